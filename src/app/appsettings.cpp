@@ -1,0 +1,343 @@
+#include "app/appsettings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QtMath>
+
+#include <algorithm>
+#include <iterator>
+
+#include "app/autostart.h"
+#include "app/settingsfile.h"
+#include "buildconfig.h"
+
+namespace {
+
+// Nominal Ogg Vorbis bit rates in kbit/s for qualities -1 to 10.
+constexpr int kbpsForQuality[] = {45, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 500};
+
+constexpr int kKeyLength = sizeof(buildconfig::kScrambleKey) - 1;
+static_assert(kKeyLength == 17, "the scramble key must be 17 characters");
+
+QByteArray scramble(QByteArray bytes)
+{
+    for (int i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(bytes.at(i) ^ buildconfig::kScrambleKey[i % kKeyLength]);
+    return bytes;
+}
+
+} // namespace
+
+AppSettings *AppSettings::instance()
+{
+    static AppSettings settings;
+    return &settings;
+}
+
+AppSettings::AppSettings(QObject *parent) : QObject(parent), folder(defaultFolder())
+{
+    schedule.fill();
+}
+
+QString AppSettings::defaultFolder()
+{
+    return QDir::toNativeSeparators(
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/Log"));
+}
+
+void AppSettings::load()
+{
+    QSettings store;
+    load(store);
+}
+
+void AppSettings::save()
+{
+    QSettings store;
+    save(store);
+}
+
+void AppSettings::load(QSettings &s)
+{
+    s.beginGroup(QStringLiteral("capture"));
+    backend = s.value(QStringLiteral("backend"), 0).toInt();
+    deviceId = s.value(QStringLiteral("deviceId")).toByteArray();
+    deviceLabel = s.value(QStringLiteral("deviceLabel")).toString();
+    playbackId = s.value(QStringLiteral("playbackId")).toByteArray();
+    asio = s.value(QStringLiteral("asio"), false).toBool();
+    streamUrl = s.value(QStringLiteral("streamUrl")).toString();
+    streamReconnect = s.value(QStringLiteral("streamReconnect"), true).toBool();
+    streamStall = s.value(QStringLiteral("streamStall"), 15).toInt();
+    s.endGroup();
+
+    s.beginGroup(QStringLiteral("levels"));
+    inputGainDb = s.value(QStringLiteral("inputGainDb"), 0.0).toDouble();
+    softLimit = s.value(QStringLiteral("softLimit"), true).toBool();
+    s.endGroup();
+
+    s.beginGroup(QStringLiteral("format"));
+    codec = codecFromText(s.value(QStringLiteral("codec"), QStringLiteral("mp3")).toString());
+    sampleRate = s.value(QStringLiteral("sampleRate"), 44100).toInt();
+    bitrate = s.value(QStringLiteral("bitrate"), 64).toInt();
+    channels = s.value(QStringLiteral("channels"), 1).toInt() > 1 ? 2 : 1;
+    vorbisQuality = s.value(QStringLiteral("vorbisQuality"), 3).toInt();
+    s.endGroup();
+
+    s.beginGroup(QStringLiteral("output"));
+    folder = s.value(QStringLiteral("folder"), folder).toString();
+    fileTemplate = s.value(QStringLiteral("template"), fileTemplate).toString();
+    serial = s.value(QStringLiteral("serial"), 1).toInt();
+    splitMinutes = s.value(QStringLiteral("splitMinutes"), 60).toInt();
+    alignToClock = s.value(QStringLiteral("alignToClock"), true).toBool();
+    s.endGroup();
+
+    s.beginGroup(QStringLiteral("housekeeping"));
+    housekeepingEnabled = s.value(QStringLiteral("enabled"), true).toBool();
+    housekeepingDays = s.value(QStringLiteral("days"), 365).toInt();
+    s.endGroup();
+
+    s.beginGroup(QStringLiteral("alerts"));
+    silenceNotify = s.value(QStringLiteral("silenceNotify"), false).toBool();
+    email = s.value(QStringLiteral("email")).toString();
+    subject = s.value(QStringLiteral("subject"), subject).toString();
+    silenceSeconds = s.value(QStringLiteral("seconds"), 10).toInt();
+    thresholdDb = s.value(QStringLiteral("thresholdDb"), -60.0).toDouble();
+    smtpHost = s.value(QStringLiteral("smtpHost")).toString();
+    smtpUser = s.value(QStringLiteral("smtpUser")).toString();
+    smtpPass = deobfuscate(s.value(QStringLiteral("smtpPass")).toString());
+    smtpPort = s.value(QStringLiteral("smtpPort"), 465).toInt();
+    from = s.value(QStringLiteral("from")).toString();
+    tls = s.value(QStringLiteral("tls"), true).toBool();
+    s.endGroup();
+
+    s.beginGroup(QStringLiteral("trigger"));
+    triggerKind = s.value(QStringLiteral("kind"), 0).toInt();
+    serialPort = s.value(QStringLiteral("serialPort")).toString();
+    baud = s.value(QStringLiteral("baud"), 9600).toInt();
+    line = s.value(QStringLiteral("line"), 0).toInt();
+    invert = s.value(QStringLiteral("invert"), false).toBool();
+    onCommand = s.value(QStringLiteral("onCommand"), onCommand).toString();
+    offCommand = s.value(QStringLiteral("offCommand"), offCommand).toString();
+    midiDevice = s.value(QStringLiteral("midiDevice"), 0).toInt();
+    midiDeviceName = s.value(QStringLiteral("midiDeviceName")).toString();
+    midiChannel = s.value(QStringLiteral("midiChannel"), 0).toInt();
+    midiNumber = s.value(QStringLiteral("midiNumber"), 60).toInt();
+    holdSeconds = s.value(QStringLiteral("holdSeconds"), 5).toInt();
+    s.endGroup();
+
+    s.beginGroup(QStringLiteral("updates"));
+    updatesUrl = s.value(QStringLiteral("url")).toString();
+    checkAtStartup = s.value(QStringLiteral("checkAtStartup"), true).toBool();
+    lastCheck = s.value(QStringLiteral("lastCheck")).toDateTime();
+    skippedVersion = s.value(QStringLiteral("skippedVersion")).toString();
+    s.endGroup();
+
+    s.beginGroup(QStringLiteral("general"));
+    startWithSystem = s.value(QStringLiteral("startWithSystem"), false).toBool();
+    closeAction = s.value(QStringLiteral("closeAction"), 0).toInt();
+    theme = Theme::fromInt(s.value(QStringLiteral("theme"), 0).toInt());
+    taskbarButton = s.value(QStringLiteral("taskbarButton"), true).toBool();
+    restartOnCrash = s.value(QStringLiteral("restartOnCrash"), false).toBool();
+    language = s.value(QStringLiteral("language")).toString();
+    s.endGroup();
+
+    s.beginGroup(QStringLiteral("state"));
+    autoMode = s.value(QStringLiteral("auto"), true).toBool();
+    const QString scheduleText = s.value(QStringLiteral("schedule")).toString();
+    if (scheduleText.isEmpty()) {
+        schedule = Schedule();
+        schedule.fill();
+    } else {
+        schedule = Schedule::fromString(scheduleText);
+    }
+    geometry = s.value(QStringLiteral("geometry")).toByteArray();
+    s.endGroup();
+}
+
+void AppSettings::save(QSettings &s)
+{
+    // The file holds the scrambled SMTP password: keep it owner-only from the first byte.
+    settingsfile::prepareOwnerOnly(s);
+
+    s.beginGroup(QStringLiteral("capture"));
+    s.setValue(QStringLiteral("backend"), backend);
+    s.setValue(QStringLiteral("deviceId"), deviceId);
+    s.setValue(QStringLiteral("deviceLabel"), deviceLabel);
+    s.setValue(QStringLiteral("playbackId"), playbackId);
+    s.setValue(QStringLiteral("asio"), asio);
+    s.setValue(QStringLiteral("streamUrl"), streamUrl);
+    s.setValue(QStringLiteral("streamReconnect"), streamReconnect);
+    s.setValue(QStringLiteral("streamStall"), streamStall);
+    s.endGroup();
+
+    s.beginGroup(QStringLiteral("levels"));
+    s.setValue(QStringLiteral("inputGainDb"), inputGainDb);
+    s.setValue(QStringLiteral("softLimit"), softLimit);
+    s.endGroup();
+
+    s.beginGroup(QStringLiteral("format"));
+    s.setValue(QStringLiteral("codec"), codecText(codec));
+    s.setValue(QStringLiteral("sampleRate"), sampleRate);
+    s.setValue(QStringLiteral("bitrate"), bitrate);
+    s.setValue(QStringLiteral("channels"), channels);
+    s.setValue(QStringLiteral("vorbisQuality"), vorbisQuality);
+    s.endGroup();
+
+    s.beginGroup(QStringLiteral("output"));
+    s.setValue(QStringLiteral("folder"), folder);
+    s.setValue(QStringLiteral("template"), fileTemplate);
+    s.setValue(QStringLiteral("serial"), serial);
+    s.setValue(QStringLiteral("splitMinutes"), splitMinutes);
+    s.setValue(QStringLiteral("alignToClock"), alignToClock);
+    s.endGroup();
+
+    s.beginGroup(QStringLiteral("housekeeping"));
+    s.setValue(QStringLiteral("enabled"), housekeepingEnabled);
+    s.setValue(QStringLiteral("days"), housekeepingDays);
+    s.endGroup();
+
+    s.beginGroup(QStringLiteral("alerts"));
+    s.setValue(QStringLiteral("silenceNotify"), silenceNotify);
+    s.setValue(QStringLiteral("email"), email);
+    s.setValue(QStringLiteral("subject"), subject);
+    s.setValue(QStringLiteral("seconds"), silenceSeconds);
+    s.setValue(QStringLiteral("thresholdDb"), thresholdDb);
+    s.setValue(QStringLiteral("smtpHost"), smtpHost);
+    s.setValue(QStringLiteral("smtpUser"), smtpUser);
+    s.setValue(QStringLiteral("smtpPass"), obfuscate(smtpPass));
+    s.setValue(QStringLiteral("smtpPort"), smtpPort);
+    s.setValue(QStringLiteral("from"), from);
+    s.setValue(QStringLiteral("tls"), tls);
+    s.endGroup();
+
+    s.beginGroup(QStringLiteral("trigger"));
+    s.setValue(QStringLiteral("kind"), triggerKind);
+    s.setValue(QStringLiteral("serialPort"), serialPort);
+    s.setValue(QStringLiteral("baud"), baud);
+    s.setValue(QStringLiteral("line"), line);
+    s.setValue(QStringLiteral("invert"), invert);
+    s.setValue(QStringLiteral("onCommand"), onCommand);
+    s.setValue(QStringLiteral("offCommand"), offCommand);
+    s.setValue(QStringLiteral("midiDevice"), midiDevice);
+    s.setValue(QStringLiteral("midiDeviceName"), midiDeviceName);
+    s.setValue(QStringLiteral("midiChannel"), midiChannel);
+    s.setValue(QStringLiteral("midiNumber"), midiNumber);
+    s.setValue(QStringLiteral("holdSeconds"), holdSeconds);
+    s.endGroup();
+
+    s.beginGroup(QStringLiteral("updates"));
+    s.setValue(QStringLiteral("url"), updatesUrl);
+    s.setValue(QStringLiteral("checkAtStartup"), checkAtStartup);
+    s.setValue(QStringLiteral("lastCheck"), lastCheck);
+    s.setValue(QStringLiteral("skippedVersion"), skippedVersion);
+    s.endGroup();
+
+    s.beginGroup(QStringLiteral("general"));
+    s.setValue(QStringLiteral("startWithSystem"), startWithSystem);
+    s.setValue(QStringLiteral("closeAction"), closeAction);
+    s.setValue(QStringLiteral("theme"), int(theme));
+    s.setValue(QStringLiteral("taskbarButton"), taskbarButton);
+    s.setValue(QStringLiteral("restartOnCrash"), restartOnCrash);
+    s.setValue(QStringLiteral("language"), language);
+    s.endGroup();
+
+    s.beginGroup(QStringLiteral("state"));
+    s.setValue(QStringLiteral("auto"), autoMode);
+    s.setValue(QStringLiteral("schedule"), schedule.toString());
+    s.setValue(QStringLiteral("geometry"), geometry);
+    s.endGroup();
+
+    s.sync();
+    settingsfile::restrictToOwner(s);
+    emit changed();
+}
+
+void AppSettings::applyStartWithSystem()
+{
+    autostart::apply(startWithSystem, QCoreApplication::applicationFilePath());
+}
+
+AudioFormat AppSettings::audioFormat() const
+{
+    AudioFormat f;
+    f.sampleRate = sampleRate;
+    f.channels = channels;
+    return f;
+}
+
+double AppSettings::inputGainLinear() const
+{
+    return qPow(10.0, inputGainDb / 20.0);
+}
+
+QString AppSettings::fileExtension() const
+{
+    return codecText(codec);
+}
+
+qint64 AppSettings::estimatedBytesPerSecond() const
+{
+    const qint64 rate = sampleRate;
+    const qint64 ch = channels;
+    switch (codec) {
+    case Wav:
+        return rate * ch * 2;
+    case Flac:
+        return rate * ch * 110 / 100;
+    case Ogg: {
+        const int index = std::clamp(vorbisQuality + 1, 0, int(std::size(kbpsForQuality)) - 1);
+        const qint64 kbps = kbpsForQuality[index];
+        if (channels >= 2)
+            return kbps * 125;
+        return kbps <= 65 ? 4000 : (kbps / 2) * 125;
+    }
+    default:
+        return qint64(bitrate) * 125;
+    }
+}
+
+QString AppSettings::codecText(int codec)
+{
+    switch (codec) {
+    case Ogg:
+        return QStringLiteral("ogg");
+    case Wav:
+        return QStringLiteral("wav");
+    case Flac:
+        return QStringLiteral("flac");
+    case M4a:
+        return QStringLiteral("m4a");
+    default:
+        return QStringLiteral("mp3");
+    }
+}
+
+int AppSettings::codecFromText(const QString &text)
+{
+    const QString t = text.toLower();
+    if (t == QLatin1String("ogg"))
+        return Ogg;
+    if (t == QLatin1String("wav"))
+        return Wav;
+    if (t == QLatin1String("m4a") || t == QLatin1String("aac"))
+        return M4a;
+    if (t == QLatin1String("flac"))
+        return Flac;
+    return Mp3;
+}
+
+QString AppSettings::obfuscate(const QString &plain)
+{
+    if (plain.isEmpty())
+        return QString();
+    return QString::fromLatin1(scramble(plain.toUtf8()).toBase64());
+}
+
+QString AppSettings::deobfuscate(const QString &stored)
+{
+    if (stored.isEmpty())
+        return QString();
+    return QString::fromUtf8(scramble(QByteArray::fromBase64(stored.toLatin1())));
+}

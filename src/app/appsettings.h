@@ -1,0 +1,135 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+
+#include "app/theme.h"
+#include "capture/audioformat.h"
+#include "scheduling/schedule.h"
+
+class QSettings;
+
+// Every user setting, as plain public members whose constructor values are the defaults.
+// Created, read and written on the GUI thread; the crash guard reads restartOnCrash from
+// whichever thread faulted.
+class AppSettings : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum Codec { Mp3 = 0, Ogg = 1, Wav = 2, Flac = 3, M4a = 4 };
+
+    // The process-wide store, created on first use.
+    static AppSettings *instance();
+
+    // Tests build their own instances; the program uses instance().
+    explicit AppSettings(QObject *parent = nullptr);
+
+    // Reads every key from the native per-user store. Does not emit changed().
+    void load();
+    // Writes every key, flushes the store, makes it owner-only, then emits changed().
+    void save();
+    // The same against a given store.
+    void load(QSettings &store);
+    void save(QSettings &store);
+
+    // Registers or unregisters start at logon according to startWithSystem.
+    void applyStartWithSystem();
+
+    AudioFormat audioFormat() const;
+    double inputGainLinear() const;
+    QString fileExtension() const;
+    qint64 estimatedBytesPerSecond() const;
+
+    static QString codecText(int codec);
+    static int codecFromText(const QString &text);
+
+    static QString obfuscate(const QString &plain);
+    static QString deobfuscate(const QString &stored);
+
+    // capture
+    int backend = 0;
+    QByteArray deviceId;
+    QString deviceLabel;
+    QByteArray playbackId;
+    bool asio = false;
+    QString streamUrl;
+    bool streamReconnect = true;
+    int streamStall = 15;
+
+    // levels
+    double inputGainDb = 0.0;
+    bool softLimit = true;
+
+    // format
+    int codec = Mp3;
+    int sampleRate = 44100;
+    int bitrate = 64;
+    int channels = 1;
+    int vorbisQuality = 3;
+
+    // output
+    QString folder;
+    QString fileTemplate = QStringLiteral("%y%m%d-%hh%mm%ss");
+    int serial = 1;
+    int splitMinutes = 60;
+    bool alignToClock = true;
+
+    // housekeeping
+    bool housekeepingEnabled = true;
+    int housekeepingDays = 365;
+
+    // alerts
+    bool silenceNotify = false;
+    QString email;
+    QString subject = QStringLiteral("Corvelle - Silence");
+    int silenceSeconds = 10;
+    double thresholdDb = -60.0;
+    QString smtpHost;
+    QString smtpUser;
+    QString smtpPass;
+    int smtpPort = 465;
+    QString from;
+    bool tls = true;
+
+    // trigger
+    int triggerKind = 0;
+    QString serialPort;
+    int baud = 9600;
+    int line = 0;
+    bool invert = false;
+    QString onCommand = QStringLiteral("REC ON");
+    QString offCommand = QStringLiteral("REC OFF");
+    int midiDevice = 0;
+    QString midiDeviceName;
+    int midiChannel = 0;
+    int midiNumber = 60;
+    int holdSeconds = 5;
+
+    // updates
+    QString updatesUrl;
+    bool checkAtStartup = true;
+    QDateTime lastCheck;
+    QString skippedVersion;
+
+    // general
+    bool startWithSystem = false;
+    int closeAction = 0;
+    Theme::Mode theme = Theme::System;
+    bool taskbarButton = true;
+    bool restartOnCrash = false;
+    QString language;
+
+    // state
+    bool autoMode = true;
+    Schedule schedule;
+    QByteArray geometry;
+
+signals:
+    void changed();
+
+private:
+    static QString defaultFolder();
+};
