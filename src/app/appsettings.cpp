@@ -21,6 +21,16 @@ constexpr int kbpsForQuality[] = {45, 64, 80, 96, 112, 128, 160, 192, 224, 256, 
 constexpr int kKeyLength = sizeof(buildconfig::kScrambleKey) - 1;
 static_assert(kKeyLength == 17, "the scramble key must be 17 characters");
 
+// The INI store writes a group named "general" as "[%General]" and reads it back as "General":
+// the name is reserved there for keys outside any group. Read whichever spelling is present.
+QString generalGroup(const QSettings &s)
+{
+    const QStringList groups = s.childGroups();
+    if (!groups.contains(QStringLiteral("general")) && groups.contains(QStringLiteral("General")))
+        return QStringLiteral("General");
+    return QStringLiteral("general");
+}
+
 QByteArray scramble(QByteArray bytes)
 {
     for (int i = 0; i < bytes.size(); ++i)
@@ -134,7 +144,7 @@ void AppSettings::load(QSettings &s)
     skippedVersion = s.value(QStringLiteral("skippedVersion")).toString();
     s.endGroup();
 
-    s.beginGroup(QStringLiteral("general"));
+    s.beginGroup(generalGroup(s));
     startWithSystem = s.value(QStringLiteral("startWithSystem"), false).toBool();
     closeAction = s.value(QStringLiteral("closeAction"), 0).toInt();
     theme = Theme::fromInt(s.value(QStringLiteral("theme"), 0).toInt());
