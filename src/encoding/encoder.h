@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+#include "capture/audioformat.h"
+
+struct EncoderOptions
+{
+    qint32 codec = 0; // as format/codec: 0 MP3, 1 Ogg Vorbis, 2 WAV, 3 FLAC, 4 AAC (m4a)
+    qint32 bitrate = 64;
+    qint32 vorbisQuality = 3;
+};
+
+// Turns the common 16-bit PCM stream into one audio file. Owned and used by one thread
+// (the recorder's, the GUI thread).
+class Encoder
+{
+public:
+    virtual ~Encoder() = default;
+
+    virtual bool open(const QString &path, const AudioFormat &format) = 0;
+    virtual bool write(const QByteArray &pcm) = 0;
+    // Finishes the file and returns when it is complete.
+    virtual void close() = 0;
+    virtual bool isOpen() const = 0;
+    qint64 bytesWritten() const { return m_bytesWritten; }
+
+    // Finishes the file without holding up the caller: `done` runs on the owner's thread once
+    // the file is complete and bytesWritten() holds its final size. Writers that finish at once
+    // call `done` before returning. The writer must stay alive until `done` has run.
+    virtual void closeInBackground(std::function<void()> done)
+    {
+        close();
+        if (done)
+            done();
+    }
+
+    QString errorString() const { return m_errorString; }
+    QString path() const { return m_path; }
+
+    // Never null; falls back to WAV when the codec needs ffmpeg and none is found.
+    static Encoder *create(const EncoderOptions &options);
+    // Full path of ffmpeg ("ffmpeg" beside the application, else the search path), or empty.
+    static QString ffmpegExecutable();
+    static bool ffmpegAvailable() { return !ffmpegExecutable().isEmpty(); }
+
+protected:
+    QString m_path;
+    QString m_errorString;
+    qint64 m_bytesWritten = 0;
+};
