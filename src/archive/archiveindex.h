@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QMetaType>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include "app/clock.h"
+
+// One archived recording. A default instance (empty path) stands for "no record".
+struct RecordInfo
+{
+    QString fileName;      // name without folder; the record's key inside the folder
+    QString path;          // absolute path: folder joined with fileName
+    QDateTime start;       // local time; may be invalid (unknown)
+    qint64 durationMs = 0; // 0 or less: unknown
+    qint64 bytes = 0;
+    bool inProgress = false; // still being written; never stored in records.json
+
+    bool isNull() const { return path.isEmpty(); }
+    // start + durationMs, or invalid when either is unknown.
+    QDateTime end() const;
+};
+
+Q_DECLARE_METATYPE(RecordInfo)
+
+// Catalogue of the recordings in one folder, persisted as records.json there and rebuilt
+// from the folder's contents on every load and rescan. File-system failures are silent and
+// leave the previous state. GUI thread only.
+class ArchiveIndex : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit ArchiveIndex(QObject *parent = nullptr);
+    // The clock stands for "now" in findAt (a latest record of unknown length runs until now).
+    explicit ArchiveIndex(Clock clock, QObject *parent = nullptr);
+
+    QString folder() const { return m_folder; }
+    // Reloads when the folder differs (exact comparison) from the current one.
+    void setFolder(const QString &folder);
+
+    // Reads records.json, then rescans. Writes nothing; changed() comes from the rescan.
+    void load();
+    // Rebuilds the list from the folder's audio files; does not write records.json.
+    void rescan();
+    // Writes records.json atomically (compact JSON array); silent on failure.
+    void save() const;
+
+    // Replaces the record with the same fileName in place, or appends; saves; changed().
+    void addOrUpdate(const RecordInfo &info);
+    // Removes the first record with this path (the file is not touched); saves; changed().
+    void remove(const QString &path);
+    // Removes every record whose path is listed; saves once and emits changed() once.
+    void removeRecords(const QStringList &paths);
+
+    // The record covering time (start inclusive, end exclusive), or a default RecordInfo.
+    RecordInfo findAt(const QDateTime &time) const;
+
+    const QList<RecordInfo> &records() const { return m_records; }
+    QString indexPath() const;
+
+    static QDateTime guessStartFromName(const QString &fileName, const QDateTime &fallback);
+    // Length from the header and size for WAV and constant-rate MP3; 0 when unknown.
+    static qint64 estimateDurationMs(const QString &path);
+
+signals:
+    void changed();
+
+private:
+    void writeIndex() const;
+
+    Clock m_clock;
+    QString m_folder;
+    QList<RecordInfo> m_records;
+};
