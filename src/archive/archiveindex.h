@@ -18,10 +18,6 @@ struct RecordInfo
     qint64 durationMs = 0; // 0 or less: unknown
     qint64 bytes = 0;
     bool inProgress = false; // still being written; never stored in records.json
-
-    bool isNull() const { return path.isEmpty(); }
-    // start + durationMs, or invalid when either is unknown.
-    QDateTime end() const;
 };
 
 Q_DECLARE_METATYPE(RecordInfo)

@@ -48,9 +48,6 @@ public:
     bool isSilent() const { return m_silent; }
     int queuedSamples() const { return int(m_queue.size()); }
 
-    // 20 * log10(magnitude / 32768), floored at -60.
-    static double level(double magnitude);
-
     // A window whose peak is at or below this counts as silent.
     double silenceThresholdDb = -60.0;
     // Silence this long is reported; 0 or less disables the report.
@@ -66,7 +63,7 @@ private slots:
     void emitNextSample();
 
 private:
-    void measureWindow(const qint16 *samples, int frames, int channels);
+    void measureWindow(const char *samples, qint64 frames, int channels);
 
     QTimer m_pacing;
     std::deque<LevelSample> m_queue;

@@ -1,0 +1,358 @@
+#include "archive/archiveindex.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSet>
+#include <QtEndian>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace {
+
+const QString kIndexFile = QStringLiteral("records.json");
+
+constexpr int kMpeg1Layer3[16] = {0,   32,  40,  48,  56,  64,  80,  96,
+                                  112, 128, 160, 192, 224, 256, 320, 0};
+constexpr int kMpeg2Layer3[16] = {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0};
+
+const QStringList &audioPatterns()
+{
+    static const QStringList kPatterns{QStringLiteral("*.mp3"), QStringLiteral("*.ogg"),
+                                       QStringLiteral("*.wav"), QStringLiteral("*.flac"),
+                                       QStringLiteral("*.m4a")};
+    return kPatterns;
+}
+
+const QRegularExpression &startPattern()
+{
+    static const QRegularExpression kStart(
+        QStringLiteral("(\\d{4})(\\d{2})(\\d{2})\\D?(\\d{2})(\\d{2})(\\d{2})"));
+    return kStart;
+}
+
+// JSON numbers are doubles; out-of-range values must not reach the integer conversion.
+qint64 toInt64(const QJsonValue &v)
+{
+    const double d = v.toDouble(0.0);
+    if (!std::isfinite(d))
+        return 0;
+    constexpr double kLimit = 9.2e18;
+    if (d >= kLimit)
+        return qint64(kLimit);
+    if (d <= -kLimit)
+        return -qint64(kLimit);
+    return qint64(d);
+}
+
+QDateTime parseStart(const QString &text)
+{
+    if (text.isEmpty())
+        return {};
+    const QDateTime t = QDateTime::fromString(text, Qt::ISODate);
+    return t.isValid() ? t.toLocalTime() : QDateTime();
+}
+
+qint64 saturatingAdd(qint64 a, qint64 b)
+{
+    if (b > 0 && a > std::numeric_limits<qint64>::max() - b)
+        return std::numeric_limits<qint64>::max();
+    return a + b;
+}
+
+qint64 estimateWavMs(QFile &file, qint64 size)
+{
+    const QByteArray head = file.read(64);
+    if (head.size() < 44 || !head.startsWith("RIFF"))
+        return 0;
+    const int fmt = head.indexOf("fmt ");
+    if (fmt < 0 || head.size() < fmt + 20)
+        return 0;
+    const quint32 bytesPerSecond = qFromLittleEndian<quint32>(head.constData() + fmt + 16);
+    if (bytesPerSecond == 0)
+        return 0;
+    return (size - 44) * 1000 / qint64(bytesPerSecond);
+}
+
+qint64 estimateMp3Ms(QFile &file, qint64 size)
+{
+    const QByteArray tag = file.read(10);
+    qint64 offset = 0;
+    if (tag.size() == 10 && tag.startsWith("ID3")) {
+        const auto *b = reinterpret_cast<const uchar *>(tag.constData());
+        offset = 10 + ((qint64(b[6] & 0x7f) << 21) | (qint64(b[7] & 0x7f) << 14) |
+                       (qint64(b[8] & 0x7f) << 7) | qint64(b[9] & 0x7f));
+    }
+    if (!file.seek(offset))
+        return 0;
+    const QByteArray data = file.read(8192);
+    if (data.size() < 4)
+        return 0;
+    const auto *b = reinterpret_cast<const uchar *>(data.constData());
+    for (int i = 0; i <= data.size() - 4; ++i) {
+        if (b[i] != 0xFF || (b[i + 1] & 0xE0) != 0xE0 || ((b[i + 1] >> 1) & 0x3) != 0x1)
+            continue;
+        const int index = b[i + 2] >> 4;
+        if (index == 0 || index == 15)
+            continue;
+        const bool mpeg1 = ((b[i + 1] >> 3) & 0x3) == 0x3;
+        const int kbps = mpeg1 ? kMpeg1Layer3[index] : kMpeg2Layer3[index];
+        if (kbps <= 0)
+            continue;
+        // The first frame's rate stands for the file: constant bit rate is assumed.
+        return ((size - offset) * 8 / (qint64(kbps) * 1000)) * 1000;
+    }
+    return 0;
+}
+
+} // namespace
+
+ArchiveIndex::ArchiveIndex(QObject *parent) : ArchiveIndex(systemClock(), parent) {}
+
+ArchiveIndex::ArchiveIndex(Clock clock, QObject *parent)
+    : QObject(parent), m_clock(clock ? std::move(clock) : systemClock())
+{
+    qRegisterMetaType<RecordInfo>();
+}
+
+void ArchiveIndex::setFolder(const QString &folder)
+{
+    if (folder == m_folder)
+        return;
+    m_folder = folder;
+    load();
+}
+
+QString ArchiveIndex::indexPath() const
+{
+    if (m_folder.isEmpty())
+        return {};
+    return QDir(m_folder).filePath(kIndexFile);
+}
+
+void ArchiveIndex::load()
+{
+    const bool hadRecords = !m_records.isEmpty();
+    m_records.clear();
+    if (m_folder.isEmpty()) {
+        // No folder, no rescan to tell listeners: say it here.
+        if (hadRecords)
+            emit changed();
+        return;
+    }
+
+    QFile file(indexPath());
+    if (file.open(QIODevice::ReadOnly)) {
+        const QJsonDocument doc = QJsonDocument::fromJson(file.readAll());
+        QJsonArray entries;
+        if (doc.isArray())
+            entries = doc.array();
+        else if (doc.isObject())
+            entries = doc.object().value(QStringLiteral("records")).toArray();
+
+        const QDir dir(m_folder);
+        m_records.reserve(entries.size());
+        for (const QJsonValue &v : std::as_const(entries)) {
+            const QJsonObject o = v.toObject();
+            const QString name = o.value(QStringLiteral("file")).toString();
+            if (name.isEmpty())
+                continue;
+            RecordInfo r;
+            r.fileName = name;
+            r.path = dir.filePath(name);
+            r.start = parseStart(o.value(QStringLiteral("start")).toString());
+            r.durationMs = toInt64(o.value(QStringLiteral("durationMs")));
+            r.bytes = toInt64(o.value(QStringLiteral("bytes")));
+            m_records.append(r);
+        }
+    }
+    rescan();
+}
+
+void ArchiveIndex::rescan()
+{
+    if (m_folder.isEmpty())
+        return;
+    if (!QFileInfo(m_folder).isDir()) {
+        m_records.clear();
+        emit changed();
+        return;
+    }
+
+    QFileInfoList entries =
+        QDir(m_folder).entryInfoList(audioPatterns(), QDir::Files, QDir::Unsorted);
+    std::vector<std::pair<QString, int>> order;
+    order.reserve(size_t(entries.size()));
+    for (int i = 0; i < entries.size(); ++i)
+        order.emplace_back(entries.at(i).fileName(), i);
+    // Plain code-unit order, independent of locale.
+    std::sort(order.begin(), order.end(),
+              [](const auto &a, const auto &b) { return a.first < b.first; });
+
+    // Known files by name; the first record of a name wins, as in the stored order.
+    QHash<QString, int> known;
+    known.reserve(m_records.size());
+    for (int i = int(m_records.size()) - 1; i >= 0; --i)
+        known.insert(m_records.at(i).fileName, i);
+
+    QList<RecordInfo> fresh;
+    fresh.reserve(qsizetype(order.size()));
+    for (const auto &[name, index] : order) {
+        const QFileInfo &info = entries.at(index);
+        RecordInfo r;
+        r.fileName = name;
+        r.path = info.absoluteFilePath();
+        r.bytes = info.size();
+        const auto it = known.constFind(name);
+        if (it != known.constEnd()) {
+            const RecordInfo &old = m_records.at(it.value());
+            r.start = old.start;
+            r.durationMs = old.durationMs;
+        }
+        if (!r.start.isValid()) {
+            QDateTime fallback = info.birthTime();
+            if (!fallback.isValid())
+                fallback = info.lastModified();
+            r.start = guessStartFromName(name, fallback);
+        }
+        if (r.durationMs <= 0)
+            r.durationMs = estimateDurationMs(r.path);
+        fresh.append(std::move(r));
+    }
+    m_records = std::move(fresh);
+    emit changed();
+}
+
+void ArchiveIndex::save() const
+{
+    if (m_folder.isEmpty())
+        return;
+    writeIndex();
+}
+
+void ArchiveIndex::writeIndex() const
+{
+    QDir().mkpath(m_folder);
+
+    QJsonArray entries;
+    for (const RecordInfo &r : m_records) {
+        if (r.inProgress)
+            continue;
+        QJsonObject o;
+        o.insert(QStringLiteral("bytes"), double(r.bytes));
+        o.insert(QStringLiteral("durationMs"), double(r.durationMs));
+        o.insert(QStringLiteral("file"), r.fileName);
+        o.insert(QStringLiteral("start"),
+                 r.start.isValid() ? r.start.toLocalTime().toString(Qt::ISODate) : QString());
+        entries.append(o);
+    }
+
+    // Written to a temporary file that replaces records.json only on a complete commit.
+    QSaveFile file(indexPath());
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    file.write(QJsonDocument(entries).toJson(QJsonDocument::Compact));
+    file.commit();
+}
+
+void ArchiveIndex::addOrUpdate(const RecordInfo &info)
+{
+    const auto it = std::find_if(m_records.begin(), m_records.end(),
+                                 [&](const RecordInfo &r) { return r.fileName == info.fileName; });
+    if (it != m_records.end())
+        *it = info;
+    else
+        m_records.append(info);
+    save();
+    emit changed();
+}
+
+void ArchiveIndex::remove(const QString &path)
+{
+    const auto it = std::find_if(m_records.begin(), m_records.end(),
+                                 [&](const RecordInfo &r) { return r.path == path; });
+    if (it != m_records.end())
+        m_records.erase(it);
+    save();
+    emit changed();
+}
+
+void ArchiveIndex::removeRecords(const QStringList &paths)
+{
+    const QSet<QString> gone(paths.cbegin(), paths.cend());
+    m_records.removeIf([&](const RecordInfo &r) { return gone.contains(r.path); });
+    save();
+    emit changed();
+}
+
+RecordInfo ArchiveIndex::findAt(const QDateTime &time) const
+{
+    if (!time.isValid())
+        return {};
+    const qint64 at = time.toMSecsSinceEpoch();
+
+    // Sorting epoch milliseconds instead of date-times: same order, far cheaper to compare.
+    struct Entry
+    {
+        qint64 start;
+        int index;
+    };
+    std::vector<Entry> sorted;
+    sorted.reserve(size_t(m_records.size()));
+    for (int i = 0; i < m_records.size(); ++i) {
+        const QDateTime &start = m_records.at(i).start;
+        if (start.isValid())
+            sorted.push_back({start.toMSecsSinceEpoch(), i});
+    }
+    std::sort(sorted.begin(), sorted.end(), [](const Entry &a, const Entry &b) {
+        return a.start != b.start ? a.start < b.start : a.index < b.index;
+    });
+
+    for (size_t i = 0; i < sorted.size() && sorted[i].start <= at; ++i) {
+        const RecordInfo &r = m_records.at(sorted[i].index);
+        qint64 end;
+        if (r.durationMs > 0)
+            end = saturatingAdd(sorted[i].start, r.durationMs);
+        else if (i + 1 < sorted.size())
+            end = sorted[i + 1].start;
+        else
+            end = m_clock().toMSecsSinceEpoch();
+        if (at < end)
+            return r;
+    }
+    return {};
+}
+
+QDateTime ArchiveIndex::guessStartFromName(const QString &fileName, const QDateTime &fallback)
+{
+    const QRegularExpressionMatch m = startPattern().match(fileName);
+    if (!m.hasMatch())
+        return fallback;
+    const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
+    if (!date.isValid() || !time.isValid())
+        return fallback;
+    return QDateTime(date, time);
+}
+
+qint64 ArchiveIndex::estimateDurationMs(const QString &path)
+{
+    const QString ext = QFileInfo(path).suffix().toLower();
+    // Other formats have no estimate; skipping the open keeps rescans of them cheap.
+    if (ext != QLatin1String("wav") && ext != QLatin1String("mp3"))
+        return 0;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const qint64 size = file.size();
+    return ext == QLatin1String("wav") ? estimateWavMs(file, size) : estimateMp3Ms(file, size);
+}
