@@ -1,0 +1,437 @@
+#include "recording/levelanalyzer.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTest>
+#include <QtEndian>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+using SampleFn = std::function<qint16(qint64 frame, int channel)>;
+
+QByteArray makeBlock(qint64 frames, int channels, const SampleFn &fn)
+{
+    QByteArray pcm(frames * channels * 2, Qt::Uninitialized);
+    char *p = pcm.data();
+    for (qint64 f = 0; f < frames; ++f)
+        for (int c = 0; c < channels; ++c, p += 2)
+            qToLittleEndian<qint16>(fn(f, c), p);
+    return pcm;
+}
+
+QByteArray silence(qint64 frames, int channels)
+{
+    return QByteArray(frames * channels * 2, '\0');
+}
+
+// One sample of the given value at every frame of every channel.
+QByteArray constant(qint64 frames, int channels, qint16 value)
+{
+    return makeBlock(frames, channels, [value](qint64, int) { return value; });
+}
+
+double db(double magnitude)
+{
+    return 20.0 * std::log10(magnitude / 32768.0);
+}
+
+// Pops the whole queue through the pacing slot, without running the event loop.
+QList<LevelAnalyzer::LevelSample> drain(LevelAnalyzer &a)
+{
+    QList<LevelAnalyzer::LevelSample> out;
+    QObject::connect(&a, &LevelAnalyzer::levelChanged, &a, [&out](double peak, double rms) {
+        out.append({peak, rms, 0, 0});
+    });
+    QObject::connect(&a, &LevelAnalyzer::channelLevels, &a, [&out](double left, double right) {
+        out.last().leftDb = left;
+        out.last().rightDb = right;
+    });
+    while (a.queuedSamples() > 0)
+        QMetaObject::invokeMethod(&a, "emitNextSample", Qt::DirectConnection);
+    QObject::disconnect(&a, &LevelAnalyzer::levelChanged, &a, nullptr);
+    QObject::disconnect(&a, &LevelAnalyzer::channelLevels, &a, nullptr);
+    return out;
+}
+
+} // namespace
+
+class TestLevelAnalyzer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void windowsPerBlock_data();
+    void windowsPerBlock();
+    void windowBoundaries_data();
+    void windowBoundaries();
+    void decibels_data();
+    void decibels();
+    void silenceThresholdEdge_data();
+    void silenceThresholdEdge();
+    void silenceEpisodes();
+    void silenceDisabled();
+    void silenceLimitDoesNotWrap();
+    void channelSides_data();
+    void channelSides();
+    void stereoRmsOverAllChannels();
+    void queueKeepsNewest600();
+    void setFormatAndResetClearState();
+    void pacingEmitsOnePerTick();
+};
+
+void TestLevelAnalyzer::windowsPerBlock_data()
+{
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<int>("bytes");
+    QTest::addColumn<int>("windows");
+
+    QTest::newRow("100ms 44100 stereo") << 44100 << 2 << 4410 * 4 << 5;
+    QTest::newRow("50ms 44100 stereo") << 44100 << 2 << 2205 * 4 << 3;  // 882 + 882 + 441
+    QTest::newRow("1000 frames 44100 mono") << 44100 << 1 << 2000 << 2; // 882 + 118
+    QTest::newRow("one window 48000") << 48000 << 2 << 960 * 4 << 1;
+    QTest::newRow("one frame over 48000") << 48000 << 2 << 961 * 4 << 2;
+    QTest::newRow("partial frame ignored") << 44100 << 2 << 882 * 4 + 3 << 1;
+    QTest::newRow("less than a frame") << 44100 << 2 << 3 << 0;
+    QTest::newRow("empty") << 44100 << 2 << 0 << 0;
+    QTest::newRow("rate below 100: one frame per window") << 80 << 1 << 10 << 5;
+    QTest::newRow("no channels taken as mono") << 44100 << 0 << 1764 * 2 << 2;
+    QTest::newRow("six channels") << 48000 << 6 << 1920 * 12 << 2;
+}
+
+void TestLevelAnalyzer::windowsPerBlock()
+{
+    QFETCH(int, rate);
+    QFETCH(int, channels);
+    QFETCH(int, bytes);
+    QFETCH(int, windows);
+
+    LevelAnalyzer a;
+    a.setFormat({rate, channels});
+    a.process(QByteArray(bytes, '\0'));
+    QCOMPARE(a.queuedSamples(), windows);
+}
+
+void TestLevelAnalyzer::windowBoundaries_data()
+{
+    QTest::addColumn<int>("frames");
+    QTest::addColumn<int>("loudFrame");
+    QTest::addColumn<QList<bool>>("loudWindows");
+    QTest::addColumn<qint64>("silentFrames");
+
+    // 44100 Hz: windows of 882 frames from the block start; a short one at the end.
+    QTest::newRow("last frame of first window") << 1000 << 881 << QList<bool>{true, false} << 118LL;
+    QTest::newRow("first frame of short window") << 1000 << 882 << QList<bool>{false, true} << 0LL;
+    QTest::newRow("50ms block, tail window")
+        << 2205 << 1764 << QList<bool>{false, false, true} << 0LL;
+    QTest::newRow("50ms block, middle window")
+        << 2205 << 1000 << QList<bool>{false, true, false} << 441LL;
+}
+
+void TestLevelAnalyzer::windowBoundaries()
+{
+    QFETCH(int, frames);
+    QFETCH(int, loudFrame);
+    QFETCH(QList<bool>, loudWindows);
+    QFETCH(qint64, silentFrames);
+
+    LevelAnalyzer a;
+    a.setFormat({44100, 1});
+    a.process(
+        makeBlock(frames, 1, [=](qint64 f, int) { return qint16(f == loudFrame ? 20000 : 0); }));
+    QCOMPARE(a.silentFrames(), silentFrames);
+    const auto samples = drain(a);
+    QCOMPARE(samples.size(), loudWindows.size());
+    for (int i = 0; i < samples.size(); ++i)
+        QCOMPARE(samples[i].peakDb > -60.0, loudWindows[i]);
+
+    // A second block starts its own windows: the short tail is not topped up from it.
+    a.process(silence(frames, 1));
+    QCOMPARE(a.queuedSamples(), loudWindows.size());
+}
+
+void TestLevelAnalyzer::decibels_data()
+{
+    QTest::addColumn<int>("value");
+    QTest::addColumn<double>("peakDb");
+
+    QTest::newRow("-32768 is full scale") << -32768 << 0.0;
+    QTest::newRow("32767") << 32767 << db(32767);
+    QTest::newRow("half scale") << 16384 << db(16384);
+    QTest::newRow("negative half scale") << -16384 << db(16384);
+    QTest::newRow("32 floors to -60") << 32 << -60.0;
+    QTest::newRow("33 just above the floor") << 33 << db(33);
+    QTest::newRow("-1 floors") << -1 << -60.0;
+    QTest::newRow("zero") << 0 << -60.0;
+}
+
+void TestLevelAnalyzer::decibels()
+{
+    QFETCH(int, value);
+    QFETCH(double, peakDb);
+
+    for (int channels : {1, 2}) {
+        LevelAnalyzer a;
+        a.setFormat({44100, channels});
+        a.process(constant(882, channels, qint16(value)));
+        const auto s = drain(a);
+        QCOMPARE(s.size(), 1);
+        // A constant signal has RMS equal to its peak, on both sides.
+        QCOMPARE(s[0].peakDb, peakDb);
+        QCOMPARE(s[0].rmsDb, peakDb);
+        QCOMPARE(s[0].leftDb, peakDb);
+        QCOMPARE(s[0].rightDb, peakDb);
+        QCOMPARE(a.lastPeakDb(), peakDb);
+    }
+}
+
+void TestLevelAnalyzer::silenceThresholdEdge_data()
+{
+    QTest::addColumn<double>("threshold");
+    QTest::addColumn<int>("magnitude");
+    QTest::addColumn<bool>("silent");
+
+    QTest::newRow("-60: 32 is silent") << -60.0 << 32 << true;
+    QTest::newRow("-60: 33 is not") << -60.0 << 33 << false;
+    QTest::newRow("-40: 327 is silent") << -40.0 << 327 << true; // -40.02 dB
+    QTest::newRow("-40: 328 is not") << -40.0 << 328 << false;   // -39.99 dB
+    QTest::newRow("-6.02: exactly at threshold") << db(16384) << 16384 << true;
+}
+
+void TestLevelAnalyzer::silenceThresholdEdge()
+{
+    QFETCH(double, threshold);
+    QFETCH(int, magnitude);
+    QFETCH(bool, silent);
+
+    LevelAnalyzer a;
+    a.setFormat({44100, 1});
+    a.silenceThresholdDb = threshold;
+    a.silenceSeconds = 1;
+    QSignalSpy detected(&a, &LevelAnalyzer::silenceDetected);
+    a.process(constant(44100, 1, qint16(magnitude)));
+    QCOMPARE(a.silentFrames(), silent ? 44100 : 0);
+    QCOMPARE(detected.count(), silent ? 1 : 0);
+}
+
+void TestLevelAnalyzer::silenceEpisodes()
+{
+    LevelAnalyzer a;
+    a.setFormat({44100, 2});
+    a.silenceSeconds = 10;
+    QSignalSpy detected(&a, &LevelAnalyzer::silenceDetected);
+    QSignalSpy restored(&a, &LevelAnalyzer::audioRestored);
+    const QByteArray quiet = silence(4410, 2);
+    const QByteArray loud = constant(4410, 2, 10000);
+
+    // 441 000 frames of silence are needed; the 100th block of 4410 frames reaches it.
+    for (int i = 0; i < 99; ++i)
+        a.process(quiet);
+    QCOMPARE(detected.count(), 0);
+    a.process(quiet);
+    QCOMPARE(detected.count(), 1);
+    QCOMPARE(detected.at(0).at(0).toInt(), 10);
+    QVERIFY(a.isSilent());
+
+    // Still the same episode: no second report.
+    for (int i = 0; i < 150; ++i)
+        a.process(quiet);
+    QCOMPARE(detected.count(), 1);
+    QCOMPARE(restored.count(), 0);
+
+    // One loud window ends the episode; the restore comes once.
+    a.process(loud);
+    a.process(loud);
+    QCOMPARE(restored.count(), 1);
+    QVERIFY(!a.isSilent());
+    QCOMPARE(a.silentFrames(), 0);
+
+    // A short loud burst inside silence restarts the count.
+    for (int i = 0; i < 60; ++i)
+        a.process(quiet);
+    a.process(makeBlock(4410, 2, [](qint64 f, int) { return qint16(f == 4000 ? 5000 : 0); }));
+    for (int i = 0; i < 60; ++i)
+        a.process(quiet);
+    QCOMPARE(detected.count(), 1);
+    QCOMPARE(restored.count(), 1);
+
+    // ... and a full new episode is reported again.
+    for (int i = 0; i < 40; ++i)
+        a.process(quiet);
+    QCOMPARE(detected.count(), 2);
+    a.process(loud);
+    QCOMPARE(restored.count(), 2);
+}
+
+void TestLevelAnalyzer::silenceDisabled()
+{
+    for (int seconds : {0, -5}) {
+        LevelAnalyzer a;
+        a.setFormat({8000, 1});
+        a.silenceSeconds = seconds;
+        QSignalSpy detected(&a, &LevelAnalyzer::silenceDetected);
+        QSignalSpy restored(&a, &LevelAnalyzer::audioRestored);
+        a.process(silence(8000 * 30, 1));
+        a.process(constant(800, 1, 1000));
+        QCOMPARE(detected.count(), 0);
+        QCOMPARE(restored.count(), 0);
+    }
+}
+
+void TestLevelAnalyzer::silenceLimitDoesNotWrap()
+{
+    // 50 000 s at 48 kHz is 2.4e9 frames: past the 32-bit range.
+    LevelAnalyzer a;
+    a.setFormat({48000, 1});
+    a.silenceSeconds = 50000;
+    QSignalSpy detected(&a, &LevelAnalyzer::silenceDetected);
+    a.process(silence(48000, 1));
+    QCOMPARE(detected.count(), 0);
+    QCOMPARE(a.silentFrames(), 48000);
+}
+
+void TestLevelAnalyzer::channelSides_data()
+{
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<int>("loudChannel");
+    QTest::addColumn<bool>("leftLive");
+    QTest::addColumn<bool>("rightLive");
+
+    QTest::newRow("stereo right only") << 2 << 1 << false << true;
+    QTest::newRow("stereo left only") << 2 << 0 << true << false;
+    QTest::newRow("six channels, channel 3") << 6 << 3 << false << true;
+    QTest::newRow("six channels, channel 5") << 6 << 5 << false << true;
+    QTest::newRow("six channels, channel 0") << 6 << 0 << true << false;
+}
+
+void TestLevelAnalyzer::channelSides()
+{
+    QFETCH(int, channels);
+    QFETCH(int, loudChannel);
+    QFETCH(bool, leftLive);
+    QFETCH(bool, rightLive);
+
+    LevelAnalyzer a;
+    a.setFormat({48000, channels});
+    a.process(makeBlock(960, channels, [=](qint64 f, int c) {
+        return qint16(c == loudChannel ? (f % 2 ? 16384 : -16384) : 0);
+    }));
+    const auto s = drain(a);
+    QCOMPARE(s.size(), 1);
+    QCOMPARE(s[0].peakDb, db(16384));
+    QCOMPARE(s[0].leftDb, leftLive ? db(16384) : -60.0);
+    QCOMPARE(s[0].rightDb, rightLive ? db(16384) : -60.0);
+}
+
+void TestLevelAnalyzer::stereoRmsOverAllChannels()
+{
+    // Left at half scale, right silent: RMS over both channels is 3 dB below the left peak.
+    LevelAnalyzer a;
+    a.setFormat({44100, 2});
+    a.process(makeBlock(882, 2, [](qint64, int c) { return qint16(c == 0 ? 16384 : 0); }));
+    const auto s = drain(a);
+    QCOMPARE(s.size(), 1);
+    QCOMPARE(s[0].rmsDb, db(16384 / std::sqrt(2.0)));
+    QCOMPARE(s[0].leftDb, db(16384));
+    QCOMPARE(s[0].rightDb, -60.0);
+}
+
+void TestLevelAnalyzer::queueKeepsNewest600()
+{
+    // 13 s in one block: 650 windows, each marked by its own peak.
+    LevelAnalyzer a;
+    a.setFormat({44100, 2});
+    const QByteArray block = makeBlock(
+        13 * 44100, 2, [](qint64 f, int) { return qint16(f % 882 == 0 ? (f / 882 + 1) * 40 : 0); });
+    a.process(block);
+    QCOMPARE(a.queuedSamples(), 600);
+    const auto s = drain(a);
+    QCOMPARE(s.size(), 600);
+    QCOMPARE(s.first().peakDb, db(51 * 40));
+    QCOMPARE(s.last().peakDb, db(650 * 40));
+
+    // Blocks of a second each fill up to the cap and then push out the oldest.
+    for (int i = 0; i < 12; ++i)
+        a.process(silence(44100, 2));
+    QCOMPARE(a.queuedSamples(), 600);
+    a.process(constant(44100, 2, 1000));
+    QCOMPARE(a.queuedSamples(), 600);
+    const auto t = drain(a);
+    QCOMPARE(t.first().peakDb, -60.0);
+    QCOMPARE(t.last().peakDb, db(1000));
+    QCOMPARE(t.at(549).peakDb, -60.0);
+    QCOMPARE(t.at(550).peakDb, db(1000));
+}
+
+void TestLevelAnalyzer::setFormatAndResetClearState()
+{
+    LevelAnalyzer a;
+    a.setFormat({44100, 1});
+    a.silenceSeconds = 1;
+    a.silenceThresholdDb = -30.0;
+    a.process(silence(44100, 1));
+    QVERIFY(a.isSilent());
+    QCOMPARE(a.queuedSamples(), 50);
+
+    a.reset();
+    QVERIFY(!a.isSilent());
+    QCOMPARE(a.silentFrames(), 0);
+    QCOMPARE(a.queuedSamples(), 0);
+    QCOMPARE(a.lastPeakDb(), -60.0);
+    QCOMPARE(a.silenceSeconds, 1);
+    QCOMPARE(a.silenceThresholdDb, -30.0);
+    QCOMPARE(a.format().sampleRate, 44100);
+
+    // A new episode after reset is reported again, counted in the new format's frames.
+    QSignalSpy detected(&a, &LevelAnalyzer::silenceDetected);
+    a.process(silence(22050, 1));
+    a.setFormat({8000, 2});
+    QCOMPARE(a.silentFrames(), 0);
+    QCOMPARE(a.queuedSamples(), 0);
+    a.process(silence(7999, 2));
+    QCOMPARE(detected.count(), 0);
+    a.process(silence(1, 2));
+    QCOMPARE(detected.count(), 1);
+}
+
+void TestLevelAnalyzer::pacingEmitsOnePerTick()
+{
+    LevelAnalyzer a;
+    a.setFormat({44100, 2});
+    QStringList order;
+    QList<qint64> times;
+    QElapsedTimer clock;
+    clock.start();
+    connect(&a, &LevelAnalyzer::levelChanged, this, [&](double, double) {
+        order << QStringLiteral("level");
+        times << clock.elapsed();
+    });
+    connect(&a, &LevelAnalyzer::channelLevels, this,
+            [&](double, double) { order << QStringLiteral("channels"); });
+    QSignalSpy spy(&a, &LevelAnalyzer::levelChanged);
+
+    // 100 ms of audio gives five windows, shown one per tick rather than in a burst.
+    a.process(makeBlock(4410, 2, [](qint64 f, int) { return qint16(f); }));
+    QCOMPARE(spy.count(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 5, 5000);
+    QVERIFY2(!spy.wait(150), "an empty queue emits nothing");
+    QCOMPARE(spy.count(), 5);
+
+    for (int i = 1; i < times.size(); ++i)
+        QVERIFY2(times[i] - times[i - 1] >= 10,
+                 qPrintable(QString::number(times[i] - times[i - 1])));
+    for (int i = 0; i < order.size(); ++i)
+        QCOMPARE(order[i], i % 2 ? QStringLiteral("channels") : QStringLiteral("level"));
+    QCOMPARE(order.size(), 10);
+
+    // Oldest first: the rising ramp's windows come out in order.
+    const double first = spy.at(0).at(0).toDouble();
+    const double last = spy.at(4).at(0).toDouble();
+    QVERIFY(first < last);
+}
+
+QTEST_GUILESS_MAIN(TestLevelAnalyzer)
+#include "tst_levelanalyzer.moc"
