@@ -260,7 +260,12 @@ void ArchiveIndex::writeIndex() const
     QSaveFile file(indexPath());
     if (!file.open(QIODevice::WriteOnly))
         return;
-    file.write(QJsonDocument(entries).toJson(QJsonDocument::Compact));
+    const QByteArray text = QJsonDocument(entries).toJson(QJsonDocument::Compact);
+    // A full disk can end in a short write that reports no error: never commit a partial text.
+    if (file.write(text) != text.size()) {
+        file.cancelWriting();
+        return;
+    }
     file.commit();
 }
 

@@ -1,0 +1,809 @@
+#include "archive/archiveindex.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
+namespace {
+
+QDateTime local(int y, int mo, int d, int h, int mi, int s = 0, int ms = 0)
+{
+    return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms));
+}
+
+bool writeFile(const QString &path, const QByteArray &data)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A 44-byte canonical WAV header followed by dataBytes of silence.
+QByteArray wavFile(quint32 rate, quint16 channels, qint64 dataBytes)
+{
+    QByteArray h(44, '\0');
+    char *p = h.data();
+    memcpy(p, "RIFF", 4);
+    qToLittleEndian<quint32>(quint32(36 + dataBytes), p + 4);
+    memcpy(p + 8, "WAVEfmt ", 8);
+    qToLittleEndian<quint32>(16, p + 16);
+    qToLittleEndian<quint16>(1, p + 20);
+    qToLittleEndian<quint16>(channels, p + 22);
+    qToLittleEndian<quint32>(rate, p + 24);
+    qToLittleEndian<quint32>(rate * channels * 2, p + 28);
+    qToLittleEndian<quint16>(quint16(channels * 2), p + 32);
+    qToLittleEndian<quint16>(16, p + 34);
+    memcpy(p + 36, "data", 4);
+    qToLittleEndian<quint32>(quint32(dataBytes), p + 40);
+    return h + QByteArray(dataBytes, '\0');
+}
+
+// An ID3v2 tag of the declared (synchsafe) size, padding inside.
+QByteArray id3Tag(quint32 size)
+{
+    QByteArray t("ID3\x03\x00\x00", 6);
+    t.append(char((size >> 21) & 0x7f));
+    t.append(char((size >> 14) & 0x7f));
+    t.append(char((size >> 7) & 0x7f));
+    t.append(char(size & 0x7f));
+    return t + QByteArray(size, '\0');
+}
+
+// A frame header, then zeros up to total bytes.
+QByteArray mp3File(const QByteArray &prefix, const QByteArray &header, qint64 total)
+{
+    QByteArray d = prefix + header;
+    return d + QByteArray(total - d.size(), '\0');
+}
+
+const QByteArray kMpeg1At128("\xFF\xFB\x90\x64", 4);
+
+QString tool(const char *name)
+{
+    return QStandardPaths::findExecutable(QString::fromLatin1(name));
+}
+
+bool run(const QString &program, const QStringList &args, QByteArray *out = nullptr)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return false;
+    if (out)
+        *out = p.readAllStandardOutput();
+    return true;
+}
+
+QJsonArray storedArray(const QString &path)
+{
+    return QJsonDocument::fromJson(readFile(path)).array();
+}
+
+QStringList names(const QList<RecordInfo> &records)
+{
+    QStringList out;
+    for (const RecordInfo &r : records)
+        out << r.fileName;
+    return out;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(QList<int>)
+
+class TestArchiveIndex : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void recordInfoIsAMetaType();
+    void guessStartFromName_data();
+    void guessStartFromName();
+    void estimateSynthetic_data();
+    void estimateSynthetic();
+    void estimateFfmpegFiles_data();
+    void estimateFfmpegFiles();
+    void savesCompactArray();
+    void readsBothShapes_data();
+    void readsBothShapes();
+    void unreadableIndexRebuildsFromFolder_data();
+    void unreadableIndexRebuildsFromFolder();
+    void missingFolder();
+    void setFolderSameOrEmpty();
+    void rescanListsAudioFilesInNameOrder();
+    void rescanUsesKnownRecords();
+    void addOrUpdateReplacesInPlace();
+    void removeAndRemoveRecords();
+    void findAt_data();
+    void findAt();
+    void findAtUnknownLatestRunsUntilNow();
+    void saveFailureLeavesIndexIntact();
+    void saveFailureOnWriteLeavesIndexIntact();
+};
+
+void TestArchiveIndex::recordInfoIsAMetaType()
+{
+    ArchiveIndex index;
+    QVERIFY(QMetaType::fromName("RecordInfo").isValid());
+    RecordInfo r;
+    r.path = QStringLiteral("/x/a.mp3");
+    r.durationMs = 5;
+    const QVariant v = QVariant::fromValue(r);
+    QCOMPARE(v.value<RecordInfo>().path, r.path);
+    QCOMPARE(v.value<RecordInfo>().durationMs, 5);
+    QVERIFY(RecordInfo().path.isEmpty());
+    QVERIFY(!RecordInfo().start.isValid());
+}
+
+void TestArchiveIndex::guessStartFromName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QDateTime>("expected");
+
+    const QDateTime fallback = local(2000, 1, 1, 0, 0);
+    QTest::newRow("dash") << "20240131-235959.mp3" << local(2024, 1, 31, 23, 59, 59);
+    QTest::newRow("no separator") << "20240131235959.wav" << local(2024, 1, 31, 23, 59, 59);
+    QTest::newRow("prefix and underscore")
+        << "news_20230704_063000_02.mp3" << local(2023, 7, 4, 6, 30);
+    QTest::newRow("month 13") << "20241331-120000.mp3" << fallback;
+    QTest::newRow("hour 24") << "20240131-240000.mp3" << fallback;
+    QTest::newRow("30 February") << "20240230-120000.mp3" << fallback;
+    QTest::newRow("leap day") << "20240229-120000.mp3" << local(2024, 2, 29, 12, 0);
+    QTest::newRow("no digits") << "news.mp3" << fallback;
+    QTest::newRow("two separators") << "20240131--235959.mp3" << fallback;
+    QTest::newRow("too few digits") << "2024013-235959.mp3" << fallback;
+    QTest::newRow("first match wins")
+        << "x20240131-101010-20250101-000000.mp3" << local(2024, 1, 31, 10, 10, 10);
+}
+
+void TestArchiveIndex::guessStartFromName()
+{
+    QFETCH(QString, name);
+    QFETCH(QDateTime, expected);
+    QCOMPARE(ArchiveIndex::guessStartFromName(name, local(2000, 1, 1, 0, 0)), expected);
+}
+
+void TestArchiveIndex::estimateSynthetic_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<qint64>("expected");
+
+    QTest::newRow("wav one second") << "a.wav" << wavFile(44100, 2, 176400) << 1000LL;
+    QTest::newRow("wav upper-case suffix") << "a.WAV" << wavFile(44100, 2, 176400) << 1000LL;
+    QTest::newRow("wav mono 8k, 2.5 s") << "b.wav" << wavFile(8000, 1, 40000) << 2500LL;
+    QByteArray noFmt = wavFile(44100, 2, 176400);
+    noFmt.replace(12, 4, "junk");
+    QTest::newRow("wav without fmt") << "c.wav" << noFmt << 0LL;
+    QByteArray zeroRate = wavFile(44100, 2, 176400);
+    qToLittleEndian<quint32>(0, zeroRate.data() + 28);
+    QTest::newRow("wav zero bytes per second") << "d.wav" << zeroRate << 0LL;
+    QTest::newRow("wav shorter than header") << "e.wav" << wavFile(44100, 2, 0).left(43) << 0LL;
+    QByteArray notRiff = wavFile(44100, 2, 176400);
+    notRiff.replace(0, 4, "RIFX");
+    QTest::newRow("wav not RIFF") << "f.wav" << notRiff << 0LL;
+
+    QTest::newRow("mp3 128k no tag") << "a.mp3" << mp3File({}, kMpeg1At128, 1440000) << 90000LL;
+    QTest::newRow("mp3 128k with tag")
+        << "b.mp3" << mp3File(id3Tag(4086), kMpeg1At128, 1444096) << 90000LL;
+    QTest::newRow("mp3 under a second") << "c.mp3" << mp3File({}, kMpeg1At128, 1000) << 0LL;
+    QTest::newRow("mp3 header after junk")
+        << "d.mp3" << mp3File(QByteArray("\xFF\xFF\x00\x12\xFF", 5), kMpeg1At128, 1440000)
+        << 90000LL;
+    // MPEG-2, index 8: 64 kbit/s.
+    QTest::newRow("mp3 mpeg-2 table")
+        << "e.mp3" << mp3File({}, QByteArray("\xFF\xF3\x80\x00", 4), 80000) << 10000LL;
+    // Layer I and free-format headers are skipped; the later Layer III header counts.
+    QTest::newRow("mp3 skips other layers")
+        << "f.mp3"
+        << mp3File(QByteArray("\xFF\xFF\x90\x00\xFF\xFB\x00\x00", 8), kMpeg1At128, 160000)
+        << 10000LL;
+    QTest::newRow("mp3 no frame header") << "g.mp3" << QByteArray(20000, '\x55') << 0LL;
+    QTest::newRow("mp3 tag larger than file") << "h.mp3" << id3Tag(100).left(50) << 0LL;
+    QTest::newRow("mp3 three bytes") << "i.mp3" << QByteArray("\xFF\xFB\x90", 3) << 0LL;
+    QTest::newRow("ogg has no estimate") << "a.ogg" << wavFile(44100, 2, 176400) << 0LL;
+    QTest::newRow("flac has no estimate") << "a.flac" << mp3File({}, kMpeg1At128, 1440000) << 0LL;
+}
+
+void TestArchiveIndex::estimateSynthetic()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(qint64, expected);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(name);
+    QVERIFY(writeFile(path, content));
+    QCOMPARE(ArchiveIndex::estimateDurationMs(path), expected);
+    QCOMPARE(ArchiveIndex::estimateDurationMs(
+                 dir.filePath(QStringLiteral("missing.") + QFileInfo(name).suffix())),
+             0LL);
+}
+
+void TestArchiveIndex::estimateFfmpegFiles_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<qint64>("tolerance");
+
+    const QStringList mp3{QStringLiteral("-c:a"), QStringLiteral("libmp3lame"),
+                          QStringLiteral("-b:a"), QStringLiteral("128k")};
+    const QStringList noTag{QStringLiteral("-id3v2_version"), QStringLiteral("0")};
+    const QStringList tag{QStringLiteral("-id3v2_version"), QStringLiteral("3"),
+                          QStringLiteral("-metadata"), QStringLiteral("title=x")};
+    const QStringList noXing{QStringLiteral("-write_xing"), QStringLiteral("0")};
+    // MP3 estimates are whole seconds, truncated.
+    QTest::newRow("wav stereo 48k")
+        << "a.wav" << QStringList{"-ac", "2", "-ar", "48000", "-c:a", "pcm_s16le"} << 20LL;
+    QTest::newRow("wav mono 8k") << "b.wav" << QStringList{"-ar", "8000", "-c:a", "pcm_s16le"}
+                                 << 20LL;
+    QTest::newRow("mp3 without tag") << "a.mp3" << mp3 + noTag << 1100LL;
+    QTest::newRow("mp3 with ID3v2.3") << "b.mp3" << mp3 + tag << 1100LL;
+    QTest::newRow("mp3 with ID3v2.4 and v1")
+        << "c.mp3"
+        << mp3 + QStringList{"-id3v2_version", "4", "-write_id3v1", "1", "-metadata", "title=x"}
+        << 1100LL;
+    QTest::newRow("mp3 no Xing, no tag") << "d.mp3" << mp3 + noTag + noXing << 1100LL;
+    QTest::newRow("mp3 no Xing, tag") << "e.mp3" << mp3 + tag + noXing << 1100LL;
+    QTest::newRow("mp3 mpeg-2 64k")
+        << "f.mp3" << QStringList{"-ar", "22050", "-c:a", "libmp3lame", "-b:a", "64k"} + tag
+        << 1100LL;
+    QTest::newRow("mp3 320k stereo")
+        << "g.mp3" << QStringList{"-ac", "2", "-c:a", "libmp3lame", "-b:a", "320k"} + noTag
+        << 1100LL;
+}
+
+void TestArchiveIndex::estimateFfmpegFiles()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, options);
+    QFETCH(qint64, tolerance);
+
+    const QString ffmpeg = tool("ffmpeg");
+    const QString ffprobe = tool("ffprobe");
+    QVERIFY2(!ffmpeg.isEmpty() && !ffprobe.isEmpty(), "ffmpeg and ffprobe are needed");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(name);
+    QVERIFY(run(ffmpeg, QStringList{"-nostdin", "-v", "error", "-f", "lavfi", "-i",
+                                    "sine=f=440:r=44100", "-t", "7.5"} +
+                            options + QStringList{path}));
+    QByteArray out;
+    QVERIFY(run(ffprobe,
+                {"-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0", path}, &out));
+    const qint64 probed = qint64(out.trimmed().toDouble() * 1000.0);
+    QVERIFY(probed > 7000);
+    const qint64 estimate = ArchiveIndex::estimateDurationMs(path);
+    QVERIFY2(qAbs(estimate - probed) <= tolerance,
+             qPrintable(QStringLiteral("estimate %1 ms, ffprobe %2 ms").arg(estimate).arg(probed)));
+}
+
+void TestArchiveIndex::savesCompactArray()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    ArchiveIndex index;
+    index.setFolder(dir.path());
+
+    RecordInfo r;
+    r.fileName = QStringLiteral("20240131-230000.mp3");
+    r.path = dir.filePath(r.fileName);
+    r.start = local(2024, 1, 31, 23, 0, 0, 750); // milliseconds are not stored
+    r.durationMs = 3600000;
+    r.bytes = 57600000;
+    index.addOrUpdate(r);
+    QCOMPARE(readFile(index.indexPath()),
+             QByteArray(R"([{"bytes":57600000,"durationMs":3600000,"file":"20240131-230000.mp3",)"
+                        R"("start":"2024-01-31T23:00:00"}])"));
+
+    // In-progress records stay out; an invalid start is an empty string; UTC is stored as local.
+    RecordInfo writing = r;
+    writing.fileName = QStringLiteral("writing.wav");
+    writing.inProgress = true;
+    index.addOrUpdate(writing);
+    RecordInfo unknown;
+    unknown.fileName = QStringLiteral("unknown.ogg");
+    unknown.path = dir.filePath(unknown.fileName);
+    index.addOrUpdate(unknown);
+    RecordInfo utc = unknown;
+    utc.fileName = QStringLiteral("utc.ogg");
+    utc.start = local(2024, 6, 1, 12, 0).toUTC();
+    index.addOrUpdate(utc);
+
+    const QJsonArray a = storedArray(index.indexPath());
+    QCOMPARE(a.size(), 3);
+    QCOMPARE(a.at(0)["file"].toString(), r.fileName);
+    QCOMPARE(a.at(1)["file"].toString(), QStringLiteral("unknown.ogg"));
+    QCOMPARE(a.at(1)["start"].toString(), QString());
+    QCOMPARE(a.at(1)["durationMs"].toDouble(), 0.0);
+    QCOMPARE(a.at(2)["start"].toString(), QStringLiteral("2024-06-01T12:00:00"));
+    QVERIFY(!readFile(index.indexPath()).contains(' '));
+    QVERIFY(!readFile(index.indexPath()).contains('\n'));
+}
+
+void TestArchiveIndex::readsBothShapes_data()
+{
+    QTest::addColumn<QByteArray>("json");
+
+    const QByteArray entries =
+        R"([{"file":"news.ogg","start":"2024-01-31T23:00:00","durationMs":3600000,"bytes":57600000,"extra":true},)"
+        R"({"start":"2024-01-01T00:00:00","durationMs":5},)"
+        R"({"file":"","durationMs":5},)"
+        R"({"durationMs":2.5e3,"bytes":"12","file":"talk.ogg","start":"2024-02-01T10:00:00Z"},)"
+        R"({"file":"20230501-080000.ogg","start":"garbage","durationMs":-1},)"
+        R"({"file":"gone.ogg","start":"2024-01-01T00:00:00","durationMs":1000},)"
+        R"(7,)"
+        R"({"file":"news.ogg","start":"2020-01-01T00:00:00","durationMs":1}])";
+    QTest::newRow("array") << entries;
+    QTest::newRow("object with records")
+        << QByteArray(R"({"version":2,"records":)" + entries + "}");
+}
+
+void TestArchiveIndex::readsBothShapes()
+{
+    QFETCH(QByteArray, json);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    for (const char *name : {"news.ogg", "talk.ogg", "20230501-080000.ogg"})
+        QVERIFY(writeFile(dir.filePath(QString::fromLatin1(name)), "x"));
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("records.json")), json));
+
+    ArchiveIndex index;
+    QSignalSpy changed(&index, &ArchiveIndex::changed);
+    index.setFolder(dir.path());
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(readFile(index.indexPath()), json); // loading writes nothing
+
+    const QList<RecordInfo> &rs = index.records();
+    QCOMPARE(names(rs), (QStringList{"20230501-080000.ogg", "news.ogg", "talk.ogg"}));
+
+    // Unparsable start: derived anew from the name; negative length stays unknown.
+    QCOMPARE(rs[0].start, local(2023, 5, 1, 8, 0));
+    QCOMPARE(rs[0].durationMs, 0);
+    // The first entry of a name wins; unknown keys are ignored.
+    QCOMPARE(rs[1].start, local(2024, 1, 31, 23, 0));
+    QCOMPARE(rs[1].durationMs, 3600000);
+    QCOMPARE(rs[1].path, QDir(dir.path()).filePath(QStringLiteral("news.ogg")));
+    QCOMPARE(rs[1].bytes, 1); // the size is measured, not taken from the file
+    QVERIFY(!rs[1].inProgress);
+    // Exponent notation; a zone designator is honoured.
+    QCOMPARE(rs[2].durationMs, 2500);
+    QCOMPARE(rs[2].start, QDateTime(QDate(2024, 2, 1), QTime(10, 0), Qt::UTC));
+
+    // The next change rewrites the file as a plain array of what is listed.
+    index.remove(QStringLiteral("/nowhere"));
+    const QJsonArray a = storedArray(index.indexPath());
+    QCOMPARE(a.size(), 3);
+    QVERIFY(QJsonDocument::fromJson(readFile(index.indexPath())).isArray());
+}
+
+void TestArchiveIndex::unreadableIndexRebuildsFromFolder_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("not JSON") << QByteArray("not json at all");
+    QTest::newRow("truncated") << QByteArray(R"([{"file":"20240131-230000.wav","durationMs":)");
+    QTest::newRow("number") << QByteArray("42");
+    QTest::newRow("object without records") << QByteArray(R"({"recs":[]})");
+    QTest::newRow("records not an array") << QByteArray(R"({"records":5})");
+    QTest::newRow("binary") << QByteArray("\x00\xff\xfe\x01", 4);
+}
+
+void TestArchiveIndex::unreadableIndexRebuildsFromFolder()
+{
+    QFETCH(QByteArray, content);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(
+        writeFile(dir.filePath(QStringLiteral("20240131-230000.wav")), wavFile(8000, 1, 16000)));
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("20240131-231000.mp3")),
+                      mp3File({}, kMpeg1At128, 160000)));
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("records.json")), content));
+
+    ArchiveIndex index;
+    QSignalSpy changed(&index, &ArchiveIndex::changed);
+    index.setFolder(dir.path());
+    QCOMPARE(changed.count(), 1);
+    // Nothing is lost: both files are catalogued from their names and headers...
+    QCOMPARE(index.records().size(), 2);
+    QCOMPARE(index.records()[0].start, local(2024, 1, 31, 23, 0));
+    QCOMPARE(index.records()[0].durationMs, 1000);
+    QCOMPARE(index.records()[1].start, local(2024, 1, 31, 23, 10));
+    QCOMPARE(index.records()[1].durationMs, 10000);
+    // ... and the unreadable file is left alone until the next change.
+    QCOMPARE(readFile(index.indexPath()), content);
+}
+
+void TestArchiveIndex::missingFolder()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = dir.filePath(QStringLiteral("a/b"));
+    ArchiveIndex index;
+    QSignalSpy changed(&index, &ArchiveIndex::changed);
+    index.setFolder(folder);
+    QCOMPARE(changed.count(), 1);
+    QVERIFY(index.records().isEmpty());
+    QVERIFY(!QFileInfo::exists(folder)); // created only by the next save
+
+    RecordInfo r;
+    r.fileName = QStringLiteral("20240131-230000.mp3");
+    r.path = QDir(folder).filePath(r.fileName);
+    r.durationMs = 1000;
+    index.addOrUpdate(r);
+    QCOMPARE(storedArray(QDir(folder).filePath(QStringLiteral("records.json"))).size(), 1);
+
+    // The folder vanishing under a populated index empties the list.
+    QVERIFY(writeFile(r.path, "x"));
+    index.rescan();
+    QCOMPARE(index.records().size(), 1);
+    QVERIFY(QDir(dir.filePath(QStringLiteral("a"))).removeRecursively());
+    changed.clear();
+    index.rescan();
+    QCOMPARE(changed.count(), 1);
+    QVERIFY(index.records().isEmpty());
+}
+
+void TestArchiveIndex::setFolderSameOrEmpty()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("a.mp3")), "x"));
+    ArchiveIndex index;
+    QSignalSpy changed(&index, &ArchiveIndex::changed);
+    index.setFolder(dir.path());
+    QCOMPARE(changed.count(), 1);
+    index.setFolder(dir.path());
+    QCOMPARE(changed.count(), 1);
+
+    // No folder: the list empties and listeners hear of it; nothing is read or written.
+    index.setFolder(QString());
+    QCOMPARE(changed.count(), 2);
+    QVERIFY(index.records().isEmpty());
+    QVERIFY(index.indexPath().isEmpty());
+    index.rescan();
+    index.save();
+    QCOMPARE(changed.count(), 2);
+    QVERIFY(!QFileInfo::exists(QStringLiteral("records.json")));
+}
+
+void TestArchiveIndex::rescanListsAudioFilesInNameOrder()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QStringList audio{"B.mp3", "a.ogg", "c.FLAC", "d.wav", "e.m4a", "f.Mp3"};
+    for (const QString &n : audio)
+        QVERIFY(writeFile(dir.filePath(n), "x"));
+    for (const char *n : {".hidden.mp3", "notes.txt", "g.mp3.part", "records.json"})
+        QVERIFY(writeFile(dir.filePath(QString::fromLatin1(n)), "x"));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.mp3")));
+
+    ArchiveIndex index;
+    index.setFolder(dir.path());
+    // Plain code-unit order: upper case before lower case.
+    QCOMPARE(names(index.records()),
+             (QStringList{"B.mp3", "a.ogg", "c.FLAC", "d.wav", "e.m4a", "f.Mp3"}));
+    for (const RecordInfo &r : index.records()) {
+        QCOMPARE(r.path, QFileInfo(dir.filePath(r.fileName)).absoluteFilePath());
+        QCOMPARE(r.bytes, 1);
+        QVERIFY(r.start.isValid()); // no date in the name: the file's own time
+        QVERIFY(qAbs(r.start.secsTo(QDateTime::currentDateTime())) < 3600);
+    }
+
+    // inProgress does not survive a rescan; sizes are measured anew.
+    RecordInfo writing = index.records()[3];
+    writing.inProgress = true;
+    writing.durationMs = 777;
+    index.addOrUpdate(writing);
+    QVERIFY(writeFile(writing.path, wavFile(8000, 1, 8000)));
+    index.rescan();
+    QCOMPARE(index.records()[3].fileName, QStringLiteral("d.wav"));
+    QVERIFY(!index.records()[3].inProgress);
+    QCOMPARE(index.records()[3].durationMs, 777);
+    QCOMPARE(index.records()[3].bytes, 8044);
+}
+
+void TestArchiveIndex::rescanUsesKnownRecords()
+{
+    // Files whose header would estimate to 10 s: a known positive length must win over it.
+    constexpr int kFiles = 3000;
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray content = mp3File({}, kMpeg1At128, 160000);
+    QJsonArray stored;
+    for (int i = 0; i < kFiles; ++i) {
+        const QString name = QStringLiteral("rec-%1.mp3").arg(i, 5, 10, QLatin1Char('0'));
+        QVERIFY(writeFile(dir.filePath(name), i % 3 == 2 ? content : QByteArray()));
+        // Every third file is unknown; its start comes from the name fallback, length from its
+        // header.
+        if (i % 3 == 2)
+            continue;
+        QJsonObject o;
+        o["file"] = name;
+        o["start"] = local(2024, 1, 1, 0, 0).addSecs(i * 3600).toString(Qt::ISODate);
+        o["durationMs"] = i % 3 == 0 ? 3600000.0 + i : 0.0;
+        o["bytes"] = 1.0;
+        stored.append(o);
+    }
+    // Records of files that are gone drop out.
+    stored.append(QJsonObject{{"file", "gone.mp3"}, {"durationMs", 5.0}});
+    QVERIFY(
+        writeFile(dir.filePath(QStringLiteral("records.json")), QJsonDocument(stored).toJson()));
+
+    ArchiveIndex index;
+    index.setFolder(dir.path());
+    const QList<RecordInfo> &rs = index.records();
+    QCOMPARE(rs.size(), kFiles);
+    for (int i = 0; i < kFiles; ++i) {
+        const RecordInfo &r = rs[i];
+        QCOMPARE(r.fileName, QStringLiteral("rec-%1.mp3").arg(i, 5, 10, QLatin1Char('0')));
+        if (i % 3 == 0) {
+            QCOMPARE(r.durationMs, 3600000 + i);
+            QCOMPARE(r.start, local(2024, 1, 1, 0, 0).addSecs(i * 3600));
+        } else if (i % 3 == 1) {
+            // Known start, but no positive length: estimated (an empty file gives 0).
+            QCOMPARE(r.durationMs, 0);
+            QCOMPARE(r.start, local(2024, 1, 1, 0, 0).addSecs(i * 3600));
+        } else {
+            QCOMPARE(r.durationMs, 10000);
+            QVERIFY(r.start.isValid());
+        }
+    }
+
+    // A second rescan keeps what the first one learnt.
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("rec-00002.mp3")), QByteArray()));
+    index.rescan();
+    QCOMPARE(index.records()[2].durationMs, 10000);
+    QCOMPARE(index.records()[2].bytes, 0);
+}
+
+void TestArchiveIndex::addOrUpdateReplacesInPlace()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    for (const char *n : {"a.ogg", "b.ogg", "c.ogg"})
+        QVERIFY(writeFile(dir.filePath(QString::fromLatin1(n)), "x"));
+    ArchiveIndex index;
+    index.setFolder(dir.path());
+    QSignalSpy changed(&index, &ArchiveIndex::changed);
+
+    RecordInfo r;
+    r.fileName = QStringLiteral("b.ogg");
+    r.path = QStringLiteral("/elsewhere/b.ogg");
+    r.start = local(2024, 3, 1, 10, 0);
+    r.durationMs = 42000;
+    r.bytes = 99;
+    index.addOrUpdate(r);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(names(index.records()), (QStringList{"a.ogg", "b.ogg", "c.ogg"}));
+    const RecordInfo &b = index.records()[1];
+    QCOMPARE(b.path, r.path);
+    QCOMPARE(b.start, r.start);
+    QCOMPARE(b.durationMs, 42000);
+    QCOMPARE(b.bytes, 99);
+
+    r.durationMs = 43000;
+    index.addOrUpdate(r);
+    QCOMPARE(index.records().size(), 3);
+    QCOMPARE(index.records()[1].durationMs, 43000);
+
+    RecordInfo d = r;
+    d.fileName = QStringLiteral("d.ogg");
+    index.addOrUpdate(d);
+    QCOMPARE(names(index.records()), (QStringList{"a.ogg", "b.ogg", "c.ogg", "d.ogg"}));
+    QCOMPARE(changed.count(), 3);
+
+    const QJsonArray a = storedArray(index.indexPath());
+    QCOMPARE(a.size(), 4);
+    QCOMPARE(a.at(1)["durationMs"].toDouble(), 43000.0);
+    QCOMPARE(a.at(3)["file"].toString(), QStringLiteral("d.ogg"));
+}
+
+void TestArchiveIndex::removeAndRemoveRecords()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    for (const char *n : {"a.ogg", "b.ogg", "c.ogg", "d.ogg", "e.ogg"})
+        QVERIFY(writeFile(dir.filePath(QString::fromLatin1(n)), "x"));
+    ArchiveIndex index;
+    index.setFolder(dir.path());
+    QSignalSpy changed(&index, &ArchiveIndex::changed);
+    const auto pathOf = [&](const char *n) {
+        return QFileInfo(dir.filePath(QString::fromLatin1(n))).absoluteFilePath();
+    };
+
+    // A path that is not listed still rewrites the catalogue and signals.
+    QVERIFY(!QFileInfo::exists(index.indexPath()));
+    index.remove(QStringLiteral("/not/listed.ogg"));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(storedArray(index.indexPath()).size(), 5);
+
+    index.remove(pathOf("b.ogg"));
+    QCOMPARE(changed.count(), 2);
+    QCOMPARE(names(index.records()), (QStringList{"a.ogg", "c.ogg", "d.ogg", "e.ogg"}));
+    QVERIFY(QFileInfo::exists(pathOf("b.ogg"))); // the file itself is not touched
+
+    index.removeRecords({pathOf("a.ogg"), pathOf("d.ogg"), QStringLiteral("/not/listed.ogg")});
+    QCOMPARE(changed.count(), 3);
+    QCOMPARE(names(index.records()), (QStringList{"c.ogg", "e.ogg"}));
+    const QJsonArray a = storedArray(index.indexPath());
+    QCOMPARE(a.size(), 2);
+    QCOMPARE(a.at(0)["file"].toString(), QStringLiteral("c.ogg"));
+    QCOMPARE(a.at(1)["file"].toString(), QStringLiteral("e.ogg"));
+}
+
+void TestArchiveIndex::findAt_data()
+{
+    QTest::addColumn<QDateTime>("time");
+    QTest::addColumn<QString>("expected");
+
+    // Records (see findAt): A 10:00 +1h, B 11:00 +1h, C 12:30 unknown, D 14:00 unknown (latest);
+    // now is 15:00.
+    QTest::newRow("before all") << local(2024, 5, 1, 9, 59, 59, 999) << "";
+    QTest::newRow("start of A") << local(2024, 5, 1, 10, 0) << "A";
+    QTest::newRow("last ms of A") << local(2024, 5, 1, 10, 59, 59, 999) << "A";
+    QTest::newRow("end of A is start of B") << local(2024, 5, 1, 11, 0) << "B";
+    QTest::newRow("end of B, gap") << local(2024, 5, 1, 12, 0) << "";
+    QTest::newRow("in the gap") << local(2024, 5, 1, 12, 29, 59) << "";
+    QTest::newRow("start of C") << local(2024, 5, 1, 12, 30) << "C";
+    QTest::newRow("C runs until D") << local(2024, 5, 1, 13, 59, 59, 999) << "C";
+    QTest::newRow("start of D") << local(2024, 5, 1, 14, 0) << "D";
+    QTest::newRow("D runs until now") << local(2024, 5, 1, 14, 59, 59, 999) << "D";
+    QTest::newRow("now is not covered") << local(2024, 5, 1, 15, 0) << "";
+    QTest::newRow("UTC query") << local(2024, 5, 1, 10, 30).toUTC() << "A";
+    QTest::newRow("invalid") << QDateTime() << "";
+}
+
+void TestArchiveIndex::findAt()
+{
+    QFETCH(QDateTime, time);
+    QFETCH(QString, expected);
+
+    ArchiveIndex index([] { return local(2024, 5, 1, 15, 0); });
+    const auto add = [&](const QString &name, const QDateTime &start, qint64 duration) {
+        RecordInfo r;
+        r.fileName = name;
+        r.path = QStringLiteral("/rec/") + name;
+        r.start = start;
+        r.durationMs = duration;
+        index.addOrUpdate(r); // no folder: kept in memory only
+    };
+    // Out of time order, and with a record of unknown start that must never match.
+    add(QStringLiteral("D"), local(2024, 5, 1, 14, 0), 0);
+    add(QStringLiteral("B"), local(2024, 5, 1, 11, 0), 3600000);
+    add(QStringLiteral("X"), QDateTime(), 3600000 * 100);
+    add(QStringLiteral("C"), local(2024, 5, 1, 12, 30), -1);
+    add(QStringLiteral("A"), local(2024, 5, 1, 10, 0), 3600000);
+
+    const RecordInfo found = index.findAt(time);
+    QCOMPARE(found.fileName, expected);
+    QCOMPARE(found.path.isEmpty(), expected.isEmpty());
+}
+
+void TestArchiveIndex::findAtUnknownLatestRunsUntilNow()
+{
+    // With the real clock, an unknown-length recording that began an hour ago covers now.
+    ArchiveIndex index;
+    RecordInfo r;
+    r.fileName = QStringLiteral("live.mp3");
+    r.path = QStringLiteral("/rec/live.mp3");
+    r.start = QDateTime::currentDateTime().addSecs(-3600);
+    index.addOrUpdate(r);
+    QCOMPARE(index.findAt(QDateTime::currentDateTime().addSecs(-1)).fileName, r.fileName);
+    QVERIFY(index.findAt(QDateTime::currentDateTime().addSecs(60)).path.isEmpty());
+
+    // A record with the same start and unknown length ends where the other begins.
+    RecordInfo twin = r;
+    twin.fileName = QStringLiteral("twin.mp3");
+    twin.path = QStringLiteral("/rec/twin.mp3");
+    twin.durationMs = 7200 * 1000;
+    index.addOrUpdate(twin);
+    QCOMPARE(index.findAt(r.start.addSecs(10)).fileName, twin.fileName);
+
+    // A huge stored length does not wrap around.
+    RecordInfo huge = r;
+    huge.fileName = QStringLiteral("huge.mp3");
+    huge.start = local(2000, 1, 1, 0, 0);
+    huge.durationMs = std::numeric_limits<qint64>::max();
+    ArchiveIndex other;
+    other.addOrUpdate(huge);
+    QCOMPARE(other.findAt(local(2001, 1, 1, 0, 0)).fileName, huge.fileName);
+}
+
+void TestArchiveIndex::saveFailureLeavesIndexIntact()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("a.ogg")), "x"));
+    ArchiveIndex index;
+    index.setFolder(dir.path());
+    RecordInfo r = index.records().at(0);
+
+    // records.json taken by a directory: the new text cannot replace it.
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("records.json/keep")));
+    QSignalSpy changed(&index, &ArchiveIndex::changed);
+    r.durationMs = 1234;
+    index.addOrUpdate(r);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(index.records().at(0).durationMs, 1234);
+    QVERIFY(QFileInfo(index.indexPath()).isDir());
+    QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("records.json/keep"))));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.ogg"});
+
+    // A folder below a regular file cannot be created: nothing is written anywhere.
+    const QString blocker = dir.filePath(QStringLiteral("blocker"));
+    QVERIFY(writeFile(blocker, "plain file"));
+    ArchiveIndex blocked;
+    blocked.setFolder(blocker + QStringLiteral("/sub"));
+    r.fileName = QStringLiteral("b.ogg");
+    blocked.addOrUpdate(r);
+    QCOMPARE(blocked.records().size(), 1);
+    QCOMPARE(readFile(blocker), QByteArray("plain file"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{"a.ogg", "blocker"}));
+}
+
+void TestArchiveIndex::saveFailureOnWriteLeavesIndexIntact()
+{
+#ifdef Q_OS_UNIX
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    for (int i = 0; i < 500; ++i)
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("record-%1.ogg").arg(i)), QByteArray()));
+    ArchiveIndex index;
+    index.setFolder(dir.path());
+    index.remove(QStringLiteral("/none")); // writes the catalogue once
+    RecordInfo r = index.records().at(0);
+    const QByteArray before = readFile(index.indexPath());
+    QVERIFY(before.size() > 20000);
+
+    // A file-size limit makes the write fail midway, as a full disk would; root is bound by it.
+    struct rlimit old;
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 8192;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    r.fileName = QStringLiteral("one-more.ogg");
+    index.addOrUpdate(r);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    QCOMPARE(index.records().size(), 501);
+    QCOMPARE(readFile(index.indexPath()), before);
+    QCOMPARE(
+        QDir(dir.path()).entryList({QStringLiteral("records.json*")}, QDir::Files | QDir::Hidden),
+        QStringList{"records.json"});
+
+    // The next save that fits replaces it whole.
+    index.remove(QStringLiteral("/none"));
+    QCOMPARE(storedArray(index.indexPath()).size(), 501);
+#else
+    QSKIP("needs a file-size limit");
+#endif
+}
+
+QTEST_GUILESS_MAIN(TestArchiveIndex)
+#include "tst_archiveindex.moc"
