@@ -259,6 +259,9 @@ void applyGainS16(QByteArray &block, const GainOptions &options)
         *options.overloadCount += shape.overs;
 }
 
+// The position is kept as an exact fraction, not a double: a double rounds differently at
+// different magnitudes, so the same stream cut into other blocks could come out one step
+// apart.
 void Resampler::configure(int channelCount, int inputRate, int outputRate)
 {
     channels = qMax(1, channelCount);
@@ -270,7 +273,7 @@ void Resampler::configure(int channelCount, int inputRate, int outputRate)
 
 void Resampler::reset()
 {
-    position = 0.0;
+    phase = 0;
     lastFrame.fill(0, channels);
 }
 
@@ -284,18 +287,17 @@ QByteArray Resampler::process(const QByteArray &block)
     if (lastFrame.size() != channels)
         lastFrame.fill(0, channels);
 
-    const double step = double(inRate) / double(outRate);
-    const double end = double(frames - 1);
-    double p = position;
-    // Upper bound on the frames the loop below can produce; trimmed at the end.
-    const qint64 capacity = p < end ? qint64((end - p) / step) + 2 : 0;
-    QByteArray result(qsizetype(capacity * channels * 2), Qt::Uninitialized);
+    // Positions are phase / outRate input frames; each output frame advances by inRate.
+    const qint64 end = (frames - 1) * outRate;
+    const qint64 count = phase < end ? (end - phase + inRate - 1) / inRate : 0;
+    const int ch = channels;
+    QByteArray result(qsizetype(count * ch * 2), Qt::Uninitialized);
     auto *out = reinterpret_cast<qint16 *>(result.data());
     const auto *in = reinterpret_cast<const qint16 *>(block.constData());
     const qint16 *previous = lastFrame.constData();
-    const int ch = channels;
+    const double scale = 1.0 / outRate;
 
-    auto emitFrame = [&](const qint16 *a, const qint16 *b, double f) {
+    const auto emitFrame = [&](const qint16 *a, const qint16 *b, double f) {
         for (int c = 0; c < ch; ++c) {
             double v = a[c] + (double(b[c]) - double(a[c])) * f;
             v = v > 32767.0 ? 32767.0 : (v < -32768.0 ? -32768.0 : v);
@@ -303,24 +305,28 @@ QByteArray Resampler::process(const QByteArray &block)
         }
     };
 
+    qint64 p = phase;
     qint64 produced = 0;
-    // Frames between the previous block's last frame and this block's first.
-    while (p < 0.0 && p < end && produced < capacity) {
-        emitFrame(previous, in, p + 1.0);
-        ++produced;
-        p += step;
+    // Between the previous block's last frame and this block's first.
+    for (; p < 0 && produced < count; p += inRate, ++produced)
+        emitFrame(previous, in, double(p + outRate) * scale);
+    qint64 i = p / outRate;
+    qint64 rem = p % outRate;
+    const qint64 whole = inRate / outRate;
+    const qint64 part = inRate % outRate;
+    for (; produced < count; ++produced) {
+        emitFrame(in + i * ch, in + (i + 1) * ch, double(rem) * scale);
+        i += whole;
+        rem += part;
+        if (rem >= outRate) {
+            rem -= outRate;
+            ++i;
+        }
     }
-    while (p < end && produced < capacity) {
-        const qint64 i = qint64(p);
-        const double f = p - double(i);
-        emitFrame(in + i * ch, in + (i + 1) * ch, f);
-        ++produced;
-        p += step;
-    }
+    p = phase + count * inRate;
 
     std::memcpy(lastFrame.data(), in + (frames - 1) * ch, size_t(ch) * 2);
-    position = p - double(frames);
-    result.resize(qsizetype(produced * ch * 2));
+    phase = p - frames * outRate;
     return result;
 }
 

@@ -51,7 +51,9 @@ private:
     int inRate = 48000;
     int outRate = 44100;
     bool passthrough = true;
-    double position = 0.0;
+    // Read position of the next output frame relative to the next block's first frame, in
+    // units of 1/outRate input frames: kept exact, so block sizes never change the output.
+    qint64 phase = 0;
     QVector<qint16> lastFrame;
 };
 

@@ -1,0 +1,424 @@
+#include <QAudioFormat>
+#include <QRandomGenerator>
+#include <QTest>
+#include <QtEndian>
+
+#include "capture/audiocapture.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+using Samples = QVector<qint16>;
+
+namespace {
+
+QByteArray s16(std::initializer_list<int> values)
+{
+    QByteArray out;
+    for (int v : values) {
+        char b[2];
+        qToLittleEndian<qint16>(qint16(v), b);
+        out.append(b, 2);
+    }
+    return out;
+}
+
+QByteArray s24(std::initializer_list<int> values)
+{
+    QByteArray out;
+    for (int v : values) {
+        const quint32 u = quint32(v);
+        out.append(char(u & 0xff)).append(char((u >> 8) & 0xff)).append(char((u >> 16) & 0xff));
+    }
+    return out;
+}
+
+QByteArray s32(std::initializer_list<qint64> values)
+{
+    QByteArray out;
+    for (qint64 v : values) {
+        char b[4];
+        qToLittleEndian<qint32>(qint32(v), b);
+        out.append(b, 4);
+    }
+    return out;
+}
+
+QByteArray f32(std::initializer_list<float> values)
+{
+    QByteArray out;
+    for (float v : values) {
+        quint32 bits;
+        std::memcpy(&bits, &v, 4);
+        char b[4];
+        qToLittleEndian(bits, b);
+        out.append(b, 4);
+    }
+    return out;
+}
+
+QByteArray f64(std::initializer_list<double> values)
+{
+    QByteArray out;
+    for (double v : values) {
+        quint64 bits;
+        std::memcpy(&bits, &v, 8);
+        char b[8];
+        qToLittleEndian(bits, b);
+        out.append(b, 8);
+    }
+    return out;
+}
+
+Samples samplesOf(const QByteArray &block)
+{
+    Samples out;
+    for (int i = 0; i + 1 < block.size(); i += 2)
+        out.append(qFromLittleEndian<qint16>(block.constData() + i));
+    return out;
+}
+
+QByteArray blockOf(const Samples &samples)
+{
+    QByteArray out(samples.size() * 2, Qt::Uninitialized);
+    for (int i = 0; i < samples.size(); ++i)
+        qToLittleEndian<qint16>(samples[i], out.data() + 2 * i);
+    return out;
+}
+
+// Mono or stereo ramp with a different slope per channel, so channel swaps show.
+QByteArray ramp(int frames, int channels)
+{
+    Samples s;
+    for (int f = 0; f < frames; ++f)
+        for (int c = 0; c < channels; ++c)
+            s.append(qint16((f * (7 + 5 * c)) % 60000 - 30000));
+    return blockOf(s);
+}
+
+} // namespace
+
+class TestPcm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void convert_data();
+    void convert();
+    void qtFormatSelectsDecoding();
+    void unityGainLeavesBlockAlone();
+    void gainInPlace_data();
+    void gainInPlace();
+    void resamplerPassthrough();
+    void resamplerLongRunRatio();
+    void resamplerBlocksJoinSeamlessly_data();
+    void resamplerBlocksJoinSeamlessly();
+    void resamplerCarriesPositionAndLastFrame();
+    void resamplerIgnoresSubFrameBlock();
+};
+
+void TestPcm::convert_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("inChannels");
+    QTest::addColumn<int>("bits");
+    QTest::addColumn<bool>("isFloat");
+    QTest::addColumn<int>("outChannels");
+    QTest::addColumn<double>("gain");
+    QTest::addColumn<bool>("softLimit");
+    QTest::addColumn<Samples>("expected");
+    QTest::addColumn<qint64>("overs");
+
+    const QByteArray u8("\x80\x00\xff\x81", 4);
+    QTest::newRow("8-bit unsigned") << u8 << 1 << 8 << false << 1 << 1.0 << false
+                                    << Samples{0, -32768, 32512, 256} << qint64(2);
+    QTest::newRow("16-bit") << s16({1, -1, 12345, -29203}) << 1 << 16 << false << 1 << 1.0 << true
+                            << Samples{1, -1, 12345, -29203} << qint64(0);
+    // 24-bit: /256, halves away from zero.
+    QTest::newRow("24-bit packed")
+        << s24({256, -128, 384, -8388608}) << 1 << 24 << false << 1 << 1.0 << false
+        << Samples{1, -1, 2, -32768} << qint64(1);
+    QTest::newRow("32-bit integer") << s32({100 * 65536, 32768, -98304}) << 1 << 32 << false << 1
+                                    << 1.0 << true << Samples{100, 1, -2} << qint64(0);
+    QTest::newRow("float32") << f32({0.5f, -0.25f, 0.0f}) << 1 << 32 << true << 1 << 1.0 << true
+                             << Samples{16384, -8192, 0} << qint64(0);
+    QTest::newRow("float32 NaN is silence")
+        << f32({std::numeric_limits<float>::quiet_NaN(), 0.5f}) << 1 << 32 << true << 1 << 1.0
+        << true << Samples{0, 16384} << qint64(0);
+    QTest::newRow("float64") << f64({0.5, -1.0}) << 1 << 64 << true << 1 << 1.0 << false
+                             << Samples{16384, -32767} << qint64(1);
+    QTest::newRow("float of another width reads 32 bits")
+        << f32({0.5f}) + QByteArray(2, '\0') + f32({-0.5f}) + QByteArray(2, '\0') << 1 << 48
+        << true << 1 << 1.0 << true
+        << Samples{16384, -16384} << qint64(0);
+    QTest::newRow("float narrower than 32 bits is silence")
+        << s16({1000, 2000}) << 1 << 16 << true << 1 << 1.0 << true << Samples{0, 0} << qint64(0);
+    QTest::newRow("unknown integer width is silence")
+        << s16({1000, 2000}) << 1 << 20 << false << 1 << 1.0 << true << Samples{0, 0} << qint64(0);
+    QTest::newRow("width under a byte") << s16({1000}) << 1 << 4 << false << 1 << 1.0 << true
+                                        << Samples{} << qint64(0);
+
+    QTest::newRow("stereo to mono mean")
+        << s16({1000, 2001, -3, -4}) << 2 << 16 << false << 1 << 1.0 << true
+        << Samples{1501, -4} << qint64(0);
+    QTest::newRow("stereo to mono, gain on the mean")
+        << s16({1000, 2001}) << 2 << 16 << false << 1 << 2.0 << true << Samples{3001} << qint64(0);
+    QTest::newRow("6 to 2 keeps the first two")
+        << s16({1, 2, 3, 4, 5, 6, 10, 20, 30, 40, 50, 60}) << 6 << 16 << false << 2 << 2.0 << true
+        << Samples{2, 4, 20, 40} << qint64(0);
+    QTest::newRow("mono to stereo") << s16({7, -9}) << 1 << 16 << false << 2 << 1.0 << true
+                                    << Samples{7, 7, -9, -9} << qint64(0);
+    QTest::newRow("stereo to 3 repeats the last")
+        << s16({1, 2}) << 2 << 16 << false << 3 << 1.0 << true << Samples{1, 2, 2} << qint64(0);
+
+    QTest::newRow("threshold not counted")
+        << s24({29203 * 256, -29203 * 256}) << 1 << 24 << false << 1 << 1.0 << true
+        << Samples{29203, -29203} << qint64(0);
+    QTest::newRow("half above threshold counted")
+        << s24({29203 * 256 + 128, -(29203 * 256 + 128)}) << 1 << 24 << false << 1 << 1.0 << true
+        << Samples{29203, -29203} << qint64(2);
+    QTest::newRow("half above threshold, no limiter")
+        << s24({29203 * 256 + 128}) << 1 << 24 << false << 1 << 1.0 << false << Samples{29204}
+        << qint64(1);
+    QTest::newRow("float 1.0 without limiter")
+        << f32({1.0f}) << 1 << 32 << true << 1 << 1.0 << false << Samples{32767} << qint64(1);
+    QTest::newRow("float 1.0 with limiter")
+        << f32({1.0f, -1.0f}) << 1 << 32 << true << 1 << 1.0 << true << Samples{31917, -31917}
+        << qint64(2);
+    QTest::newRow("gain 2 clips") << s16({20000, -20000, 100}) << 1 << 16 << false << 1 << 2.0
+                                  << false << Samples{32767, -32768, 200} << qint64(2);
+    QTest::newRow("gain 2 limited") << s16({20000}) << 1 << 16 << false << 1 << 2.0 << true
+                                    << Samples{32750} << qint64(1);
+
+    QTest::newRow("partial frame ignored") << s16({1, 2, 3, 4, 5}) << 2 << 16 << false << 2 << 1.0
+                                           << true << Samples{1, 2, 3, 4} << qint64(0);
+    QTest::newRow("less than a frame") << s16({1}) << 2 << 16 << false << 2 << 1.0 << true
+                                       << Samples{} << qint64(0);
+    QTest::newRow("no input channels") << s16({1, 2}) << 0 << 16 << false << 2 << 1.0 << true
+                                       << Samples{} << qint64(0);
+    QTest::newRow("no output channels") << s16({1, 2}) << 2 << 16 << false << 0 << 1.0 << true
+                                        << Samples{} << qint64(0);
+}
+
+void TestPcm::convert()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(int, inChannels);
+    QFETCH(int, bits);
+    QFETCH(bool, isFloat);
+    QFETCH(int, outChannels);
+    QFETCH(double, gain);
+    QFETCH(bool, softLimit);
+    QFETCH(Samples, expected);
+    QFETCH(qint64, overs);
+
+    qint64 counter = 1000; // added to, never reset
+    pcm::GainOptions options;
+    options.gain = gain;
+    options.softLimit = softLimit;
+    options.overloadCount = &counter;
+    const QByteArray out = pcm::toS16Raw(input.constData(), input.size(), inChannels, bits, isFloat,
+                                         outChannels, options);
+    QCOMPARE(out.size(), expected.size() * 2);
+    QCOMPARE(samplesOf(out), expected);
+    QCOMPARE(counter, 1000 + overs);
+
+    // Without a counter the result is the same.
+    options.overloadCount = nullptr;
+    QCOMPARE(pcm::toS16Raw(input.constData(), input.size(), inChannels, bits, isFloat, outChannels,
+                           options),
+             out);
+}
+
+void TestPcm::qtFormatSelectsDecoding()
+{
+    const pcm::GainOptions options;
+    const struct
+    {
+        QAudioFormat::SampleFormat format;
+        QByteArray data;
+        Samples expected;
+    } cases[] = {
+        {QAudioFormat::UInt8, QByteArray("\x81\x7f", 2), {256, -256}},
+        {QAudioFormat::Int16, s16({-5, 6}), {-5, 6}},
+        {QAudioFormat::Int32, s32({65536 * 3, -65536 * 4}), {3, -4}},
+        {QAudioFormat::Float, f32({0.5f, -0.5f}), {16384, -16384}},
+    };
+    for (const auto &c : cases) {
+        QAudioFormat format;
+        format.setSampleFormat(c.format);
+        format.setChannelCount(2);
+        format.setSampleRate(48000);
+        QCOMPARE(samplesOf(pcm::toS16(c.data, format, 1, options)),
+                 Samples{qint16(roundf((c.expected[0] + c.expected[1]) / 2.0f))});
+        QCOMPARE(samplesOf(pcm::toS16(c.data, format, 2, options)), c.expected);
+    }
+    QAudioFormat unknown;
+    unknown.setChannelCount(2);
+    QVERIFY(pcm::toS16(s16({1, 2}), unknown, 2, options).isEmpty());
+}
+
+void TestPcm::unityGainLeavesBlockAlone()
+{
+    qint64 counter = 7;
+    pcm::GainOptions options;
+    options.softLimit = false;
+    options.overloadCount = &counter;
+    const QByteArray original = s16({32767, -32768, 0, 29300}) + QByteArray("\x55", 1);
+    for (double gain : {1.0, 1.0 + 1e-13, 1.0 - 1e-13}) {
+        options.gain = gain;
+        QByteArray block = original;
+        pcm::applyGainS16(block, options);
+        QCOMPARE(block, original);
+        QCOMPARE(counter, qint64(7));
+    }
+}
+
+void TestPcm::gainInPlace_data()
+{
+    QTest::addColumn<QByteArray>("block");
+    QTest::addColumn<double>("gain");
+    QTest::addColumn<bool>("softLimit");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<qint64>("overs");
+
+    QTest::newRow("limiter at unity") << s16({32767, -32768, 1000}) << 1.0 << true
+                                      << s16({31917, -31918, 1000}) << qint64(2);
+    QTest::newRow("gain above tolerance")
+        << s16({10000}) << 1.0 + 1e-9 << false << s16({10000}) << qint64(0);
+    QTest::newRow("half gain rounds away")
+        << s16({3, -3, 1}) << 0.5 << false << s16({2, -2, 1}) << qint64(0);
+    QTest::newRow("gain 2 clips") << s16({20000, -100}) << 2.0 << false << s16({32767, -200})
+                                  << qint64(1);
+    QTest::newRow("odd trailing byte kept")
+        << s16({1000, -1000}) + QByteArray("\xab", 1) << 3.0 << true
+        << s16({3000, -3000}) + QByteArray("\xab", 1) << qint64(0);
+    QTest::newRow("single byte") << QByteArray("\x7f", 1) << 3.0 << true << QByteArray("\x7f", 1)
+                                 << qint64(0);
+}
+
+void TestPcm::gainInPlace()
+{
+    QFETCH(QByteArray, block);
+    QFETCH(double, gain);
+    QFETCH(bool, softLimit);
+    QFETCH(QByteArray, expected);
+    QFETCH(qint64, overs);
+
+    qint64 counter = 3;
+    pcm::GainOptions options;
+    options.gain = gain;
+    options.softLimit = softLimit;
+    options.overloadCount = &counter;
+    pcm::applyGainS16(block, options);
+    QCOMPARE(block, expected);
+    QCOMPARE(counter, 3 + overs);
+}
+
+void TestPcm::resamplerPassthrough()
+{
+    pcm::Resampler r;
+    r.configure(2, 48000, 48000);
+    QVERIFY(r.isPassthrough());
+    const QByteArray odd = ramp(100, 2) + QByteArray("\x01", 1);
+    QCOMPARE(r.process(odd), odd);
+
+    r.configure(0, 0, 0);
+    QVERIFY(r.isPassthrough());
+    QCOMPARE(r.channelCount(), 1);
+    QCOMPARE(r.inputRate(), 1);
+    QCOMPARE(r.outputRate(), 1);
+    QCOMPARE(r.process(odd), odd);
+
+    r.configure(2, 48000, 44100);
+    QVERIFY(!r.isPassthrough());
+    QVERIFY(r.process(QByteArray()).isEmpty());
+}
+
+void TestPcm::resamplerLongRunRatio()
+{
+    pcm::Resampler r;
+    r.configure(2, 48000, 44100);
+    const QByteArray block = ramp(4800, 2);
+    const int blocks = 3000;
+    qint64 total = 0;
+    for (int i = 0; i < blocks; ++i) {
+        const QByteArray out = r.process(block);
+        QCOMPARE(out.size() % 4, 0);
+        const int frames = out.size() / 4;
+        QVERIFY2(frames >= 4409 && frames <= 4411, qPrintable(QString::number(frames)));
+        total += frames;
+    }
+    QVERIFY2(std::llabs(total - qint64(blocks) * 4410) <= 1, qPrintable(QString::number(total)));
+}
+
+void TestPcm::resamplerBlocksJoinSeamlessly_data()
+{
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<int>("inRate");
+    QTest::addColumn<int>("outRate");
+    QTest::newRow("48000 to 44100 stereo") << 2 << 48000 << 44100;
+    QTest::newRow("44100 to 48000 mono") << 1 << 44100 << 48000;
+    QTest::newRow("8000 to 44100 stereo") << 2 << 8000 << 44100;
+}
+
+void TestPcm::resamplerBlocksJoinSeamlessly()
+{
+    QFETCH(int, channels);
+    QFETCH(int, inRate);
+    QFETCH(int, outRate);
+
+    const int frames = 20000;
+    const QByteArray input = ramp(frames, channels);
+    pcm::Resampler whole;
+    whole.configure(channels, inRate, outRate);
+    const QByteArray expected = whole.process(input);
+
+    pcm::Resampler pieces;
+    pieces.configure(channels, inRate, outRate);
+    QRandomGenerator rng(42);
+    QByteArray joined;
+    const int frameBytes = channels * 2;
+    for (int at = 0; at < input.size();) {
+        const int n = qMin(input.size() - at, int(rng.bounded(1, 40)) * frameBytes);
+        joined += pieces.process(input.mid(at, n));
+        at += n;
+    }
+    QCOMPARE(joined.size(), expected.size());
+    QCOMPARE(samplesOf(joined), samplesOf(expected));
+}
+
+void TestPcm::resamplerCarriesPositionAndLastFrame()
+{
+    // Doubling the rate: every second output frame lies halfway between two input frames.
+    pcm::Resampler r;
+    r.configure(1, 1, 2);
+    QCOMPARE(samplesOf(r.process(s16({0, 101, 200}))), (Samples{0, 51, 101, 151}));
+    // The next block starts from the previous one's last frame.
+    QCOMPARE(samplesOf(r.process(s16({-1, 0}))), (Samples{200, 100, -1, -1}));
+    r.reset();
+    QCOMPARE(samplesOf(r.process(s16({-1, 10}))), (Samples{-1, 5}));
+    // A one-frame block still interpolates from the previous block's last frame.
+    QCOMPARE(samplesOf(r.process(s16({-3}))), (Samples{10, 4}));
+}
+
+void TestPcm::resamplerIgnoresSubFrameBlock()
+{
+    const QByteArray input = ramp(5000, 2);
+    pcm::Resampler a;
+    pcm::Resampler b;
+    a.configure(2, 48000, 44100);
+    b.configure(2, 48000, 44100);
+    const QByteArray first = input.left(4000);
+    const QByteArray second = input.mid(4000);
+    QByteArray withGap = a.process(first);
+    QVERIFY(a.process(QByteArray("\x01\x02\x03", 3)).isEmpty());
+    withGap += a.process(second);
+    QByteArray plain = b.process(first);
+    plain += b.process(second);
+    QCOMPARE(withGap, plain);
+}
+
+QTEST_GUILESS_MAIN(TestPcm)
+#include "tst_pcm.moc"
