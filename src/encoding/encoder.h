@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -38,14 +39,31 @@ public:
             done();
     }
 
+    // Extension (without the dot) of the files this writer produces; empty when it cannot tell.
+    virtual QString fileExtension() const { return QString(); }
+    // True when writing `moreBytes` of PCM would take the file past what its format can hold.
+    virtual bool wouldExceedLimit(qint64 moreBytes) const
+    {
+        Q_UNUSED(moreBytes);
+        return false;
+    }
+
     QString errorString() const { return m_errorString; }
     QString path() const { return m_path; }
 
     // Never null; falls back to WAV when the codec needs ffmpeg and none is found.
     static Encoder *create(const EncoderOptions &options);
+    // As above with the ffmpeg program given (empty: none).
+    static Encoder *create(const EncoderOptions &options, const QString &ffmpegProgram);
+    // The codec is written by ffmpeg, so without it the factory falls back to WAV.
+    static bool needsFfmpeg(int codec);
     // Full path of ffmpeg ("ffmpeg" beside the application, else the search path), or empty.
+    // Looked up once per process.
     static QString ffmpegExecutable();
     static bool ffmpegAvailable() { return !ffmpegExecutable().isEmpty(); }
+    // The lookup itself: the program in `applicationDir`, else on `searchPaths` (empty: the
+    // system's executable search path).
+    static QString findFfmpeg(const QString &applicationDir, const QStringList &searchPaths = {});
 
 protected:
     QString m_path;

@@ -1,0 +1,19 @@
+#include "encoding/vorbisencoder.h"
+
+VorbisEncoder::VorbisEncoder(int quality) : m_quality(quality) {}
+
+bool VorbisEncoder::open(const QString &path, const AudioFormat &format)
+{
+    m_path = path;
+    m_format = format;
+    m_file.setFileName(path);
+    m_bytesWritten = 0;
+    m_errorString = tr("This build was compiled without Ogg Vorbis support.");
+    return false;
+}
+
+bool VorbisEncoder::write(const QByteArray &pcm)
+{
+    Q_UNUSED(pcm);
+    return false;
+}
