@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QtGlobal>
+
+#include <atomic>
+#include <memory>
+
+// Shared-mode format in which a playback endpoint mixes, as the loopback stream delivers it.
+struct LoopbackMixFormat
+{
+    int channels = 0;
+    int sampleRate = 0;
+    int blockAlign = 0; // bytes per frame
+    int bitsPerSample = 0;
+    bool isFloat = false;
+};
+
+// One conversation with the system's audio service about one playback endpoint, in the order
+// the loopback worker goes through it: enumerator, endpoint, client, mix format, loopback
+// stream, capture, packets. One implementation file per platform. An instance is created,
+// used and destroyed on one thread (the loopback worker's). Failing steps return false;
+// those that can, give the platform's error number in *code.
+class LoopbackEndpoint
+{
+public:
+    using ErrorCode = quint32;
+
+    // Waits inside the endpoint give up once *cancel is set (it may be null).
+    static std::unique_ptr<LoopbackEndpoint> create(const std::atomic_bool *cancel);
+
+    // Identifier and friendly name of every active playback endpoint, in the system's order;
+    // empty when the service cannot be reached. Opens and closes its own session on the
+    // calling thread.
+    static QList<QPair<QByteArray, QString>> activeEndpoints();
+
+    virtual ~LoopbackEndpoint() = default;
+
+    virtual bool createEnumerator(ErrorCode *code) = 0;
+    // The endpoint named by id, or the default one when id is empty or names none.
+    // False: there is no endpoint at all.
+    virtual bool openEndpoint(const QByteArray &id) = 0;
+    virtual QString friendlyName() const = 0;
+    virtual bool activateClient(ErrorCode *code) = 0;
+    virtual bool readMixFormat(LoopbackMixFormat *format) = 0;
+    virtual bool initialiseLoopback(ErrorCode *code) = 0;
+    virtual bool obtainCaptureService() = 0;
+    virtual bool startCapture() = 0;
+
+    // Frames waiting in the next packet (0: none yet). False: the stream is gone.
+    virtual bool nextPacketSize(quint32 *frames) = 0;
+    // The next packet; *silent marks one whose data is to be read as silence (data may then
+    // be null). Every successful call with frames > 0 is followed by releaseBuffer.
+    virtual bool getBuffer(const char **data, quint32 *frames, bool *silent) = 0;
+    virtual void releaseBuffer(quint32 frames) = 0;
+    virtual void stopCapture() = 0;
+};

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QThread>
+
+#include <atomic>
+
+#include "capture/audiocapture.h"
+#include "capture/audioformat.h"
+
+// Keeps a loopback run in step with the clock while the device delivers nothing. Only time in
+// which nothing at all arrived is filled, and never so much that the frames handed out run
+// ahead of the time since the run began (a device that delivers late or in bursts would
+// otherwise get silence on top of its own audio). Times are monotonic nanoseconds. Plain value,
+// used by one thread.
+class LoopbackSilenceFill
+{
+public:
+    static constexpr qint64 kGapNs = 120'000'000;
+
+    LoopbackSilenceFill(int sampleRate, qint64 startNs);
+
+    // A block of real audio was handed out.
+    void delivered(qint64 frames, qint64 nowNs);
+    // Frames of silence to hand out now; 0 while the gap is shorter than kGapNs.
+    qint64 take(qint64 nowNs);
+
+    qint64 totalFrames() const { return total; }
+
+private:
+    qint64 framesIn(qint64 ns) const;
+    qint64 nsFor(qint64 frames) const;
+
+    qint64 rate;
+    qint64 startNs;
+    qint64 lastNs;
+    qint64 total = 0;
+};
+
+// The device conversation of one loopback run, on a thread of its own: opens the endpoint's
+// loopback stream, polls it every 20 ms, converts to the common stream and fills silent gaps.
+// Constructed and stopped from the GUI thread; run() and every signal on the worker thread,
+// so receivers connect queued. stopRequested is the only shared state.
+class WasapiLoopbackWorker : public QThread
+{
+    Q_OBJECT
+
+public:
+    WasapiLoopbackWorker(const QByteArray &endpointId, const AudioFormat &target, double gain,
+                         bool softLimit, QObject *parent = nullptr);
+
+    void requestStop() { stopRequested.store(true); }
+
+signals:
+    void pcmReady(const QByteArray &pcm);
+    void failed(const QString &message);
+    void endpointResolved(const QString &name);
+    void overload();
+
+protected:
+    void run() override;
+
+private:
+    const QByteArray endpointId;
+    const AudioFormat target;
+    const double gain;
+    const bool softLimit;
+    std::atomic_bool stopRequested{false};
+};
+
+// Records what a playback device plays. Lives on the GUI thread; the audio work runs in a
+// WasapiLoopbackWorker whose signals arrive here queued.
+class WasapiLoopbackCapture : public AudioCapture
+{
+    Q_OBJECT
+
+public:
+    // An empty deviceId means the default playback device.
+    explicit WasapiLoopbackCapture(const QByteArray &deviceId, QObject *parent = nullptr);
+    ~WasapiLoopbackCapture() override;
+
+    bool start(const AudioFormat &format) override;
+    // Blocks for at most 3 s (then the worker is terminated). Nothing of the run is delivered
+    // after it returns.
+    void stop() override;
+    bool isRunning() const override;
+    QString deviceLabel() const override;
+
+    // (identifier, friendly name) of every active playback device, in the system's order.
+    static QList<QPair<QByteArray, QString>> availableEndpoints();
+
+private:
+    void onWorkerFinished(quint64 run);
+
+    QByteArray deviceId;
+    QString endpointName;
+    WasapiLoopbackWorker *worker = nullptr;
+    // Signals of a worker are passed on only while its run is the active one.
+    quint64 lastRun = 0;
+    quint64 activeRun = 0;
+};

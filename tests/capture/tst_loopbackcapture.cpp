@@ -1,0 +1,578 @@
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLocalServer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <QtMath>
+#include <QtTest>
+
+#include <memory>
+
+#include "capture/wasapiloopbackcapture.h"
+#include "pulsefixture.h"
+
+namespace {
+
+constexpr int kRate = 44100;
+
+// Frame n of the counter signal. Both channels stay inside the limiter's linear range, so the
+// default settings pass them unchanged; (0, 0) never occurs for 0 < n < 2^28.
+QPair<qint16, qint16> counterFrame(qint64 n)
+{
+    return {qint16(n % 16384), qint16(n / 16384 % 16384)};
+}
+
+QByteArray counterSignal(qint64 first, qint64 count)
+{
+    QByteArray pcm(count * 4, '\0');
+    auto *s = reinterpret_cast<qint16 *>(pcm.data());
+    for (qint64 i = 0; i < count; ++i) {
+        const auto f = counterFrame(first + i);
+        qToLittleEndian(f.first, s + 2 * i);
+        qToLittleEndian(f.second, s + 2 * i + 1);
+    }
+    return pcm;
+}
+
+QString writeWav(const QTemporaryDir &dir, const QString &name, const QByteArray &pcm, int rate,
+                 int channels)
+{
+    QByteArray h;
+    const auto u32 = [&h](quint32 v) {
+        char b[4];
+        qToLittleEndian(v, b);
+        h.append(b, 4);
+    };
+    const auto u16 = [&h](quint16 v) {
+        char b[2];
+        qToLittleEndian(v, b);
+        h.append(b, 2);
+    };
+    h.append("RIFF");
+    u32(36 + pcm.size());
+    h.append("WAVEfmt ");
+    u32(16);
+    u16(1);
+    u16(channels);
+    u32(rate);
+    u32(rate * channels * 2);
+    u16(channels * 2);
+    u16(16);
+    h.append("data");
+    u32(pcm.size());
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(h + pcm) != h.size() + pcm.size())
+        return QString();
+    return path;
+}
+
+// Frames of a 16-bit stereo stream that are not digital silence, in order.
+QVector<QPair<qint16, qint16>> audibleFrames(const QByteArray &pcm)
+{
+    QVector<QPair<qint16, qint16>> frames;
+    const auto *s = reinterpret_cast<const qint16 *>(pcm.constData());
+    for (qsizetype i = 0; i + 1 < pcm.size() / 2; i += 2) {
+        const qint16 l = qFromLittleEndian(s[i]);
+        const qint16 r = qFromLittleEndian(s[i + 1]);
+        if (l != 0 || r != 0)
+            frames.append({l, r});
+    }
+    return frames;
+}
+
+// How many of the expected counter frames arrived, in order and without a gap; -1 on a frame
+// that does not belong there.
+qint64 counterRun(const QByteArray &pcm, qint64 first)
+{
+    const auto frames = audibleFrames(pcm);
+    for (qsizetype i = 0; i < frames.size(); ++i) {
+        if (frames[i] != counterFrame(first + i))
+            return -1;
+    }
+    return frames.size();
+}
+
+int entriesIn(const QString &path)
+{
+    return QDir(path).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size();
+}
+
+// Everything a capture delivered, and the sizes of its blocks.
+struct Received
+{
+    QByteArray pcm;
+    QVector<qsizetype> blocks;
+
+    void attach(AudioCapture &capture)
+    {
+        QObject::connect(&capture, &AudioCapture::dataReady, &capture, [this](const QByteArray &b) {
+            pcm.append(b);
+            blocks.append(b.size());
+        });
+    }
+};
+
+} // namespace
+
+class TestLoopbackCapture : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void silenceFillKeepsToTheClock_data();
+    void silenceFillKeepsToTheClock();
+
+    void listsPlaybackEndpointsInServerOrder();
+    void recordsWhatIsPlayedBitExact();
+    void convertsFloatMixToTargetFormat();
+    void fillsOnlyWhenNothingArrives_data();
+    void fillsOnlyWhenNothingArrives();
+    void resolvesTheEndpoint_data();
+    void resolvesTheEndpoint();
+    void unreachableServerReportsAndStops();
+    void stopDuringHungConnectReturnsPromptly();
+    void stopEndsTheRunOnceAndRepeats();
+    void blockedGuiThreadLosesNoAudio();
+
+private:
+    QString loadNullSink(const QString &name, const QString &description,
+                         const QStringList &extra = {});
+    std::unique_ptr<QProcess> play(const QString &wav, const QString &sink);
+
+    PulseFixture fixture;
+    QTemporaryDir dir;
+    QString secondModule;
+};
+
+void TestLoopbackCapture::initTestCase()
+{
+    QString error;
+    QVERIFY2(fixture.start(&error), qPrintable(error));
+    QVERIFY(dir.isValid());
+    secondModule = loadNullSink(QStringLiteral("ci_second"), QStringLiteral("CI_Second_Output"));
+    QVERIFY(!secondModule.isEmpty());
+}
+
+void TestLoopbackCapture::cleanupTestCase()
+{
+    fixture.stop();
+}
+
+QString TestLoopbackCapture::loadNullSink(const QString &name, const QString &description,
+                                          const QStringList &extra)
+{
+    QStringList args{QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
+                     QStringLiteral("sink_name=") + name, QStringLiteral("norewinds=1"),
+                     QStringLiteral("sink_properties=device.description=") + description};
+    args += extra;
+    return fixture.pactl(args).trimmed();
+}
+
+std::unique_ptr<QProcess> TestLoopbackCapture::play(const QString &wav, const QString &sink)
+{
+    // A roomier buffer than the fixture's player: an underrun under a loaded machine would
+    // only add silence, but there is no reason to invite it.
+    auto p = std::make_unique<QProcess>();
+    p->setProcessEnvironment(fixture.environment());
+    p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p->start(QStringLiteral("paplay"),
+             {QStringLiteral("-d"), sink, QStringLiteral("--latency-msec=100"), wav});
+    p->waitForStarted(5000);
+    return p;
+}
+
+void TestLoopbackCapture::silenceFillKeepsToTheClock_data()
+{
+    QTest::addColumn<qint64>("pollNs");
+    QTest::addColumn<qint64>("deliverEveryNs"); // 0: the device delivers nothing
+    QTest::addColumn<qint64>("deliverFrames");
+    QTest::addColumn<qint64>("durationNs");
+    QTest::addColumn<qint64>("maxAheadFrames");
+    QTest::addColumn<qint64>("maxBehindFrames");
+
+    const qint64 ms = 1'000'000;
+    // Polls that fall between whole milliseconds, as real ones do.
+    const qint64 poll = 20 * ms + 317'000;
+    QTest::newRow("nothing for an hour") << poll << qint64(0) << qint64(0) << 3600'000 * ms
+                                         << qint64(0) << qint64(kRate * 145 / 1000);
+    QTest::newRow("steady delivery") << poll << 20 * ms << qint64(kRate / 50) << 2000 * ms
+                                     << qint64(kRate / 50) << qint64(kRate * 145 / 1000);
+    QTest::newRow("bursts of 200 ms") << poll << 200 * ms << qint64(kRate / 5) << 10'000 * ms
+                                      << qint64(kRate / 5) << qint64(kRate * 345 / 1000);
+    QTest::newRow("bursts of 1 s") << poll << 1000 * ms << qint64(kRate) << 20'000 * ms
+                                   << qint64(kRate) << qint64(kRate * 1145 / 1000);
+}
+
+void TestLoopbackCapture::silenceFillKeepsToTheClock()
+{
+    QFETCH(qint64, pollNs);
+    QFETCH(qint64, deliverEveryNs);
+    QFETCH(qint64, deliverFrames);
+    QFETCH(qint64, durationNs);
+    QFETCH(qint64, maxAheadFrames);
+    QFETCH(qint64, maxBehindFrames);
+
+    const qint64 start = 5'000'000'000; // any monotonic origin
+    LoopbackSilenceFill fill(kRate, start);
+    qint64 handedOut = 0;
+    qint64 worstAhead = 0;
+    qint64 nextDelivery = deliverEveryNs;
+    for (qint64 t = pollNs; t <= durationNs; t += pollNs) {
+        while (deliverEveryNs > 0 && t >= nextDelivery) {
+            fill.delivered(deliverFrames, start + t);
+            handedOut += deliverFrames;
+            nextDelivery += deliverEveryNs;
+        }
+        const qint64 silence = fill.take(start + t);
+        QVERIFY(silence >= 0);
+        if (silence > 0 && deliverEveryNs == 0)
+            QVERIFY2(silence >= kRate * 120 / 1000, "a fill covers at least 120 ms");
+        handedOut += silence;
+        const qint64 clockFrames = t * kRate / 1'000'000'000;
+        worstAhead = qMax(worstAhead, handedOut - clockFrames);
+    }
+    QCOMPARE(fill.totalFrames(), handedOut);
+    QVERIFY2(worstAhead <= maxAheadFrames, qPrintable(QString::number(worstAhead)));
+    const qint64 behind = durationNs / pollNs * pollNs * kRate / 1'000'000'000 - handedOut;
+    QVERIFY2(behind <= maxBehindFrames, qPrintable(QString::number(behind)));
+}
+
+void TestLoopbackCapture::listsPlaybackEndpointsInServerOrder()
+{
+    const auto endpoints = WasapiLoopbackCapture::availableEndpoints();
+    QCOMPARE(endpoints.size(), 2);
+    QCOMPARE(endpoints.at(0).first, QByteArray("ci_sink"));
+    QCOMPARE(endpoints.at(0).second, PulseFixture::sinkDescription());
+    QCOMPARE(endpoints.at(1).first, QByteArray("ci_second"));
+    QCOMPARE(endpoints.at(1).second, QStringLiteral("CI_Second_Output"));
+}
+
+void TestLoopbackCapture::recordsWhatIsPlayedBitExact()
+{
+    const qint64 frames = kRate;
+    const QString wav =
+        writeWav(dir, QStringLiteral("counter.wav"), counterSignal(1, frames), kRate, 2);
+    QVERIFY(!wav.isEmpty());
+
+    WasapiLoopbackCapture capture(QByteArray("ci_sink"));
+    Received got;
+    got.attach(capture);
+    QSignalSpy errors(&capture, &AudioCapture::errorOccurred);
+    QVERIFY(capture.start(AudioFormat{kRate, 2}));
+    QTRY_VERIFY_WITH_TIMEOUT(!got.blocks.isEmpty(), 5000); // the stream is up
+
+    const auto player = play(wav, PulseFixture::sinkName());
+    QTRY_COMPARE_WITH_TIMEOUT(counterRun(got.pcm, 1), frames, 10000);
+    capture.stop();
+    QTRY_COMPARE_WITH_TIMEOUT(player->state(), QProcess::NotRunning, 5000);
+
+    QCOMPARE(counterRun(got.pcm, 1), frames);
+    QCOMPARE(got.pcm.size() % 4, 0);
+    QVERIFY(errors.isEmpty());
+}
+
+void TestLoopbackCapture::convertsFloatMixToTargetFormat()
+{
+    const QString module =
+        loadNullSink(QStringLiteral("ci_float"), QStringLiteral("CI_Float_Output"),
+                     {QStringLiteral("format=float32le"), QStringLiteral("rate=48000"),
+                      QStringLiteral("channels=2")});
+    QVERIFY(!module.isEmpty());
+    const auto unload = qScopeGuard([&] {
+        fixture.pactl({QStringLiteral("unload-module"), module});
+    });
+
+    // 1 kHz on the left only: the mono mix is the mean of both channels.
+    const qint64 frames = kRate;
+    const double amplitude = 0.4 * 32767;
+    QByteArray signal(frames * 4, '\0');
+    auto *s = reinterpret_cast<qint16 *>(signal.data());
+    for (qint64 i = 0; i < frames; ++i)
+        qToLittleEndian(qint16(qRound(amplitude * std::sin(2 * M_PI * 1000 * i / kRate))),
+                        s + 2 * i);
+    const QString wav = writeWav(dir, QStringLiteral("sine.wav"), signal, kRate, 2);
+    QVERIFY(!wav.isEmpty());
+
+    WasapiLoopbackCapture capture(QByteArray("ci_float"));
+    Received got;
+    got.attach(capture);
+    QSignalSpy errors(&capture, &AudioCapture::errorOccurred);
+    QElapsedTimer wall;
+    wall.start();
+    QVERIFY(capture.start(AudioFormat{kRate, 1}));
+    QTRY_VERIFY_WITH_TIMEOUT(!got.blocks.isEmpty(), 5000);
+    QTRY_COMPARE(capture.deviceLabel(), QStringLiteral("CI_Float_Output"));
+
+    const auto player = play(wav, QStringLiteral("ci_float"));
+    QTRY_COMPARE_WITH_TIMEOUT(player->state(), QProcess::NotRunning, 10000);
+    QCOMPARE(player->exitCode(), 0);
+    // Some silence after the tone, so that all of it is through.
+    const qint64 untilMs = wall.elapsed() + 300;
+    QTRY_VERIFY_WITH_TIMEOUT(got.pcm.size() / 2 >= untilMs * kRate / 1000 - kRate / 2, 5000);
+    capture.stop();
+    const qint64 elapsedMs = wall.elapsed();
+    QVERIFY(errors.isEmpty());
+
+    const qint64 total = got.pcm.size() / 2;
+    const qint64 clockFrames = elapsedMs * kRate / 1000;
+    QVERIFY2(total <= clockFrames + kRate / 20,
+             qPrintable(QStringLiteral("%1 frames in %2 ms").arg(total).arg(elapsedMs)));
+    QVERIFY2(total >= clockFrames - kRate * 4 / 10,
+             qPrintable(QStringLiteral("%1 frames in %2 ms").arg(total).arg(elapsedMs)));
+
+    // The tone: its span, its pitch from the rising zero crossings, its peak.
+    const auto *m = reinterpret_cast<const qint16 *>(got.pcm.constData());
+    qint64 first = -1;
+    qint64 last = -1;
+    for (qint64 i = 0; i < total; ++i) {
+        if (qAbs(int(m[i])) > 1000) {
+            if (first < 0)
+                first = i;
+            last = i;
+        }
+    }
+    QVERIFY(first >= 0);
+    QVERIFY2(qAbs((last - first) - frames) < kRate / 50, qPrintable(QString::number(last - first)));
+    int rising = 0;
+    int peak = 0;
+    for (qint64 i = first + 1; i <= last; ++i) {
+        rising += (m[i - 1] < 0 && m[i] >= 0) ? 1 : 0;
+        peak = qMax(peak, qAbs(int(m[i])));
+    }
+    QVERIFY2(qAbs(rising - 1000) <= 10, qPrintable(QString::number(rising)));
+    QVERIFY2(qAbs(peak - amplitude / 2) < amplitude / 2 * 0.05, qPrintable(QString::number(peak)));
+}
+
+void TestLoopbackCapture::fillsOnlyWhenNothingArrives_data()
+{
+    QTest::addColumn<QString>("sink");
+    QTest::addColumn<bool>("suspended");
+
+    // A suspended sink delivers nothing: the fill keeps time. An idle running one delivers
+    // silence of its own: nothing may be added on top.
+    QTest::newRow("suspended sink") << QStringLiteral("ci_asleep") << true;
+    QTest::newRow("idle sink") << QStringLiteral("ci_sink") << false;
+}
+
+void TestLoopbackCapture::fillsOnlyWhenNothingArrives()
+{
+    QFETCH(QString, sink);
+    QFETCH(bool, suspended);
+
+    QString module;
+    if (suspended) {
+        module = loadNullSink(sink, QStringLiteral("CI_Asleep"));
+        QVERIFY(!module.isEmpty());
+        // pactl prints nothing here, which the fixture cannot tell from a failure: ask after.
+        fixture.pactl({QStringLiteral("suspend-sink"), sink, QStringLiteral("1")});
+        const QString sinks = fixture.pactl(
+            {QStringLiteral("list"), QStringLiteral("sinks"), QStringLiteral("short")});
+        QVERIFY2(QRegularExpression(QStringLiteral("\\b%1\\b.*SUSPENDED").arg(sink))
+                     .match(sinks)
+                     .hasMatch(),
+                 qPrintable(sinks));
+    }
+    const auto unload = qScopeGuard([&] {
+        if (!module.isEmpty())
+            fixture.pactl({QStringLiteral("unload-module"), module});
+    });
+
+    WasapiLoopbackCapture capture(sink.toUtf8());
+    Received got;
+    got.attach(capture);
+    QSignalSpy errors(&capture, &AudioCapture::errorOccurred);
+    QElapsedTimer wall;
+    wall.start();
+    QVERIFY(capture.start(AudioFormat{kRate, 2}));
+    QTRY_VERIFY_WITH_TIMEOUT(got.pcm.size() / 4 >= kRate * 3 / 2, 5000);
+    capture.stop();
+    const qint64 elapsedMs = wall.elapsed();
+    QVERIFY(errors.isEmpty());
+
+    QVERIFY(audibleFrames(got.pcm).isEmpty());
+    const qint64 total = got.pcm.size() / 4;
+    const qint64 clockFrames = elapsedMs * kRate / 1000;
+    const QByteArray counts =
+        QStringLiteral("%1 frames in %2 ms").arg(total).arg(elapsedMs).toUtf8();
+    QVERIFY2(total <= clockFrames + kRate / 50, counts.constData());
+    QVERIFY2(total >= clockFrames - kRate * 3 / 10, counts.constData());
+    if (suspended) {
+        for (const qsizetype bytes : got.blocks) {
+            const qint64 blockFrames = bytes / 4;
+            QVERIFY2(blockFrames >= kRate * 120 / 1000 && blockFrames <= kRate * 300 / 1000,
+                     qPrintable(QString::number(blockFrames)));
+        }
+    }
+}
+
+void TestLoopbackCapture::resolvesTheEndpoint_data()
+{
+    QTest::addColumn<QByteArray>("id");
+    QTest::addColumn<QString>("label");
+
+    QTest::newRow("named") << QByteArray("ci_second") << QStringLiteral("CI_Second_Output");
+    QTest::newRow("unplugged") << QByteArray("ci_gone") << PulseFixture::sinkDescription();
+    QTest::newRow("default") << QByteArray() << PulseFixture::sinkDescription();
+}
+
+void TestLoopbackCapture::resolvesTheEndpoint()
+{
+    QFETCH(QByteArray, id);
+    QFETCH(QString, label);
+
+    WasapiLoopbackCapture capture(id);
+    QSignalSpy data(&capture, &AudioCapture::dataReady);
+    QSignalSpy errors(&capture, &AudioCapture::errorOccurred);
+    QSignalSpy warnings(&capture, &AudioCapture::warning);
+    QVERIFY(capture.start(AudioFormat{kRate, 2}));
+    QCOMPARE(capture.deviceLabel(), QStringLiteral("(default playback device)"));
+    QTRY_COMPARE_WITH_TIMEOUT(capture.deviceLabel(), label, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!data.isEmpty(), 5000);
+    QVERIFY(capture.isRunning());
+    capture.stop();
+    QCOMPARE(capture.deviceLabel(), label);
+    QVERIFY(errors.isEmpty());
+    QVERIFY(warnings.isEmpty());
+}
+
+void TestLoopbackCapture::unreachableServerReportsAndStops()
+{
+    const QByteArray server = qgetenv("PULSE_SERVER");
+    const auto restore = qScopeGuard([&] { qputenv("PULSE_SERVER", server); });
+    qputenv("PULSE_SERVER", "unix:" + dir.filePath(QStringLiteral("no-server")).toLocal8Bit());
+
+    QVERIFY(WasapiLoopbackCapture::availableEndpoints().isEmpty());
+
+    WasapiLoopbackCapture capture(QByteArray("ci_sink"));
+    QSignalSpy errors(&capture, &AudioCapture::errorOccurred);
+    QSignalSpy running(&capture, &AudioCapture::runningChanged);
+    QSignalSpy data(&capture, &AudioCapture::dataReady);
+    QVERIFY(capture.start(AudioFormat{kRate, 2}));
+    QTRY_COMPARE_WITH_TIMEOUT(running.size(), 2, 5000);
+    QCOMPARE(running.at(0).first().toBool(), true);
+    QCOMPARE(running.at(1).first().toBool(), false);
+    QCOMPARE(errors.size(), 1);
+    const QString message = errors.first().first().toString();
+    QVERIFY2(
+        QRegularExpression(
+            QStringLiteral(R"(^Could not create the audio device enumerator \(0x[0-9A-F]{8}\)\.$)"))
+            .match(message)
+            .hasMatch(),
+        qPrintable(message));
+    QVERIFY(message !=
+            QStringLiteral("Could not create the audio device enumerator (0x00000000)."));
+    QVERIFY(!capture.isRunning());
+    capture.stop();
+    QCOMPARE(running.size(), 2);
+    QVERIFY(data.isEmpty());
+}
+
+void TestLoopbackCapture::stopDuringHungConnectReturnsPromptly()
+{
+    // A server that takes the connection and never answers.
+    QLocalServer silent;
+    const QString path = dir.filePath(QStringLiteral("silent-server"));
+    QVERIFY(silent.listen(path));
+    const QByteArray server = qgetenv("PULSE_SERVER");
+    const auto restore = qScopeGuard([&] { qputenv("PULSE_SERVER", server); });
+    qputenv("PULSE_SERVER", "unix:" + path.toLocal8Bit());
+
+    WasapiLoopbackCapture capture(QByteArray("ci_sink"));
+    QSignalSpy errors(&capture, &AudioCapture::errorOccurred);
+    QSignalSpy running(&capture, &AudioCapture::runningChanged);
+    QVERIFY(capture.start(AudioFormat{kRate, 2}));
+    QTRY_VERIFY_WITH_TIMEOUT(silent.hasPendingConnections(), 5000);
+    QVERIFY(capture.isRunning());
+
+    QElapsedTimer timer;
+    timer.start();
+    capture.stop();
+    QVERIFY2(timer.elapsed() < 3000, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY(!capture.isRunning());
+    QCOMPARE(running.size(), 2);
+    QCOMPARE(running.at(1).first().toBool(), false);
+    QCoreApplication::processEvents();
+    QCOMPARE(running.size(), 2);
+    QVERIFY(errors.isEmpty());
+}
+
+void TestLoopbackCapture::stopEndsTheRunOnceAndRepeats()
+{
+    const QString fds = QStringLiteral("/proc/self/fd");
+    const QString threads = QStringLiteral("/proc/self/task");
+    const int fdsBefore = entriesIn(fds);
+    const int threadsBefore = entriesIn(threads);
+
+    WasapiLoopbackCapture capture(QByteArray("ci_sink"));
+    QSignalSpy running(&capture, &AudioCapture::runningChanged);
+    QSignalSpy errors(&capture, &AudioCapture::errorOccurred);
+    QSignalSpy data(&capture, &AudioCapture::dataReady);
+    for (int i = 0; i < 20; ++i) {
+        QVERIFY(capture.start(AudioFormat{kRate, 2}));
+        QVERIFY(capture.isRunning());
+        // Every other run is stopped before its stream is even up.
+        if (i % 2 == 0) {
+            const qsizetype before = data.size();
+            QTRY_VERIFY_WITH_TIMEOUT(data.size() > before, 5000);
+        }
+        QElapsedTimer timer;
+        timer.start();
+        capture.stop();
+        QVERIFY2(timer.elapsed() < 3000, qPrintable(QString::number(timer.elapsed())));
+        QVERIFY(!capture.isRunning());
+        QCOMPARE(running.size(), 2 * (i + 1));
+        QCOMPARE(running.last().first().toBool(), false);
+    }
+    // Nothing of a stopped run comes through afterwards, and nothing is reported twice.
+    const qsizetype blocks = data.size();
+    QTest::qWait(100);
+    QCOMPARE(data.size(), blocks);
+    QCOMPARE(running.size(), 40);
+    for (int i = 0; i < running.size(); ++i)
+        QCOMPARE(running.at(i).first().toBool(), i % 2 == 0);
+    QVERIFY(errors.isEmpty());
+
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(capture.findChildren<WasapiLoopbackWorker *>().size(), 0);
+    QCOMPARE(entriesIn(fds), fdsBefore);
+    QCOMPARE(entriesIn(threads), threadsBefore);
+}
+
+void TestLoopbackCapture::blockedGuiThreadLosesNoAudio()
+{
+    const qint64 frames = kRate * 3;
+    const qint64 first = 1000;
+    const QString wav =
+        writeWav(dir, QStringLiteral("long-counter.wav"), counterSignal(first, frames), kRate, 2);
+    QVERIFY(!wav.isEmpty());
+
+    WasapiLoopbackCapture capture(QByteArray("ci_sink"));
+    Received got;
+    got.attach(capture);
+    QVERIFY(capture.start(AudioFormat{kRate, 2}));
+    QTRY_VERIFY_WITH_TIMEOUT(!got.blocks.isEmpty(), 5000);
+
+    const auto player = play(wav, PulseFixture::sinkName());
+    QTRY_VERIFY_WITH_TIMEOUT(counterRun(got.pcm, first) > 0, 5000);
+    // The GUI thread does not come back to its event loop for 2 s, deliberately.
+    QElapsedTimer stall;
+    stall.start();
+    volatile quint64 spins = 0;
+    while (stall.elapsed() < 2000)
+        spins = spins + 1;
+    QTRY_COMPARE_WITH_TIMEOUT(counterRun(got.pcm, first), frames, 10000);
+    capture.stop();
+    QTRY_COMPARE_WITH_TIMEOUT(player->state(), QProcess::NotRunning, 5000);
+    QCOMPARE(counterRun(got.pcm, first), frames);
+}
+
+QTEST_GUILESS_MAIN(TestLoopbackCapture)
+#include "tst_loopbackcapture.moc"
