@@ -121,12 +121,12 @@ QString PulseFixture::pactl(const QStringList &args) const
     return QString::fromLocal8Bit(p.readAllStandardOutput());
 }
 
-std::unique_ptr<QProcess> PulseFixture::play(const QString &wavFile, const QString &sink) const
+std::unique_ptr<QProcess> PulseFixture::play(const QString &wavFile, const QString &sink, int latencyMs) const
 {
     auto p = std::make_unique<QProcess>();
     p->setProcessEnvironment(environment());
     p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p->start(QStringLiteral("paplay"), {QStringLiteral("-d"), sink, QStringLiteral("--latency-msec=20"), wavFile});
+    p->start(QStringLiteral("paplay"), {QStringLiteral("-d"), sink, QStringLiteral("--latency-msec=%1").arg(latencyMs), wavFile});
     p->waitForStarted(5000);
     return p;
 }

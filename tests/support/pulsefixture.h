@@ -30,8 +30,10 @@ public:
     // Environment for child processes (paplay, parec, ffmpeg -f pulse) that must reach the server.
     QProcessEnvironment environment() const;
 
-    // Plays a WAV file into the sink; the caller owns the process.
-    std::unique_ptr<QProcess> play(const QString &wavFile, const QString &sink = sinkName()) const;
+    // Plays a WAV file into the sink; the caller owns the process. A longer latency makes an
+    // underrun (silence in the middle of the signal) unlikely on a loaded machine.
+    std::unique_ptr<QProcess> play(const QString &wavFile, const QString &sink = sinkName(),
+                                   int latencyMs = 20) const;
     // Runs pactl with the arguments; returns its standard output, or a null string on failure.
     QString pactl(const QStringList &args) const;
 

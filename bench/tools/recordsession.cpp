@@ -1,0 +1,63 @@
+// Records from the configured sound server for a fixed time with the real recorder, then
+// prints its own CPU time and peak memory and those of its ffmpeg children.
+//   recordsession <seconds> <codec: wav|mp3|...> <bitrate> <folder> <device id or "">
+// A measuring tool for the benchmarks, not part of the program.
+#include <QCoreApplication>
+#include <QDir>
+#include <QTimer>
+
+#include <cstdio>
+#include <sys/resource.h>
+
+#include "app/appsettings.h"
+#include "archive/archiveindex.h"
+#include "recording/recorder.h"
+
+namespace {
+double seconds(const timeval &t)
+{
+    return double(t.tv_sec) + double(t.tv_usec) / 1e6;
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() != 6) {
+        std::fprintf(stderr, "usage: recordsession SECONDS CODEC BITRATE FOLDER DEVICE\n");
+        return 2;
+    }
+    AppSettings *s = AppSettings::instance();
+    s->backend = 1;
+    s->deviceId = args.at(5).toUtf8();
+    s->codec = AppSettings::codecFromText(args.at(2));
+    s->bitrate = args.at(3).toInt();
+    s->sampleRate = 44100;
+    s->channels = 2;
+    s->folder = args.at(4);
+    s->splitMinutes = 0;
+
+    ArchiveIndex index;
+    index.setFolder(s->folder);
+    Recorder recorder(&index);
+    QObject::connect(&recorder, &Recorder::errorOccurred, [](const QString &e) {
+        std::fprintf(stderr, "error: %s\n", qPrintable(e));
+        QCoreApplication::exit(1);
+    });
+    if (!recorder.start(QStringLiteral("benchmark")))
+        return 1;
+    QTimer::singleShot(args.at(1).toInt() * 1000, &app, [&recorder] {
+        recorder.stop(QStringLiteral("benchmark"));
+        QCoreApplication::quit();
+    });
+    const int rc = app.exec();
+
+    rusage self{}, children{};
+    getrusage(RUSAGE_SELF, &self);
+    getrusage(RUSAGE_CHILDREN, &children);
+    std::printf("recorder_cpu_s %.3f\nrecorder_peak_kib %ld\nchildren_cpu_s %.3f\nchildren_peak_kib %ld\n",
+                seconds(self.ru_utime) + seconds(self.ru_stime), self.ru_maxrss,
+                seconds(children.ru_utime) + seconds(children.ru_stime), children.ru_maxrss);
+    return rc;
+}

@@ -1,0 +1,360 @@
+#include "recording/recorder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTimeZone>
+
+#include <algorithm>
+
+#include "app/appsettings.h"
+#include "encoding/wavencoder.h"
+#include "recording/levelanalyzer.h"
+
+Recorder::Recorder(ArchiveIndex *index, QObject *parent) : Recorder(index, Options(), parent) {}
+
+Recorder::Recorder(ArchiveIndex *index, Options options, QObject *parent)
+    : QObject(parent), m_options(std::move(options)), m_index(index), m_analyzer(new LevelAnalyzer(this))
+{
+    if (!m_options.clock)
+        m_options.clock = systemClock();
+    if (!m_options.createCapture)
+        m_options.createCapture = [] { return AudioCapture::create(nullptr); };
+    if (!m_options.createEncoder)
+        m_options.createEncoder = [](const EncoderOptions &o) { return Encoder::create(o); };
+    if (m_options.wavDataLimit < 0)
+        m_options.wavDataLimit = WavEncoder::kMaxDataBytes;
+
+    connect(m_analyzer, &LevelAnalyzer::levelChanged, this, &Recorder::levelChanged);
+    connect(m_analyzer, &LevelAnalyzer::channelLevels, this, &Recorder::channelLevels);
+    connect(m_analyzer, &LevelAnalyzer::silenceDetected, this, &Recorder::silenceDetected);
+    connect(m_analyzer, &LevelAnalyzer::audioRestored, this, &Recorder::audioRestored);
+    m_tickTimer.setInterval(200);
+    connect(&m_tickTimer, &QTimer::timeout, this, &Recorder::onTick);
+}
+
+Recorder::~Recorder()
+{
+    if (m_recording)
+        stop(tr("Shutdown"));
+    finishPendingFiles();
+    m_encoder.reset();
+    m_capture.reset();
+}
+
+qint64 Recorder::elapsedMs() const
+{
+    return m_recording && m_elapsed.isValid() ? m_elapsed.elapsed() : 0;
+}
+
+QString Recorder::sourceLabel() const
+{
+    return m_capture ? m_capture->deviceLabel() : QString();
+}
+
+bool Recorder::start(const QString &reason)
+{
+    if (m_recording)
+        return true;
+    AppSettings *s = AppSettings::instance();
+    m_format = s->audioFormat();
+
+    if (!QDir().mkpath(s->folder)) {
+        emit errorOccurred(tr("Cannot create the output folder: %1").arg(s->folder));
+        return false;
+    }
+
+    m_analyzer->setFormat(m_format);
+    m_analyzer->silenceThresholdDb = s->thresholdDb;
+    m_analyzer->silenceSeconds = s->silenceSeconds;
+
+    m_fallbackLogged = false;
+    m_startedAt = m_options.clock();
+    m_elapsed.start();
+
+    if (!openNextFile(m_startedAt))
+        return false;
+
+    m_capture.reset(m_options.createCapture());
+    connect(m_capture.get(), &AudioCapture::dataReady, this, &Recorder::onData);
+    connect(m_capture.get(), &AudioCapture::errorOccurred, this, &Recorder::onCaptureError);
+    connect(m_capture.get(), &AudioCapture::overloadDetected, this, &Recorder::overloadDetected);
+    connect(m_capture.get(), &AudioCapture::warning, this, &Recorder::logMessage);
+
+    if (!m_capture->start(m_format)) {
+        closeCurrentFile();
+        m_capture.reset();
+        return false;
+    }
+
+    m_recording = true;
+    m_tickTimer.start();
+    emit recordingChanged(true);
+    emit logMessage(reason.isEmpty() ? tr("Recording started") : tr("Recording started (%1)").arg(reason));
+    return true;
+}
+
+void Recorder::stop(const QString &reason)
+{
+    if (!m_recording)
+        return;
+    m_tickTimer.stop();
+    if (m_capture) {
+        std::unique_ptr<AudioCapture> capture = std::move(m_capture);
+        capture->stop();
+        // The source may be inside one of its own signals (an error report): delete it later.
+        capture->disconnect(this);
+        capture.release()->deleteLater();
+    }
+    closeCurrentFile();
+    // Files of earlier splits still finishing: wait, so everything is catalogued on return.
+    finishPendingFiles();
+
+    m_recording = false;
+    emit recordingChanged(false);
+    emit elapsedChanged(0);
+    emit levelChanged(-60.0, -60.0);
+    emit logMessage(reason.isEmpty() ? tr("Recording stopped") : tr("Recording stopped (%1)").arg(reason));
+}
+
+bool Recorder::openNextFile(const QDateTime &time)
+{
+    AppSettings *s = AppSettings::instance();
+    EncoderOptions options;
+    options.codec = s->codec;
+    options.bitrate = s->bitrate;
+    options.vorbisQuality = s->vorbisQuality;
+    m_encoder.reset(m_options.createEncoder(options));
+
+    // The name follows the writer actually built, not only the configured codec.
+    const QString extension = extensionFor(*m_encoder);
+    if (Encoder::needsFfmpeg(s->codec) && extension == QLatin1String("wav") && !m_fallbackLogged) {
+        m_fallbackLogged = true;
+        emit logMessage(tr("ffmpeg was not found; recording to WAV instead."));
+    }
+
+    const QString path = uniquePath(buildFileName(time), extension);
+    if (!m_encoder->open(path, m_format)) {
+        emit errorOccurred(tr("Cannot start encoding: %1").arg(m_encoder->errorString()));
+        m_encoder.reset();
+        return false;
+    }
+
+    m_current = RecordInfo();
+    m_current.path = path;
+    m_current.fileName = QFileInfo(path).fileName();
+    m_current.start = time;
+    m_current.inProgress = true;
+    m_current.durationMs = 0;
+    m_current.bytes = 0;
+    m_framesWritten = 0;
+    m_dataBytes = 0;
+    m_nextSplit = nextSplitTime(time);
+
+    s->serial = (s->serial % 9999) + 1;
+
+    emit fileStarted(path);
+    if (m_nextSplit.isValid())
+        emit logMessage(tr("Recording %1 - %2")
+                            .arg(time.toString(QStringLiteral("HH:mm")), m_nextSplit.toString(QStringLiteral("HH:mm"))));
+    return true;
+}
+
+QString Recorder::extensionFor(const Encoder &encoder) const
+{
+    const QString ext = encoder.fileExtension();
+    return ext.isEmpty() ? AppSettings::instance()->fileExtension() : ext;
+}
+
+RecordInfo Recorder::takeCurrent()
+{
+    RecordInfo info = m_current;
+    info.inProgress = false;
+    info.durationMs = m_format.sampleRate >= 1 ? m_framesWritten * 1000 / m_format.sampleRate : 0;
+    m_current = RecordInfo();
+    return info;
+}
+
+void Recorder::catalogue(RecordInfo info)
+{
+    if (info.path.isEmpty())
+        return;
+    info.bytes = QFileInfo(info.path).size();
+    if (info.durationMs > 0) {
+        if (m_index)
+            m_index->addOrUpdate(info);
+        emit fileFinished(info);
+    } else if (info.bytes == 0) {
+        QFile::remove(info.path);
+    }
+}
+
+void Recorder::closeCurrentFile()
+{
+    if (!m_encoder)
+        return;
+    m_encoder->close();
+    const RecordInfo info = takeCurrent();
+    m_encoder.reset();
+    catalogue(info);
+}
+
+void Recorder::closeCurrentFileInBackground()
+{
+    if (!m_encoder)
+        return;
+    Encoder *encoder = m_encoder.get();
+    m_closing.push_back(Closing{std::move(m_encoder), takeCurrent()});
+    encoder->closeInBackground([this, encoder] { onBackgroundClosed(encoder); });
+}
+
+void Recorder::onBackgroundClosed(Encoder *encoder)
+{
+    const auto it = std::find_if(m_closing.begin(), m_closing.end(),
+                                 [encoder](const Closing &c) { return c.encoder.get() == encoder; });
+    if (it == m_closing.end() || it->info.path.isEmpty())
+        return;
+    RecordInfo info = it->info;
+    it->info = RecordInfo(); // catalogued once, whichever way the writer finished
+    catalogue(info);
+    // The writer is still on the stack that called us: free it from the event loop.
+    QMetaObject::invokeMethod(
+        this,
+        [this, encoder] {
+            m_closing.erase(std::remove_if(m_closing.begin(), m_closing.end(),
+                                           [encoder](const Closing &c) { return c.encoder.get() == encoder; }),
+                            m_closing.end());
+        },
+        Qt::QueuedConnection);
+}
+
+void Recorder::finishPendingFiles()
+{
+    // close() waits for each writer; one that reports back through its callback meanwhile is
+    // catalogued there, the others here.
+    for (Closing &c : m_closing) {
+        c.encoder->close();
+        if (!c.info.path.isEmpty()) {
+            RecordInfo info = c.info;
+            c.info = RecordInfo();
+            catalogue(info);
+        }
+    }
+    m_closing.clear();
+}
+
+bool Recorder::splitAt(const QDateTime &now)
+{
+    closeCurrentFileInBackground();
+    if (!openNextFile(now)) {
+        stop(tr("split failed"));
+        return false;
+    }
+    return true;
+}
+
+void Recorder::onData(const QByteArray &pcmS16)
+{
+    if (!m_recording || pcmS16.isEmpty())
+        return;
+    emit audioReceived(pcmS16.size());
+    m_analyzer->process(pcmS16);
+
+    if (m_nextSplit.isValid()) {
+        const QDateTime now = m_options.clock();
+        if (now >= m_nextSplit && !splitAt(now))
+            return;
+    }
+
+    const int frameBytes = 2 * qMax(1, m_format.channels);
+    qint64 offset = 0;
+    while (offset < pcmS16.size()) {
+        if (!m_encoder) {
+            emit errorOccurred(tr("Write failed: %1").arg(tr("no encoder")));
+            stop(tr("write error"));
+            return;
+        }
+        qint64 chunk = pcmS16.size() - offset;
+        const bool wav = extensionFor(*m_encoder) == QLatin1String("wav");
+        if (wav && m_dataBytes + chunk > m_options.wavDataLimit) {
+            // Continue in the next file exactly where this one is full, as at a split.
+            chunk = (m_options.wavDataLimit - m_dataBytes) / frameBytes * frameBytes;
+            if (chunk <= 0) {
+                if (!splitAt(m_options.clock()))
+                    return;
+                continue;
+            }
+        }
+        const QByteArray part = (offset == 0 && chunk == pcmS16.size()) ? pcmS16 : pcmS16.mid(offset, chunk);
+        if (!m_encoder->write(part)) {
+            emit errorOccurred(tr("Write failed: %1").arg(m_encoder->errorString()));
+            stop(tr("write error"));
+            return;
+        }
+        m_dataBytes += part.size();
+        m_framesWritten += part.size() / frameBytes;
+        offset += part.size();
+    }
+}
+
+void Recorder::onCaptureError(const QString &message)
+{
+    emit errorOccurred(message);
+    stop(tr("capture error"));
+}
+
+void Recorder::onTick()
+{
+    emit elapsedChanged(m_recording && m_elapsed.isValid() ? m_elapsed.elapsed() : 0);
+}
+
+QDateTime Recorder::nextSplitTime(const QDateTime &time) const
+{
+    const AppSettings *s = AppSettings::instance();
+    const int minutes = s->splitMinutes;
+    if (minutes <= 0)
+        return QDateTime();
+    if (s->alignToClock) {
+        const int m = time.time().hour() * 60 + time.time().minute();
+        const int k = m / minutes;
+        const QDateTime midnight = time.date().startOfDay(time.timeZone());
+        return midnight.addSecs(qint64(k + 1) * minutes * 60);
+    }
+    return time.addSecs(qint64(minutes) * 60);
+}
+
+QString Recorder::buildFileName(const QDateTime &time) const
+{
+    const AppSettings *s = AppSettings::instance();
+    QString name = s->fileTemplate.trimmed();
+    if (name.isEmpty())
+        name = QStringLiteral("%y%m%d-%hh%mm%ss");
+    const auto two = [](int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); };
+    name.replace(QLatin1String("%hh"), two(time.time().hour()));
+    name.replace(QLatin1String("%mm"), two(time.time().minute()));
+    name.replace(QLatin1String("%ss"), two(time.time().second()));
+    name.replace(QLatin1String("%sn"), QStringLiteral("%1").arg(s->serial, 4, 10, QLatin1Char('0')));
+    name.replace(QLatin1String("%y"), QStringLiteral("%1").arg(time.date().year(), 4, 10, QLatin1Char('0')));
+    name.replace(QLatin1String("%m"), two(time.date().month()));
+    name.replace(QLatin1String("%d"), two(time.date().day()));
+    static const QRegularExpression kForbidden(QStringLiteral("[\\\\/:*?\"<>|]"));
+    name.remove(kForbidden);
+    return name;
+}
+
+QString Recorder::previewFileName(const QDateTime &time) const
+{
+    const AppSettings *s = AppSettings::instance();
+    const QString ext = Encoder::needsFfmpeg(s->codec) && !Encoder::ffmpegAvailable() ? QStringLiteral("wav") : s->fileExtension();
+    return buildFileName(time) + QLatin1Char('.') + ext;
+}
+
+QString Recorder::uniquePath(const QString &baseName, const QString &extension) const
+{
+    const QDir folder(AppSettings::instance()->folder);
+    QString candidate = folder.filePath(baseName + QLatin1Char('.') + extension);
+    for (int n = 1; QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink(); ++n)
+        candidate = folder.filePath(QStringLiteral("%1_%2.%3").arg(baseName).arg(n, 2, 10, QLatin1Char('0')).arg(extension));
+    return candidate;
+}

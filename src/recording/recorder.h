@@ -1,0 +1,114 @@
+#pragma once
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "app/clock.h"
+#include "archive/archiveindex.h"
+#include "capture/audiocapture.h"
+#include "capture/audioformat.h"
+#include "encoding/encoder.h"
+
+class LevelAnalyzer;
+
+// The recording engine: source → analyzer → split, template-named files → archive index.
+// Lives on the GUI thread; sources on worker threads reach onData through queued signals.
+class Recorder : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Seams for tests; the program uses the defaults.
+    struct Options
+    {
+        Clock clock = systemClock();
+        // Builds the source for each recording (default: AudioCapture::create from the settings).
+        std::function<AudioCapture *()> createCapture;
+        // Builds the writer for each file (default: Encoder::create).
+        std::function<Encoder *(const EncoderOptions &)> createEncoder;
+        // A WAV data chunk never grows past this; the recording continues in the next file.
+        qint64 wavDataLimit = -1; // -1: the format's own limit
+    };
+
+    explicit Recorder(ArchiveIndex *index, QObject *parent = nullptr);
+    Recorder(ArchiveIndex *index, Options options, QObject *parent = nullptr);
+    ~Recorder() override;
+
+    bool isRecording() const { return m_recording; }
+    QString currentFile() const { return m_current.path; }
+    qint64 elapsedMs() const;
+    QString sourceLabel() const;
+    LevelAnalyzer *analyzer() const { return m_analyzer; }
+
+    QString buildFileName(const QDateTime &time) const;
+    QString previewFileName(const QDateTime &time) const;
+    // Files whose writer is still finishing in the background.
+    int pendingFiles() const { return int(m_closing.size()); }
+
+public slots:
+    bool start(const QString &reason = QString());
+    void stop(const QString &reason = QString());
+
+signals:
+    void recordingChanged(bool recording);
+    void levelChanged(double peakDb, double rmsDb);
+    void channelLevels(double leftPeakDb, double rightPeakDb);
+    void overloadDetected();
+    void audioReceived(qint64 bytes);
+    void elapsedChanged(qint64 ms);
+    void logMessage(const QString &text);
+    void errorOccurred(const QString &text);
+    void fileStarted(const QString &path);
+    void fileFinished(const RecordInfo &info);
+    void silenceDetected(int seconds);
+    void audioRestored();
+
+private slots:
+    void onData(const QByteArray &pcmS16);
+    void onCaptureError(const QString &message);
+    void onTick();
+
+private:
+    struct Closing
+    {
+        std::unique_ptr<Encoder> encoder;
+        RecordInfo info;
+    };
+
+    bool openNextFile(const QDateTime &time);
+    // Finishes the current file and waits for it (stop, shutdown).
+    void closeCurrentFile();
+    // Finishes the current file without holding up the capture path (splits).
+    void closeCurrentFileInBackground();
+    RecordInfo takeCurrent();
+    void catalogue(RecordInfo info);
+    void onBackgroundClosed(Encoder *encoder);
+    void finishPendingFiles();
+    bool splitAt(const QDateTime &now);
+    QDateTime nextSplitTime(const QDateTime &time) const;
+    QString uniquePath(const QString &baseName, const QString &extension) const;
+    QString extensionFor(const Encoder &encoder) const;
+
+    Options m_options;
+    ArchiveIndex *m_index = nullptr;
+    std::unique_ptr<AudioCapture> m_capture;
+    std::unique_ptr<Encoder> m_encoder;
+    std::vector<Closing> m_closing;
+    LevelAnalyzer *m_analyzer = nullptr;
+    QTimer m_tickTimer;
+    bool m_recording = false;
+    bool m_fallbackLogged = false;
+    AudioFormat m_format;
+    RecordInfo m_current;
+    QDateTime m_startedAt;
+    QElapsedTimer m_elapsed;
+    QDateTime m_nextSplit;
+    qint64 m_framesWritten = 0;
+    qint64 m_dataBytes = 0;
+};

@@ -1,0 +1,698 @@
+// The recorder end to end: a real PulseAudio source playing a known signal, real writers
+// (WAV in process, FLAC through ffmpeg), and an injected clock to cross split points at will.
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QtEndian>
+
+#include <memory>
+
+#include "app/appsettings.h"
+#include "archive/archiveindex.h"
+#include "capture/audiocapture.h"
+#include "capture/qtaudiocapture.h"
+#include "encoding/encoder.h"
+#include "encoding/wavencoder.h"
+#include "pulsefixture.h"
+#include "recording/recorder.h"
+
+namespace {
+
+constexpr int kRate = 44100;
+
+// Stereo frames n = 1..frames: left = low 16 bits of n, right = high 16 bits. Every frame is
+// different and none is silent, so a lost, doubled or altered frame shows.
+QByteArray counterPcm(qint64 frames)
+{
+    QByteArray pcm(int(frames * 4), Qt::Uninitialized);
+    auto *out = reinterpret_cast<uchar *>(pcm.data());
+    for (qint64 n = 1; n <= frames; ++n) {
+        qToLittleEndian<quint16>(quint16(n & 0xFFFF), out);
+        qToLittleEndian<quint16>(quint16(n >> 16), out + 2);
+        out += 4;
+    }
+    return pcm;
+}
+
+QByteArray wavHeader(qint64 dataBytes, int channels, int rate)
+{
+    QByteArray h(44, '\0');
+    auto *p = reinterpret_cast<uchar *>(h.data());
+    memcpy(p, "RIFF", 4);
+    qToLittleEndian<quint32>(quint32(dataBytes + 36), p + 4);
+    memcpy(p + 8, "WAVEfmt ", 8);
+    qToLittleEndian<quint32>(16, p + 16);
+    qToLittleEndian<quint16>(1, p + 20);
+    qToLittleEndian<quint16>(quint16(channels), p + 22);
+    qToLittleEndian<quint32>(quint32(rate), p + 24);
+    qToLittleEndian<quint32>(quint32(rate * channels * 2), p + 28);
+    qToLittleEndian<quint16>(quint16(channels * 2), p + 32);
+    qToLittleEndian<quint16>(16, p + 34);
+    memcpy(p + 36, "data", 4);
+    qToLittleEndian<quint32>(quint32(dataBytes), p + 40);
+    return h;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// Decoded PCM of a recording: WAV read directly, anything else through ffmpeg.
+QByteArray decode(const QString &path)
+{
+    if (path.endsWith(QLatin1String(".wav"))) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return QByteArray();
+        return f.readAll().mid(44);
+    }
+    QProcess p;
+    p.start(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), path,
+                                       QStringLiteral("-f"), QStringLiteral("s16le"), QStringLiteral("-")});
+    p.waitForFinished(60000);
+    return p.readAllStandardOutput();
+}
+
+// Index of the first frame of the counter, or -1.
+qint64 firstCounterFrame(const QByteArray &pcm)
+{
+    const auto *s = reinterpret_cast<const qint16 *>(pcm.constData());
+    const qint64 frames = pcm.size() / 4;
+    for (qint64 i = 0; i < frames; ++i) {
+        if (s[2 * i] != 0 || s[2 * i + 1] != 0)
+            return i;
+    }
+    return -1;
+}
+
+// Checks that the stream holds the counter 1..expected without a gap, and silence around it.
+QString counterProblem(const QByteArray &pcm, qint64 expected)
+{
+    const qint64 first = firstCounterFrame(pcm);
+    if (first < 0)
+        return QStringLiteral("no signal");
+    const auto *s = reinterpret_cast<const quint16 *>(pcm.constData());
+    const qint64 frames = pcm.size() / 4;
+    if (frames - first < expected)
+        return QStringLiteral("signal cut short: %1 of %2 frames").arg(frames - first).arg(expected);
+    for (qint64 n = 1; n <= expected; ++n) {
+        const qint64 i = first + n - 1;
+        const quint32 value = quint32(s[2 * i]) | (quint32(s[2 * i + 1]) << 16);
+        if (value != quint32(n))
+            return QStringLiteral("frame %1 holds %2, expected %3").arg(i).arg(value).arg(n);
+    }
+    return QString();
+}
+
+// Adjustable "now" for the recorder.
+struct TestClock
+{
+    QDateTime now;
+};
+
+// A source under the test's control, for failures a real device cannot be made to show.
+class StandInCapture : public AudioCapture
+{
+public:
+    bool start(const AudioFormat &) override
+    {
+        m_running = true;
+        return true;
+    }
+    void stop() override { m_running = false; }
+    bool isRunning() const override { return m_running; }
+    QString deviceLabel() const override { return QStringLiteral("stand-in"); }
+    void deliver(const QByteArray &pcm) { emit dataReady(pcm); }
+    void fail(const QString &text) { emit errorOccurred(text); }
+
+private:
+    bool m_running = false;
+};
+
+// A writer that fails its n-th write.
+class FailingEncoder : public WavEncoder
+{
+public:
+    explicit FailingEncoder(int failAt) : m_failAt(failAt) {}
+    bool write(const QByteArray &pcm) override
+    {
+        if (++m_writes >= m_failAt) {
+            m_errorString = QStringLiteral("disk on fire");
+            return false;
+        }
+        return WavEncoder::write(pcm);
+    }
+
+private:
+    int m_failAt;
+    int m_writes = 0;
+};
+
+} // namespace
+
+class RecorderTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void fileNames_data();
+    void fileNames();
+    void serialWrapsAfter9999();
+    void uniqueNames();
+    void splitPoints_data();
+    void splitPoints();
+    void noSplit();
+    void startAndStopAreIdempotent();
+    void emptyFileRule();
+    void folderFailure();
+    void encoderOpenFailure();
+    void captureFailureStopsCleanly();
+    void writeFailureStopsCleanly();
+    void splitsAreGapless_data();
+    void splitsAreGapless();
+    void wavLimitContinuesInNextFile();
+    void fileNamedAfterTheWriterBuilt();
+
+private:
+    Recorder::Options options();
+    QString signalFile(qint64 frames);
+    QStringList recordedFiles() const;
+
+    PulseFixture m_pulse;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::shared_ptr<TestClock> m_clock;
+};
+
+void RecorderTest::initTestCase()
+{
+    QString error;
+    QVERIFY2(m_pulse.start(&error), qPrintable(error));
+    QVERIFY(!QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty());
+}
+
+void RecorderTest::cleanupTestCase()
+{
+    m_pulse.stop();
+}
+
+void RecorderTest::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_clock = std::make_shared<TestClock>();
+    m_clock->now = QDateTime(QDate(2026, 3, 2), QTime(10, 20, 30));
+
+    AppSettings *s = AppSettings::instance();
+    s->backend = 1;
+    s->deviceId = PulseFixture::sourceName().toUtf8();
+    s->codec = AppSettings::Wav;
+    s->sampleRate = kRate;
+    s->channels = 2;
+    s->bitrate = 128;
+    s->inputGainDb = 0.0;
+    s->softLimit = false; // unity gain without limiter leaves every sample as it is
+    s->folder = m_dir->filePath(QStringLiteral("rec"));
+    s->fileTemplate = QStringLiteral("%y%m%d-%hh%mm%ss");
+    s->serial = 1;
+    s->splitMinutes = 60;
+    s->alignToClock = true;
+    s->thresholdDb = -60.0;
+    s->silenceSeconds = 10;
+}
+
+Recorder::Options RecorderTest::options()
+{
+    Recorder::Options o;
+    auto clock = m_clock;
+    o.clock = [clock] { return clock->now; };
+    return o;
+}
+
+QString RecorderTest::signalFile(qint64 frames)
+{
+    const QString path = m_dir->filePath(QStringLiteral("counter.wav"));
+    const QByteArray pcm = counterPcm(frames);
+    if (!writeFile(path, wavHeader(pcm.size(), 2, kRate) + pcm))
+        return QString();
+    return path;
+}
+
+QStringList RecorderTest::recordedFiles() const
+{
+    return QDir(AppSettings::instance()->folder).entryList(QDir::Files, QDir::Name);
+}
+
+void RecorderTest::fileNames_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<int>("serial");
+    QTest::addColumn<QDateTime>("time");
+    QTest::addColumn<QString>("expected");
+    const QDateTime t(QDate(2024, 1, 31), QTime(23, 59, 59));
+    QTest::newRow("default") << QStringLiteral("%y%m%d-%hh%mm%ss") << 1 << t << QStringLiteral("20240131-235959");
+    QTest::newRow("blank is default") << QStringLiteral("   ") << 1 << t << QStringLiteral("20240131-235959");
+    QTest::newRow("trimmed") << QStringLiteral("  %hh  ") << 1 << t << QStringLiteral("23");
+    QTest::newRow("removed characters") << QStringLiteral("a/b:c\\d*e?f\"g<h>i|j") << 1 << t << QStringLiteral("abcdefghij");
+    QTest::newRow("minutes before month") << QStringLiteral("%m%mm") << 1 << QDateTime(QDate(2024, 1, 5), QTime(10, 7))
+                                          << QStringLiteral("0107");
+    QTest::newRow("seconds before serial") << QStringLiteral("%ssn") << 42 << t << QStringLiteral("59n");
+    QTest::newRow("serial padded") << QStringLiteral("%sn-%y") << 7 << t << QStringLiteral("0007-2024");
+    QTest::newRow("serial wide") << QStringLiteral("%sn") << 12345 << t << QStringLiteral("12345");
+    QTest::newRow("every occurrence") << QStringLiteral("%d.%m.%y %d") << 1 << t << QStringLiteral("31.01.2024 31");
+    QTest::newRow("small year") << QStringLiteral("%y") << 1 << QDateTime(QDate(987, 6, 5), QTime(1, 2, 3))
+                                << QStringLiteral("0987");
+}
+
+void RecorderTest::fileNames()
+{
+    QFETCH(QString, pattern);
+    QFETCH(int, serial);
+    QFETCH(QDateTime, time);
+    QFETCH(QString, expected);
+    AppSettings::instance()->fileTemplate = pattern;
+    AppSettings::instance()->serial = serial;
+    Recorder recorder(nullptr, options());
+    QCOMPARE(recorder.buildFileName(time), expected);
+    QCOMPARE(recorder.previewFileName(time), expected + QStringLiteral(".wav"));
+}
+
+void RecorderTest::serialWrapsAfter9999()
+{
+    AppSettings *s = AppSettings::instance();
+    s->fileTemplate = QStringLiteral("%sn");
+    s->serial = 9999;
+    StandInCapture *source = nullptr;
+    Recorder::Options o = options();
+    o.createCapture = [&source] { return source = new StandInCapture; };
+    Recorder recorder(nullptr, o);
+    QVERIFY(recorder.start());
+    QCOMPARE(QFileInfo(recorder.currentFile()).fileName(), QStringLiteral("9999.wav"));
+    QCOMPARE(s->serial, 1);
+    source->deliver(QByteArray(4410 * 4, '\1'));
+    m_clock->now = m_clock->now.addSecs(3600);
+    source->deliver(QByteArray(4410 * 4, '\1'));
+    QCOMPARE(QFileInfo(recorder.currentFile()).fileName(), QStringLiteral("0001.wav"));
+    QCOMPARE(s->serial, 2);
+    recorder.stop();
+}
+
+void RecorderTest::uniqueNames()
+{
+    AppSettings *s = AppSettings::instance();
+    QVERIFY(QDir().mkpath(s->folder));
+    m_clock->now = QDateTime(QDate(2024, 1, 31), QTime(23, 59, 59));
+    QVERIFY(writeFile(QDir(s->folder).filePath(QStringLiteral("20240131-235959.wav")), "taken"));
+    QVERIFY(QDir(s->folder).mkdir(QStringLiteral("20240131-235959_01.wav"))); // a folder counts too
+    Recorder::Options o = options();
+    o.createCapture = [] { return new StandInCapture; };
+    Recorder recorder(nullptr, o);
+    QVERIFY(recorder.start());
+    QCOMPARE(QFileInfo(recorder.currentFile()).fileName(), QStringLiteral("20240131-235959_02.wav"));
+    recorder.stop();
+    QCOMPARE(readAll(QDir(s->folder).filePath(QStringLiteral("20240131-235959.wav"))), QByteArray("taken"));
+}
+
+void RecorderTest::splitPoints_data()
+{
+    QTest::addColumn<QDateTime>("startTime");
+    QTest::addColumn<int>("minutes");
+    QTest::addColumn<bool>("aligned");
+    QTest::addColumn<QDateTime>("split");
+    const QDate d(2026, 3, 2);
+    QTest::newRow("aligned hour") << QDateTime(d, QTime(10, 20, 30)) << 60 << true << QDateTime(d, QTime(11, 0));
+    QTest::newRow("unaligned hour") << QDateTime(d, QTime(10, 20, 30)) << 60 << false << QDateTime(d, QTime(11, 20, 30));
+    QTest::newRow("on a grid point") << QDateTime(d, QTime(11, 0)) << 60 << true << QDateTime(d, QTime(12, 0));
+    QTest::newRow("quarter hours") << QDateTime(d, QTime(10, 44, 59)) << 15 << true << QDateTime(d, QTime(10, 45));
+    QTest::newRow("odd length over midnight") << QDateTime(d, QTime(23, 55)) << 7 << true
+                                               << QDateTime(d.addDays(1), QTime(0, 2));
+}
+
+void RecorderTest::splitPoints()
+{
+    QFETCH(QDateTime, startTime);
+    QFETCH(int, minutes);
+    QFETCH(bool, aligned);
+    QFETCH(QDateTime, split);
+    AppSettings::instance()->splitMinutes = minutes;
+    AppSettings::instance()->alignToClock = aligned;
+    m_clock->now = startTime;
+    StandInCapture *source = nullptr;
+    Recorder::Options o = options();
+    o.createCapture = [&source] { return source = new StandInCapture; };
+    Recorder recorder(nullptr, o);
+    QSignalSpy log(&recorder, &Recorder::logMessage);
+    QSignalSpy started(&recorder, &Recorder::fileStarted);
+    QVERIFY(recorder.start());
+    QVERIFY(log.at(0).at(0).toString().endsWith(QStringLiteral(" - ") + split.toString(QStringLiteral("HH:mm"))));
+
+    const QByteArray block(441 * 4, '\1');
+    source->deliver(block);
+    m_clock->now = split.addMSecs(-1);
+    source->deliver(block);
+    QCOMPARE(started.count(), 1);
+    m_clock->now = split.addSecs(5);
+    source->deliver(block);
+    QCOMPARE(started.count(), 2);
+    // The new file starts at the moment of the split, not at the grid point.
+    QVERIFY(started.at(1).at(0).toString().endsWith(m_clock->now.toString(QStringLiteral("HHmmss")) + QStringLiteral(".wav")));
+    recorder.stop();
+}
+
+void RecorderTest::noSplit()
+{
+    AppSettings::instance()->splitMinutes = 0;
+    StandInCapture *source = nullptr;
+    Recorder::Options o = options();
+    o.createCapture = [&source] { return source = new StandInCapture; };
+    Recorder recorder(nullptr, o);
+    QSignalSpy log(&recorder, &Recorder::logMessage);
+    QSignalSpy started(&recorder, &Recorder::fileStarted);
+    QVERIFY(recorder.start(QStringLiteral("manual")));
+    for (int i = 0; i < 5; ++i) {
+        source->deliver(QByteArray(441 * 4, '\1'));
+        m_clock->now = m_clock->now.addDays(1);
+    }
+    recorder.stop();
+    QCOMPARE(started.count(), 1);
+    QStringList lines;
+    for (const auto &args : log)
+        lines << args.at(0).toString();
+    QCOMPARE(lines, QStringList({QStringLiteral("Recording started (manual)"), QStringLiteral("Recording stopped")}));
+}
+
+void RecorderTest::startAndStopAreIdempotent()
+{
+    Recorder::Options o = options();
+    int built = 0;
+    o.createCapture = [&built] {
+        ++built;
+        return new StandInCapture;
+    };
+    Recorder recorder(nullptr, o);
+    QSignalSpy log(&recorder, &Recorder::logMessage);
+    QSignalSpy changed(&recorder, &Recorder::recordingChanged);
+    recorder.stop(QStringLiteral("nothing to stop"));
+    QCOMPARE(log.count(), 0);
+    QVERIFY(recorder.start());
+    const int lines = log.count();
+    QVERIFY(recorder.start());
+    QCOMPARE(log.count(), lines);
+    QCOMPARE(built, 1);
+    recorder.stop();
+    recorder.stop();
+    QCOMPARE(changed.count(), 2);
+    QVERIFY(!recorder.isRecording());
+    QCOMPARE(recorder.elapsedMs(), 0);
+}
+
+void RecorderTest::emptyFileRule()
+{
+    ArchiveIndex index;
+    index.setFolder(AppSettings::instance()->folder);
+    Recorder::Options o = options();
+    o.createCapture = [] { return new StandInCapture; };
+    Recorder recorder(&index, o);
+    QSignalSpy finished(&recorder, &Recorder::fileFinished);
+    QVERIFY(recorder.start());
+    const QString wav = recorder.currentFile();
+    recorder.stop();
+    // Header only: no audio, so not catalogued, but the bytes stay.
+    QCOMPARE(finished.count(), 0);
+    QCOMPARE(QFileInfo(wav).size(), 44);
+    QVERIFY(index.findAt(m_clock->now).path.isEmpty());
+
+    // A file with nothing in it at all is removed.
+    o.createEncoder = [](const EncoderOptions &) {
+        struct Nothing : Encoder
+        {
+            bool open(const QString &path, const AudioFormat &) override
+            {
+                m_path = path;
+                QFile f(path);
+                return m_open = f.open(QIODevice::WriteOnly);
+            }
+            bool write(const QByteArray &) override { return m_open; }
+            void close() override { m_open = false; }
+            bool isOpen() const override { return m_open; }
+            QString fileExtension() const override { return QStringLiteral("raw"); }
+            bool m_open = false;
+        };
+        return static_cast<Encoder *>(new Nothing);
+    };
+    Recorder second(&index, o);
+    QVERIFY(second.start());
+    const QString empty = second.currentFile();
+    QVERIFY(QFileInfo::exists(empty));
+    second.stop();
+    QVERIFY(!QFileInfo::exists(empty));
+}
+
+void RecorderTest::folderFailure()
+{
+    const QString file = m_dir->filePath(QStringLiteral("plain"));
+    QVERIFY(writeFile(file, "x"));
+    AppSettings::instance()->folder = file + QStringLiteral("/rec");
+    Recorder::Options o = options();
+    int built = 0;
+    o.createCapture = [&built] {
+        ++built;
+        return new StandInCapture;
+    };
+    Recorder recorder(nullptr, o);
+    QSignalSpy errors(&recorder, &Recorder::errorOccurred);
+    QVERIFY(!recorder.start());
+    QCOMPARE(errors.count(), 1);
+    QCOMPARE(errors.at(0).at(0).toString(), QStringLiteral("Cannot create the output folder: ") + file + QStringLiteral("/rec"));
+    QVERIFY(!recorder.isRecording());
+    QCOMPARE(built, 0);
+}
+
+void RecorderTest::encoderOpenFailure()
+{
+    AppSettings::instance()->folder = QStringLiteral("/proc/self"); // exists, takes no new files
+    Recorder::Options o = options();
+    int built = 0;
+    o.createCapture = [&built] {
+        ++built;
+        return new StandInCapture;
+    };
+    Recorder recorder(nullptr, o);
+    QSignalSpy errors(&recorder, &Recorder::errorOccurred);
+    const int serial = AppSettings::instance()->serial;
+    QVERIFY(!recorder.start());
+    QCOMPARE(errors.count(), 1);
+    QVERIFY(errors.at(0).at(0).toString().startsWith(QStringLiteral("Cannot start encoding: ")));
+    QVERIFY(errors.at(0).at(0).toString().size() > QStringLiteral("Cannot start encoding: ").size());
+    QCOMPARE(AppSettings::instance()->serial, serial);
+    QCOMPARE(built, 0);
+    QVERIFY(!recorder.isRecording());
+}
+
+void RecorderTest::captureFailureStopsCleanly()
+{
+    ArchiveIndex index;
+    index.setFolder(AppSettings::instance()->folder);
+    StandInCapture *source = nullptr;
+    Recorder::Options o = options();
+    o.createCapture = [&source] { return source = new StandInCapture; };
+    Recorder recorder(&index, o);
+    QSignalSpy errors(&recorder, &Recorder::errorOccurred);
+    QSignalSpy log(&recorder, &Recorder::logMessage);
+    QSignalSpy finished(&recorder, &Recorder::fileFinished);
+    QVERIFY(recorder.start());
+    source->deliver(QByteArray(kRate * 4, '\1'));
+    source->fail(QStringLiteral("device unplugged"));
+    QVERIFY(!recorder.isRecording());
+    QCOMPARE(errors.count(), 1);
+    QCOMPARE(errors.at(0).at(0).toString(), QStringLiteral("device unplugged"));
+    QCOMPARE(log.last().at(0).toString(), QStringLiteral("Recording stopped (capture error)"));
+    QCOMPARE(finished.count(), 1);
+    const RecordInfo info = finished.at(0).at(0).value<RecordInfo>();
+    QCOMPARE(info.durationMs, 1000);
+    QCOMPARE(info.bytes, 44 + kRate * 4);
+    QVERIFY(!info.inProgress);
+    QCOMPARE(index.records().size(), 1);
+}
+
+void RecorderTest::writeFailureStopsCleanly()
+{
+    StandInCapture *source = nullptr;
+    Recorder::Options o = options();
+    o.createCapture = [&source] { return source = new StandInCapture; };
+    o.createEncoder = [](const EncoderOptions &) { return static_cast<Encoder *>(new FailingEncoder(3)); };
+    Recorder recorder(nullptr, o);
+    QSignalSpy errors(&recorder, &Recorder::errorOccurred);
+    QSignalSpy log(&recorder, &Recorder::logMessage);
+    QSignalSpy finished(&recorder, &Recorder::fileFinished);
+    QVERIFY(recorder.start());
+    for (int i = 0; i < 3; ++i)
+        source->deliver(QByteArray(4410 * 4, '\1'));
+    QVERIFY(!recorder.isRecording());
+    QCOMPARE(errors.count(), 1);
+    QCOMPARE(errors.at(0).at(0).toString(), QStringLiteral("Write failed: disk on fire"));
+    QCOMPARE(log.last().at(0).toString(), QStringLiteral("Recording stopped (write error)"));
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.at(0).at(0).value<RecordInfo>().durationMs, 200);
+}
+
+void RecorderTest::splitsAreGapless_data()
+{
+    QTest::addColumn<int>("codec");
+    QTest::addColumn<bool>("stall");
+    QTest::newRow("wav") << int(AppSettings::Wav) << false;
+    QTest::newRow("flac") << int(AppSettings::Flac) << false;
+    QTest::newRow("wav, GUI thread stalled") << int(AppSettings::Wav) << true;
+    QTest::newRow("flac, GUI thread stalled") << int(AppSettings::Flac) << true;
+}
+
+void RecorderTest::splitsAreGapless()
+{
+    QFETCH(int, codec);
+    QFETCH(bool, stall);
+    AppSettings::instance()->codec = codec;
+    const qint64 frames = qint64(kRate) * 5;
+    const QString signal = signalFile(frames);
+    QVERIFY(!signal.isEmpty());
+
+    QByteArray captured;
+    Recorder::Options o = options();
+    o.createCapture = [&captured] {
+        auto *c = new QtAudioCapture(PulseFixture::sourceName().toUtf8());
+        QObject::connect(c, &AudioCapture::dataReady, [&captured](const QByteArray &b) { captured += b; });
+        return static_cast<AudioCapture *>(c);
+    };
+    ArchiveIndex index;
+    index.setFolder(AppSettings::instance()->folder);
+    Recorder recorder(&index, o);
+    QSignalSpy started(&recorder, &Recorder::fileStarted);
+    QSignalSpy finished(&recorder, &Recorder::fileFinished);
+    QVERIFY(recorder.start());
+    QTRY_VERIFY_WITH_TIMEOUT(captured.size() > 0, 10000);
+
+    std::unique_ptr<QProcess> player = m_pulse.play(signal, PulseFixture::sinkName(), 250);
+    QVERIFY(player && player->state() == QProcess::Running);
+    // Three splits while the signal plays, each at the next block after the clock passes a split point.
+    for (int split = 1; split <= 3; ++split) {
+        const qint64 before = captured.size();
+        QTRY_VERIFY_WITH_TIMEOUT(captured.size() >= before + kRate * 4, 10000); // about a second later
+        if (stall && split == 2)
+            QThread::msleep(2000); // the GUI thread busy elsewhere: the point of this case
+        m_clock->now = m_clock->now.addSecs(3600);
+        QTRY_COMPARE_WITH_TIMEOUT(started.count(), split + 1, 10000);
+    }
+    QVERIFY(player->state() == QProcess::NotRunning || player->waitForFinished(20000));
+    // Let the tail of the signal and some silence arrive.
+    QTRY_VERIFY_WITH_TIMEOUT(firstCounterFrame(captured) >= 0 &&
+                                 captured.size() / 4 >= firstCounterFrame(captured) + frames + kRate / 5,
+                             10000);
+    recorder.stop();
+    QCOMPARE(recorder.pendingFiles(), 0);
+
+    QCOMPARE(counterProblem(captured, frames), QString());
+    QCOMPARE(finished.count(), 4);
+    QByteArray joined;
+    for (const auto &args : started) {
+        const QString path = args.at(0).toString();
+        QVERIFY2(path.endsWith(codec == AppSettings::Wav ? QLatin1String(".wav") : QLatin1String(".flac")), qPrintable(path));
+        const QByteArray pcm = decode(path);
+        QVERIFY2(!pcm.isEmpty(), qPrintable(path));
+        joined += pcm;
+    }
+    QCOMPARE(joined.size(), captured.size());
+    QVERIFY(joined == captured);
+    QCOMPARE(counterProblem(joined, frames), QString());
+    // Every file reached the index, with its size on disk.
+    QCOMPARE(index.records().size(), 4);
+    for (const auto &args : finished) {
+        const RecordInfo info = args.at(0).value<RecordInfo>();
+        QCOMPARE(info.bytes, QFileInfo(info.path).size());
+    }
+}
+
+void RecorderTest::wavLimitContinuesInNextFile()
+{
+    AppSettings::instance()->splitMinutes = 0;
+    const qint64 limit = qint64(kRate) * 4; // one second of stereo
+    const qint64 frames = qint64(kRate) * 3 + kRate / 2;
+    const QString signal = signalFile(frames);
+    QByteArray captured;
+    Recorder::Options o = options();
+    o.wavDataLimit = limit;
+    o.createCapture = [&captured] {
+        auto *c = new QtAudioCapture(PulseFixture::sourceName().toUtf8());
+        QObject::connect(c, &AudioCapture::dataReady, [&captured](const QByteArray &b) { captured += b; });
+        return static_cast<AudioCapture *>(c);
+    };
+    Recorder recorder(nullptr, o);
+    QSignalSpy started(&recorder, &Recorder::fileStarted);
+    QVERIFY(recorder.start());
+    QTRY_VERIFY_WITH_TIMEOUT(captured.size() > 0, 10000);
+    std::unique_ptr<QProcess> player = m_pulse.play(signal, PulseFixture::sinkName(), 250);
+    QVERIFY(player->state() == QProcess::NotRunning || player->waitForFinished(20000));
+    QTRY_VERIFY_WITH_TIMEOUT(firstCounterFrame(captured) >= 0 &&
+                                 captured.size() / 4 >= firstCounterFrame(captured) + frames + kRate / 5,
+                             10000);
+    recorder.stop();
+
+    QVERIFY(started.count() >= 4);
+    QByteArray joined;
+    for (int i = 0; i < started.count(); ++i) {
+        const QString path = started.at(i).at(0).toString();
+        const QByteArray file = readAll(path);
+        const quint32 dataSize = qFromLittleEndian<quint32>(file.constData() + 40);
+        QCOMPARE(qint64(dataSize), qint64(file.size()) - 44);
+        if (i + 1 < started.count())
+            QCOMPARE(qint64(dataSize), limit);
+        else
+            QVERIFY(qint64(dataSize) <= limit);
+        joined += file.mid(44);
+    }
+    // Same moment, so the later names are made unique.
+    QVERIFY(started.at(1).at(0).toString().endsWith(QStringLiteral("_01.wav")));
+    QVERIFY(joined == captured);
+    QCOMPARE(counterProblem(joined, frames), QString());
+}
+
+void RecorderTest::fileNamedAfterTheWriterBuilt()
+{
+    AppSettings::instance()->codec = AppSettings::Mp3;
+    StandInCapture *source = nullptr;
+    Recorder::Options o = options();
+    o.createCapture = [&source] { return source = new StandInCapture; };
+    // What the factory builds when ffmpeg is missing.
+    o.createEncoder = [](const EncoderOptions &) { return static_cast<Encoder *>(new WavEncoder); };
+    Recorder recorder(nullptr, o);
+    QSignalSpy log(&recorder, &Recorder::logMessage);
+    QVERIFY(recorder.start());
+    QVERIFY(recorder.currentFile().endsWith(QStringLiteral(".wav")));
+    source->deliver(QByteArray(441 * 4, '\1'));
+    m_clock->now = m_clock->now.addSecs(3600);
+    source->deliver(QByteArray(441 * 4, '\1'));
+    QVERIFY(recorder.currentFile().endsWith(QStringLiteral(".wav")));
+    recorder.stop();
+    int notices = 0;
+    for (const auto &args : log)
+        notices += args.at(0).toString().contains(QStringLiteral("ffmpeg was not found")) ? 1 : 0;
+    QCOMPARE(notices, 1);
+}
+
+QTEST_MAIN(RecorderTest)
+#include "tst_recorder.moc"
