@@ -107,8 +107,11 @@ void WasapiLoopbackWorker::run()
 
     while (!stopRequested.load()) {
         quint32 packet = 0;
-        if (!endpoint->nextPacketSize(&packet))
+        if (!endpoint->nextPacketSize(&packet)) {
+            // Ending in silence would leave the recording running without audio and unnoticed.
+            fail(tr("Loopback capture ended because the playback device is no longer available."));
             break;
+        }
         while (packet != 0 && !stopRequested.load()) {
             const char *data = nullptr;
             quint32 frames = 0;

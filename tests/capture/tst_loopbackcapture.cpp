@@ -139,6 +139,7 @@ private slots:
     void resolvesTheEndpoint_data();
     void resolvesTheEndpoint();
     void unreachableServerReportsAndStops();
+    void vanishingDeviceReportsAndStops();
     void stopDuringHungConnectReturnsPromptly();
     void stopEndsTheRunOnceAndRepeats();
     void blockedGuiThreadLosesNoAudio();
@@ -483,6 +484,30 @@ void TestLoopbackCapture::unreachableServerReportsAndStops()
     capture.stop();
     QCOMPARE(running.size(), 2);
     QVERIFY(data.isEmpty());
+}
+
+void TestLoopbackCapture::vanishingDeviceReportsAndStops()
+{
+    const QString module = loadNullSink(QStringLiteral("ci_unplug"), QStringLiteral("CI_Unplug"));
+    QVERIFY(!module.isEmpty());
+    WasapiLoopbackCapture capture(QByteArray("ci_unplug"));
+    QSignalSpy errors(&capture, &AudioCapture::errorOccurred);
+    QSignalSpy running(&capture, &AudioCapture::runningChanged);
+    QSignalSpy data(&capture, &AudioCapture::dataReady);
+    QVERIFY(capture.start(AudioFormat{kRate, 2}));
+    QTRY_VERIFY_WITH_TIMEOUT(!data.isEmpty(), 5000);
+    QTRY_COMPARE(capture.deviceLabel(), QStringLiteral("CI_Unplug"));
+
+    fixture.pactl({QStringLiteral("unload-module"), module});
+    QTRY_COMPARE_WITH_TIMEOUT(running.size(), 2, 5000);
+    QCOMPARE(running.at(1).first().toBool(), false);
+    QCOMPARE(errors.size(), 1);
+    QCOMPARE(errors.first().first().toString(),
+             QStringLiteral(
+                 "Loopback capture ended because the playback device is no longer available."));
+    QVERIFY(!capture.isRunning());
+    capture.stop();
+    QCOMPARE(running.size(), 2);
 }
 
 void TestLoopbackCapture::stopDuringHungConnectReturnsPromptly()
