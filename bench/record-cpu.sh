@@ -55,7 +55,9 @@ measure_baseline() { # label ffmpeg-output-args...
   /usr/bin/time -f "%U %S %M" -o "$work/time.txt" \
     ffmpeg -nostdin -hide_banner -loglevel error -f pulse -buffer_duration 100 -i bench_mic \
       -t "$secs" -ar 44100 -ac 2 "$@" >/dev/null 2>&1 || true
-  awk -v s="$secs" -v label="$label" '{ printf "%-22s ffmpeg  %.2f cpu-s/min, %6.1f MiB peak\n", label, ($1+$2)*60/s, $3/1024 }' "$work/time.txt"
+  # The last line holds the figures (a note on the exit status may come before it).
+  tail -n 1 "$work/time.txt" |
+    awk -v s="$secs" -v label="$label" '{ printf "%-22s ffmpeg  %.2f cpu-s/min, %6.1f MiB peak\n", label, ($1+$2)*60/s, $3/1024 }'
 }
 
 echo "== ${secs} s of audio, 44100 Hz stereo, from a PulseAudio null-sink monitor =="

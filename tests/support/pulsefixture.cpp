@@ -118,7 +118,8 @@ QString PulseFixture::pactl(const QStringList &args) const
         p.waitForFinished(1000);
         return QString();
     }
-    return QString::fromLocal8Bit(p.readAllStandardOutput());
+    const QString out = QString::fromLocal8Bit(p.readAllStandardOutput());
+    return out.isNull() ? QStringLiteral("") : out; // success with no output is still success
 }
 
 std::unique_ptr<QProcess> PulseFixture::play(const QString &wavFile, const QString &sink, int latencyMs) const
