@@ -53,8 +53,8 @@ measure_recorder() { # codec bitrate
 measure_baseline() { # label ffmpeg-output-args...
   local label="$1"; shift
   /usr/bin/time -f "%U %S %M" -o "$work/time.txt" \
-    ffmpeg -nostdin -hide_banner -loglevel error -f pulse -buffer_duration 100 -i bench_mic \
-      -t "$secs" -ar 44100 -ac 2 "$@" >/dev/null 2>&1 || true
+    ffmpeg -nostdin -hide_banner -loglevel error -f pulse -i bench_mic \
+      -t "$secs" -ar 44100 -ac 2 "$@" >/dev/null 2>"$work/ffmpeg.log" || { echo "baseline ffmpeg failed:" >&2; cat "$work/ffmpeg.log" >&2; }
   # The last line holds the figures (a note on the exit status may come before it).
   tail -n 1 "$work/time.txt" |
     awk -v s="$secs" -v label="$label" '{ printf "%-22s ffmpeg  %.2f cpu-s/min, %6.1f MiB peak\n", label, ($1+$2)*60/s, $3/1024 }'

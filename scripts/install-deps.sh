@@ -10,7 +10,7 @@ build_pkgs=(cmake g++ ninja-build pkg-config
 run_pkgs=(ffmpeg gstreamer1.0-pulseaudio gstreamer1.0-plugins-good gstreamer1.0-libav
   qt6-qpa-plugins)
 test_pkgs=(pulseaudio pulseaudio-utils sox xvfb xauth imagemagick trayer icecast2 socat jackd2
-  python3-aiosmtpd swaks openssl curl xdotool)
+  python3-aiosmtpd swaks openssl curl xdotool time)
 
 want=("${build_pkgs[@]}" "${run_pkgs[@]}")
 if [ "${1:-}" = "--with-test-peers" ]; then
