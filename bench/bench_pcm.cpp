@@ -19,8 +19,8 @@ constexpr int kFrames = 4800; // 100 ms at 48 kHz, the size of a device block
 // Programme-like material: mostly moderate levels, a few peaks above the limiter threshold.
 double signalAt(int n)
 {
-    const double v = 0.6 * std::sin(n * 0.0131) + 0.35 * std::sin(n * 0.271);
-    return (n % 997) < 5 ? v * 1.08 : v;
+    const double v = 0.4 * std::sin(n * 0.0131) + 0.25 * std::sin(n * 0.271);
+    return (n % 997) < 5 ? v * 1.5 : v;
 }
 
 QByteArray s16Block(int frames, int channels)

@@ -137,13 +137,13 @@ void convertFrames(const uchar *in, qint64 frames, int inChannels, int bytesPerS
         for (qint64 i = 0; i < samples; ++i)
             out[i] = shape(D::get(in + i * stride));
     } else if (outChannels == 1) {
-        const double scale = 1.0 / inChannels;
         for (qint64 f = 0; f < frames; ++f) {
             const uchar *frame = in + f * frameBytes;
             double sum = 0.0;
             for (int c = 0; c < inChannels; ++c)
                 sum += D::get(frame + c * stride);
-            out[f] = shape(inChannels == 2 ? sum * 0.5 : sum * scale);
+            // Halving is exact; other counts divide, as a reciprocal could round differently.
+            out[f] = shape(inChannels == 2 ? sum * 0.5 : sum / inChannels);
         }
     } else {
         const int last = inChannels - 1;
@@ -152,6 +152,41 @@ void convertFrames(const uchar *in, qint64 frames, int inChannels, int bytesPerS
             qint16 *o = out + f * outChannels;
             for (int c = 0; c < outChannels; ++c)
                 o[c] = shape(D::get(frame + (c < last ? c : last) * stride));
+        }
+    }
+}
+
+// Output frames of the resampler: frame k lies at (phase + k * inRate) / outRate input frames,
+// where frame -1 is the previous block's last. CH is the channel count when fixed, else 0.
+template<int CH>
+void interpolate(const qint16 *in, const qint16 *previous, qint64 phase, qint64 count,
+                 qint64 inRate, qint64 outRate, int channels, qint16 *out)
+{
+    const int ch = CH > 0 ? CH : channels;
+    const double scale = 1.0 / double(outRate);
+    const auto emitFrame = [&out, ch](const qint16 *a, const qint16 *b, double f) {
+        for (int c = 0; c < ch; ++c) {
+            double v = a[c] + (double(b[c]) - double(a[c])) * f;
+            v = v > 32767.0 ? 32767.0 : (v < -32768.0 ? -32768.0 : v);
+            *out++ = static_cast<qint16>(roundHalfAway(v));
+        }
+    };
+    qint64 produced = 0;
+    qint64 p = phase;
+    // Between the previous block's last frame and this block's first.
+    for (; p < 0 && produced < count; p += inRate, ++produced)
+        emitFrame(previous, in, double(p + outRate) * scale);
+    qint64 i = p / outRate;
+    qint64 rem = p % outRate;
+    const qint64 whole = inRate / outRate;
+    const qint64 part = inRate % outRate;
+    for (; produced < count; ++produced) {
+        emitFrame(in + i * ch, in + (i + 1) * ch, double(rem) * scale);
+        i += whole;
+        rem += part;
+        if (rem >= outRate) {
+            rem -= outRate;
+            ++i;
         }
     }
 }
@@ -290,42 +325,20 @@ QByteArray Resampler::process(const QByteArray &block)
     // Positions are phase / outRate input frames; each output frame advances by inRate.
     const qint64 end = (frames - 1) * outRate;
     const qint64 count = phase < end ? (end - phase + inRate - 1) / inRate : 0;
-    const int ch = channels;
-    QByteArray result(qsizetype(count * ch * 2), Qt::Uninitialized);
-    auto *out = reinterpret_cast<qint16 *>(result.data());
+    QByteArray result(qsizetype(count * channels * 2), Qt::Uninitialized);
     const auto *in = reinterpret_cast<const qint16 *>(block.constData());
-    const qint16 *previous = lastFrame.constData();
-    const double scale = 1.0 / outRate;
-
-    const auto emitFrame = [&](const qint16 *a, const qint16 *b, double f) {
-        for (int c = 0; c < ch; ++c) {
-            double v = a[c] + (double(b[c]) - double(a[c])) * f;
-            v = v > 32767.0 ? 32767.0 : (v < -32768.0 ? -32768.0 : v);
-            *out++ = static_cast<qint16>(roundHalfAway(v));
-        }
-    };
-
     qint64 p = phase;
-    qint64 produced = 0;
-    // Between the previous block's last frame and this block's first.
-    for (; p < 0 && produced < count; p += inRate, ++produced)
-        emitFrame(previous, in, double(p + outRate) * scale);
-    qint64 i = p / outRate;
-    qint64 rem = p % outRate;
-    const qint64 whole = inRate / outRate;
-    const qint64 part = inRate % outRate;
-    for (; produced < count; ++produced) {
-        emitFrame(in + i * ch, in + (i + 1) * ch, double(rem) * scale);
-        i += whole;
-        rem += part;
-        if (rem >= outRate) {
-            rem -= outRate;
-            ++i;
-        }
-    }
+    auto *out = reinterpret_cast<qint16 *>(result.data());
+    // Mono and stereo get a loop with a fixed channel count.
+    if (channels == 1)
+        interpolate<1>(in, lastFrame.constData(), p, count, inRate, outRate, 1, out);
+    else if (channels == 2)
+        interpolate<2>(in, lastFrame.constData(), p, count, inRate, outRate, 2, out);
+    else
+        interpolate<0>(in, lastFrame.constData(), p, count, inRate, outRate, channels, out);
     p = phase + count * inRate;
 
-    std::memcpy(lastFrame.data(), in + (frames - 1) * ch, size_t(ch) * 2);
+    std::memcpy(lastFrame.data(), in + (frames - 1) * channels, size_t(channels) * 2);
     phase = p - frames * outRate;
     return result;
 }
