@@ -1,0 +1,605 @@
+#include "panel/vfdpanel.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QLinearGradient>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <iterator>
+
+#include "panel/vfd.h"
+
+namespace {
+
+constexpr double kScaleTicks[] = {-40, -30, -20, -15, -10, -7, -5, -3, -1, 0};
+constexpr const char *kScaleLabels[] = {"\u221E", "30", "20", "15", "10",
+                                        "7",      "5",  "3",  "1",  "0"};
+constexpr int kScaleCount = int(std::size(kScaleTicks));
+
+constexpr int kMeterSegments = 28;
+constexpr double kMeterGap = 1.6;
+constexpr double kPeakFallDb = 1.4;
+constexpr double kHoldFallDb = 0.7;
+constexpr qint64 kClipLitMs = 1999;
+
+constexpr double kLampPadding = 14;
+constexpr double kLampSpacing = 7;
+constexpr double kMinTextSpace = 40;
+
+const QColor kLampOffFrame(0x22, 0x2A, 0x2C);
+const QColor kLampOffText(0x34, 0x40, 0x42);
+const QColor kFrame(0x26, 0x2E, 0x30);
+const QColor kHourLabel(0x34, 0x48, 0x48);
+
+// Meter rows and label band inside the meter region.
+QRectF leftRow(const QRectF &r) { return {r.x() + 13, r.y() + 12, r.width() - 13, 9}; }
+QRectF rightRow(const QRectF &r) { return {r.x() + 13, r.y() + 33, r.width() - 13, 9}; }
+
+double segmentWidth(const QRectF &row)
+{
+    return (row.width() - (kMeterSegments - 1) * kMeterGap) / kMeterSegments;
+}
+
+QRectF segmentRect(const QRectF &row, double s, int i)
+{
+    return {row.x() + i * (s + kMeterGap), row.y(), s, row.height()};
+}
+
+struct Band
+{
+    QColor bright;
+    QColor dim;
+};
+
+Band bandFor(int i)
+{
+    const double q = double(i + 1) / kMeterSegments;
+    if (q > 8.0 / 9.0)
+        return {Vfd::Red, Vfd::RedDim};
+    if (q > 6.0 / 9.0)
+        return {Vfd::Amber, Vfd::AmberDim};
+    return {Vfd::White, Vfd::WhiteDim};
+}
+
+int holdIndex(double hold)
+{
+    if (hold <= VfdPanel::kFloorDb)
+        return -1;
+    if (hold >= 0)
+        return kMeterSegments - 1;
+    const int index = int(VfdPanel::dbToPosition(hold) * kMeterSegments);
+    return std::clamp(index, 0, kMeterSegments - 1);
+}
+
+QPainterPath rectPath(const QRectF &rect)
+{
+    QPainterPath path;
+    path.addRect(rect);
+    return path;
+}
+
+// NaN carries no level; anything above full scale is full scale.
+double sanitizeLevel(double db)
+{
+    if (std::isnan(db))
+        return VfdPanel::kFloorDb;
+    return std::min(db, 0.0);
+}
+
+qint64 steadyMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+} // namespace
+
+VfdPanel::VfdPanel(QWidget *parent) : VfdPanel(Timing{}, parent) {}
+
+VfdPanel::VfdPanel(Timing timing, QWidget *parent) : QWidget(parent), m_timing(std::move(timing))
+{
+    if (!m_timing.wallClock)
+        m_timing.wallClock = systemClock();
+    setMinimumSize(520, 158);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setAutoFillBackground(false);
+
+    m_holdRaisedAt = nowMs();
+    m_overloadAt = m_holdRaisedAt;
+    m_schedule.fill();
+
+    m_decayTimer.setInterval(kDecayIntervalMs);
+    m_blinkTimer.setInterval(kBlinkIntervalMs);
+    connect(&m_decayTimer, &QTimer::timeout, this, &VfdPanel::decayTick);
+    connect(&m_blinkTimer, &QTimer::timeout, this, &VfdPanel::blinkTick);
+    if (m_timing.runTimers) {
+        m_decayTimer.start();
+        m_blinkTimer.start();
+    }
+}
+
+VfdPanel::~VfdPanel() = default;
+
+qint64 VfdPanel::nowMs() const
+{
+    return m_timing.monotonicMs ? m_timing.monotonicMs() : steadyMs();
+}
+
+double VfdPanel::dbToPosition(double db)
+{
+    if (db <= kScaleTicks[0])
+        return 0.0;
+    if (db >= kScaleTicks[kScaleCount - 1])
+        return 1.0;
+    for (int k = 0; k < kScaleCount - 1; ++k) {
+        if (db <= kScaleTicks[k + 1]) {
+            const double span = kScaleTicks[k + 1] - kScaleTicks[k];
+            return (k + (db - kScaleTicks[k]) / span) / (kScaleCount - 1);
+        }
+    }
+    return 0.0; // NaN
+}
+
+VfdPanel::Regions VfdPanel::regionsForWidth(int width)
+{
+    const double e = width - 28.0;
+    const double t = std::min(0.4 * e, 232.0);
+    Regions r;
+    r.timecode = QRectF(14, 11, t, 54);
+    r.meter = QRectF(14 + t + 16, 11, e - t - 16, 54);
+    r.indicators = QRectF(14, 74, e, 16);
+    r.schedule = QRectF(14, 98, e, 20);
+    r.footer = QRectF(14, 128, e, 14);
+    return r;
+}
+
+void VfdPanel::ensureLayout()
+{
+    const bool empty = m_regions.timecode.width() == 0 && m_regions.timecode.height() == 0;
+    if (!empty && m_layoutWidth == width() && m_layoutHeight == height())
+        return;
+    m_layoutWidth = width();
+    m_layoutHeight = height();
+    m_regions = regionsForWidth(width());
+    m_staticLayer = QPixmap();
+}
+
+QSize VfdPanel::sizeHint() const
+{
+    return {620, 158};
+}
+
+QSize VfdPanel::minimumSizeHint() const
+{
+    return {520, 158};
+}
+
+void VfdPanel::setElapsedMs(qint64 ms)
+{
+    ensureLayout();
+    ms = std::max<qint64>(ms, 0);
+    if (ms != 0 && ms / 1000 == m_elapsedMs / 1000)
+        return;
+    m_elapsedMs = ms;
+    update(m_regions.timecode.toAlignedRect().adjusted(-4, -2, 12, 2));
+}
+
+void VfdPanel::setLevels(double left, double right)
+{
+    ensureLayout();
+    left = sanitizeLevel(left);
+    right = sanitizeLevel(right);
+    m_peakLeft = std::max(m_peakLeft, left);
+    m_peakRight = std::max(m_peakRight, right);
+    if (left >= m_holdLeft || right >= m_holdRight) {
+        m_holdLeft = std::max(m_holdLeft, left);
+        m_holdRight = std::max(m_holdRight, right);
+        m_holdRaisedAt = nowMs();
+    }
+    update(m_regions.meter.toAlignedRect());
+}
+
+void VfdPanel::setRecording(bool recording)
+{
+    m_recording = recording;
+    update();
+}
+
+void VfdPanel::setAutoMode(bool on)
+{
+    m_autoMode = on;
+    update();
+}
+
+void VfdPanel::setSourceText(const QString &text)
+{
+    m_sourceText = text;
+    update();
+}
+
+void VfdPanel::setCodecText(const QString &text)
+{
+    m_codecText = text;
+    update();
+}
+
+void VfdPanel::setDiskText(const QString &text)
+{
+    m_diskText = text;
+    update();
+}
+
+void VfdPanel::setFileText(const QString &text)
+{
+    m_fileText = text;
+    update();
+}
+
+void VfdPanel::setSchedule(const Schedule &schedule)
+{
+    m_schedule = schedule;
+    update();
+}
+
+void VfdPanel::flashOverload()
+{
+    m_overloadFlagged = true;
+    m_overloadAt = nowMs();
+    update();
+}
+
+void VfdPanel::setTriggerState(bool enabled, bool active)
+{
+    m_triggerEnabled = enabled;
+    m_triggerActive = active;
+    update();
+}
+
+void VfdPanel::resetLevels()
+{
+    m_peakLeft = m_peakRight = m_holdLeft = m_holdRight = kFloorDb;
+    update();
+}
+
+void VfdPanel::decayTick()
+{
+    ensureLayout();
+    bool changed = false;
+    const auto fall = [&changed](double &value, double step) {
+        if (value > kFloorDb) {
+            value = std::max(kFloorDb, value - step);
+            changed = true;
+        }
+    };
+    fall(m_peakLeft, kPeakFallDb);
+    fall(m_peakRight, kPeakFallDb);
+    if (nowMs() - m_holdRaisedAt > kHoldMs) {
+        fall(m_holdLeft, kHoldFallDb);
+        fall(m_holdRight, kHoldFallDb);
+    }
+    if (changed)
+        update(m_regions.meter.toAlignedRect());
+}
+
+void VfdPanel::blinkTick()
+{
+    ensureLayout();
+    m_blinkPhase = !m_blinkPhase;
+    if (m_recording)
+        update(m_regions.indicators.toAlignedRect());
+}
+
+void VfdPanel::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    ensureLayout();
+}
+
+void VfdPanel::changeEvent(QEvent *event)
+{
+    // Captions in the cached layers are translated texts.
+    if (event->type() == QEvent::LanguageChange) {
+        m_staticLayer = QPixmap();
+        update();
+    }
+    QWidget::changeEvent(event);
+}
+
+void VfdPanel::paintEvent(QPaintEvent *event)
+{
+    ensureLayout();
+    const qreal dpr = devicePixelRatioF();
+    if (m_staticLayer.isNull() || m_cacheDpr != dpr)
+        rebuildCaches();
+
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    // Background, captions and dim meter segments come from the per-size cache.
+    const QRect dirty = event->rect();
+    painter.drawPixmap(dirty, m_staticLayer, QRectF(QPointF(dirty.topLeft()) * dpr,
+                                                    QSizeF(dirty.size()) * dpr));
+
+    const QRectF area = QRectF(dirty).adjusted(-1, -1, 1, 1);
+    if (m_regions.timecode.intersects(area))
+        paintTimecode(painter, m_regions.timecode);
+    if (m_regions.meter.intersects(area))
+        paintMeter(painter, m_regions.meter);
+    if (m_regions.indicators.intersects(area))
+        paintIndicators(painter, m_regions.indicators);
+    if (m_regions.schedule.intersects(area))
+        paintScheduleStrip(painter, m_regions.schedule);
+    if (m_regions.footer.intersects(area))
+        paintFooter(painter, m_regions.footer);
+}
+
+void VfdPanel::rebuildCaches()
+{
+    const qreal dpr = devicePixelRatioF();
+    m_cacheDpr = dpr;
+    const QSize pixels = (QSizeF(size()) * dpr).toSize();
+
+    m_staticLayer = QPixmap(pixels);
+    m_staticLayer.setDevicePixelRatio(dpr);
+    m_staticLayer.fill(Qt::transparent);
+    {
+        QPainter p(&m_staticLayer);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setRenderHint(QPainter::TextAntialiasing, true);
+        paintBackground(p, rect());
+        paintStaticCaptions(p);
+    }
+
+    // Scale labels lie over the rows' glow, so they are painted after the rows each time.
+    const QRectF band(0, m_regions.meter.y() + 22, width(), 10);
+    m_scaleLayer = QPixmap((band.size() * dpr).toSize());
+    m_scaleLayer.setDevicePixelRatio(dpr);
+    m_scaleLayer.fill(Qt::transparent);
+    {
+        QPainter p(&m_scaleLayer);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setRenderHint(QPainter::TextAntialiasing, true);
+        p.translate(-band.topLeft());
+        paintScaleLabels(p, m_regions.meter);
+    }
+}
+
+void VfdPanel::paintBackground(QPainter &painter, const QRectF &r) const
+{
+    QPainterPath path;
+    path.addRoundedRect(r.adjusted(1, 1, -1, -1), 6, 6);
+    painter.save();
+    painter.fillPath(path, Vfd::Background);
+
+    QLinearGradient sheen(r.topLeft(), r.bottomLeft());
+    sheen.setColorAt(0, QColor(255, 255, 255, 16));
+    sheen.setColorAt(0.35, QColor(255, 255, 255, 4));
+    sheen.setColorAt(1, QColor(0, 0, 0, 0));
+    painter.fillPath(path, sheen);
+
+    QRadialGradient vignette(QPointF(r.x() + 0.5 * r.width(), r.y() + 0.55 * r.height()),
+                             0.7 * std::max(r.width(), r.height()));
+    vignette.setColorAt(0.55, QColor(0, 0, 0, 0));
+    vignette.setColorAt(1, QColor(0, 0, 0, 130));
+    painter.fillPath(path, vignette);
+
+    painter.setPen(QPen(kFrame, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(path);
+    painter.restore();
+}
+
+void VfdPanel::paintStaticCaptions(QPainter &painter) const
+{
+    painter.save();
+    const QFont caption = Vfd::captionFont(8, true);
+    painter.setFont(caption);
+
+    const QRectF &t = m_regions.timecode;
+    Vfd::drawGlowText(painter, QRectF(t.x(), t.y(), t.width(), 10),
+                      Qt::AlignLeft | Qt::AlignVCenter, tr("ELAPSED"), Vfd::CyanDim.lighter(190));
+
+    const QRectF &m = m_regions.meter;
+    const QRectF head(m.x(), m.y(), m.width(), 10);
+    painter.setPen(Vfd::WhiteDim.lighter(210));
+    painter.drawText(head, Qt::AlignLeft | Qt::AlignVCenter, tr("PEAK LEVEL METER"));
+    painter.drawText(head, Qt::AlignRight | Qt::AlignVCenter, tr("dBFS"));
+    painter.setPen(Vfd::White);
+    painter.drawText(QRectF(m.x(), m.y() + 12, 10, 9), Qt::AlignRight | Qt::AlignVCenter,
+                     QStringLiteral("L"));
+    painter.drawText(QRectF(m.x(), m.y() + 33, 10, 9), Qt::AlignRight | Qt::AlignVCenter,
+                     QStringLiteral("R"));
+
+    // Every meter segment dim; the live rows paint only what differs from this.
+    painter.setPen(Qt::NoPen);
+    for (const QRectF &row : {leftRow(m), rightRow(m)}) {
+        const double s = segmentWidth(row);
+        for (int i = 0; i < kMeterSegments; ++i) {
+            painter.setBrush(bandFor(i).dim);
+            painter.drawRect(segmentRect(row, s, i));
+        }
+    }
+    painter.restore();
+}
+
+void VfdPanel::paintScaleLabels(QPainter &painter, const QRectF &r) const
+{
+    painter.save();
+    const QFont font = Vfd::captionFont(7, false);
+    painter.setFont(font);
+    const QFontMetricsF fm(font);
+    for (int i = 0; i < kScaleCount; ++i) {
+        const QString label = QString::fromUtf8(kScaleLabels[i]);
+        const double x = r.x() + 13 + double(i) / (kScaleCount - 1) * (r.width() - 13);
+        const double w = fm.horizontalAdvance(label) + 4;
+        painter.setPen(kScaleTicks[i] >= -1 ? Vfd::Red : Vfd::WhiteDim.lighter(230));
+        painter.drawText(QRectF(x - w / 2, r.y() + 22, w, 10), Qt::AlignCenter, label);
+    }
+    painter.restore();
+}
+
+void VfdPanel::paintTimecode(QPainter &painter, const QRectF &r) const
+{
+    const qint64 ms = m_elapsedMs;
+    const QString text = QStringLiteral("%1:%2:%3")
+                             .arg(ms / 3600000, 2, 10, QLatin1Char(' '))
+                             .arg((ms / 60000) % 60, 2, 10, QLatin1Char('0'))
+                             .arg((ms / 1000) % 60, 2, 10, QLatin1Char('0'));
+    Vfd::drawSevenSegment(painter, QRectF(r.x(), r.y() + 12, r.width(), r.height() - 12), text,
+                          m_recording ? Vfd::Amber : Vfd::Cyan,
+                          m_recording ? Vfd::AmberDim : Vfd::CyanDim, 8.0);
+}
+
+void VfdPanel::paintMeter(QPainter &painter, const QRectF &r) const
+{
+    paintMeterRow(painter, leftRow(r), m_peakLeft, m_holdLeft);
+    paintMeterRow(painter, rightRow(r), m_peakRight, m_holdRight);
+    const QRectF band(0, r.y() + 22, width(), 10);
+    painter.drawPixmap(band.topLeft(), m_scaleLayer);
+}
+
+void VfdPanel::paintMeterRow(QPainter &painter, const QRectF &row, double level,
+                             double hold) const
+{
+    // The cache holds every segment dim. Painting in segment order, a dim segment right of
+    // a glowing one is filled again so that it covers the glow, as a full repaint would.
+    const double s = segmentWidth(row);
+    const double p = dbToPosition(level);
+    const int holdAt = holdIndex(hold);
+    bool previousGlows = false;
+    painter.save();
+    for (int i = 0; i < kMeterSegments; ++i) {
+        const bool lit = p >= double(i + 1) / kMeterSegments;
+        const QRectF seg = segmentRect(row, s, i);
+        if (lit) {
+            Vfd::fillGlow(painter, rectPath(seg), bandFor(i).bright, 2.0);
+        } else if (i == holdAt) {
+            Vfd::fillGlow(painter, rectPath(seg), bandFor(i).bright.darker(130), 1.5);
+        } else if (previousGlows) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(bandFor(i).dim);
+            painter.drawRect(seg);
+        } else if (i > holdAt) {
+            break; // the rest is as cached
+        }
+        previousGlows = lit || i == holdAt;
+    }
+    painter.restore();
+}
+
+void VfdPanel::paintIndicators(QPainter &painter, const QRectF &r) const
+{
+    painter.save();
+    const QFont font = Vfd::captionFont(9, true);
+    painter.setFont(font);
+    const QFontMetricsF fm(font);
+    double x = r.x();
+
+    const auto lamp = [&](const QString &text, bool lit, const QColor &color) {
+        const QRectF box(x, r.y(), fm.horizontalAdvance(text) + kLampPadding, r.height());
+        QPainterPath path;
+        path.addRoundedRect(box, 3, 3);
+        if (lit) {
+            QColor fill = color;
+            fill.setAlpha(40);
+            painter.fillPath(path, fill);
+            painter.strokePath(path, QPen(color, 1));
+            Vfd::drawGlowText(painter, box, Qt::AlignCenter, text, color);
+        } else {
+            painter.strokePath(path, QPen(kLampOffFrame, 1));
+            painter.setPen(kLampOffText);
+            painter.drawText(box, Qt::AlignCenter, text);
+        }
+        x = box.right() + kLampSpacing;
+    };
+
+    lamp(tr("REC"), m_recording && m_blinkPhase, Vfd::Red);
+    lamp(tr("AUTO"), m_autoMode, Vfd::Amber);
+    if (m_triggerEnabled)
+        lamp(tr("TRIG"), m_triggerActive, Vfd::Amber);
+    const bool clip = m_overloadFlagged && nowMs() - m_overloadAt <= kClipLitMs;
+    lamp(tr("CLIP"), clip, Vfd::Red);
+    lamp(m_codecText.isEmpty() ? tr("NO CODEC") : m_codecText.toUpper(), true, Vfd::Cyan);
+
+    const double space = r.x() + r.width() - x;
+    if (space > kMinTextSpace) {
+        const QFont label = Vfd::labelFont(10);
+        painter.setFont(label);
+        const QString text =
+            QFontMetricsF(label).elidedText(m_sourceText.toUpper(), Qt::ElideRight, space - 6);
+        Vfd::drawGlowText(painter, QRectF(x, r.y(), space, r.height()),
+                          Qt::AlignRight | Qt::AlignVCenter, text, Vfd::Cyan.darker(115));
+    }
+    painter.restore();
+}
+
+void VfdPanel::paintScheduleStrip(QPainter &painter, const QRectF &r) const
+{
+    painter.save();
+    const QFont caption = Vfd::captionFont(8, true);
+    painter.setFont(caption);
+    const QString today = tr("TODAY");
+    const double a = QFontMetricsF(caption).horizontalAdvance(today) + 8;
+    const double cellHeight = r.height() - 7;
+    painter.setPen(Vfd::CyanDim.lighter(190));
+    painter.drawText(QRectF(r.x(), r.y(), a, cellHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                     today);
+
+    const QDateTime now = m_timing.wallClock();
+    const int day = now.date().dayOfWeek() - 1;
+    const int hour = now.time().hour();
+    const double c = (r.width() - a - 23 * kMeterGap) / 24;
+    const double pitch = c + kMeterGap;
+    for (int i = 0; i < 24; ++i) {
+        const QRectF cell(r.x() + a + i * pitch, r.y(), c, cellHeight);
+        if (m_schedule.isMarked(day, i)) {
+            Vfd::fillGlow(painter, rectPath(cell), i == hour ? Vfd::Cyan : Vfd::Cyan.darker(150),
+                          1.6);
+        } else {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(Vfd::CyanDim);
+            painter.drawRect(cell);
+        }
+        if (i == hour) {
+            painter.setPen(QPen(Vfd::Amber, 1));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(cell.adjusted(-1, -1, 1, 1));
+        }
+    }
+
+    painter.setFont(Vfd::captionFont(7, false));
+    painter.setPen(kHourLabel);
+    for (int h = 0; h <= 24; h += 6) {
+        const double cx = r.x() + a + h * pitch;
+        painter.drawText(QRectF(cx - 9, r.y() + r.height() - 6, 18, 8), Qt::AlignCenter,
+                         QStringLiteral("%1").arg(h % 24, 2, 10, QLatin1Char('0')));
+    }
+    painter.restore();
+}
+
+void VfdPanel::paintFooter(QPainter &painter, const QRectF &r) const
+{
+    painter.save();
+    const QFont font = Vfd::labelFont(10);
+    painter.setFont(font);
+    const QFontMetricsF fm(font);
+    const QString disk = m_diskText.isEmpty() ? QString() : tr("DISK %1").arg(m_diskText.toUpper());
+    Vfd::drawGlowText(painter, r, Qt::AlignLeft | Qt::AlignVCenter, disk, Vfd::Amber.darker(125));
+
+    if (!m_fileText.isEmpty()) {
+        const double used = fm.horizontalAdvance(disk) + 14;
+        const QRectF rest(r.x() + used, r.y(), r.width() - used, r.height());
+        if (rest.width() > kMinTextSpace) {
+            Vfd::drawGlowText(painter, rest, Qt::AlignRight | Qt::AlignVCenter,
+                              fm.elidedText(m_fileText, Qt::ElideLeft, rest.width()),
+                              Vfd::Cyan.darker(125));
+        }
+    }
+    painter.restore();
+}
