@@ -26,9 +26,9 @@ int shapeOver(double v, bool softLimit)
     if (std::isnan(v))
         return 0;
     if (softLimit) {
-        const double magnitude = kLimiterThreshold +
-                                 kLimiterKnee * std::tanh((std::fabs(v) - kLimiterThreshold) /
-                                                          kLimiterKnee);
+        const double magnitude =
+            kLimiterThreshold +
+            kLimiterKnee * std::tanh((std::fabs(v) - kLimiterThreshold) / kLimiterKnee);
         v = std::copysign(magnitude, v);
     }
     if (v > 32767.0)
@@ -81,10 +81,7 @@ struct DecodeS24
 struct DecodeS32
 {
     static constexpr int size = 4;
-    static double get(const uchar *p)
-    {
-        return qFromLittleEndian<qint32>(p) * 1.52587890625e-05;
-    }
+    static double get(const uchar *p) { return qFromLittleEndian<qint32>(p) * 1.52587890625e-05; }
 };
 
 struct DecodeF32
@@ -125,7 +122,7 @@ struct DecodeSilence
     static double get(const uchar *) { return 0.0; }
 };
 
-template<typename D>
+template <typename D>
 void convertFrames(const uchar *in, qint64 frames, int inChannels, int bytesPerSample,
                    int outChannels, qint16 *out, Shaper &shape)
 {
@@ -158,7 +155,7 @@ void convertFrames(const uchar *in, qint64 frames, int inChannels, int bytesPerS
 
 // Output frames of the resampler: frame k lies at (phase + k * inRate) / outRate input frames,
 // where frame -1 is the previous block's last. CH is the channel count when fixed, else 0.
-template<int CH>
+template <int CH>
 void interpolate(const qint16 *in, const qint16 *previous, qint64 phase, qint64 count,
                  qint64 inRate, qint64 outRate, int channels, qint16 *out)
 {
@@ -193,8 +190,8 @@ void interpolate(const qint16 *in, const qint16 *previous, qint64 phase, qint64 
 
 } // namespace
 
-QByteArray toS16Raw(const char *data, qint64 length, int inChannels, int bitsPerSample, bool isFloat,
-                    int outChannels, const GainOptions &options)
+QByteArray toS16Raw(const char *data, qint64 length, int inChannels, int bitsPerSample,
+                    bool isFloat, int outChannels, const GainOptions &options)
 {
     if (!data || bitsPerSample <= 0 || length <= 0 || inChannels <= 0 || outChannels <= 0)
         return {};

@@ -30,8 +30,8 @@ inline QByteArray toS16(const QByteArray &data, const QAudioFormat &format, int 
 {
     return toS16(data.constData(), data.size(), format, outChannels, options);
 }
-QByteArray toS16Raw(const char *data, qint64 length, int inChannels, int bitsPerSample, bool isFloat,
-                    int outChannels, const GainOptions &options);
+QByteArray toS16Raw(const char *data, qint64 length, int inChannels, int bitsPerSample,
+                    bool isFloat, int outChannels, const GainOptions &options);
 void applyGainS16(QByteArray &block, const GainOptions &options);
 
 class Resampler

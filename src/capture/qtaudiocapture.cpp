@@ -123,7 +123,8 @@ void QtAudioCapture::shutDownReader()
 {
     ++run;
     QtAudioCaptureReader *r = reader.get();
-    QMetaObject::invokeMethod(r, [r] { r->close(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        r, [r] { r->close(); }, Qt::BlockingQueuedConnection);
     readerThread->quit();
     readerThread->wait();
     // The thread has finished, so the reader (already without a source) can go from here.

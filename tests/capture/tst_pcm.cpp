@@ -136,9 +136,8 @@ void TestPcm::convert_data()
     QTest::newRow("16-bit") << s16({1, -1, 12345, -29203}) << 1 << 16 << false << 1 << 1.0 << true
                             << Samples{1, -1, 12345, -29203} << qint64(0);
     // 24-bit: /256, halves away from zero.
-    QTest::newRow("24-bit packed")
-        << s24({256, -128, 384, -8388608}) << 1 << 24 << false << 1 << 1.0 << false
-        << Samples{1, -1, 2, -32768} << qint64(1);
+    QTest::newRow("24-bit packed") << s24({256, -128, 384, -8388608}) << 1 << 24 << false << 1
+                                   << 1.0 << false << Samples{1, -1, 2, -32768} << qint64(1);
     QTest::newRow("32-bit integer") << s32({100 * 65536, 32768, -98304}) << 1 << 32 << false << 1
                                     << 1.0 << true << Samples{100, 1, -2} << qint64(0);
     QTest::newRow("float32") << f32({0.5f, -0.25f, 0.0f}) << 1 << 32 << true << 1 << 1.0 << true
@@ -149,19 +148,17 @@ void TestPcm::convert_data()
     QTest::newRow("float64") << f64({0.5, -1.0}) << 1 << 64 << true << 1 << 1.0 << false
                              << Samples{16384, -32767} << qint64(1);
     QTest::newRow("float of another width reads 32 bits")
-        << f32({0.5f}) + QByteArray(2, '\0') + f32({-0.5f}) + QByteArray(2, '\0') << 1 << 48
-        << true << 1 << 1.0 << true
-        << Samples{16384, -16384} << qint64(0);
+        << f32({0.5f}) + QByteArray(2, '\0') + f32({-0.5f}) + QByteArray(2, '\0') << 1 << 48 << true
+        << 1 << 1.0 << true << Samples{16384, -16384} << qint64(0);
     QTest::newRow("float narrower than 32 bits is silence")
         << s16({1000, 2000}) << 1 << 16 << true << 1 << 1.0 << true << Samples{0, 0} << qint64(0);
     QTest::newRow("unknown integer width is silence")
         << s16({1000, 2000}) << 1 << 20 << false << 1 << 1.0 << true << Samples{0, 0} << qint64(0);
-    QTest::newRow("width under a byte") << s16({1000}) << 1 << 4 << false << 1 << 1.0 << true
-                                        << Samples{} << qint64(0);
+    QTest::newRow("width under a byte")
+        << s16({1000}) << 1 << 4 << false << 1 << 1.0 << true << Samples{} << qint64(0);
 
-    QTest::newRow("stereo to mono mean")
-        << s16({1000, 2001, -3, -4}) << 2 << 16 << false << 1 << 1.0 << true
-        << Samples{1501, -4} << qint64(0);
+    QTest::newRow("stereo to mono mean") << s16({1000, 2001, -3, -4}) << 2 << 16 << false << 1
+                                         << 1.0 << true << Samples{1501, -4} << qint64(0);
     QTest::newRow("stereo to mono, gain on the mean")
         << s16({1000, 2001}) << 2 << 16 << false << 1 << 2.0 << true << Samples{3001} << qint64(0);
     QTest::newRow("6 to 2 keeps the first two")
@@ -183,22 +180,21 @@ void TestPcm::convert_data()
         << qint64(1);
     QTest::newRow("float 1.0 without limiter")
         << f32({1.0f}) << 1 << 32 << true << 1 << 1.0 << false << Samples{32767} << qint64(1);
-    QTest::newRow("float 1.0 with limiter")
-        << f32({1.0f, -1.0f}) << 1 << 32 << true << 1 << 1.0 << true << Samples{31917, -31917}
-        << qint64(2);
+    QTest::newRow("float 1.0 with limiter") << f32({1.0f, -1.0f}) << 1 << 32 << true << 1 << 1.0
+                                            << true << Samples{31917, -31917} << qint64(2);
     QTest::newRow("gain 2 clips") << s16({20000, -20000, 100}) << 1 << 16 << false << 1 << 2.0
                                   << false << Samples{32767, -32768, 200} << qint64(2);
-    QTest::newRow("gain 2 limited") << s16({20000}) << 1 << 16 << false << 1 << 2.0 << true
-                                    << Samples{32750} << qint64(1);
+    QTest::newRow("gain 2 limited")
+        << s16({20000}) << 1 << 16 << false << 1 << 2.0 << true << Samples{32750} << qint64(1);
 
     QTest::newRow("partial frame ignored") << s16({1, 2, 3, 4, 5}) << 2 << 16 << false << 2 << 1.0
                                            << true << Samples{1, 2, 3, 4} << qint64(0);
-    QTest::newRow("less than a frame") << s16({1}) << 2 << 16 << false << 2 << 1.0 << true
-                                       << Samples{} << qint64(0);
-    QTest::newRow("no input channels") << s16({1, 2}) << 0 << 16 << false << 2 << 1.0 << true
-                                       << Samples{} << qint64(0);
-    QTest::newRow("no output channels") << s16({1, 2}) << 2 << 16 << false << 0 << 1.0 << true
-                                        << Samples{} << qint64(0);
+    QTest::newRow("less than a frame")
+        << s16({1}) << 2 << 16 << false << 2 << 1.0 << true << Samples{} << qint64(0);
+    QTest::newRow("no input channels")
+        << s16({1, 2}) << 0 << 16 << false << 2 << 1.0 << true << Samples{} << qint64(0);
+    QTest::newRow("no output channels")
+        << s16({1, 2}) << 2 << 16 << false << 0 << 1.0 << true << Samples{} << qint64(0);
 }
 
 void TestPcm::convert()
@@ -283,8 +279,8 @@ void TestPcm::gainInPlace_data()
     QTest::addColumn<QByteArray>("expected");
     QTest::addColumn<qint64>("overs");
 
-    QTest::newRow("limiter at unity") << s16({32767, -32768, 1000}) << 1.0 << true
-                                      << s16({31917, -31918, 1000}) << qint64(2);
+    QTest::newRow("limiter at unity")
+        << s16({32767, -32768, 1000}) << 1.0 << true << s16({31917, -31918, 1000}) << qint64(2);
     QTest::newRow("gain above tolerance")
         << s16({10000}) << 1.0 + 1e-9 << false << s16({10000}) << qint64(0);
     QTest::newRow("half gain rounds away")

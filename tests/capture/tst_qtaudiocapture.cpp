@@ -11,6 +11,7 @@
 
 #include "app/appsettings.h"
 #include "capture/qtaudiocapture.h"
+#include "capture/streamcapture.h"
 #include "pulsefixture.h"
 
 #include <functional>
@@ -69,12 +70,13 @@ QByteArray counterSignal(qint64 frames)
 qint64 counterAt(const QByteArray &stereo, qint64 frame)
 {
     const char *p = stereo.constData() + 4 * frame;
-    return qint64(qFromLittleEndian<quint16>(p)) | (qint64(qFromLittleEndian<quint16>(p + 2)) << 16);
+    return qint64(qFromLittleEndian<quint16>(p)) |
+           (qint64(qFromLittleEndian<quint16>(p + 2)) << 16);
 }
 
 struct CounterCheck
 {
-    qint64 first = -1; // frame index of the counter's first value
+    qint64 first = -1;     // frame index of the counter's first value
     qint64 contiguous = 0; // counter frames in order from there
     qint64 playerGaps = 0; // silent frames between them
     QString fault;
@@ -145,6 +147,7 @@ private slots:
     void convertsToTargetFormat();
     void survivesStalledGuiThread();
     void overloadPrecedesItsBlock();
+    void streamPlaceholderRefusesToStart();
 
 private:
     // Collects every block of a running capture.
@@ -181,8 +184,8 @@ void TestQtAudioCapture::initTestCase()
                  .isNull());
     QVERIFY(!fixture
                  .pactl({"load-module", "module-remap-source", "master=ci_float_sink.monitor",
-                         "source_name=ci_float_mic", "format=float32le", "rate=48000",
-                         "channels=2", "source_properties=device.description=CI_Float_Mic"})
+                         "source_name=ci_float_mic", "format=float32le", "rate=48000", "channels=2",
+                         "source_properties=device.description=CI_Float_Mic"})
                  .isNull());
     QVERIFY(waitForInputListed(QStringLiteral("CI_Float_Mic"), true));
 }
@@ -257,9 +260,9 @@ void TestQtAudioCapture::recordsFromDefaultOrFallback()
 
 void TestQtAudioCapture::explicitDeviceThenRemoved()
 {
-    const QString sink = fixture.pactl(
-        {"load-module", "module-null-sink", "sink_name=ci_sink2", "norewinds=1",
-         "sink_properties=device.description=CI_Second_Output"});
+    const QString sink =
+        fixture.pactl({"load-module", "module-null-sink", "sink_name=ci_sink2", "norewinds=1",
+                       "sink_properties=device.description=CI_Second_Output"});
     QVERIFY(!sink.isNull());
     const QString mic = fixture.pactl({"load-module", "module-remap-source",
                                        "master=ci_sink2.monitor", "source_name=ci_mic2",
@@ -345,8 +348,7 @@ void TestQtAudioCapture::convertsToTargetFormat_data()
     QTest::newRow("48000 mono") << QByteArray() << sink << 48000 << 1 << 8;
     QTest::newRow("32000 stereo") << QByteArray() << sink << 32000 << 2 << 8;
     QTest::newRow("float 48000 stereo device to 44100 mono")
-        << QByteArrayLiteral("ci_float_mic") << QStringLiteral("ci_float_sink") << 44100 << 1
-        << 40;
+        << QByteArrayLiteral("ci_float_mic") << QStringLiteral("ci_float_sink") << 44100 << 1 << 40;
 }
 
 void TestQtAudioCapture::convertsToTargetFormat()
@@ -438,7 +440,8 @@ void TestQtAudioCapture::survivesStalledGuiThread()
     if (!check.fault.isEmpty()) {
         const qint64 at = check.first + check.contiguous;
         QStringList around;
-        for (qint64 i = qMax<qint64>(0, at - 3); i < qMin<qint64>(rec.data.size() / 4, at + 3000); i += (i < at + 3 ? 1 : 250))
+        for (qint64 i = qMax<qint64>(0, at - 3); i < qMin<qint64>(rec.data.size() / 4, at + 3000);
+             i += (i < at + 3 ? 1 : 250))
             around << QString::number(i) + ":" + QString::number(counterAt(rec.data, i));
         qDebug() << around.join(' ') << beforeStall << afterStall;
     }
@@ -499,6 +502,29 @@ void TestQtAudioCapture::overloadPrecedesItsBlock()
                      qPrintable(events.join(' ')));
     }
     QCOMPARE(capture.deviceLabel(), PulseFixture::sourceDescription());
+}
+
+void TestQtAudioCapture::streamPlaceholderRefusesToStart()
+{
+    StreamCapture stream;
+    QSignalSpy errors(&stream, &AudioCapture::errorOccurred);
+    QSignalSpy running(&stream, &AudioCapture::runningChanged);
+    QSignalSpy data(&stream, &AudioCapture::dataReady);
+    QVERIFY(!stream.start(AudioFormat{}));
+    QCOMPARE(errors.count(), 1);
+    QCOMPARE(errors.at(0).at(0).toString(),
+             QStringLiteral("Internet stream recording is not available in this version."));
+    QVERIFY(!stream.isRunning());
+    stream.stop();
+    QCOMPARE(running.count(), 0);
+    QCOMPARE(data.count(), 0);
+
+    const QString saved = AppSettings::instance()->streamUrl;
+    AppSettings::instance()->streamUrl.clear();
+    QCOMPARE(stream.deviceLabel(), QStringLiteral("(no stream address)"));
+    AppSettings::instance()->streamUrl = QStringLiteral("http://127.0.0.1:8000/live");
+    QCOMPARE(stream.deviceLabel(), QStringLiteral("http://127.0.0.1:8000/live"));
+    AppSettings::instance()->streamUrl = saved;
 }
 
 QTEST_GUILESS_MAIN(TestQtAudioCapture)
