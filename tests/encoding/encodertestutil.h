@@ -2,9 +2,11 @@
 
 // Known signals in and the real ffmpeg/ffprobe to read files back.
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QTest>
 #include <QtEndian>
 
 #include <cmath>
@@ -60,6 +62,21 @@ inline QByteArray decode(const QString &path, const AudioFormat &format)
     if (!p.waitForFinished(30000))
         return QByteArray();
     return p.readAllStandardOutput();
+}
+
+// Waits, running the event loop, until the file decodes to at least `bytes` of PCM; bounded by
+// wall-clock time, as each decode itself takes a while.
+inline bool waitForDecoded(const QString &path, const AudioFormat &format, qint64 bytes, int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    for (;;) {
+        if (decode(path, format).size() >= bytes)
+            return true;
+        if (timer.hasExpired(ms))
+            return false;
+        QTest::qWait(100);
+    }
 }
 
 // ffprobe's container duration in seconds, or -1.

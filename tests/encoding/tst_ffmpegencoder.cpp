@@ -50,6 +50,7 @@ private slots:
     void roundTrip();
     void survivesKill_data();
     void survivesKill();
+    void secondOpenFinishesFirst();
     void programExitsAtOnce();
     void stubbornProgram_data();
     void stubbornProgram();
@@ -234,7 +235,7 @@ void FfmpegEncoderTest::survivesKill()
     for (int at = 0; at < pcm.size(); at += block)
         QVERIFY(enc.write(pcm.mid(at, block)));
     // ffmpeg runs on with its input open, as during a recording, until the file holds 3 s...
-    QTRY_VERIFY_WITH_TIMEOUT(enctest::decode(path, format).size() >= wanted, 20000);
+    QVERIFY(enctest::waitForDecoded(path, format, wanted, 20000));
     const qint64 pid = enc.processId();
     QVERIFY(pid > 0);
     QVERIFY(enc.isOpen());
@@ -251,6 +252,24 @@ void FfmpegEncoderTest::survivesKill()
         QCOMPARE(decoded, pcm.left(decoded.size()));
     enc.close();
     QCOMPARE(enc.bytesWritten(), QFileInfo(path).size());
+}
+
+void FfmpegEncoderTest::secondOpenFinishesFirst()
+{
+    const AudioFormat format{48000, 1};
+    const QByteArray pcm = enctest::sine(format, 48000);
+    const QString first = m_dir->filePath(QStringLiteral("first.flac"));
+    const QString second = m_dir->filePath(QStringLiteral("second.flac"));
+    FfmpegEncoder enc(QStringLiteral("flac"), QStringLiteral("flac"), 0, m_ffmpeg);
+    QVERIFY(enc.open(first, format));
+    QVERIFY(enc.write(pcm));
+    QVERIFY(enc.open(second, format));
+    QCOMPARE(enc.bytesWritten(), 0);
+    // The first file is complete before the second one starts.
+    QCOMPARE(enctest::decode(first, format), pcm);
+    QVERIFY(enc.write(pcm.left(9600)));
+    enc.close();
+    QCOMPARE(enctest::decode(second, format), pcm.left(9600));
 }
 
 void FfmpegEncoderTest::programExitsAtOnce()
