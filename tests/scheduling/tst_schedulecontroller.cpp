@@ -1,0 +1,259 @@
+// Automatic mode against the real recorder (stand-in source, WAV files in a temporary folder)
+// with an injected clock.
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+#include "app/appsettings.h"
+#include "capture/audiocapture.h"
+#include "recording/recorder.h"
+#include "scheduling/schedule.h"
+#include "scheduling/schedulecontroller.h"
+
+namespace {
+
+class StandInCapture : public AudioCapture
+{
+public:
+    explicit StandInCapture(bool works) : m_works(works) {}
+    bool start(const AudioFormat &) override
+    {
+        m_running = m_works;
+        return m_works;
+    }
+    void stop() override { m_running = false; }
+    bool isRunning() const override { return m_running; }
+    QString deviceLabel() const override { return QStringLiteral("stand-in"); }
+
+private:
+    bool m_works;
+    bool m_running = false;
+};
+
+// Monday 2 March 2026.
+QDateTime monday(int hour, int minute, int second = 0)
+{
+    return QDateTime(QDate(2026, 3, 2), QTime(hour, minute, second));
+}
+
+QStringList texts(const QSignalSpy &spy)
+{
+    QStringList lines;
+    for (const auto &args : spy)
+        lines << args.at(0).toString();
+    return lines;
+}
+
+// The recorder's start and stop lines, without its per-file lines.
+QStringList startsAndStops(const QSignalSpy &spy)
+{
+    return texts(spy).filter(QRegularExpression(QStringLiteral("^Recording (started|stopped)")));
+}
+
+} // namespace
+
+class ScheduleControllerTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void blockStartAndStop();
+    void fullWeekEndText();
+    void enableTwiceLogsOnce();
+    void disableLeavesRecordingRunning();
+    void handStartOutsideBlockStopped();
+    void handStopInsideBlockRestarted();
+    void editedScheduleAppliesAtNextTick();
+    void failedStartRetriedEveryTick();
+
+private:
+    std::unique_ptr<Recorder> makeRecorder(bool captureWorks = true);
+    Clock clock() const
+    {
+        auto now = m_now;
+        return [now] { return *now; };
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::shared_ptr<QDateTime> m_now;
+};
+
+void ScheduleControllerTest::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_now = std::make_shared<QDateTime>(monday(8, 0));
+
+    AppSettings *s = AppSettings::instance();
+    s->codec = AppSettings::Wav;
+    s->sampleRate = 44100;
+    s->channels = 2;
+    s->folder = m_dir->filePath(QStringLiteral("rec"));
+    s->fileTemplate = QStringLiteral("%y%m%d-%hh%mm%ss");
+    s->splitMinutes = 60;
+    s->alignToClock = true;
+    s->autoMode = true;
+    Schedule schedule;
+    for (int hour = 9; hour <= 11; ++hour)
+        schedule.setMarked(0, hour, true);
+    s->schedule = schedule;
+}
+
+std::unique_ptr<Recorder> ScheduleControllerTest::makeRecorder(bool captureWorks)
+{
+    Recorder::Options o;
+    o.clock = clock();
+    o.createCapture = [captureWorks] { return new StandInCapture(captureWorks); };
+    return std::make_unique<Recorder>(nullptr, o);
+}
+
+void ScheduleControllerTest::blockStartAndStop()
+{
+    auto recorder = makeRecorder();
+    QSignalSpy recorderLog(recorder.get(), &Recorder::logMessage);
+    *m_now = monday(9, 0, 2);
+    ScheduleController controller(recorder.get(), nullptr, clock());
+    QSignalSpy log(&controller, &ScheduleController::logMessage);
+
+    // Nothing happens at construction; the decision comes with the poll timer.
+    QVERIFY(!recorder->isRecording());
+    QVERIFY(log.isEmpty());
+    auto *timer = controller.findChild<QTimer *>();
+    QVERIFY(timer);
+    QCOMPARE(timer->interval(), 5000);
+    QVERIFY(timer->isActive());
+    timer->start(1); // drive the real connection without waiting 5 s
+    QTRY_VERIFY_WITH_TIMEOUT(recorder->isRecording(), 2000);
+    timer->start(5000);
+    QCOMPARE(texts(log), QStringList{QStringLiteral("Scheduled block 09:00 - 12:00")});
+    QCOMPARE(startsAndStops(recorderLog), QStringList{QStringLiteral("Recording started (scheduler)")});
+
+    *m_now = monday(11, 59, 59);
+    controller.evaluate();
+    QVERIFY(recorder->isRecording());
+
+    *m_now = monday(12, 0, 3);
+    controller.evaluate();
+    QVERIFY(!recorder->isRecording());
+    QCOMPARE(startsAndStops(recorderLog).last(), QStringLiteral("Recording stopped (scheduler)"));
+    QCOMPARE(log.count(), 1);
+}
+
+void ScheduleControllerTest::fullWeekEndText()
+{
+    AppSettings::instance()->schedule.fill();
+    *m_now = QDateTime(QDate(2026, 3, 4), QTime(9, 40)); // a Wednesday
+    auto recorder = makeRecorder();
+    ScheduleController controller(recorder.get(), nullptr, clock());
+    QSignalSpy log(&controller, &ScheduleController::logMessage);
+    controller.refresh();
+    QVERIFY(recorder->isRecording());
+    // The hour's start plus 169 hours: next Wednesday 10:00, shown as time of day only.
+    QCOMPARE(texts(log), QStringList{QStringLiteral("Scheduled block 09:40 - 10:00")});
+}
+
+void ScheduleControllerTest::enableTwiceLogsOnce()
+{
+    AppSettings::instance()->autoMode = false;
+    auto recorder = makeRecorder();
+    ScheduleController controller(recorder.get(), nullptr, clock());
+    QSignalSpy log(&controller, &ScheduleController::logMessage);
+    QVERIFY(!controller.autoMode());
+    controller.setAutoMode(true);
+    controller.setAutoMode(true);
+    QCOMPARE(texts(log), QStringList{QStringLiteral("Scheduler enabled")});
+    controller.setAutoMode(false);
+    controller.setAutoMode(false);
+    QCOMPARE(texts(log), QStringList({QStringLiteral("Scheduler enabled"), QStringLiteral("Scheduler disabled")}));
+}
+
+void ScheduleControllerTest::disableLeavesRecordingRunning()
+{
+    AppSettings::instance()->autoMode = false;
+    *m_now = monday(10, 3);
+    auto recorder = makeRecorder();
+    ScheduleController controller(recorder.get(), nullptr, clock());
+    QSignalSpy log(&controller, &ScheduleController::logMessage);
+    controller.setAutoMode(true); // decides at once
+    QVERIFY(recorder->isRecording());
+    QCOMPARE(texts(log), QStringList({QStringLiteral("Scheduler enabled"), QStringLiteral("Scheduled block 10:03 - 12:00")}));
+
+    controller.setAutoMode(false);
+    QVERIFY(recorder->isRecording());
+    QCOMPARE(texts(log).last(), QStringLiteral("Scheduler disabled"));
+    // Off: later ticks leave the recorder alone, even outside the block.
+    *m_now = monday(13, 0);
+    controller.evaluate();
+    controller.refresh();
+    QVERIFY(recorder->isRecording());
+    QCOMPARE(log.count(), 3);
+}
+
+void ScheduleControllerTest::handStartOutsideBlockStopped()
+{
+    *m_now = monday(14, 0);
+    auto recorder = makeRecorder();
+    QSignalSpy recorderLog(recorder.get(), &Recorder::logMessage);
+    ScheduleController controller(recorder.get(), nullptr, clock());
+    controller.evaluate();
+    QVERIFY(recorderLog.isEmpty());
+    QVERIFY(recorder->start(QStringLiteral("manual")));
+    controller.evaluate();
+    QVERIFY(!recorder->isRecording());
+    QCOMPARE(startsAndStops(recorderLog), QStringList({QStringLiteral("Recording started (manual)"),
+                                              QStringLiteral("Recording stopped (scheduler)")}));
+}
+
+void ScheduleControllerTest::handStopInsideBlockRestarted()
+{
+    *m_now = monday(9, 30);
+    auto recorder = makeRecorder();
+    ScheduleController controller(recorder.get(), nullptr, clock());
+    QSignalSpy log(&controller, &ScheduleController::logMessage);
+    controller.evaluate();
+    QVERIFY(recorder->isRecording());
+    recorder->stop(QStringLiteral("manual"));
+    *m_now = monday(9, 30, 5);
+    controller.evaluate();
+    QVERIFY(recorder->isRecording());
+    QCOMPARE(texts(log), QStringList({QStringLiteral("Scheduled block 09:30 - 12:00"),
+                                      QStringLiteral("Scheduled block 09:30 - 12:00")}));
+}
+
+void ScheduleControllerTest::editedScheduleAppliesAtNextTick()
+{
+    *m_now = monday(9, 15);
+    auto recorder = makeRecorder();
+    ScheduleController controller(recorder.get(), nullptr, clock());
+    controller.evaluate();
+    QVERIFY(recorder->isRecording());
+    AppSettings::instance()->schedule.setMarked(0, 9, false);
+    controller.evaluate();
+    QVERIFY(!recorder->isRecording());
+    AppSettings::instance()->schedule.setMarked(0, 9, true);
+    controller.refresh();
+    QVERIFY(recorder->isRecording());
+}
+
+void ScheduleControllerTest::failedStartRetriedEveryTick()
+{
+    *m_now = monday(9, 0, 2);
+    auto recorder = makeRecorder(false);
+    ScheduleController controller(recorder.get(), nullptr, clock());
+    QSignalSpy log(&controller, &ScheduleController::logMessage);
+    controller.evaluate();
+    *m_now = monday(9, 0, 7);
+    controller.evaluate();
+    QVERIFY(!recorder->isRecording());
+    QCOMPARE(texts(log), QStringList({QStringLiteral("Scheduled block 09:00 - 12:00"),
+                                      QStringLiteral("Scheduled block 09:00 - 12:00")}));
+}
+
+QTEST_GUILESS_MAIN(ScheduleControllerTest)
+#include "tst_schedulecontroller.moc"
