@@ -34,7 +34,7 @@ bool processGone(qint64 pid)
 }
 
 // Short escalation so that the stand-ins are dealt with in a fraction of a second.
-constexpr FfmpegEncoder::Timeouts kQuick{5000, 200, 200};
+constexpr FfmpegEncoder::Timeouts kQuick{5000, 200, 500};
 
 } // namespace
 
