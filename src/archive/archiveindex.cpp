@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSet>
@@ -67,6 +68,94 @@ qint64 saturatingAdd(qint64 a, qint64 b)
     if (b > 0 && a > std::numeric_limits<qint64>::max() - b)
         return std::numeric_limits<qint64>::max();
     return a + b;
+}
+
+// The catalogue is written by hand: at 100 000 records building JSON objects costs several
+// times more than the text itself. The output is what a compact JSON document gives.
+
+// Numbers go out as doubles; integral ones up to 2^53 print without exponent or fraction.
+void appendJsonNumber(QByteArray &out, qint64 v)
+{
+    constexpr qint64 kExact = qint64(1) << 53;
+    if (v >= -kExact && v <= kExact)
+        out.append(QByteArray::number(v));
+    else
+        out.append(QByteArray::number(double(v), 'g', QLocale::FloatingPointShortest));
+}
+
+void appendJsonString(QByteArray &out, const QString &s)
+{
+    static const char kHex[] = "0123456789abcdef";
+    out.append('"');
+    const QByteArray utf8 = s.toUtf8();
+    for (const char c : utf8) {
+        const uchar u = uchar(c);
+        if (u >= 0x20 && u != '"' && u != '\\') {
+            out.append(c);
+            continue;
+        }
+        out.append('\\');
+        switch (u) {
+        case '"':
+            out.append('"');
+            break;
+        case '\\':
+            out.append('\\');
+            break;
+        case '\b':
+            out.append('b');
+            break;
+        case '\f':
+            out.append('f');
+            break;
+        case '\n':
+            out.append('n');
+            break;
+        case '\r':
+            out.append('r');
+            break;
+        case '\t':
+            out.append('t');
+            break;
+        default:
+            out.append("u00");
+            out.append(kHex[u >> 4]);
+            out.append(kHex[u & 0xf]);
+        }
+    }
+    out.append('"');
+}
+
+// yyyy-MM-ddTHH:mm:ss in local time, no zone and no milliseconds; empty when invalid.
+void appendLocalIso(QByteArray &out, const QDateTime &start)
+{
+    if (!start.isValid())
+        return;
+    const QDateTime t = start.toLocalTime();
+    const QDate d = t.date();
+    const QTime tm = t.time();
+    if (d.year() < 0 || d.year() > 9999) {
+        out.append(t.toString(Qt::ISODate).toLatin1());
+        return;
+    }
+    char buf[20];
+    const auto two = [&buf](int at, int v) {
+        buf[at] = char('0' + v / 10);
+        buf[at + 1] = char('0' + v % 10);
+    };
+    two(0, d.year() / 100);
+    two(2, d.year() % 100);
+    buf[4] = '-';
+    two(5, d.month());
+    buf[7] = '-';
+    two(8, d.day());
+    buf[10] = 'T';
+    two(11, tm.hour());
+    buf[13] = ':';
+    two(14, tm.minute());
+    buf[16] = ':';
+    two(17, tm.second());
+    out.append(buf, 19);
 }
 
 qint64 estimateWavMs(QFile &file, qint64 size)
@@ -143,6 +232,7 @@ void ArchiveIndex::load()
 {
     const bool hadRecords = !m_records.isEmpty();
     m_records.clear();
+    invalidateTimeline();
     if (m_folder.isEmpty()) {
         // No folder, no rescan to tell listeners: say it here.
         if (hadRecords)
@@ -184,6 +274,7 @@ void ArchiveIndex::rescan()
         return;
     if (!QFileInfo(m_folder).isDir()) {
         m_records.clear();
+        invalidateTimeline();
         emit changed();
         return;
     }
@@ -229,6 +320,7 @@ void ArchiveIndex::rescan()
         fresh.append(std::move(r));
     }
     m_records = std::move(fresh);
+    invalidateTimeline();
     emit changed();
 }
 
@@ -243,24 +335,33 @@ void ArchiveIndex::writeIndex() const
 {
     QDir().mkpath(m_folder);
 
-    QJsonArray entries;
+    QByteArray text;
+    text.reserve(m_records.size() * 96 + 2);
+    text.append('[');
+    bool first = true;
     for (const RecordInfo &r : m_records) {
         if (r.inProgress)
             continue;
-        QJsonObject o;
-        o.insert(QStringLiteral("bytes"), double(r.bytes));
-        o.insert(QStringLiteral("durationMs"), double(r.durationMs));
-        o.insert(QStringLiteral("file"), r.fileName);
-        o.insert(QStringLiteral("start"),
-                 r.start.isValid() ? r.start.toLocalTime().toString(Qt::ISODate) : QString());
-        entries.append(o);
+        if (!first)
+            text.append(',');
+        first = false;
+        // Keys in alphabetical order, as a JSON object writer emits them.
+        text.append("{\"bytes\":");
+        appendJsonNumber(text, r.bytes);
+        text.append(",\"durationMs\":");
+        appendJsonNumber(text, r.durationMs);
+        text.append(",\"file\":");
+        appendJsonString(text, r.fileName);
+        text.append(",\"start\":\"");
+        appendLocalIso(text, r.start);
+        text.append("\"}");
     }
+    text.append(']');
 
     // Written to a temporary file that replaces records.json only on a complete commit.
     QSaveFile file(indexPath());
     if (!file.open(QIODevice::WriteOnly))
         return;
-    const QByteArray text = QJsonDocument(entries).toJson(QJsonDocument::Compact);
     // A full disk can end in a short write that reports no error: never commit a partial text.
     if (file.write(text) != text.size()) {
         file.cancelWriting();
@@ -277,6 +378,7 @@ void ArchiveIndex::addOrUpdate(const RecordInfo &info)
         *it = info;
     else
         m_records.append(info);
+    invalidateTimeline();
     save();
     emit changed();
 }
@@ -287,6 +389,7 @@ void ArchiveIndex::remove(const QString &path)
                                  [&](const RecordInfo &r) { return r.path == path; });
     if (it != m_records.end())
         m_records.erase(it);
+    invalidateTimeline();
     save();
     emit changed();
 }
@@ -295,6 +398,7 @@ void ArchiveIndex::removeRecords(const QStringList &paths)
 {
     const QSet<QString> gone(paths.cbegin(), paths.cend());
     m_records.removeIf([&](const RecordInfo &r) { return gone.contains(r.path); });
+    invalidateTimeline();
     save();
     emit changed();
 }
@@ -305,32 +409,31 @@ RecordInfo ArchiveIndex::findAt(const QDateTime &time) const
         return {};
     const qint64 at = time.toMSecsSinceEpoch();
 
-    // Sorting epoch milliseconds instead of date-times: same order, far cheaper to compare.
-    struct Entry
-    {
-        qint64 start;
-        int index;
-    };
-    std::vector<Entry> sorted;
-    sorted.reserve(size_t(m_records.size()));
-    for (int i = 0; i < m_records.size(); ++i) {
-        const QDateTime &start = m_records.at(i).start;
-        if (start.isValid())
-            sorted.push_back({start.toMSecsSinceEpoch(), i});
+    if (!m_timelineValid) {
+        m_timeline.clear();
+        m_timeline.reserve(size_t(m_records.size()));
+        for (int i = 0; i < m_records.size(); ++i) {
+            const QDateTime &start = m_records.at(i).start;
+            if (start.isValid())
+                m_timeline.push_back({start.toMSecsSinceEpoch(), i});
+        }
+        std::sort(m_timeline.begin(), m_timeline.end(),
+                  [](const TimelineEntry &a, const TimelineEntry &b) {
+                      return a.startMs != b.startMs ? a.startMs < b.startMs : a.index < b.index;
+                  });
+        m_timelineValid = true;
     }
-    std::sort(sorted.begin(), sorted.end(), [](const Entry &a, const Entry &b) {
-        return a.start != b.start ? a.start < b.start : a.index < b.index;
-    });
 
-    for (size_t i = 0; i < sorted.size() && sorted[i].start <= at; ++i) {
-        const RecordInfo &r = m_records.at(sorted[i].index);
+    // Records of unknown start never cover anything; they are not in the timeline.
+    for (size_t i = 0; i < m_timeline.size() && m_timeline[i].startMs <= at; ++i) {
+        const RecordInfo &r = m_records.at(m_timeline[i].index);
         qint64 end;
         if (r.durationMs > 0)
-            end = saturatingAdd(sorted[i].start, r.durationMs);
-        else if (i + 1 < sorted.size())
-            end = sorted[i + 1].start;
+            end = saturatingAdd(m_timeline[i].startMs, r.durationMs);
+        else if (i + 1 < m_timeline.size())
+            end = m_timeline[i + 1].startMs;
         else
-            end = m_clock().toMSecsSinceEpoch();
+            end = m_clock().toMSecsSinceEpoch(); // the latest of unknown length runs until now
         if (at < end)
             return r;
     }

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 #include "app/clock.h"
 
 // One archived recording. A default instance (empty path) stands for "no record".
@@ -67,8 +69,20 @@ signals:
 
 private:
     void writeIndex() const;
+    // Call after every change of m_records.
+    void invalidateTimeline() { m_timelineValid = false; }
+
+    // Valid starts as epoch milliseconds, sorted; built on demand by findAt, because a
+    // local-time conversion costs a time-zone lookup per record.
+    struct TimelineEntry
+    {
+        qint64 startMs;
+        int index;
+    };
 
     Clock m_clock;
     QString m_folder;
     QList<RecordInfo> m_records;
+    mutable std::vector<TimelineEntry> m_timeline;
+    mutable bool m_timelineValid = false;
 };

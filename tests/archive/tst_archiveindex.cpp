@@ -123,6 +123,7 @@ private slots:
     void estimateFfmpegFiles_data();
     void estimateFfmpegFiles();
     void savesCompactArray();
+    void savedTextMatchesJsonWriter();
     void readsBothShapes_data();
     void readsBothShapes();
     void unreadableIndexRebuildsFromFolder_data();
@@ -339,6 +340,59 @@ void TestArchiveIndex::savesCompactArray()
     QCOMPARE(a.at(2)["start"].toString(), QStringLiteral("2024-06-01T12:00:00"));
     QVERIFY(!readFile(index.indexPath()).contains(' '));
     QVERIFY(!readFile(index.indexPath()).contains('\n'));
+}
+
+void TestArchiveIndex::savedTextMatchesJsonWriter()
+{
+    // Awkward names, numbers past 2^53 and odd dates: the catalogue must read back exactly as
+    // a JSON document writer would have written it.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    ArchiveIndex index;
+    index.setFolder(dir.path());
+
+    const QStringList names{QStringLiteral("plain.mp3"),
+                            QStringLiteral("quote\"back\\slash.mp3"),
+                            QStringLiteral("tab\tnew\nline\r\b\f\x01\x1f.mp3"),
+                            QStringLiteral("caf\u00e9 \u65e5\u672c \U0001F4FB.mp3"),
+                            QStringLiteral("slash/and\x7f.mp3"),
+                            QStringLiteral("e.mp3"),
+                            QStringLiteral("f.mp3"),
+                            QStringLiteral("g.mp3")};
+    const QList<qint64> numbers{0,
+                                -1,
+                                (qint64(1) << 53),
+                                (qint64(1) << 53) + 1,
+                                -(qint64(1) << 53) - 2,
+                                1000000000000000000LL,
+                                std::numeric_limits<qint64>::max(),
+                                std::numeric_limits<qint64>::min()};
+    const QList<QDateTime> starts{local(2024, 1, 31, 23, 0, 5, 999),
+                                  QDateTime(),
+                                  local(999, 12, 31, 1, 2, 3),
+                                  local(2024, 7, 1, 12, 0).toUTC(),
+                                  local(2024, 7, 1, 12, 0).toOffsetFromUtc(-3 * 3600),
+                                  local(10000, 1, 1, 0, 0),
+                                  local(1, 1, 1, 0, 0),
+                                  local(2038, 1, 19, 3, 14, 8)};
+    QJsonArray expected;
+    for (int i = 0; i < names.size(); ++i) {
+        RecordInfo r;
+        r.fileName = names[i];
+        r.path = dir.filePath(QStringLiteral("x"));
+        r.bytes = numbers[i];
+        r.durationMs = numbers[(i + 3) % numbers.size()];
+        r.start = starts[i];
+        index.addOrUpdate(r);
+        QJsonObject o;
+        o.insert(QStringLiteral("file"), r.fileName);
+        o.insert(QStringLiteral("start"),
+                 r.start.isValid() ? r.start.toLocalTime().toString(Qt::ISODate) : QString());
+        o.insert(QStringLiteral("durationMs"), double(r.durationMs));
+        o.insert(QStringLiteral("bytes"), double(r.bytes));
+        expected.append(o);
+    }
+    QCOMPARE(readFile(index.indexPath()), QJsonDocument(expected).toJson(QJsonDocument::Compact));
 }
 
 void TestArchiveIndex::readsBothShapes_data()
