@@ -137,6 +137,7 @@ private slots:
     void findAt_data();
     void findAt();
     void findAtUnknownLatestRunsUntilNow();
+    void findAtFollowsChanges();
     void saveFailureLeavesIndexIntact();
     void saveFailureOnWriteLeavesIndexIntact();
 };
@@ -784,6 +785,43 @@ void TestArchiveIndex::findAtUnknownLatestRunsUntilNow()
     ArchiveIndex other;
     other.addOrUpdate(huge);
     QCOMPARE(other.findAt(local(2001, 1, 1, 0, 0)).fileName, huge.fileName);
+}
+
+void TestArchiveIndex::findAtFollowsChanges()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    for (const char *n : {"20240501-100000.ogg", "20240501-110000.ogg"})
+        QVERIFY(writeFile(dir.filePath(QString::fromLatin1(n)), "x"));
+    ArchiveIndex index([] { return local(2024, 5, 1, 12, 0); });
+    index.setFolder(dir.path());
+    const QDateTime at = local(2024, 5, 1, 10, 30);
+    QCOMPARE(index.findAt(at).fileName, QStringLiteral("20240501-100000.ogg"));
+
+    // Moving a start by addOrUpdate is seen by the next lookup.
+    RecordInfo moved = index.records().at(1);
+    moved.start = local(2024, 5, 1, 10, 15);
+    index.addOrUpdate(moved);
+    QCOMPARE(index.findAt(at).fileName, moved.fileName);
+    QCOMPARE(index.findAt(local(2024, 5, 1, 10, 10)).fileName,
+             QStringLiteral("20240501-100000.ogg"));
+
+    // So are removals, rescans and a new folder.
+    index.remove(moved.path);
+    QCOMPARE(index.findAt(at).fileName, QStringLiteral("20240501-100000.ogg"));
+    index.rescan();
+    QCOMPARE(index.findAt(local(2024, 5, 1, 11, 30)).fileName,
+             QStringLiteral("20240501-110000.ogg"));
+    QVERIFY(QFile::remove(dir.filePath(QStringLiteral("20240501-100000.ogg"))));
+    index.rescan();
+    QVERIFY(index.findAt(at).path.isEmpty());
+    index.removeRecords({index.records().at(0).path});
+    QVERIFY(index.findAt(local(2024, 5, 1, 11, 30)).path.isEmpty());
+    QTemporaryDir other;
+    QVERIFY(other.isValid());
+    QVERIFY(writeFile(other.filePath(QStringLiteral("20240501-101500.ogg")), "x"));
+    index.setFolder(other.path());
+    QCOMPARE(index.findAt(at).fileName, QStringLiteral("20240501-101500.ogg"));
 }
 
 void TestArchiveIndex::saveFailureLeavesIndexIntact()
