@@ -1,0 +1,443 @@
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPaintEvent>
+#include <QtTest>
+
+#include <cmath>
+#include <limits>
+
+#include "panel/vfd.h"
+#include "panel/vfdpanel.h"
+
+namespace {
+
+// Wednesday, 14:20: day index 2, current hour 14.
+const QDateTime kNow(QDate(2024, 5, 15), QTime(14, 20));
+
+struct FakeTime
+{
+    qint64 ms = 1000000;
+};
+
+std::unique_ptr<VfdPanel> makePanel(FakeTime &time)
+{
+    VfdPanel::Timing timing;
+    timing.wallClock = [] { return kNow; };
+    timing.monotonicMs = [&time] { return time.ms; };
+    timing.runTimers = false;
+    auto panel = std::make_unique<VfdPanel>(std::move(timing));
+    panel->resize(panel->sizeHint());
+    return panel;
+}
+
+QImage render(VfdPanel &panel)
+{
+    QImage image(panel.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    panel.render(&image);
+    return image;
+}
+
+struct Segment
+{
+    QColor bright;
+    QColor dim;
+};
+
+Segment band(int i)
+{
+    if (i >= 24)
+        return {Vfd::Red, Vfd::RedDim};
+    if (i >= 18)
+        return {Vfd::Amber, Vfd::AmberDim};
+    return {Vfd::White, Vfd::WhiteDim};
+}
+
+// Reads one meter row at its segment centres: count of lit segments, index of the hold
+// marker (-1 for none). Fails on any other colour.
+bool readRow(const QImage &image, const QRectF &meter, bool rightChannel, int *lit, int *hold)
+{
+    const QRectF row(meter.x() + 13, meter.y() + (rightChannel ? 33 : 12), meter.width() - 13, 9);
+    const double s = (row.width() - 27 * 1.6) / 28;
+    *lit = 0;
+    *hold = -1;
+    for (int i = 0; i < 28; ++i) {
+        const QPoint at = QPointF(row.x() + i * (s + 1.6) + s / 2, row.y() + 4.5).toPoint();
+        const QColor c = image.pixelColor(at);
+        if (c.rgb() == band(i).bright.rgb()) {
+            if (*lit != i)
+                return false; // lit segments form a run from the left
+            ++*lit;
+        } else if (c.rgb() == band(i).bright.darker(130).rgb()) {
+            if (*hold != -1)
+                return false;
+            *hold = i;
+        } else if (c.rgb() != band(i).dim.rgb()) {
+            qWarning() << "segment" << i << "has colour" << c.name();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool tinted(const QColor &c)
+{
+    return c.red() > c.green() + 15;
+}
+
+class PaintSpy : public QObject
+{
+public:
+    QList<QRegion> regions;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            regions << static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+};
+
+} // namespace
+
+class TestVfdPanel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void dbToPosition_data();
+    void dbToPosition();
+    void layout_data();
+    void layout();
+    void layoutFollowsTheWidth();
+    void meterSegments_data();
+    void meterSegments();
+    void barsDecayAndHoldsWait();
+    void lowerLevelDoesNotRestartTheHold();
+    void nonFiniteLevels();
+    void updatesStayInTheirRegions();
+    void trigLampAbsentWhenDisabled();
+    void clipAndRecLamps();
+    void scheduleStripShowsToday();
+};
+
+void TestVfdPanel::dbToPosition_data()
+{
+    QTest::addColumn<double>("db");
+    QTest::addColumn<double>("position");
+    QTest::newRow("below floor") << -60.0 << 0.0;
+    QTest::newRow("floor") << -40.0 << 0.0;
+    QTest::newRow("mid first span") << -35.0 << 0.5 / 9;
+    QTest::newRow("tick -30") << -30.0 << 1.0 / 9;
+    QTest::newRow("mid -20..-15") << -17.5 << 2.5 / 9;
+    QTest::newRow("tick -5") << -5.0 << 6.0 / 9;
+    QTest::newRow("mid -5..-3") << -4.0 << 6.5 / 9;
+    QTest::newRow("tick -1") << -1.0 << 8.0 / 9;
+    QTest::newRow("mid last span") << -0.5 << 8.5 / 9;
+    QTest::newRow("full scale") << 0.0 << 1.0;
+    QTest::newRow("over") << 3.0 << 1.0;
+    QTest::newRow("nan") << std::numeric_limits<double>::quiet_NaN() << 0.0;
+}
+
+void TestVfdPanel::dbToPosition()
+{
+    QFETCH(double, db);
+    QFETCH(double, position);
+    QVERIFY2(std::abs(VfdPanel::dbToPosition(db) - position) < 1e-12,
+             qPrintable(QString::number(VfdPanel::dbToPosition(db), 'g', 17)));
+}
+
+void TestVfdPanel::layout_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QRectF>("timecode");
+    QTest::addColumn<QRectF>("meter");
+    QTest::addColumn<double>("fullWidth");
+    QTest::newRow("520") << 520 << QRectF(14, 11, 196.8, 54) << QRectF(226.8, 11, 279.2, 54)
+                         << 492.0;
+    QTest::newRow("608") << 608 << QRectF(14, 11, 232, 54) << QRectF(262, 11, 332, 54) << 580.0;
+    QTest::newRow("1000") << 1000 << QRectF(14, 11, 232, 54) << QRectF(262, 11, 724, 54)
+                          << 972.0;
+}
+
+void TestVfdPanel::layout()
+{
+    QFETCH(int, width);
+    QFETCH(QRectF, timecode);
+    QFETCH(QRectF, meter);
+    QFETCH(double, fullWidth);
+    const VfdPanel::Regions r = VfdPanel::regionsForWidth(width);
+    QCOMPARE(r.timecode, timecode);
+    QCOMPARE(r.meter, meter);
+    QCOMPARE(r.indicators, QRectF(14, 74, fullWidth, 16));
+    QCOMPARE(r.schedule, QRectF(14, 98, fullWidth, 20));
+    QCOMPARE(r.footer, QRectF(14, 128, fullWidth, 14));
+}
+
+void TestVfdPanel::layoutFollowsTheWidth()
+{
+    FakeTime time;
+    auto panel = makePanel(time);
+    render(*panel);
+    QCOMPARE(panel->regions().meter, VfdPanel::regionsForWidth(620).meter);
+    panel->resize(520, 158);
+    render(*panel);
+    QCOMPARE(panel->regions().timecode.width(), 196.8);
+    QCOMPARE(panel->regions().meter, VfdPanel::regionsForWidth(520).meter);
+}
+
+void TestVfdPanel::meterSegments_data()
+{
+    QTest::addColumn<double>("level");
+    QTest::addColumn<int>("decayTicks");
+    QTest::addColumn<int>("lit");
+    QTest::addColumn<int>("hold");
+    QTest::newRow("-45 dB") << -45.0 << 0 << 0 << -1;
+    QTest::newRow("-40 dB") << -40.0 << 0 << 0 << -1;
+    QTest::newRow("-20 dB") << -20.0 << 0 << 6 << 6;
+    QTest::newRow("-5 dB: white only") << -5.0 << 0 << 18 << 18;
+    QTest::newRow("-0.5 dB") << -0.5 << 0 << 26 << 26;
+    QTest::newRow("0 dB: all") << 0.0 << 0 << 28 << -1;
+    QTest::newRow("+6 dB: all") << 6.0 << 0 << 28 << -1;
+    QTest::newRow("hold alone at -10 dB") << -10.0 << 25 << 0 << 12;
+    QTest::newRow("hold alone at 0 dB") << 0.0 << 29 << 0 << 27;
+}
+
+void TestVfdPanel::meterSegments()
+{
+    QFETCH(double, level);
+    QFETCH(int, decayTicks);
+    QFETCH(int, lit);
+    QFETCH(int, hold);
+    FakeTime time;
+    auto panel = makePanel(time);
+    panel->setLevels(level, level);
+    for (int i = 0; i < decayTicks; ++i)
+        panel->decayTick(); // the clock stands still: holds stay
+    const QImage image = render(*panel);
+    for (const bool right : {false, true}) {
+        int gotLit = 0;
+        int gotHold = 0;
+        QVERIFY(readRow(image, panel->regions().meter, right, &gotLit, &gotHold));
+        QCOMPARE(gotLit, lit);
+        QCOMPARE(gotHold, hold);
+    }
+}
+
+void TestVfdPanel::barsDecayAndHoldsWait()
+{
+    FakeTime time;
+    auto panel = makePanel(time);
+    panel->setLevels(-6, -6);
+    for (int tick = 1; tick <= 24; ++tick) {
+        time.ms += 50;
+        panel->decayTick();
+    }
+    QVERIFY(std::abs(panel->peakLeft() - -39.6) < 1e-9);
+    QVERIFY(std::abs(panel->peakRight() - -39.6) < 1e-9);
+    time.ms += 50;
+    panel->decayTick(); // 25th
+    QCOMPARE(panel->peakLeft(), -40.0);
+    QCOMPARE(panel->peakRight(), -40.0);
+
+    // 1250 ms so far; the hold stays through 1300 ms and falls once the clock passes it.
+    time.ms += 50;
+    panel->decayTick();
+    QCOMPARE(panel->holdLeft(), -6.0);
+    QCOMPARE(panel->peakLeft(), -40.0);
+    time.ms += 1;
+    panel->decayTick();
+    QVERIFY(std::abs(panel->holdLeft() - -6.7) < 1e-9);
+    QVERIFY(std::abs(panel->holdRight() - -6.7) < 1e-9);
+    time.ms += 50;
+    panel->decayTick();
+    QVERIFY(std::abs(panel->holdLeft() - -7.4) < 1e-9);
+
+    for (int i = 0; i < 60; ++i)
+        panel->decayTick();
+    QCOMPARE(panel->holdLeft(), -40.0);
+    QCOMPARE(panel->holdRight(), -40.0);
+}
+
+void TestVfdPanel::lowerLevelDoesNotRestartTheHold()
+{
+    FakeTime time;
+    auto panel = makePanel(time);
+    panel->setLevels(-6, -10);
+    time.ms += 1301;
+    panel->setLevels(-20, -20); // below both holds: the clock keeps running
+    panel->decayTick();
+    QVERIFY(std::abs(panel->holdLeft() - -6.7) < 1e-9);
+    QCOMPARE(panel->peakLeft(), -6.0 - 1.4);
+
+    // One channel reaching its hold restarts the shared hold clock for both.
+    panel->setLevels(-3, -50);
+    QCOMPARE(panel->holdLeft(), -3.0);
+    panel->decayTick();
+    QCOMPARE(panel->holdLeft(), -3.0);
+    QVERIFY(std::abs(panel->holdRight() - -10.7) < 1e-9);
+    time.ms += 1300;
+    panel->decayTick();
+    QCOMPARE(panel->holdLeft(), -3.0);
+    time.ms += 1;
+    panel->decayTick();
+    QVERIFY(std::abs(panel->holdLeft() - -3.7) < 1e-9);
+
+    panel->resetLevels();
+    QCOMPARE(panel->peakLeft(), -40.0);
+    QCOMPARE(panel->holdLeft(), -40.0);
+    QCOMPARE(panel->peakRight(), -40.0);
+    QCOMPARE(panel->holdRight(), -40.0);
+}
+
+void TestVfdPanel::nonFiniteLevels()
+{
+    // A stray infinity must not pin the meter at full scale for good.
+    FakeTime time;
+    auto panel = makePanel(time);
+    panel->setLevels(std::numeric_limits<double>::infinity(),
+                     std::numeric_limits<double>::quiet_NaN());
+    QCOMPARE(panel->peakLeft(), 0.0);
+    QCOMPARE(panel->peakRight(), -40.0);
+    for (int i = 0; i < 29; ++i)
+        panel->decayTick();
+    QCOMPARE(panel->peakLeft(), -40.0);
+}
+
+void TestVfdPanel::updatesStayInTheirRegions()
+{
+    FakeTime time;
+    auto panel = makePanel(time);
+    PaintSpy spy;
+    panel->installEventFilter(&spy);
+    panel->show();
+    QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
+    QTRY_VERIFY(!spy.regions.isEmpty());
+
+    const QRect probe(panel->width() - 3, panel->height() - 3, 1, 1);
+    const QRect whole = panel->rect();
+    // What one call repainted: a probe update after it ends the wait without merging into it.
+    const auto repainted = [&](const std::function<void()> &call) -> QRegion {
+        spy.regions.clear();
+        call();
+        panel->update(probe);
+        if (!QTest::qWaitFor([&] { return !spy.regions.isEmpty(); }, 5000))
+            return QRegion(QRect(-1, -1, 1, 1));
+        return spy.regions.takeFirst().subtracted(probe);
+    };
+    const VfdPanel::Regions r = panel->regions();
+    const QRegion timecode(r.timecode.toAlignedRect().adjusted(-4, -2, 12, 2));
+    const QRegion meter(r.meter.toAlignedRect());
+    const QRegion indicators(r.indicators.toAlignedRect());
+    const QRegion nothing;
+    const QRegion everything = QRegion(whole).subtracted(probe);
+
+    QCOMPARE(repainted([&] { panel->setElapsedMs(1200); }), timecode);
+    QCOMPARE(repainted([&] { panel->setElapsedMs(1500); }), nothing);
+    QCOMPARE(repainted([&] { panel->setElapsedMs(1999); }), nothing);
+    QCOMPARE(panel->elapsedMs(), 1200);
+    QCOMPARE(repainted([&] { panel->setElapsedMs(2000); }), timecode);
+    QCOMPARE(repainted([&] { panel->setElapsedMs(0); }), timecode);
+    QCOMPARE(repainted([&] { panel->setElapsedMs(0); }), timecode);
+    QCOMPARE(repainted([&] { panel->setElapsedMs(600); }), nothing);
+    QCOMPARE(panel->elapsedMs(), 0);
+
+    QCOMPARE(repainted([&] { panel->setLevels(-6, -6); }), meter);
+    QCOMPARE(repainted([&] { panel->decayTick(); }), meter);
+    QCOMPARE(repainted([&] { panel->resetLevels(); }), everything);
+    QCOMPARE(repainted([&] { panel->decayTick(); }), nothing);
+
+    QCOMPARE(repainted([&] { panel->blinkTick(); }), nothing);
+    QCOMPARE(repainted([&] { panel->setRecording(true); }), everything);
+    QCOMPARE(repainted([&] { panel->blinkTick(); }), indicators);
+    QCOMPARE(repainted([&] { panel->setCodecText(QStringLiteral("wav stereo")); }), everything);
+}
+
+void TestVfdPanel::trigLampAbsentWhenDisabled()
+{
+    FakeTime time;
+    auto panel = makePanel(time);
+    const QFontMetricsF fm(Vfd::captionFont(9, true));
+    const double third = 14 + fm.horizontalAdvance(QStringLiteral("REC")) + 14 + 7 +
+                         fm.horizontalAdvance(QStringLiteral("AUTO")) + 14 + 7;
+    const double fourth = third + fm.horizontalAdvance(QStringLiteral("TRIG")) + 14 + 7;
+    const auto lampAt = [](const QImage &image, double x) {
+        return image.pixelColor(int(x) + 3, 82);
+    };
+    panel->flashOverload();
+
+    panel->setTriggerState(false, true);
+    QImage image = render(*panel);
+    QVERIFY2(tinted(lampAt(image, third)), "CLIP moves into the TRIG place");
+
+    panel->setTriggerState(true, false);
+    image = render(*panel);
+    QVERIFY2(!tinted(lampAt(image, third)), "TRIG is drawn, unlit");
+    QVERIFY2(tinted(lampAt(image, fourth)), "CLIP follows TRIG");
+}
+
+void TestVfdPanel::clipAndRecLamps()
+{
+    FakeTime time;
+    auto panel = makePanel(time);
+    const QFontMetricsF fm(Vfd::captionFont(9, true));
+    const double clip = 14 + fm.horizontalAdvance(QStringLiteral("REC")) + 14 + 7 +
+                        fm.horizontalAdvance(QStringLiteral("AUTO")) + 14 + 7;
+    const auto lampAt = [](const QImage &image, double x) {
+        return image.pixelColor(int(x) + 3, 82);
+    };
+
+    QVERIFY(!tinted(lampAt(render(*panel), clip)));
+    panel->flashOverload();
+    time.ms += 1999;
+    QVERIFY(tinted(lampAt(render(*panel), clip)));
+    time.ms += 1;
+    QVERIFY(!tinted(lampAt(render(*panel), clip)));
+
+    QVERIFY(!tinted(lampAt(render(*panel), 14)));
+    panel->setRecording(true);
+    QVERIFY(panel->blinkPhase());
+    QVERIFY(tinted(lampAt(render(*panel), 14)));
+    panel->blinkTick();
+    QVERIFY(!tinted(lampAt(render(*panel), 14)));
+    panel->blinkTick();
+    QVERIFY(tinted(lampAt(render(*panel), 14)));
+    panel->setRecording(false);
+    QVERIFY(!tinted(lampAt(render(*panel), 14)));
+}
+
+void TestVfdPanel::scheduleStripShowsToday()
+{
+    FakeTime time;
+    auto panel = makePanel(time);
+    Schedule schedule;
+    schedule.clear();
+    for (int h = 0; h < 24; ++h) {
+        const bool business = h >= 6 && h < 20;
+        schedule.setMarked(2, h, business); // Wednesday, today
+        schedule.setMarked(1, h, !business);
+        schedule.setMarked(3, h, !business);
+    }
+    panel->setSchedule(schedule);
+    const QImage image = render(*panel);
+
+    const QRectF r = panel->regions().schedule;
+    const double a =
+        QFontMetricsF(Vfd::captionFont(8, true)).horizontalAdvance(QStringLiteral("TODAY")) + 8;
+    const double c = (r.width() - a - 23 * 1.6) / 24;
+    for (int i = 0; i < 24; ++i) {
+        const QPoint centre =
+            QPointF(r.x() + a + i * (c + 1.6) + c / 2, r.y() + (r.height() - 7) / 2).toPoint();
+        QColor expected = Vfd::CyanDim;
+        if (i == 14)
+            expected = Vfd::Cyan;
+        else if (i >= 6 && i < 20)
+            expected = Vfd::Cyan.darker(150);
+        QVERIFY2(image.pixelColor(centre).rgb() == expected.rgb(),
+                 qPrintable(QStringLiteral("hour %1: %2").arg(i).arg(image.pixelColor(centre).name())));
+    }
+}
+
+QTEST_MAIN(TestVfdPanel)
+#include "tst_vfdpanel.moc"
