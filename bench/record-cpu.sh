@@ -6,37 +6,26 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build}"
 secs="${2:-60}"
+. "$root/scripts/lib/pulse.sh"
 tool="$build/bench/recordsession"
 [ -x "$tool" ] || { echo "build first: $tool missing" >&2; exit 2; }
 
 work="$(mktemp -d)"
-pulse_pid=""
 player_pid=""
 cleanup() {
   [ -n "$player_pid" ] && kill "$player_pid" 2>/dev/null || true
-  [ -n "$pulse_pid" ] && kill "$pulse_pid" 2>/dev/null || true
+  pulse_down
   wait 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
 
 # A private sound server: null sink "bench_sink", a virtual microphone on its monitor.
-mkdir -p "$work/run/pulse" "$work/home" "$work/state"
-chmod 700 "$work/run" "$work/run/pulse"
-export XDG_RUNTIME_DIR="$work/run" PULSE_RUNTIME_PATH="$work/run/pulse" PULSE_STATE_PATH="$work/state"
-export PULSE_SERVER="unix:$work/run/pulse/native" PULSE_COOKIE="$work/home/cookie"
-HOME="$work/home" pulseaudio --daemonize=no -n --exit-idle-time=-1 --use-pid-file=no \
-  --load="module-native-protocol-unix auth-anonymous=1" \
-  --load="module-null-sink sink_name=bench_sink norewinds=1" \
-  --load="module-remap-source master=bench_sink.monitor source_name=bench_mic" \
-  >"$work/pulse.log" 2>&1 &
-pulse_pid=$!
-for _ in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.05; done
-pactl info >/dev/null
+pulse_up "$work" bench_sink bench_mic
 
 # Programme-like material: pink noise with a slow tremolo, looped for the whole run.
 sox -n -r 44100 -c 2 -b 16 "$work/signal.wav" synth 30 pinknoise tremolo 0.3 60 vol 0.5 2>/dev/null
-( while true; do paplay -d bench_sink --latency-msec=20 "$work/signal.wav" || exit 0; done ) &
+( while true; do paplay -d bench_sink --latency-msec=100 "$work/signal.wav" 2>/dev/null || exit 0; done ) &
 player_pid=$!
 
 measure_recorder() { # codec bitrate

@@ -2,7 +2,6 @@
 #include <QDir>
 #include <QIcon>
 #include <QLockFile>
-#include <QMainWindow>
 #include <QMessageBox>
 #include <QStandardPaths>
 
@@ -12,6 +11,7 @@
 #include "app/crashguard.h"
 #include "app/theme.h"
 #include "app/translations.h"
+#include "ui/mainwindow.h"
 
 namespace {
 
@@ -19,26 +19,6 @@ void installCrashHandlers()
 {
     crashguard::install(QCoreApplication::applicationFilePath(),
                         &AppSettings::instance()->restartOnCrash);
-}
-
-// Stands in for the operator's window until it exists. Closing the last window does not end
-// the program, so this one quits explicitly when it is closed.
-class PlaceholderWindow : public QMainWindow
-{
-protected:
-    void closeEvent(QCloseEvent *event) override
-    {
-        QMainWindow::closeEvent(event);
-        QCoreApplication::quit();
-    }
-};
-
-std::unique_ptr<QMainWindow> createMainWindow()
-{
-    auto window = std::make_unique<PlaceholderWindow>();
-    window->setWindowTitle(QStringLiteral("Corvelle"));
-    window->resize(720, 480);
-    return window;
 }
 
 } // namespace
@@ -74,7 +54,7 @@ int main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
     int result = 0;
     {
-        std::unique_ptr<QMainWindow> window = createMainWindow();
+        auto window = std::make_unique<MainWindow>();
         window->show();
         result = app.exec();
     }

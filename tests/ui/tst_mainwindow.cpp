@@ -1,0 +1,212 @@
+// The operator's window offscreen, with a real recorder on a private sound server.
+#include <QCheckBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+#include "app/appsettings.h"
+#include "pulsefixture.h"
+#include "recording/recorder.h"
+#include "ui/mainwindow.h"
+
+class MainWindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void remainingTime_data();
+    void remainingTime();
+    void statusTexts_data();
+    void statusTexts();
+    void logKeeps500LinesWithErrorsInRed();
+    void recordButtonTogglesARealRecording();
+    void autoBoxFollowsSettingsWithoutSaving();
+    void defaultSettingsStartRecordingFromTheSchedule();
+
+private:
+    QStringList logLines(const MainWindow &w) const;
+
+    PulseFixture m_pulse;
+    QTemporaryDir m_home;
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void MainWindowTest::initTestCase()
+{
+    QVERIFY(m_home.isValid());
+    // The window saves the settings when it closes: keep them out of the real home.
+    qputenv("XDG_CONFIG_HOME", m_home.filePath(QStringLiteral("config")).toLocal8Bit());
+    qputenv("XDG_DATA_HOME", m_home.filePath(QStringLiteral("data")).toLocal8Bit());
+    QCoreApplication::setOrganizationName(QStringLiteral("Penmarrow"));
+    QCoreApplication::setApplicationName(QStringLiteral("Corvelle"));
+    QString error;
+    QVERIFY2(m_pulse.start(&error), qPrintable(error));
+}
+
+void MainWindowTest::cleanupTestCase()
+{
+    m_pulse.stop();
+}
+
+void MainWindowTest::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    AppSettings *s = AppSettings::instance();
+    s->backend = 1;
+    s->deviceId = PulseFixture::sourceName().toUtf8();
+    s->deviceLabel.clear();
+    s->streamUrl.clear();
+    s->codec = AppSettings::Wav;
+    s->bitrate = 64;
+    s->sampleRate = 44100;
+    s->channels = 2;
+    s->folder = m_dir->filePath(QStringLiteral("rec"));
+    s->splitMinutes = 60;
+    s->autoMode = false;
+    s->schedule = Schedule();
+    s->geometry.clear();
+}
+
+QStringList MainWindowTest::logLines(const MainWindow &w) const
+{
+    QStringList lines;
+    const auto *list = w.findChild<QListWidget *>();
+    for (int i = 0; list && i < list->count(); ++i)
+        lines << list->item(i)->text();
+    return lines;
+}
+
+void MainWindowTest::remainingTime_data()
+{
+    QTest::addColumn<qint64>("available");
+    QTest::addColumn<qint64>("rate");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("mp3 128k, 10 GiB") << qint64(10737418240) << qint64(16000) << QStringLiteral("7d 18h");
+    QTest::newRow("wav 48k stereo, 10 GiB") << qint64(10737418240) << qint64(192000) << QStringLiteral("0d 15h");
+    QTest::newRow("nothing left") << qint64(0) << qint64(8000) << QStringLiteral("0d 0h");
+    QTest::newRow("rate below 1 counts as 1") << qint64(90000) << qint64(0) << QStringLiteral("1d 1h");
+}
+
+void MainWindowTest::remainingTime()
+{
+    QFETCH(qint64, available);
+    QFETCH(qint64, rate);
+    QFETCH(QString, text);
+    QCOMPARE(MainWindow::remainingTimeText(available, rate), text);
+    QCOMPARE(MainWindow::remainingTimeText(std::nullopt, rate), QStringLiteral("unknown"));
+}
+
+void MainWindowTest::statusTexts_data()
+{
+    QTest::addColumn<int>("backend");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<int>("codec");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("codecText");
+    QTest::newRow("stream without address") << 2 << QString() << int(AppSettings::Mp3) << 1
+                                            << QStringLiteral("NET \u00B7 no stream URL") << QStringLiteral("MP3 64K MONO");
+    QTest::newRow("named input") << 1 << QStringLiteral("Desk") << int(AppSettings::Flac) << 2
+                                 << QStringLiteral("IN \u00B7 Desk") << QStringLiteral("FLAC STEREO");
+    QTest::newRow("default loopback") << 0 << QString() << int(AppSettings::M4a) << 2
+                                      << QStringLiteral("LOOP \u00B7 default playback device") << QStringLiteral("M4A 64K STEREO");
+}
+
+void MainWindowTest::statusTexts()
+{
+    QFETCH(int, backend);
+    QFETCH(QString, label);
+    QFETCH(int, codec);
+    QFETCH(int, channels);
+    AppSettings *s = AppSettings::instance();
+    s->backend = backend;
+    s->deviceLabel = label;
+    s->codec = codec;
+    s->channels = channels;
+    QTEST(MainWindow::sourceText(), "source");
+    QTEST(MainWindow::codecText(), "codecText");
+}
+
+void MainWindowTest::logKeeps500LinesWithErrorsInRed()
+{
+    MainWindow w;
+    auto *recorder = w.findChild<Recorder *>();
+    QVERIFY(recorder);
+    for (int i = 1; i <= 510; ++i)
+        emit recorder->logMessage(QStringLiteral("line %1").arg(i));
+    emit recorder->errorOccurred(QStringLiteral("something failed"));
+    const auto *list = w.findChild<QListWidget *>();
+    QCOMPARE(list->count(), 500);
+    // "Corvelle started" and the oldest lines went first.
+    QVERIFY(list->item(0)->text().endsWith(QStringLiteral("] line 12")));
+    const QRegularExpression stamp(QStringLiteral("^\\[\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\] something failed$"));
+    QVERIFY(stamp.match(list->item(499)->text()).hasMatch());
+    QCOMPARE(list->item(499)->foreground().color(), QColor(180, 0, 0));
+    QVERIFY(list->item(498)->foreground().color() != QColor(180, 0, 0));
+}
+
+void MainWindowTest::recordButtonTogglesARealRecording()
+{
+    MainWindow w;
+    w.show();
+    auto *recorder = w.findChild<Recorder *>();
+    QPushButton *record = nullptr;
+    for (auto *b : w.findChildren<QPushButton *>())
+        if (b->text() == QStringLiteral("&Record"))
+            record = b;
+    QVERIFY(record);
+    QSignalSpy audio(recorder, &Recorder::audioReceived);
+    QTest::mouseClick(record, Qt::LeftButton);
+    QVERIFY(recorder->isRecording());
+    QCOMPARE(record->text(), QStringLiteral("\u25A0 &Stop"));
+    QTRY_VERIFY_WITH_TIMEOUT(audio.count() > 5, 10000);
+    QTest::mouseClick(record, Qt::LeftButton);
+    QVERIFY(!recorder->isRecording());
+    QCOMPARE(record->text(), QStringLiteral("\u25CF &Record"));
+    const QStringList lines = logLines(w);
+    QVERIFY(lines.filter(QStringLiteral("Recording started (manual)")).size() == 1);
+    QVERIFY(lines.filter(QStringLiteral("Recording stopped (manual)")).size() == 1);
+    QVERIFY2(lines.filter(QRegularExpression(QStringLiteral("Saved \\S+\\.wav \\(\\d+(\\.\\d\\d)? (bytes|KiB|MiB)\\)$"))).size() == 1,
+             qPrintable(lines.join(QLatin1Char('\n'))));
+}
+
+void MainWindowTest::autoBoxFollowsSettingsWithoutSaving()
+{
+    AppSettings *s = AppSettings::instance();
+    s->autoMode = true; // with an empty schedule, nothing starts
+    QSignalSpy saved(s, &AppSettings::changed);
+    auto w = std::make_unique<MainWindow>();
+    auto *box = w->findChild<QCheckBox *>();
+    QVERIFY(box->isChecked());
+    QCOMPARE(saved.count(), 0);
+    box->click();
+    QCOMPARE(saved.count(), 1);
+    QVERIFY(!s->autoMode);
+    QVERIFY(!w->findChild<Recorder *>()->isRecording());
+}
+
+void MainWindowTest::defaultSettingsStartRecordingFromTheSchedule()
+{
+    AppSettings *s = AppSettings::instance();
+    s->autoMode = true;
+    s->schedule.fill();
+    MainWindow w;
+    w.show();
+    auto *recorder = w.findChild<Recorder *>();
+    QTRY_VERIFY_WITH_TIMEOUT(recorder->isRecording(), 10000);
+    const QStringList lines = logLines(w);
+    QVERIFY(lines.value(0).endsWith(QStringLiteral("] Corvelle started")));
+    QCOMPARE(lines.filter(QStringLiteral("] Scheduled block ")).size(), 1);
+    QCOMPARE(lines.filter(QStringLiteral("] Recording started (scheduler)")).size(), 1);
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "tst_mainwindow.moc"
