@@ -20,10 +20,11 @@ namespace {
 
 const QDateTime kFirst(QDate(2020, 1, 1), QTime(0, 0));
 
+// Every tenth recording is Ogg, whose length is not estimated from a header and stays unknown.
 QString nameOf(int i)
 {
     return kFirst.addSecs(qint64(i) * 3600).toString(QStringLiteral("yyyyMMdd-HHmmss")) +
-           QStringLiteral(".mp3");
+           (i % 10 ? QStringLiteral(".mp3") : QStringLiteral(".ogg"));
 }
 
 // A folder of `count` small files and a records.json that knows all of them; made once per
@@ -51,7 +52,7 @@ const Folder &folderWith(int count, bool withIndex)
         QJsonObject o;
         o.insert(QStringLiteral("file"), nameOf(i));
         o.insert(QStringLiteral("start"), kFirst.addSecs(qint64(i) * 3600).toString(Qt::ISODate));
-        // Every tenth length unknown: findAt then takes the next start as the end.
+        // Unknown lengths: findAt takes the next start as the end.
         o.insert(QStringLiteral("durationMs"), i % 10 ? 3600000.0 : 0.0);
         o.insert(QStringLiteral("bytes"), 64.0);
         records.append(o);
@@ -102,7 +103,8 @@ void BM_RescanUnknown(benchmark::State &state)
 }
 BENCHMARK(BM_RescanUnknown)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-void BM_FindAt(benchmark::State &state)
+// Cold: the first lookup after the list changed (here by a rescan) sorts the starts anew.
+void BM_FindAtCold(benchmark::State &state)
 {
     const Folder &folder = folderWith(int(state.range(0)), true);
     ArchiveIndex index([] { return kFirst.addYears(50); });
@@ -110,11 +112,29 @@ void BM_FindAt(benchmark::State &state)
     std::mt19937 gen(7);
     std::uniform_int_distribution<qint64> at(0, qint64(folder.count) * 3600 * 1000);
     for (auto _ : state) {
+        state.PauseTiming();
+        index.rescan();
+        state.ResumeTiming();
         const RecordInfo found = index.findAt(kFirst.addMSecs(at(gen)));
         benchmark::DoNotOptimize(found.durationMs);
     }
 }
-BENCHMARK(BM_FindAt)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindAtCold)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_FindAtWarm(benchmark::State &state)
+{
+    const Folder &folder = folderWith(int(state.range(0)), true);
+    ArchiveIndex index([] { return kFirst.addYears(50); });
+    index.setFolder(folder.dir.path());
+    index.findAt(kFirst);
+    std::mt19937 gen(7);
+    std::uniform_int_distribution<qint64> at(0, qint64(folder.count) * 3600 * 1000);
+    for (auto _ : state) {
+        const RecordInfo found = index.findAt(kFirst.addMSecs(at(gen)));
+        benchmark::DoNotOptimize(found.durationMs);
+    }
+}
+BENCHMARK(BM_FindAtWarm)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // Replacing a record rewrites the whole records.json.
 void BM_AddOrUpdateSaved(benchmark::State &state)
