@@ -57,7 +57,8 @@ void ScheduleController::evaluate()
         const QDateTime end = schedule.blockEnd(now);
         if (end.isValid()) {
             const QString format = QStringLiteral("HH:mm");
-            emit logMessage(tr("Scheduled block %1 - %2").arg(now.toString(format), end.toString(format)));
+            emit logMessage(
+                tr("Scheduled block %1 - %2").arg(now.toString(format), end.toString(format)));
         }
         m_recorder->start(tr("scheduler"));
     } else if (!active && recording) {

@@ -18,7 +18,8 @@ QPoint eventPos(const QMouseEvent *event)
 }
 } // namespace
 
-SchedulerGrid::SchedulerGrid(QWidget *parent) : QTableWidget(Schedule::kHours, Schedule::kDays, parent)
+SchedulerGrid::SchedulerGrid(QWidget *parent)
+    : QTableWidget(Schedule::kHours, Schedule::kDays, parent)
 {
     const QLocale locale;
     QStringList days;

@@ -132,7 +132,8 @@ void ScheduleControllerTest::blockStartAndStop()
     QTRY_VERIFY_WITH_TIMEOUT(recorder->isRecording(), 2000);
     timer->start(5000);
     QCOMPARE(texts(log), QStringList{QStringLiteral("Scheduled block 09:00 - 12:00")});
-    QCOMPARE(startsAndStops(recorderLog), QStringList{QStringLiteral("Recording started (scheduler)")});
+    QCOMPARE(startsAndStops(recorderLog),
+             QStringList{QStringLiteral("Recording started (scheduler)")});
 
     *m_now = monday(11, 59, 59);
     controller.evaluate();
@@ -170,7 +171,8 @@ void ScheduleControllerTest::enableTwiceLogsOnce()
     QCOMPARE(texts(log), QStringList{QStringLiteral("Scheduler enabled")});
     controller.setAutoMode(false);
     controller.setAutoMode(false);
-    QCOMPARE(texts(log), QStringList({QStringLiteral("Scheduler enabled"), QStringLiteral("Scheduler disabled")}));
+    QCOMPARE(texts(log), QStringList({QStringLiteral("Scheduler enabled"),
+                                      QStringLiteral("Scheduler disabled")}));
 }
 
 void ScheduleControllerTest::disableLeavesRecordingRunning()
@@ -182,7 +184,8 @@ void ScheduleControllerTest::disableLeavesRecordingRunning()
     QSignalSpy log(&controller, &ScheduleController::logMessage);
     controller.setAutoMode(true); // decides at once
     QVERIFY(recorder->isRecording());
-    QCOMPARE(texts(log), QStringList({QStringLiteral("Scheduler enabled"), QStringLiteral("Scheduled block 10:03 - 12:00")}));
+    QCOMPARE(texts(log), QStringList({QStringLiteral("Scheduler enabled"),
+                                      QStringLiteral("Scheduled block 10:03 - 12:00")}));
 
     controller.setAutoMode(false);
     QVERIFY(recorder->isRecording());
@@ -206,8 +209,9 @@ void ScheduleControllerTest::handStartOutsideBlockStopped()
     QVERIFY(recorder->start(QStringLiteral("manual")));
     controller.evaluate();
     QVERIFY(!recorder->isRecording());
-    QCOMPARE(startsAndStops(recorderLog), QStringList({QStringLiteral("Recording started (manual)"),
-                                              QStringLiteral("Recording stopped (scheduler)")}));
+    QCOMPARE(startsAndStops(recorderLog),
+             QStringList({QStringLiteral("Recording started (manual)"),
+                          QStringLiteral("Recording stopped (scheduler)")}));
 }
 
 void ScheduleControllerTest::handStopInsideBlockRestarted()

@@ -123,7 +123,8 @@ void SchedulerGridTest::construction()
     QCOMPARE(m_grid->verticalHeaderItem(9)->text(), QStringLiteral("09:00 - 10:00"));
     QCOMPARE(m_grid->verticalHeaderItem(23)->text(), QStringLiteral("23:00 - 00:00"));
     for (int day = 0; day < 7; ++day)
-        QCOMPARE(m_grid->horizontalHeaderItem(day)->text(), QLocale().dayName(day + 1, QLocale::ShortFormat));
+        QCOMPARE(m_grid->horizontalHeaderItem(day)->text(),
+                 QLocale().dayName(day + 1, QLocale::ShortFormat));
     QCOMPARE(m_grid->rowHeight(5), 18);
     QCOMPARE(m_grid->selectionMode(), QAbstractItemView::ExtendedSelection);
     QCOMPARE(m_grid->item(3, 4)->flags(), Qt::ItemIsSelectable | Qt::ItemIsEnabled);
@@ -166,7 +167,8 @@ void SchedulerGridTest::leftDrag()
         expected.setMarked(1, hour, value);
     QCOMPARE(m_grid->schedule().toString(), expected.toString());
     QCOMPARE(changed.count(), changes);
-    QCOMPARE(m_grid->item(4, 1)->background().color(), value ? QColor(170, 245, 170) : QColor(255, 255, 255));
+    QCOMPARE(m_grid->item(4, 1)->background().color(),
+             value ? QColor(170, 245, 170) : QColor(255, 255, 255));
     // The press selects its cell; the stroke does not drag the selection along.
     const QList<QTableWidgetItem *> selected = m_grid->selectedItems();
     QCOMPARE(selected.size(), 1);
@@ -263,7 +265,8 @@ void SchedulerGridTest::columnHeader()
     expected.setDay(0, mondayAfter);
     expected.setMarked(1, 0, true);
     QCOMPARE(m_grid->schedule().toString(), expected.toString());
-    QCOMPARE(m_grid->item(23, 0)->background().color(), mondayAfter ? QColor(170, 245, 170) : QColor(255, 255, 255));
+    QCOMPARE(m_grid->item(23, 0)->background().color(),
+             mondayAfter ? QColor(170, 245, 170) : QColor(255, 255, 255));
 }
 
 void SchedulerGridTest::rowHeader_data()
@@ -313,7 +316,8 @@ void SchedulerGridTest::spaceOnSelection()
     m_grid->setSchedule(fromCells(marked + QList<Cell>{{0, 0}}));
     const QList<Cell> selection{{1, 1}, {5, 3}, {20, 6}};
     for (const Cell &c : selection)
-        m_grid->selectionModel()->select(m_grid->model()->index(c.first, c.second), QItemSelectionModel::Select);
+        m_grid->selectionModel()->select(m_grid->model()->index(c.first, c.second),
+                                         QItemSelectionModel::Select);
     QSignalSpy changed(m_grid.get(), &SchedulerGrid::scheduleChanged);
     m_grid->setFocus();
     QTest::keyClick(m_grid.get(), Qt::Key_Space);
@@ -322,7 +326,8 @@ void SchedulerGridTest::spaceOnSelection()
     for (const Cell &c : selection)
         expected.setMarked(c.second, c.first, value);
     QCOMPARE(m_grid->schedule().toString(), expected.toString());
-    QCOMPARE(m_grid->item(5, 3)->background().color(), value ? QColor(170, 245, 170) : QColor(255, 255, 255));
+    QCOMPARE(m_grid->item(5, 3)->background().color(),
+             value ? QColor(170, 245, 170) : QColor(255, 255, 255));
 }
 
 void SchedulerGridTest::spaceWithoutSelection()
@@ -369,6 +374,7 @@ void SchedulerGridTest::okReturnsEditedSchedule()
     const Schedule initial = fromCells({{9, 2}});
     SchedulerDialog dialog(initial);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Scheduler"));
+    QCOMPARE(dialog.size(), QSize(430, 570));
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QCOMPARE(dialog.schedule(), initial);
