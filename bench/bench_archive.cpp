@@ -107,7 +107,7 @@ BENCHMARK(BM_RescanUnknown)->Arg(10000)->Unit(benchmark::kMillisecond);
 void BM_FindAtCold(benchmark::State &state)
 {
     const Folder &folder = folderWith(int(state.range(0)), true);
-    ArchiveIndex index([] { return kFirst.addYears(50); });
+    ArchiveIndex index(nullptr, [] { return kFirst.addYears(50); });
     index.setFolder(folder.dir.path());
     std::mt19937 gen(7);
     std::uniform_int_distribution<qint64> at(0, qint64(folder.count) * 3600 * 1000);
@@ -124,7 +124,7 @@ BENCHMARK(BM_FindAtCold)->Arg(100000)->Unit(benchmark::kMillisecond);
 void BM_FindAtWarm(benchmark::State &state)
 {
     const Folder &folder = folderWith(int(state.range(0)), true);
-    ArchiveIndex index([] { return kFirst.addYears(50); });
+    ArchiveIndex index(nullptr, [] { return kFirst.addYears(50); });
     index.setFolder(folder.dir.path());
     index.findAt(kFirst);
     std::mt19937 gen(7);

@@ -205,9 +205,7 @@ qint64 estimateMp3Ms(QFile &file, qint64 size)
 
 } // namespace
 
-ArchiveIndex::ArchiveIndex(QObject *parent) : ArchiveIndex(systemClock(), parent) {}
-
-ArchiveIndex::ArchiveIndex(Clock clock, QObject *parent)
+ArchiveIndex::ArchiveIndex(QObject *parent, Clock clock)
     : QObject(parent), m_clock(clock ? std::move(clock) : systemClock())
 {
     qRegisterMetaType<RecordInfo>();

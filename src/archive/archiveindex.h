@@ -32,9 +32,8 @@ class ArchiveIndex : public QObject
     Q_OBJECT
 
 public:
-    explicit ArchiveIndex(QObject *parent = nullptr);
     // The clock stands for "now" in findAt (a latest record of unknown length runs until now).
-    explicit ArchiveIndex(Clock clock, QObject *parent = nullptr);
+    explicit ArchiveIndex(QObject *parent = nullptr, Clock clock = systemClock());
 
     QString folder() const { return m_folder; }
     // Reloads when the folder differs (exact comparison) from the current one.

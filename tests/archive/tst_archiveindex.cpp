@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
 #include <QtEndian>
 
 #ifdef Q_OS_UNIX
@@ -107,8 +108,6 @@ QStringList names(const QList<RecordInfo> &records)
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(QList<int>)
 
 class TestArchiveIndex : public QObject
 {
@@ -444,7 +443,7 @@ void TestArchiveIndex::readsBothShapes()
     QVERIFY(!rs[1].inProgress);
     // Exponent notation; a zone designator is honoured.
     QCOMPARE(rs[2].durationMs, 2500);
-    QCOMPARE(rs[2].start, QDateTime(QDate(2024, 2, 1), QTime(10, 0), Qt::UTC));
+    QCOMPARE(rs[2].start, QDateTime(QDate(2024, 2, 1), QTime(10, 0), QTimeZone::utc()));
 
     // The next change rewrites the file as a plain array of what is listed.
     index.remove(QStringLiteral("/nowhere"));
@@ -736,7 +735,7 @@ void TestArchiveIndex::findAt()
     QFETCH(QDateTime, time);
     QFETCH(QString, expected);
 
-    ArchiveIndex index([] { return local(2024, 5, 1, 15, 0); });
+    ArchiveIndex index(nullptr, [] { return local(2024, 5, 1, 15, 0); });
     const auto add = [&](const QString &name, const QDateTime &start, qint64 duration) {
         RecordInfo r;
         r.fileName = name;
@@ -793,7 +792,7 @@ void TestArchiveIndex::findAtFollowsChanges()
     QVERIFY(dir.isValid());
     for (const char *n : {"20240501-100000.ogg", "20240501-110000.ogg"})
         QVERIFY(writeFile(dir.filePath(QString::fromLatin1(n)), "x"));
-    ArchiveIndex index([] { return local(2024, 5, 1, 12, 0); });
+    ArchiveIndex index(nullptr, [] { return local(2024, 5, 1, 12, 0); });
     index.setFolder(dir.path());
     const QDateTime at = local(2024, 5, 1, 10, 30);
     QCOMPARE(index.findAt(at).fileName, QStringLiteral("20240501-100000.ogg"));
