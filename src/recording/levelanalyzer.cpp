@@ -25,6 +25,65 @@ inline int magnitudeAt(const char *p)
     return v < 0 ? -v : v;
 }
 
+// Maxima of channel 0 (left) and of all other channels (right), and the sum of squares.
+// Squares of 16-bit magnitudes fit 2^30; an unsigned 64-bit sum holds any real window.
+struct WindowStats
+{
+    int left = 0;
+    int right = 0;
+    quint64 sumSquares = 0;
+};
+
+constexpr int kLanes = 8;
+
+// Eight independent lanes of consecutive samples keep the loop free of dependencies (and let
+// the compiler vectorise it). With a channel count dividing 8, lane k always holds channel
+// k % channels.
+WindowStats scanLanes(const char *p, qint64 samples, int channels)
+{
+    int peak[kLanes] = {};
+    quint64 sum[kLanes] = {};
+    qint64 i = 0;
+    for (; i + kLanes <= samples; i += kLanes) {
+        for (int k = 0; k < kLanes; ++k) {
+            const int m = magnitudeAt(p + 2 * (i + k));
+            peak[k] = std::max(peak[k], m);
+            sum[k] += quint32(m * m);
+        }
+    }
+    WindowStats w;
+    for (int k = 0; k < kLanes; ++k) {
+        int &side = k % channels == 0 ? w.left : w.right;
+        side = std::max(side, peak[k]);
+        w.sumSquares += sum[k];
+    }
+    // The tail starts on a frame boundary, since channels divides the lane count.
+    for (; i < samples; ++i) {
+        const int m = magnitudeAt(p + 2 * i);
+        int &side = i % channels == 0 ? w.left : w.right;
+        side = std::max(side, m);
+        w.sumSquares += quint64(m) * quint64(m);
+    }
+    return w;
+}
+
+WindowStats scanFrames(const char *p, qint64 frames, int channels)
+{
+    WindowStats w;
+    for (qint64 f = 0; f < frames; ++f) {
+        const int l = magnitudeAt(p);
+        w.left = std::max(w.left, l);
+        w.sumSquares += quint64(l) * quint64(l);
+        p += 2;
+        for (int c = 1; c < channels; ++c, p += 2) {
+            const int m = magnitudeAt(p);
+            w.right = std::max(w.right, m);
+            w.sumSquares += quint64(m) * quint64(m);
+        }
+    }
+    return w;
+}
+
 } // namespace
 
 LevelAnalyzer::LevelAnalyzer(QObject *parent) : QObject(parent), m_pacing(this)
@@ -69,39 +128,20 @@ void LevelAnalyzer::process(const QByteArray &pcm)
 
 void LevelAnalyzer::measureWindow(const char *samples, qint64 frames, int channels)
 {
+    const WindowStats w = channels <= kLanes && kLanes % channels == 0
+                              ? scanLanes(samples, frames * channels, channels)
+                              : scanFrames(samples, frames, channels);
     LevelSample s;
-    // Squares of 16-bit magnitudes fit 2^30; an unsigned 64-bit sum holds any real window.
-    quint64 sumSquares = 0;
     if (channels == 1) {
-        int peak = 0;
-        for (qint64 i = 0; i < frames; ++i) {
-            const int m = magnitudeAt(samples + 2 * i);
-            peak = std::max(peak, m);
-            sumSquares += quint64(qint64(m) * m);
-        }
-        s.peakDb = levelDb(peak);
-        s.rmsDb = levelDb(std::sqrt(double(sumSquares) / double(frames)));
+        s.peakDb = levelDb(w.left);
+        s.rmsDb = levelDb(std::sqrt(double(w.sumSquares) / double(frames)));
         s.leftDb = s.peakDb;
         s.rightDb = s.peakDb;
     } else {
-        int left = 0;
-        int right = 0;
-        const char *p = samples;
-        for (qint64 i = 0; i < frames; ++i) {
-            const int l = magnitudeAt(p);
-            left = std::max(left, l);
-            sumSquares += quint64(qint64(l) * l);
-            p += 2;
-            for (int c = 1; c < channels; ++c, p += 2) {
-                const int m = magnitudeAt(p);
-                right = std::max(right, m);
-                sumSquares += quint64(qint64(m) * m);
-            }
-        }
-        s.peakDb = levelDb(std::max(left, right));
-        s.rmsDb = levelDb(std::sqrt(double(sumSquares) / (double(frames) * channels)));
-        s.leftDb = levelDb(left);
-        s.rightDb = levelDb(right);
+        s.peakDb = levelDb(std::max(w.left, w.right));
+        s.rmsDb = levelDb(std::sqrt(double(w.sumSquares) / (double(frames) * channels)));
+        s.leftDb = levelDb(w.left);
+        s.rightDb = levelDb(w.right);
     }
 
     m_queue.push_back(s);

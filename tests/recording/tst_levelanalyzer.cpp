@@ -297,33 +297,53 @@ void TestLevelAnalyzer::channelSides_data()
 {
     QTest::addColumn<int>("channels");
     QTest::addColumn<int>("loudChannel");
-    QTest::addColumn<bool>("leftLive");
-    QTest::addColumn<bool>("rightLive");
 
-    QTest::newRow("stereo right only") << 2 << 1 << false << true;
-    QTest::newRow("stereo left only") << 2 << 0 << true << false;
-    QTest::newRow("six channels, channel 3") << 6 << 3 << false << true;
-    QTest::newRow("six channels, channel 5") << 6 << 5 << false << true;
-    QTest::newRow("six channels, channel 0") << 6 << 0 << true << false;
+    QTest::newRow("stereo right") << 2 << 1;
+    QTest::newRow("stereo left") << 2 << 0;
+    QTest::newRow("three channels, channel 2") << 3 << 2;
+    QTest::newRow("four channels, channel 0") << 4 << 0;
+    QTest::newRow("four channels, channel 3") << 4 << 3;
+    QTest::newRow("six channels, channel 0") << 6 << 0;
+    QTest::newRow("six channels, channel 3") << 6 << 3;
+    QTest::newRow("six channels, channel 5") << 6 << 5;
+    QTest::newRow("eight channels, channel 0") << 8 << 0;
+    QTest::newRow("eight channels, channel 7") << 8 << 7;
 }
 
 void TestLevelAnalyzer::channelSides()
 {
     QFETCH(int, channels);
     QFETCH(int, loudChannel);
-    QFETCH(bool, leftLive);
-    QFETCH(bool, rightLive);
+    const double live = db(16384);
+    const double left = loudChannel == 0 ? live : -60.0;
+    const double right = loudChannel == 0 ? -60.0 : live;
 
+    // Signal throughout one window.
     LevelAnalyzer a;
     a.setFormat({48000, channels});
     a.process(makeBlock(960, channels, [=](qint64 f, int c) {
         return qint16(c == loudChannel ? (f % 2 ? 16384 : -16384) : 0);
     }));
-    const auto s = drain(a);
+    auto s = drain(a);
     QCOMPARE(s.size(), 1);
-    QCOMPARE(s[0].peakDb, db(16384));
-    QCOMPARE(s[0].leftDb, leftLive ? db(16384) : -60.0);
-    QCOMPARE(s[0].rightDb, rightLive ? db(16384) : -60.0);
+    QCOMPARE(s[0].peakDb, live);
+    QCOMPARE(s[0].leftDb, left);
+    QCOMPARE(s[0].rightDb, right);
+
+    // Signal only in the one-frame window at the end of the block, and in the last frames of
+    // the first window.
+    a.setFormat({44100, channels});
+    a.process(makeBlock(883, channels, [=](qint64 f, int c) {
+        return qint16(c == loudChannel && (f == 882 || f == 881) ? -16384 : 0);
+    }));
+    s = drain(a);
+    QCOMPARE(s.size(), 2);
+    for (const auto &w : s) {
+        QCOMPARE(w.peakDb, live);
+        QCOMPARE(w.leftDb, left);
+        QCOMPARE(w.rightDb, right);
+    }
+    QCOMPARE(s[1].rmsDb, db(16384 / std::sqrt(double(channels))));
 }
 
 void TestLevelAnalyzer::stereoRmsOverAllChannels()
