@@ -17,7 +17,7 @@ constexpr double kDigitCell = 0.56; // digit cell width
 constexpr double kDotCell = 0.26;   // "." and ":" cell width
 constexpr double kSpaceCell = 0.28; // half a digit cell
 constexpr double kHalfThickness = 0.055;
-constexpr double kJoint = 0.55;    // joint gap, times the half thickness
+constexpr double kJoint = 0.55;     // joint gap, times the half thickness
 constexpr double kDotRadius = 1.05; // times the half thickness
 
 constexpr int kSegA = 1, kSegB = 2, kSegC = 4, kSegD = 8, kSegE = 16, kSegF = 32, kSegG = 64;
@@ -150,8 +150,7 @@ double drawSevenSegment(QPainter &painter, const QRectF &rect, const QString &te
             fillGlow(painter, dot(cx, y0 + 0.3 * h, h), on, 2.0);
             fillGlow(painter, dot(cx, y0 + 0.7 * h, h), on, 2.0);
         } else if (c == u'.') {
-            fillGlow(painter, dot(x + kDotCell / 2 * h, y0 + h - kHalfThickness * h, h), on,
-                     2.0);
+            fillGlow(painter, dot(x + kDotCell / 2 * h, y0 + h - kHalfThickness * h, h), on, 2.0);
         } else if (c != u' ') {
             const int mask = segmentMask(c);
             painter.setPen(Qt::NoPen);
@@ -172,8 +171,7 @@ double drawSevenSegment(QPainter &painter, const QRectF &rect, const QString &te
     return w;
 }
 
-void fillGlow(QPainter &painter, const QPainterPath &path, const QColor &color,
-              double glowWidth)
+void fillGlow(QPainter &painter, const QPainterPath &path, const QColor &color, double glowWidth)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);

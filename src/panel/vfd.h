@@ -35,8 +35,7 @@ double drawSevenSegment(QPainter &painter, const QRectF &rect, const QString &te
                         const QColor &on, const QColor &off, double skewDegrees);
 
 // Fills path with color and a halo glowWidth wide.
-void fillGlow(QPainter &painter, const QPainterPath &path, const QColor &color,
-              double glowWidth);
+void fillGlow(QPainter &painter, const QPainterPath &path, const QColor &color, double glowWidth);
 
 // Draws text with a soft halo; flags as for QPainter::drawText.
 void drawGlowText(QPainter &painter, const QRectF &rect, int flags, const QString &text,

@@ -2,15 +2,20 @@
 
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QLinearGradient>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QRadialGradient>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
+#include <deque>
 #include <iterator>
 
 #include "panel/vfd.h"
@@ -18,8 +23,7 @@
 namespace {
 
 constexpr double kScaleTicks[] = {-40, -30, -20, -15, -10, -7, -5, -3, -1, 0};
-constexpr const char *kScaleLabels[] = {"\u221E", "30", "20", "15", "10",
-                                        "7",      "5",  "3",  "1",  "0"};
+constexpr const char *kScaleLabels[] = {"\u221E", "30", "20", "15", "10", "7", "5", "3", "1", "0"};
 constexpr int kScaleCount = int(std::size(kScaleTicks));
 
 constexpr int kMeterSegments = 28;
@@ -38,8 +42,14 @@ const QColor kFrame(0x26, 0x2E, 0x30);
 const QColor kHourLabel(0x34, 0x48, 0x48);
 
 // Meter rows and label band inside the meter region.
-QRectF leftRow(const QRectF &r) { return {r.x() + 13, r.y() + 12, r.width() - 13, 9}; }
-QRectF rightRow(const QRectF &r) { return {r.x() + 13, r.y() + 33, r.width() - 13, 9}; }
+QRectF leftRow(const QRectF &r)
+{
+    return {r.x() + 13, r.y() + 12, r.width() - 13, 9};
+}
+QRectF rightRow(const QRectF &r)
+{
+    return {r.x() + 13, r.y() + 33, r.width() - 13, 9};
+}
 
 double segmentWidth(const QRectF &row)
 {
@@ -92,10 +102,92 @@ double sanitizeLevel(double db)
     return std::min(db, 0.0);
 }
 
+constexpr double kSkewDegrees = 8.0;
+const double kLean = std::tan(kSkewDegrees * 3.14159265358979323846 / 180.0);
+// The blink and CLIP give the lamp row a few states that come back again and again.
+constexpr size_t kIndicatorPictures = 4;
+constexpr int kDigitSprites = 160;
+
+// A picture painted once, drawn at a place that falls on whole device pixels.
+struct Sprite
+{
+    QPointF pos;
+    QPixmap pixmap;
+};
+
+Sprite makeSprite(const QRectF &bounds, qreal dpr, const std::function<void(QPainter &)> &paint)
+{
+    const int x0 = int(std::floor(bounds.left() * dpr));
+    const int y0 = int(std::floor(bounds.top() * dpr));
+    const int x1 = int(std::ceil(bounds.right() * dpr));
+    const int y1 = int(std::ceil(bounds.bottom() * dpr));
+    Sprite sprite;
+    sprite.pos = QPointF(x0 / dpr, y0 / dpr);
+    sprite.pixmap = QPixmap(std::max(1, x1 - x0), std::max(1, y1 - y0));
+    sprite.pixmap.setDevicePixelRatio(dpr);
+    sprite.pixmap.fill(Qt::transparent);
+    QPainter p(&sprite.pixmap);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    p.translate(-sprite.pos);
+    paint(p);
+    return sprite;
+}
+
+// A region painted over its piece of the background, for the given content.
+struct RegionPicture
+{
+    QString key;
+    QPointF pos;
+    QPixmap pixmap;
+};
+
 qint64 steadyMs()
 {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+} // namespace
+
+struct VfdPanel::Cache
+{
+    qreal dpr = 0;
+    QSize size;
+    QPixmap staticLayer;
+    Sprite scaleLabels;
+    // [row][number of lit segments] and [row][hold segment].
+    std::array<std::array<Sprite, kMeterSegments + 1>, 2> runs;
+    std::array<std::array<Sprite, kMeterSegments>, 2> holds;
+    QHash<quint64, Sprite> digits;
+    std::deque<RegionPicture> indicators; // most recent first
+    RegionPicture strip;
+    RegionPicture footer;
+};
+
+namespace {
+
+// Opaque over the panel's own background, so drawing it back is a plain copy. The margins
+// take in glow, outlines and labels that reach past the region.
+RegionPicture renderRegion(const QPixmap &background, qreal dpr, const QString &key,
+                           const QRectF &region, const std::function<void(QPainter &)> &paint,
+                           int rightMargin = 3)
+{
+    const QRect area = region.toAlignedRect().adjusted(-3, -3, rightMargin, 3);
+    RegionPicture picture;
+    picture.key = key;
+    picture.pos = area.topLeft();
+    picture.pixmap = QPixmap((QSizeF(area.size()) * dpr).toSize());
+    picture.pixmap.setDevicePixelRatio(dpr);
+    picture.pixmap.fill(Vfd::Background);
+    QPainter p(&picture.pixmap);
+    p.drawPixmap(QRectF(QPointF(0, 0), QSizeF(area.size())), background,
+                 QRectF(QPointF(area.topLeft()) * dpr, QSizeF(area.size()) * dpr));
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    p.translate(-QPointF(area.topLeft()));
+    paint(p);
+    return picture;
 }
 
 } // namespace
@@ -129,6 +221,11 @@ VfdPanel::~VfdPanel() = default;
 qint64 VfdPanel::nowMs() const
 {
     return m_timing.monotonicMs ? m_timing.monotonicMs() : steadyMs();
+}
+
+bool VfdPanel::clipLit() const
+{
+    return m_overloadFlagged && nowMs() - m_overloadAt <= kClipLitMs;
 }
 
 double VfdPanel::dbToPosition(double db)
@@ -167,7 +264,7 @@ void VfdPanel::ensureLayout()
     m_layoutWidth = width();
     m_layoutHeight = height();
     m_regions = regionsForWidth(width());
-    m_staticLayer = QPixmap();
+    m_cache.reset();
 }
 
 QSize VfdPanel::sizeHint() const
@@ -305,7 +402,7 @@ void VfdPanel::changeEvent(QEvent *event)
 {
     // Captions in the cached layers are translated texts.
     if (event->type() == QEvent::LanguageChange) {
-        m_staticLayer = QPixmap();
+        m_cache.reset();
         update();
     }
     QWidget::changeEvent(event);
@@ -314,59 +411,76 @@ void VfdPanel::changeEvent(QEvent *event)
 void VfdPanel::paintEvent(QPaintEvent *event)
 {
     ensureLayout();
-    const qreal dpr = devicePixelRatioF();
-    if (m_staticLayer.isNull() || m_cacheDpr != dpr)
-        rebuildCaches();
-
     QPainter painter(this);
+    // The device really painted on (backing store or a render() target) sets the pixel grid.
+    const QPaintDevice *target =
+        painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
+    const qreal dpr = target ? target->devicePixelRatioF() : devicePixelRatioF();
+    if (!m_cache || m_cache->dpr != dpr || m_cache->size != size()) {
+        m_cache = std::make_unique<Cache>();
+        m_cache->dpr = dpr;
+        m_cache->size = size();
+        m_cache->staticLayer = makeSprite(rect(), dpr, [this](QPainter &p) {
+                                   paintBackground(p, rect());
+                                   paintStaticLayer(p);
+                               }).pixmap;
+        const QRectF &m = m_regions.meter;
+        m_cache->scaleLabels = makeSprite(QRectF(0, m.y() + 22, width(), 10), dpr,
+                                          [this, &m](QPainter &p) { paintScaleLabels(p, m); });
+    }
+    Cache &cache = *m_cache;
+
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    // Background, captions and dim meter segments come from the per-size cache.
     const QRect dirty = event->rect();
-    painter.drawPixmap(dirty, m_staticLayer, QRectF(QPointF(dirty.topLeft()) * dpr,
-                                                    QSizeF(dirty.size()) * dpr));
+    painter.drawPixmap(dirty, cache.staticLayer,
+                       QRectF(QPointF(dirty.topLeft()) * dpr, QSizeF(dirty.size()) * dpr));
 
     const QRectF area = QRectF(dirty).adjusted(-1, -1, 1, 1);
-    if (m_regions.timecode.intersects(area))
-        paintTimecode(painter, m_regions.timecode);
-    if (m_regions.meter.intersects(area))
-        paintMeter(painter, m_regions.meter);
-    if (m_regions.indicators.intersects(area))
-        paintIndicators(painter, m_regions.indicators);
-    if (m_regions.schedule.intersects(area))
-        paintScheduleStrip(painter, m_regions.schedule);
-    if (m_regions.footer.intersects(area))
-        paintFooter(painter, m_regions.footer);
-}
-
-void VfdPanel::rebuildCaches()
-{
-    const qreal dpr = devicePixelRatioF();
-    m_cacheDpr = dpr;
-    const QSize pixels = (QSizeF(size()) * dpr).toSize();
-
-    m_staticLayer = QPixmap(pixels);
-    m_staticLayer.setDevicePixelRatio(dpr);
-    m_staticLayer.fill(Qt::transparent);
-    {
-        QPainter p(&m_staticLayer);
-        p.setRenderHint(QPainter::Antialiasing, true);
-        p.setRenderHint(QPainter::TextAntialiasing, true);
-        paintBackground(p, rect());
-        paintStaticCaptions(p);
+    const Regions &r = m_regions;
+    if (r.timecode.intersects(area))
+        paintTimecode(painter, r.timecode);
+    if (r.meter.intersects(area))
+        paintMeter(painter, r.meter);
+    if (r.indicators.intersects(area)) {
+        const QChar sep(0x1);
+        const QString key = QString::number(int(m_recording && m_blinkPhase) |
+                                            int(m_autoMode) << 1 | int(m_triggerEnabled) << 2 |
+                                            int(m_triggerActive) << 3 | int(clipLit()) << 4) +
+                            sep + m_codecText + sep + m_sourceText;
+        auto found = std::find_if(cache.indicators.begin(), cache.indicators.end(),
+                                  [&key](const RegionPicture &e) { return e.key == key; });
+        if (found == cache.indicators.end()) {
+            if (cache.indicators.size() >= kIndicatorPictures)
+                cache.indicators.pop_back();
+            cache.indicators.push_front(
+                renderRegion(cache.staticLayer, cache.dpr, key, r.indicators,
+                             [this](QPainter &p) { paintIndicators(p, m_regions.indicators); }));
+            found = cache.indicators.begin();
+        }
+        painter.drawPixmap(found->pos, found->pixmap);
     }
-
-    // Scale labels lie over the rows' glow, so they are painted after the rows each time.
-    const QRectF band(0, m_regions.meter.y() + 22, width(), 10);
-    m_scaleLayer = QPixmap((band.size() * dpr).toSize());
-    m_scaleLayer.setDevicePixelRatio(dpr);
-    m_scaleLayer.fill(Qt::transparent);
-    {
-        QPainter p(&m_scaleLayer);
-        p.setRenderHint(QPainter::Antialiasing, true);
-        p.setRenderHint(QPainter::TextAntialiasing, true);
-        p.translate(-band.topLeft());
-        paintScaleLabels(p, m_regions.meter);
+    if (r.schedule.intersects(area)) {
+        const QDateTime now = m_timing.wallClock();
+        const int day = now.date().dayOfWeek() - 1;
+        QString key = QString::number(day * 24 + now.time().hour()) + QLatin1Char(':');
+        for (int h = 0; h < 24; ++h)
+            key += m_schedule.isMarked(day, h) ? QLatin1Char('1') : QLatin1Char('0');
+        if (cache.strip.key != key || cache.strip.pixmap.isNull()) {
+            // The last hour label is centred on the strip's right end.
+            cache.strip = renderRegion(
+                cache.staticLayer, cache.dpr, key, r.schedule,
+                [this](QPainter &p) { paintScheduleStrip(p, m_regions.schedule); }, 12);
+        }
+        painter.drawPixmap(cache.strip.pos, cache.strip.pixmap);
+    }
+    if (r.footer.intersects(area)) {
+        const QString key = m_diskText + QChar(0x1) + m_fileText;
+        if (cache.footer.key != key || cache.footer.pixmap.isNull()) {
+            cache.footer = renderRegion(cache.staticLayer, cache.dpr, key, r.footer,
+                                        [this](QPainter &p) { paintFooter(p, m_regions.footer); });
+        }
+        painter.drawPixmap(cache.footer.pos, cache.footer.pixmap);
     }
 }
 
@@ -395,7 +509,7 @@ void VfdPanel::paintBackground(QPainter &painter, const QRectF &r) const
     painter.restore();
 }
 
-void VfdPanel::paintStaticCaptions(QPainter &painter) const
+void VfdPanel::paintStaticLayer(QPainter &painter) const
 {
     painter.save();
     const QFont caption = Vfd::captionFont(8, true);
@@ -451,46 +565,92 @@ void VfdPanel::paintTimecode(QPainter &painter, const QRectF &r) const
                              .arg(ms / 3600000, 2, 10, QLatin1Char(' '))
                              .arg((ms / 60000) % 60, 2, 10, QLatin1Char('0'))
                              .arg((ms / 1000) % 60, 2, 10, QLatin1Char('0'));
-    Vfd::drawSevenSegment(painter, QRectF(r.x(), r.y() + 12, r.width(), r.height() - 12), text,
-                          m_recording ? Vfd::Amber : Vfd::Cyan,
-                          m_recording ? Vfd::AmberDim : Vfd::CyanDim, 8.0);
+    const QRectF box(r.x(), r.y() + 12, r.width(), r.height() - 12);
+    const QColor on = m_recording ? Vfd::Amber : Vfd::Cyan;
+    const QColor off = m_recording ? Vfd::AmberDim : Vfd::CyanDim;
+
+    // Cell by cell, each into its own place: the same picture as one drawSevenSegment call
+    // over the whole text (the shear pivots on the bottom edge), but each glowing digit is
+    // painted once per place and colour and blitted afterwards.
+    const double h = box.height();
+    double x = box.right() - Vfd::sevenSegmentWidth(text, h);
+    auto &digits = m_cache->digits;
+    for (const QChar c : text) {
+        const double cell = Vfd::sevenSegmentWidth(QString(c), h);
+        if (c != u' ') {
+            const quint64 key = quint64(c.unicode()) | quint64(m_recording) << 16 |
+                                quint64(std::llround(x * 256)) << 17;
+            auto found = digits.find(key);
+            if (found == digits.end()) {
+                if (digits.size() >= kDigitSprites)
+                    digits.clear();
+                const QRectF cellBox(x, box.y(), cell, h);
+                const QRectF bounds = cellBox.adjusted(-4, -4, 4 + kLean * h, 4);
+                found = digits.insert(key, makeSprite(bounds, m_cache->dpr, [&](QPainter &p) {
+                                          Vfd::drawSevenSegment(p, cellBox, QString(c), on, off,
+                                                                kSkewDegrees);
+                                      }));
+            }
+            painter.drawPixmap(found->pos, found->pixmap);
+        }
+        x += cell + 0.1 * h;
+    }
 }
 
 void VfdPanel::paintMeter(QPainter &painter, const QRectF &r) const
 {
     paintMeterRow(painter, leftRow(r), m_peakLeft, m_holdLeft);
     paintMeterRow(painter, rightRow(r), m_peakRight, m_holdRight);
-    const QRectF band(0, r.y() + 22, width(), 10);
-    painter.drawPixmap(band.topLeft(), m_scaleLayer);
+    painter.drawPixmap(m_cache->scaleLabels.pos, m_cache->scaleLabels.pixmap);
 }
 
-void VfdPanel::paintMeterRow(QPainter &painter, const QRectF &row, double level,
-                             double hold) const
+void VfdPanel::paintMeterRow(QPainter &painter, const QRectF &row, double level, double hold) const
 {
-    // The cache holds every segment dim. Painting in segment order, a dim segment right of
-    // a glowing one is filled again so that it covers the glow, as a full repaint would.
+    // The static layer holds every segment dim. The lit run and the hold marker are
+    // pre-painted glowing pictures; a dim segment right of either is filled again so that
+    // it covers their glow, as it would when all segments are painted in order.
+    Cache &cache = *m_cache;
+    const int rowIndex = row.y() > leftRow(m_regions.meter).y() ? 1 : 0;
     const double s = segmentWidth(row);
     const double p = dbToPosition(level);
+    int lit = 0;
+    while (lit < kMeterSegments && p >= double(lit + 1) / kMeterSegments)
+        ++lit;
     const int holdAt = holdIndex(hold);
-    bool previousGlows = false;
-    painter.save();
-    for (int i = 0; i < kMeterSegments; ++i) {
-        const bool lit = p >= double(i + 1) / kMeterSegments;
-        const QRectF seg = segmentRect(row, s, i);
-        if (lit) {
-            Vfd::fillGlow(painter, rectPath(seg), bandFor(i).bright, 2.0);
-        } else if (i == holdAt) {
-            Vfd::fillGlow(painter, rectPath(seg), bandFor(i).bright.darker(130), 1.5);
-        } else if (previousGlows) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(bandFor(i).dim);
-            painter.drawRect(seg);
-        } else if (i > holdAt) {
-            break; // the rest is as cached
+    const auto refillDim = [&](int i) {
+        painter.save();
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(bandFor(i).dim);
+        painter.drawRect(segmentRect(row, s, i));
+        painter.restore();
+    };
+
+    if (lit > 0) {
+        Sprite &run = cache.runs[rowIndex][lit];
+        if (run.pixmap.isNull()) {
+            const QRectF bounds =
+                segmentRect(row, s, 0).united(segmentRect(row, s, lit - 1)).adjusted(-3, -3, 3, 3);
+            run = makeSprite(bounds, cache.dpr, [&](QPainter &pp) {
+                for (int i = 0; i < lit; ++i)
+                    Vfd::fillGlow(pp, rectPath(segmentRect(row, s, i)), bandFor(i).bright, 2.0);
+            });
         }
-        previousGlows = lit || i == holdAt;
+        painter.drawPixmap(run.pos, run.pixmap);
+        if (lit < kMeterSegments && holdAt != lit)
+            refillDim(lit);
     }
-    painter.restore();
+    if (holdAt >= lit) {
+        Sprite &marker = cache.holds[rowIndex][holdAt];
+        if (marker.pixmap.isNull()) {
+            const QRectF seg = segmentRect(row, s, holdAt);
+            marker = makeSprite(seg.adjusted(-3, -3, 3, 3), cache.dpr, [&](QPainter &pp) {
+                Vfd::fillGlow(pp, rectPath(seg), bandFor(holdAt).bright.darker(130), 1.5);
+            });
+        }
+        painter.drawPixmap(marker.pos, marker.pixmap);
+        if (holdAt + 1 < kMeterSegments)
+            refillDim(holdAt + 1);
+    }
 }
 
 void VfdPanel::paintIndicators(QPainter &painter, const QRectF &r) const
@@ -523,8 +683,7 @@ void VfdPanel::paintIndicators(QPainter &painter, const QRectF &r) const
     lamp(tr("AUTO"), m_autoMode, Vfd::Amber);
     if (m_triggerEnabled)
         lamp(tr("TRIG"), m_triggerActive, Vfd::Amber);
-    const bool clip = m_overloadFlagged && nowMs() - m_overloadAt <= kClipLitMs;
-    lamp(tr("CLIP"), clip, Vfd::Red);
+    lamp(tr("CLIP"), clipLit(), Vfd::Red);
     lamp(m_codecText.isEmpty() ? tr("NO CODEC") : m_codecText.toUpper(), true, Vfd::Cyan);
 
     const double space = r.x() + r.width() - x;
@@ -548,8 +707,7 @@ void VfdPanel::paintScheduleStrip(QPainter &painter, const QRectF &r) const
     const double a = QFontMetricsF(caption).horizontalAdvance(today) + 8;
     const double cellHeight = r.height() - 7;
     painter.setPen(Vfd::CyanDim.lighter(190));
-    painter.drawText(QRectF(r.x(), r.y(), a, cellHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                     today);
+    painter.drawText(QRectF(r.x(), r.y(), a, cellHeight), Qt::AlignLeft | Qt::AlignVCenter, today);
 
     const QDateTime now = m_timing.wallClock();
     const int day = now.date().dayOfWeek() - 1;

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QPixmap>
 #include <QRectF>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 #include "app/clock.h"
 #include "scheduling/schedule.h"
@@ -94,9 +94,11 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    struct Cache;
+
     void ensureLayout();
     qint64 nowMs() const;
-    void rebuildCaches();
+    bool clipLit() const;
 
     void paintBackground(QPainter &painter, const QRectF &r) const;
     void paintTimecode(QPainter &painter, const QRectF &r) const;
@@ -105,8 +107,8 @@ private:
     void paintIndicators(QPainter &painter, const QRectF &r) const;
     void paintScheduleStrip(QPainter &painter, const QRectF &r) const;
     void paintFooter(QPainter &painter, const QRectF &r) const;
-    // Static layers of the cached artwork.
-    void paintStaticCaptions(QPainter &painter) const;
+    // Parts of the cached artwork.
+    void paintStaticLayer(QPainter &painter) const;
     void paintScaleLabels(QPainter &painter, const QRectF &r) const;
 
     int m_layoutWidth = -1;
@@ -138,9 +140,8 @@ private:
     QString m_fileText;
     Schedule m_schedule;
 
-    // Background with captions and dim meter segments, and the scale labels painted over
-    // the meter rows; rebuilt when the size, the device pixel ratio or the language changes.
-    QPixmap m_staticLayer;
-    QPixmap m_scaleLayer;
-    qreal m_cacheDpr = 0;
+    // Pictures painted once and blitted afterwards: the background with captions and dim
+    // meter segments, glowing meter runs and digits, and the slower regions by content.
+    // Dropped when the size, the device pixel ratio or the language changes.
+    std::unique_ptr<Cache> m_cache;
 };

@@ -195,9 +195,9 @@ void TestVfd::textIsRightAlignedWithLitDots()
     QImage image = blank(400, 100);
     {
         QPainter p(&image);
-        QCOMPARE(Vfd::drawSevenSegment(p, QRectF(0, 0, 400, 100), QStringLiteral("12:34"), kOn,
-                                       kOff, 0),
-                 290.0);
+        QCOMPARE(
+            Vfd::drawSevenSegment(p, QRectF(0, 0, 400, 100), QStringLiteral("12:34"), kOn, kOff, 0),
+            290.0);
     }
     // The text starts at 400 - 290 = 110; nothing left of it but the glow's reach.
     for (int x = 0; x < 106; ++x)
@@ -219,9 +219,9 @@ void TestVfd::spaceDrawsNothing()
     QImage image = blank(200, 100);
     {
         QPainter p(&image);
-        QCOMPARE(Vfd::drawSevenSegment(p, QRectF(0, 0, 200, 100), QStringLiteral(" "), kOn,
-                                       kOff, 0),
-                 28.0);
+        QCOMPARE(
+            Vfd::drawSevenSegment(p, QRectF(0, 0, 200, 100), QStringLiteral(" "), kOn, kOff, 0),
+            28.0);
     }
     QImage untouched = blank(200, 100);
     QCOMPARE(image, untouched);

@@ -120,6 +120,7 @@ private slots:
     void trigLampAbsentWhenDisabled();
     void clipAndRecLamps();
     void scheduleStripShowsToday();
+    void picturesFollowTheirContent();
 };
 
 void TestVfdPanel::dbToPosition_data()
@@ -157,8 +158,7 @@ void TestVfdPanel::layout_data()
     QTest::newRow("520") << 520 << QRectF(14, 11, 196.8, 54) << QRectF(226.8, 11, 279.2, 54)
                          << 492.0;
     QTest::newRow("608") << 608 << QRectF(14, 11, 232, 54) << QRectF(262, 11, 332, 54) << 580.0;
-    QTest::newRow("1000") << 1000 << QRectF(14, 11, 232, 54) << QRectF(262, 11, 724, 54)
-                          << 972.0;
+    QTest::newRow("1000") << 1000 << QRectF(14, 11, 232, 54) << QRectF(262, 11, 724, 54) << 972.0;
 }
 
 void TestVfdPanel::layout()
@@ -434,9 +434,64 @@ void TestVfdPanel::scheduleStripShowsToday()
             expected = Vfd::Cyan;
         else if (i >= 6 && i < 20)
             expected = Vfd::Cyan.darker(150);
-        QVERIFY2(image.pixelColor(centre).rgb() == expected.rgb(),
-                 qPrintable(QStringLiteral("hour %1: %2").arg(i).arg(image.pixelColor(centre).name())));
+        QVERIFY2(
+            image.pixelColor(centre).rgb() == expected.rgb(),
+            qPrintable(QStringLiteral("hour %1: %2").arg(i).arg(image.pixelColor(centre).name())));
     }
+}
+
+void TestVfdPanel::picturesFollowTheirContent()
+{
+    // Parts of the panel are kept as pictures; each must change with what it shows.
+    FakeTime time;
+    QDateTime now = kNow;
+    VfdPanel::Timing timing;
+    timing.wallClock = [&now] { return now; };
+    timing.monotonicMs = [&time] { return time.ms; };
+    timing.runTimers = false;
+    VfdPanel panel(std::move(timing));
+    panel.resize(panel.sizeHint());
+    const VfdPanel::Regions r = VfdPanel::regionsForWidth(panel.width());
+
+    // Top bar of the last digit, a 5: lit, and leaning 8 degrees forward.
+    const double h = 42, t = 0.055 * h;
+    const double x0 = r.timecode.right() - 0.56 * h;
+    const QPoint topBar =
+        QPointF(x0 + 0.28 * h + std::tan(8 * 3.14159265358979323846 / 180) * (h - t),
+                r.timecode.y() + 12 + t)
+            .toPoint();
+    panel.setElapsedMs(5000);
+    QCOMPARE(render(panel).pixelColor(topBar).rgb(), Vfd::Cyan.rgb());
+    panel.setRecording(true);
+    QCOMPARE(render(panel).pixelColor(topBar).rgb(), Vfd::Amber.rgb());
+    panel.setElapsedMs(4000); // a 4 has no top bar
+    QCOMPARE(render(panel).pixelColor(topBar).rgb(), Vfd::AmberDim.rgb());
+
+    const QRect footer = r.footer.toAlignedRect();
+    panel.setFileText(QStringLiteral("first.wav"));
+    const QImage first = render(panel).copy(footer);
+    panel.setFileText(QStringLiteral("second.wav"));
+    QVERIFY(render(panel).copy(footer) != first);
+    panel.setFileText(QStringLiteral("first.wav"));
+    QCOMPARE(render(panel).copy(footer), first);
+
+    // The current hour moves on without any setter.
+    const double a =
+        QFontMetricsF(Vfd::captionFont(8, true)).horizontalAdvance(QStringLiteral("TODAY")) + 8;
+    const double c = (r.schedule.width() - a - 23 * 1.6) / 24;
+    const auto cell = [&](const QImage &image, int hour) {
+        return image
+            .pixelColor(QPointF(r.schedule.x() + a + hour * (c + 1.6) + c / 2, r.schedule.y() + 6.5)
+                            .toPoint())
+            .rgb();
+    };
+    QImage image = render(panel);
+    QCOMPARE(cell(image, 14), Vfd::Cyan.rgb());
+    QCOMPARE(cell(image, 15), Vfd::Cyan.darker(150).rgb());
+    now = now.addSecs(3600);
+    image = render(panel);
+    QCOMPARE(cell(image, 14), Vfd::Cyan.darker(150).rgb());
+    QCOMPARE(cell(image, 15), Vfd::Cyan.rgb());
 }
 
 QTEST_MAIN(TestVfdPanel)

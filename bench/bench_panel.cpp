@@ -1,0 +1,104 @@
+// Front-panel rendering into an image: a full repaint, the meter region alone (what each
+// level update and decay tick costs), the time code at a new second, and a repaint after a
+// resize, which rebuilds the cached artwork.
+#include "panel/vfdpanel.h"
+
+#include <QApplication>
+#include <QImage>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+struct Panel
+{
+    Panel()
+    {
+        VfdPanel::Timing timing;
+        timing.runTimers = false;
+        panel = std::make_unique<VfdPanel>(std::move(timing));
+        panel->resize(panel->sizeHint());
+        panel->setRecording(true);
+        panel->setElapsedMs(3725000);
+        panel->setCodecText(QStringLiteral("mp3 128k stereo"));
+        panel->setSourceText(QStringLiteral("Input device · Built-in audio analog stereo"));
+        panel->setDiskText(QStringLiteral("12d 5h"));
+        panel->setFileText(QStringLiteral("/srv/recordings/2024-05-15_14-00-00.mp3"));
+        panel->setTriggerState(true, false);
+        panel->setLevels(-4, -9);
+        image = QImage(panel->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::black);
+        panel->render(&image); // builds the caches
+    }
+
+    std::unique_ptr<VfdPanel> panel;
+    QImage image;
+};
+
+void BM_FullRepaint(benchmark::State &state)
+{
+    Panel p;
+    for (auto _ : state) {
+        p.panel->render(&p.image);
+        benchmark::DoNotOptimize(p.image.constBits());
+    }
+}
+BENCHMARK(BM_FullRepaint)->Unit(benchmark::kMicrosecond);
+
+void BM_MeterRepaint(benchmark::State &state)
+{
+    Panel p;
+    const QRect meter = p.panel->regions().meter.toAlignedRect();
+    int i = 0;
+    for (auto _ : state) {
+        // Levels move every call, as they do with programme audio.
+        const double level = -30.0 + (i++ % 30);
+        p.panel->setLevels(level, level - 3);
+        p.panel->decayTick();
+        p.panel->render(&p.image, meter.topLeft(), QRegion(meter));
+        benchmark::DoNotOptimize(p.image.constBits());
+    }
+}
+BENCHMARK(BM_MeterRepaint)->Unit(benchmark::kMicrosecond);
+
+void BM_TimecodeRepaint(benchmark::State &state)
+{
+    Panel p;
+    const QRect timecode = p.panel->regions().timecode.toAlignedRect().adjusted(-4, -2, 12, 2);
+    qint64 ms = 3725000;
+    for (auto _ : state) {
+        p.panel->setElapsedMs(ms += 1000);
+        p.panel->render(&p.image, timecode.topLeft(), QRegion(timecode));
+        benchmark::DoNotOptimize(p.image.constBits());
+    }
+}
+BENCHMARK(BM_TimecodeRepaint)->Unit(benchmark::kMicrosecond);
+
+void BM_RepaintAfterResize(benchmark::State &state)
+{
+    Panel p;
+    int width = 620;
+    for (auto _ : state) {
+        width = width == 620 ? 621 : 620;
+        p.panel->resize(width, 158);
+        p.panel->render(&p.image);
+        benchmark::DoNotOptimize(p.image.constBits());
+    }
+}
+BENCHMARK(BM_RepaintAfterResize)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // A benchmark tool, not the shipped program: it needs no display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
