@@ -1,30 +1,405 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="es_ES" sourcelanguage="en">
-<context>
-    <name>QObject</name>
-    <message>
-        <source>Follow system</source>
-        <translation>Según el sistema</translation>
-    </message>
-    <message>
-        <source>Light</source>
-        <translation>Claro</translation>
-    </message>
-    <message>
-        <source>Dark</source>
-        <translation>Oscuro</translation>
-    </message>
-</context>
-<context>
-    <name>main</name>
-    <message>
-        <source>Corvelle</source>
-        <translation>Corvelle</translation>
-    </message>
-    <message>
-        <source>Corvelle is already running.</source>
-        <translation>Corvelle ya se está ejecutando.</translation>
-    </message>
-</context>
+    <context>
+        <name>FfmpegEncoder</name>
+        <message>
+            <source>ffmpeg was not found on this system.</source>
+            <translation>No se encontró ffmpeg en este sistema.</translation>
+        </message>
+        <message>
+            <source>ffmpeg could not be started: %1</source>
+            <translation>No se pudo iniciar ffmpeg: %1</translation>
+        </message>
+        <message>
+            <source>ffmpeg has stopped unexpectedly.</source>
+            <translation>ffmpeg se detuvo de forma inesperada.</translation>
+        </message>
+    </context>
+    <context>
+        <name>LameEncoder</name>
+        <message>
+            <source>This build was compiled without LAME support.</source>
+            <translation>Esta versión se compiló sin soporte para LAME.</translation>
+        </message>
+    </context>
+    <context>
+        <name>MainWindow</name>
+        <message>
+            <source>Saved %1 (%2)</source>
+            <translation>Guardado %1 (%2)</translation>
+        </message>
+        <message>
+            <source>Corvelle started</source>
+            <translation>Corvelle iniciado</translation>
+        </message>
+        <message>
+            <source>Sc&amp;heduler</source>
+            <translation>&amp;Programación</translation>
+        </message>
+        <message>
+            <source>&amp;Archive</source>
+            <translation>&amp;Archivo</translation>
+        </message>
+        <message>
+            <source>&amp;Record</source>
+            <translation>&amp;Grabar</translation>
+        </message>
+        <message>
+            <source>A&amp;uto</source>
+            <translation>A&amp;uto</translation>
+        </message>
+        <message>
+            <source>&amp;Corvelle</source>
+            <translation>&amp;Corvelle</translation>
+        </message>
+        <message>
+            <source>&amp;Settings...</source>
+            <translation>&amp;Ajustes...</translation>
+        </message>
+        <message>
+            <source>Sc&amp;heduler...</source>
+            <translation>&amp;Programación...</translation>
+        </message>
+        <message>
+            <source>&amp;Archive...</source>
+            <translation>&amp;Archivo...</translation>
+        </message>
+        <message>
+            <source>Start/stop &amp;recording</source>
+            <translation>Iniciar/detener la &amp;grabación</translation>
+        </message>
+        <message>
+            <source>E&amp;xit</source>
+            <translation>&amp;Salir</translation>
+        </message>
+        <message>
+            <source>&amp;Help</source>
+            <translation>A&amp;yuda</translation>
+        </message>
+        <message>
+            <source>Check for &amp;Updates...</source>
+            <translation>Buscar &amp;actualizaciones...</translation>
+        </message>
+        <message>
+            <source>&amp;About Corvelle</source>
+            <translation>A&amp;cerca de Corvelle</translation>
+        </message>
+        <message>
+            <source>Trigger: none</source>
+            <translation>Disparador: ninguno</translation>
+        </message>
+        <message>
+            <source>Version %1 - click to check for updates</source>
+            <translation>Versión %1: haga clic para buscar actualizaciones</translation>
+        </message>
+        <message>
+            <source>Ready</source>
+            <translation>Listo</translation>
+        </message>
+        <message>
+            <source>default playback device</source>
+            <translation>dispositivo de reproducción predeterminado</translation>
+        </message>
+        <message>
+            <source>default input device</source>
+            <translation>dispositivo de entrada predeterminado</translation>
+        </message>
+        <message>
+            <source>no stream URL</source>
+            <translation>sin URL de stream</translation>
+        </message>
+        <message>
+            <source>unknown</source>
+            <translation>desconocido</translation>
+        </message>
+        <message>
+            <source>■ &amp;Stop</source>
+            <translation>■ &amp;Detener</translation>
+        </message>
+        <message>
+            <source>● &amp;Record</source>
+            <translation>● &amp;Grabar</translation>
+        </message>
+        <message>
+            <source>Recording</source>
+            <translation>Grabando</translation>
+        </message>
+        <message>
+            <source>Idle</source>
+            <translation>En espera</translation>
+        </message>
+        <message>
+            <source>manual</source>
+            <translation>manual</translation>
+        </message>
+        <message>
+            <source>Schedule updated</source>
+            <translation>Programación actualizada</translation>
+        </message>
+        <message>
+            <source>exit</source>
+            <translation>salida</translation>
+        </message>
+    </context>
+    <context>
+        <name>QObject</name>
+        <message>
+            <source>Follow system</source>
+            <translation>Según el sistema</translation>
+        </message>
+        <message>
+            <source>Light</source>
+            <translation>Claro</translation>
+        </message>
+        <message>
+            <source>Dark</source>
+            <translation>Oscuro</translation>
+        </message>
+    </context>
+    <context>
+        <name>QtAudioCapture</name>
+        <message>
+            <source>(no input device)</source>
+            <translation>(ningún dispositivo de entrada)</translation>
+        </message>
+        <message>
+            <source>No audio input device is available.</source>
+            <translation>No hay ningún dispositivo de entrada de audio disponible.</translation>
+        </message>
+        <message>
+            <source>The device %1 does not accept a usable capture format.</source>
+            <translation>El dispositivo %1 no admite un formato de captura utilizable.</translation>
+        </message>
+        <message>
+            <source>Could not open the audio input device.</source>
+            <translation>No se pudo abrir el dispositivo de entrada de audio.</translation>
+        </message>
+        <message>
+            <source>Audio input error (code %1).</source>
+            <translation>Error de entrada de audio (código %1).</translation>
+        </message>
+    </context>
+    <context>
+        <name>Recorder</name>
+        <message>
+            <source>Shutdown</source>
+            <translation>Cierre</translation>
+        </message>
+        <message>
+            <source>Cannot create the output folder: %1</source>
+            <translation>No se puede crear la carpeta de salida: %1</translation>
+        </message>
+        <message>
+            <source>Recording started</source>
+            <translation>Grabación iniciada</translation>
+        </message>
+        <message>
+            <source>Recording started (%1)</source>
+            <translation>Grabación iniciada (%1)</translation>
+        </message>
+        <message>
+            <source>Recording stopped</source>
+            <translation>Grabación detenida</translation>
+        </message>
+        <message>
+            <source>Recording stopped (%1)</source>
+            <translation>Grabación detenida (%1)</translation>
+        </message>
+        <message>
+            <source>ffmpeg was not found; recording to WAV instead.</source>
+            <translation>No se encontró ffmpeg; se graba en WAV en su lugar.</translation>
+        </message>
+        <message>
+            <source>Cannot start encoding: %1</source>
+            <translation>No se puede iniciar la codificación: %1</translation>
+        </message>
+        <message>
+            <source>Recording %1 - %2</source>
+            <translation>Grabación %1 - %2</translation>
+        </message>
+        <message>
+            <source>split failed</source>
+            <translation>fallo al dividir</translation>
+        </message>
+        <message>
+            <source>Write failed: %1</source>
+            <translation>Error de escritura: %1</translation>
+        </message>
+        <message>
+            <source>no encoder</source>
+            <translation>sin codificador</translation>
+        </message>
+        <message>
+            <source>write error</source>
+            <translation>error de escritura</translation>
+        </message>
+        <message>
+            <source>capture error</source>
+            <translation>error de captura</translation>
+        </message>
+    </context>
+    <context>
+        <name>ScheduleController</name>
+        <message>
+            <source>Scheduler enabled</source>
+            <translation>Programación activada</translation>
+        </message>
+        <message>
+            <source>Scheduler disabled</source>
+            <translation>Programación desactivada</translation>
+        </message>
+        <message>
+            <source>Scheduled block %1 - %2</source>
+            <translation>Bloque programado %1 - %2</translation>
+        </message>
+        <message>
+            <source>scheduler</source>
+            <translation>programación</translation>
+        </message>
+    </context>
+    <context>
+        <name>SchedulerDialog</name>
+        <message>
+            <source>Scheduler</source>
+            <translation>Programación</translation>
+        </message>
+        <message>
+            <source>&lt;b&gt;Hours to record&lt;/b&gt; (hours marked green will be recorded)&lt;br&gt;Drag with the left button to mark, the right button to clear, or press the space bar to toggle the selection.</source>
+            <translation>&lt;b&gt;Horas de grabación&lt;/b&gt; (se graban las horas marcadas en verde)&lt;br&gt;Arrastre con el botón izquierdo para marcar, con el derecho para borrar, o pulse la barra espaciadora para alternar la selección.</translation>
+        </message>
+        <message>
+            <source>Record &amp;always</source>
+            <translation>Grabar &amp;siempre</translation>
+        </message>
+        <message>
+            <source>Clear a&amp;ll</source>
+            <translation>&amp;Borrar todo</translation>
+        </message>
+        <message>
+            <source>&amp;Office hours</source>
+            <translation>Horario de &amp;oficina</translation>
+        </message>
+    </context>
+    <context>
+        <name>StreamCapture</name>
+        <message>
+            <source>Internet stream recording is not available in this version.</source>
+            <translation>La grabación de streams de Internet no está disponible en esta versión.</translation>
+        </message>
+        <message>
+            <source>(no stream address)</source>
+            <translation>(sin dirección de stream)</translation>
+        </message>
+    </context>
+    <context>
+        <name>VfdPanel</name>
+        <message>
+            <source>ELAPSED</source>
+            <translation>TRANSCURRIDO</translation>
+        </message>
+        <message>
+            <source>PEAK LEVEL METER</source>
+            <translation>MEDIDOR DE PICO</translation>
+        </message>
+        <message>
+            <source>dBFS</source>
+            <translation>dBFS</translation>
+        </message>
+        <message>
+            <source>REC</source>
+            <translation>REC</translation>
+        </message>
+        <message>
+            <source>AUTO</source>
+            <translation>AUTO</translation>
+        </message>
+        <message>
+            <source>TRIG</source>
+            <translation>TRIG</translation>
+        </message>
+        <message>
+            <source>CLIP</source>
+            <translation>CLIP</translation>
+        </message>
+        <message>
+            <source>NO CODEC</source>
+            <translation>SIN CÓDEC</translation>
+        </message>
+        <message>
+            <source>TODAY</source>
+            <translation>HOY</translation>
+        </message>
+        <message>
+            <source>DISK %1</source>
+            <translation>DISCO %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>VorbisEncoder</name>
+        <message>
+            <source>This build was compiled without Ogg Vorbis support.</source>
+            <translation>Esta versión se compiló sin soporte para Ogg Vorbis.</translation>
+        </message>
+    </context>
+    <context>
+        <name>WasapiLoopbackCapture</name>
+        <message>
+            <source>(default playback device)</source>
+            <translation>(dispositivo de reproducción predeterminado)</translation>
+        </message>
+    </context>
+    <context>
+        <name>WasapiLoopbackWorker</name>
+        <message>
+            <source>Could not create the audio device enumerator (0x%1).</source>
+            <translation>No se pudo crear el enumerador de dispositivos de audio (0x%1).</translation>
+        </message>
+        <message>
+            <source>No playback device is available for loopback capture.</source>
+            <translation>No hay ningún dispositivo de reproducción disponible para la captura en bucle.</translation>
+        </message>
+        <message>
+            <source>Could not activate the audio client (0x%1).</source>
+            <translation>No se pudo activar el cliente de audio (0x%1).</translation>
+        </message>
+        <message>
+            <source>Could not read the device mix format.</source>
+            <translation>No se pudo leer el formato de mezcla del dispositivo.</translation>
+        </message>
+        <message>
+            <source>Could not initialise loopback capture (0x%1).</source>
+            <translation>No se pudo inicializar la captura en bucle (0x%1).</translation>
+        </message>
+        <message>
+            <source>Could not obtain the capture service.</source>
+            <translation>No se pudo obtener el servicio de captura.</translation>
+        </message>
+        <message>
+            <source>Could not start loopback capture.</source>
+            <translation>No se pudo iniciar la captura en bucle.</translation>
+        </message>
+        <message>
+            <source>Loopback capture ended because the playback device is no longer available.</source>
+            <translation>La captura en bucle terminó porque el dispositivo de reproducción ya no está disponible.</translation>
+        </message>
+    </context>
+    <context>
+        <name>WavEncoder</name>
+        <message>
+            <source>The WAV file has reached its size limit.</source>
+            <translation>El archivo WAV ha alcanzado su tamaño máximo.</translation>
+        </message>
+    </context>
+    <context>
+        <name>main</name>
+        <message>
+            <source>Corvelle</source>
+            <translation>Corvelle</translation>
+        </message>
+        <message>
+            <source>Corvelle is already running.</source>
+            <translation>Corvelle ya se está ejecutando.</translation>
+        </message>
+    </context>
 </TS>

@@ -1,30 +1,405 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR" sourcelanguage="en">
-<context>
-    <name>QObject</name>
-    <message>
-        <source>Follow system</source>
-        <translation>Selon le système</translation>
-    </message>
-    <message>
-        <source>Light</source>
-        <translation>Clair</translation>
-    </message>
-    <message>
-        <source>Dark</source>
-        <translation>Sombre</translation>
-    </message>
-</context>
-<context>
-    <name>main</name>
-    <message>
-        <source>Corvelle</source>
-        <translation>Corvelle</translation>
-    </message>
-    <message>
-        <source>Corvelle is already running.</source>
-        <translation>Corvelle est déjà en cours d’exécution.</translation>
-    </message>
-</context>
+    <context>
+        <name>FfmpegEncoder</name>
+        <message>
+            <source>ffmpeg was not found on this system.</source>
+            <translation>ffmpeg est introuvable sur ce système.</translation>
+        </message>
+        <message>
+            <source>ffmpeg could not be started: %1</source>
+            <translation>Impossible de démarrer ffmpeg : %1</translation>
+        </message>
+        <message>
+            <source>ffmpeg has stopped unexpectedly.</source>
+            <translation>ffmpeg s’est arrêté de façon inattendue.</translation>
+        </message>
+    </context>
+    <context>
+        <name>LameEncoder</name>
+        <message>
+            <source>This build was compiled without LAME support.</source>
+            <translation>Cette version a été compilée sans prise en charge de LAME.</translation>
+        </message>
+    </context>
+    <context>
+        <name>MainWindow</name>
+        <message>
+            <source>Saved %1 (%2)</source>
+            <translation>Enregistré %1 (%2)</translation>
+        </message>
+        <message>
+            <source>Corvelle started</source>
+            <translation>Corvelle démarré</translation>
+        </message>
+        <message>
+            <source>Sc&amp;heduler</source>
+            <translation>&amp;Planning</translation>
+        </message>
+        <message>
+            <source>&amp;Archive</source>
+            <translation>&amp;Archives</translation>
+        </message>
+        <message>
+            <source>&amp;Record</source>
+            <translation>&amp;Enregistrer</translation>
+        </message>
+        <message>
+            <source>A&amp;uto</source>
+            <translation>A&amp;uto</translation>
+        </message>
+        <message>
+            <source>&amp;Corvelle</source>
+            <translation>&amp;Corvelle</translation>
+        </message>
+        <message>
+            <source>&amp;Settings...</source>
+            <translation>&amp;Paramètres...</translation>
+        </message>
+        <message>
+            <source>Sc&amp;heduler...</source>
+            <translation>&amp;Planning...</translation>
+        </message>
+        <message>
+            <source>&amp;Archive...</source>
+            <translation>&amp;Archives...</translation>
+        </message>
+        <message>
+            <source>Start/stop &amp;recording</source>
+            <translation>Démarrer/arrêter l’&amp;enregistrement</translation>
+        </message>
+        <message>
+            <source>E&amp;xit</source>
+            <translation>&amp;Quitter</translation>
+        </message>
+        <message>
+            <source>&amp;Help</source>
+            <translation>&amp;Aide</translation>
+        </message>
+        <message>
+            <source>Check for &amp;Updates...</source>
+            <translation>Rechercher des &amp;mises à jour...</translation>
+        </message>
+        <message>
+            <source>&amp;About Corvelle</source>
+            <translation>À &amp;propos de Corvelle</translation>
+        </message>
+        <message>
+            <source>Trigger: none</source>
+            <translation>Déclencheur : aucun</translation>
+        </message>
+        <message>
+            <source>Version %1 - click to check for updates</source>
+            <translation>Version %1 – cliquez pour rechercher des mises à jour</translation>
+        </message>
+        <message>
+            <source>Ready</source>
+            <translation>Prêt</translation>
+        </message>
+        <message>
+            <source>default playback device</source>
+            <translation>périphérique de lecture par défaut</translation>
+        </message>
+        <message>
+            <source>default input device</source>
+            <translation>périphérique d’entrée par défaut</translation>
+        </message>
+        <message>
+            <source>no stream URL</source>
+            <translation>aucune URL de flux</translation>
+        </message>
+        <message>
+            <source>unknown</source>
+            <translation>inconnu</translation>
+        </message>
+        <message>
+            <source>■ &amp;Stop</source>
+            <translation>■ &amp;Arrêter</translation>
+        </message>
+        <message>
+            <source>● &amp;Record</source>
+            <translation>● &amp;Enregistrer</translation>
+        </message>
+        <message>
+            <source>Recording</source>
+            <translation>Enregistrement en cours</translation>
+        </message>
+        <message>
+            <source>Idle</source>
+            <translation>Inactif</translation>
+        </message>
+        <message>
+            <source>manual</source>
+            <translation>manuel</translation>
+        </message>
+        <message>
+            <source>Schedule updated</source>
+            <translation>Planning mis à jour</translation>
+        </message>
+        <message>
+            <source>exit</source>
+            <translation>sortie</translation>
+        </message>
+    </context>
+    <context>
+        <name>QObject</name>
+        <message>
+            <source>Follow system</source>
+            <translation>Selon le système</translation>
+        </message>
+        <message>
+            <source>Light</source>
+            <translation>Clair</translation>
+        </message>
+        <message>
+            <source>Dark</source>
+            <translation>Sombre</translation>
+        </message>
+    </context>
+    <context>
+        <name>QtAudioCapture</name>
+        <message>
+            <source>(no input device)</source>
+            <translation>(aucun périphérique d’entrée)</translation>
+        </message>
+        <message>
+            <source>No audio input device is available.</source>
+            <translation>Aucun périphérique d’entrée audio n’est disponible.</translation>
+        </message>
+        <message>
+            <source>The device %1 does not accept a usable capture format.</source>
+            <translation>Le périphérique %1 n’accepte aucun format de capture utilisable.</translation>
+        </message>
+        <message>
+            <source>Could not open the audio input device.</source>
+            <translation>Impossible d’ouvrir le périphérique d’entrée audio.</translation>
+        </message>
+        <message>
+            <source>Audio input error (code %1).</source>
+            <translation>Erreur d’entrée audio (code %1).</translation>
+        </message>
+    </context>
+    <context>
+        <name>Recorder</name>
+        <message>
+            <source>Shutdown</source>
+            <translation>Arrêt</translation>
+        </message>
+        <message>
+            <source>Cannot create the output folder: %1</source>
+            <translation>Impossible de créer le dossier de sortie : %1</translation>
+        </message>
+        <message>
+            <source>Recording started</source>
+            <translation>Enregistrement démarré</translation>
+        </message>
+        <message>
+            <source>Recording started (%1)</source>
+            <translation>Enregistrement démarré (%1)</translation>
+        </message>
+        <message>
+            <source>Recording stopped</source>
+            <translation>Enregistrement arrêté</translation>
+        </message>
+        <message>
+            <source>Recording stopped (%1)</source>
+            <translation>Enregistrement arrêté (%1)</translation>
+        </message>
+        <message>
+            <source>ffmpeg was not found; recording to WAV instead.</source>
+            <translation>ffmpeg est introuvable ; enregistrement en WAV à la place.</translation>
+        </message>
+        <message>
+            <source>Cannot start encoding: %1</source>
+            <translation>Impossible de démarrer l’encodage : %1</translation>
+        </message>
+        <message>
+            <source>Recording %1 - %2</source>
+            <translation>Enregistrement %1 - %2</translation>
+        </message>
+        <message>
+            <source>split failed</source>
+            <translation>échec du découpage</translation>
+        </message>
+        <message>
+            <source>Write failed: %1</source>
+            <translation>Échec de l’écriture : %1</translation>
+        </message>
+        <message>
+            <source>no encoder</source>
+            <translation>aucun encodeur</translation>
+        </message>
+        <message>
+            <source>write error</source>
+            <translation>erreur d’écriture</translation>
+        </message>
+        <message>
+            <source>capture error</source>
+            <translation>erreur de capture</translation>
+        </message>
+    </context>
+    <context>
+        <name>ScheduleController</name>
+        <message>
+            <source>Scheduler enabled</source>
+            <translation>Planning activé</translation>
+        </message>
+        <message>
+            <source>Scheduler disabled</source>
+            <translation>Planning désactivé</translation>
+        </message>
+        <message>
+            <source>Scheduled block %1 - %2</source>
+            <translation>Bloc planifié %1 - %2</translation>
+        </message>
+        <message>
+            <source>scheduler</source>
+            <translation>planning</translation>
+        </message>
+    </context>
+    <context>
+        <name>SchedulerDialog</name>
+        <message>
+            <source>Scheduler</source>
+            <translation>Planning</translation>
+        </message>
+        <message>
+            <source>&lt;b&gt;Hours to record&lt;/b&gt; (hours marked green will be recorded)&lt;br&gt;Drag with the left button to mark, the right button to clear, or press the space bar to toggle the selection.</source>
+            <translation>&lt;b&gt;Heures à enregistrer&lt;/b&gt; (les heures en vert seront enregistrées)&lt;br&gt;Faites glisser avec le bouton gauche pour marquer, avec le bouton droit pour effacer, ou appuyez sur la barre d’espace pour inverser la sélection.</translation>
+        </message>
+        <message>
+            <source>Record &amp;always</source>
+            <translation>Enregistrer &amp;toujours</translation>
+        </message>
+        <message>
+            <source>Clear a&amp;ll</source>
+            <translation>&amp;Tout effacer</translation>
+        </message>
+        <message>
+            <source>&amp;Office hours</source>
+            <translation>Heures de &amp;bureau</translation>
+        </message>
+    </context>
+    <context>
+        <name>StreamCapture</name>
+        <message>
+            <source>Internet stream recording is not available in this version.</source>
+            <translation>L’enregistrement de flux Internet n’est pas disponible dans cette version.</translation>
+        </message>
+        <message>
+            <source>(no stream address)</source>
+            <translation>(aucune adresse de flux)</translation>
+        </message>
+    </context>
+    <context>
+        <name>VfdPanel</name>
+        <message>
+            <source>ELAPSED</source>
+            <translation>ÉCOULÉ</translation>
+        </message>
+        <message>
+            <source>PEAK LEVEL METER</source>
+            <translation>CRÊTE-MÈTRE</translation>
+        </message>
+        <message>
+            <source>dBFS</source>
+            <translation>dBFS</translation>
+        </message>
+        <message>
+            <source>REC</source>
+            <translation>REC</translation>
+        </message>
+        <message>
+            <source>AUTO</source>
+            <translation>AUTO</translation>
+        </message>
+        <message>
+            <source>TRIG</source>
+            <translation>DÉCL</translation>
+        </message>
+        <message>
+            <source>CLIP</source>
+            <translation>SAT</translation>
+        </message>
+        <message>
+            <source>NO CODEC</source>
+            <translation>AUCUN CODEC</translation>
+        </message>
+        <message>
+            <source>TODAY</source>
+            <translation>AUJ.</translation>
+        </message>
+        <message>
+            <source>DISK %1</source>
+            <translation>DISQUE %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>VorbisEncoder</name>
+        <message>
+            <source>This build was compiled without Ogg Vorbis support.</source>
+            <translation>Cette version a été compilée sans prise en charge d’Ogg Vorbis.</translation>
+        </message>
+    </context>
+    <context>
+        <name>WasapiLoopbackCapture</name>
+        <message>
+            <source>(default playback device)</source>
+            <translation>(périphérique de lecture par défaut)</translation>
+        </message>
+    </context>
+    <context>
+        <name>WasapiLoopbackWorker</name>
+        <message>
+            <source>Could not create the audio device enumerator (0x%1).</source>
+            <translation>Impossible de créer l’énumérateur de périphériques audio (0x%1).</translation>
+        </message>
+        <message>
+            <source>No playback device is available for loopback capture.</source>
+            <translation>Aucun périphérique de lecture n’est disponible pour la capture en boucle.</translation>
+        </message>
+        <message>
+            <source>Could not activate the audio client (0x%1).</source>
+            <translation>Impossible d’activer le client audio (0x%1).</translation>
+        </message>
+        <message>
+            <source>Could not read the device mix format.</source>
+            <translation>Impossible de lire le format de mixage du périphérique.</translation>
+        </message>
+        <message>
+            <source>Could not initialise loopback capture (0x%1).</source>
+            <translation>Impossible d’initialiser la capture en boucle (0x%1).</translation>
+        </message>
+        <message>
+            <source>Could not obtain the capture service.</source>
+            <translation>Impossible d’obtenir le service de capture.</translation>
+        </message>
+        <message>
+            <source>Could not start loopback capture.</source>
+            <translation>Impossible de démarrer la capture en boucle.</translation>
+        </message>
+        <message>
+            <source>Loopback capture ended because the playback device is no longer available.</source>
+            <translation>La capture en boucle s’est arrêtée car le périphérique de lecture n’est plus disponible.</translation>
+        </message>
+    </context>
+    <context>
+        <name>WavEncoder</name>
+        <message>
+            <source>The WAV file has reached its size limit.</source>
+            <translation>Le fichier WAV a atteint sa taille maximale.</translation>
+        </message>
+    </context>
+    <context>
+        <name>main</name>
+        <message>
+            <source>Corvelle</source>
+            <translation>Corvelle</translation>
+        </message>
+        <message>
+            <source>Corvelle is already running.</source>
+            <translation>Corvelle est déjà en cours d’exécution.</translation>
+        </message>
+    </context>
 </TS>

@@ -1,30 +1,405 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU" sourcelanguage="en">
-<context>
-    <name>QObject</name>
-    <message>
-        <source>Follow system</source>
-        <translation>Как в системе</translation>
-    </message>
-    <message>
-        <source>Light</source>
-        <translation>Светлая</translation>
-    </message>
-    <message>
-        <source>Dark</source>
-        <translation>Тёмная</translation>
-    </message>
-</context>
-<context>
-    <name>main</name>
-    <message>
-        <source>Corvelle</source>
-        <translation>Corvelle</translation>
-    </message>
-    <message>
-        <source>Corvelle is already running.</source>
-        <translation>Corvelle уже запущен.</translation>
-    </message>
-</context>
+    <context>
+        <name>FfmpegEncoder</name>
+        <message>
+            <source>ffmpeg was not found on this system.</source>
+            <translation>ffmpeg не найден в этой системе.</translation>
+        </message>
+        <message>
+            <source>ffmpeg could not be started: %1</source>
+            <translation>Не удалось запустить ffmpeg: %1</translation>
+        </message>
+        <message>
+            <source>ffmpeg has stopped unexpectedly.</source>
+            <translation>ffmpeg неожиданно завершил работу.</translation>
+        </message>
+    </context>
+    <context>
+        <name>LameEncoder</name>
+        <message>
+            <source>This build was compiled without LAME support.</source>
+            <translation>Эта сборка скомпилирована без поддержки LAME.</translation>
+        </message>
+    </context>
+    <context>
+        <name>MainWindow</name>
+        <message>
+            <source>Saved %1 (%2)</source>
+            <translation>Сохранено: %1 (%2)</translation>
+        </message>
+        <message>
+            <source>Corvelle started</source>
+            <translation>Corvelle запущен</translation>
+        </message>
+        <message>
+            <source>Sc&amp;heduler</source>
+            <translation>Рас&amp;писание</translation>
+        </message>
+        <message>
+            <source>&amp;Archive</source>
+            <translation>&amp;Архив</translation>
+        </message>
+        <message>
+            <source>&amp;Record</source>
+            <translation>&amp;Запись</translation>
+        </message>
+        <message>
+            <source>A&amp;uto</source>
+            <translation>А&amp;вто</translation>
+        </message>
+        <message>
+            <source>&amp;Corvelle</source>
+            <translation>&amp;Corvelle</translation>
+        </message>
+        <message>
+            <source>&amp;Settings...</source>
+            <translation>&amp;Настройки...</translation>
+        </message>
+        <message>
+            <source>Sc&amp;heduler...</source>
+            <translation>Рас&amp;писание...</translation>
+        </message>
+        <message>
+            <source>&amp;Archive...</source>
+            <translation>&amp;Архив...</translation>
+        </message>
+        <message>
+            <source>Start/stop &amp;recording</source>
+            <translation>Начать/остановить &amp;запись</translation>
+        </message>
+        <message>
+            <source>E&amp;xit</source>
+            <translation>В&amp;ыход</translation>
+        </message>
+        <message>
+            <source>&amp;Help</source>
+            <translation>&amp;Справка</translation>
+        </message>
+        <message>
+            <source>Check for &amp;Updates...</source>
+            <translation>Проверить &amp;обновления...</translation>
+        </message>
+        <message>
+            <source>&amp;About Corvelle</source>
+            <translation>О &amp;программе Corvelle</translation>
+        </message>
+        <message>
+            <source>Trigger: none</source>
+            <translation>Триггер: нет</translation>
+        </message>
+        <message>
+            <source>Version %1 - click to check for updates</source>
+            <translation>Версия %1 — нажмите, чтобы проверить обновления</translation>
+        </message>
+        <message>
+            <source>Ready</source>
+            <translation>Готово</translation>
+        </message>
+        <message>
+            <source>default playback device</source>
+            <translation>устройство воспроизведения по умолчанию</translation>
+        </message>
+        <message>
+            <source>default input device</source>
+            <translation>устройство ввода по умолчанию</translation>
+        </message>
+        <message>
+            <source>no stream URL</source>
+            <translation>нет адреса потока</translation>
+        </message>
+        <message>
+            <source>unknown</source>
+            <translation>неизвестно</translation>
+        </message>
+        <message>
+            <source>■ &amp;Stop</source>
+            <translation>■ &amp;Стоп</translation>
+        </message>
+        <message>
+            <source>● &amp;Record</source>
+            <translation>● &amp;Запись</translation>
+        </message>
+        <message>
+            <source>Recording</source>
+            <translation>Идёт запись</translation>
+        </message>
+        <message>
+            <source>Idle</source>
+            <translation>Ожидание</translation>
+        </message>
+        <message>
+            <source>manual</source>
+            <translation>вручную</translation>
+        </message>
+        <message>
+            <source>Schedule updated</source>
+            <translation>Расписание обновлено</translation>
+        </message>
+        <message>
+            <source>exit</source>
+            <translation>выход</translation>
+        </message>
+    </context>
+    <context>
+        <name>QObject</name>
+        <message>
+            <source>Follow system</source>
+            <translation>Как в системе</translation>
+        </message>
+        <message>
+            <source>Light</source>
+            <translation>Светлая</translation>
+        </message>
+        <message>
+            <source>Dark</source>
+            <translation>Тёмная</translation>
+        </message>
+    </context>
+    <context>
+        <name>QtAudioCapture</name>
+        <message>
+            <source>(no input device)</source>
+            <translation>(нет устройства ввода)</translation>
+        </message>
+        <message>
+            <source>No audio input device is available.</source>
+            <translation>Нет доступного устройства ввода звука.</translation>
+        </message>
+        <message>
+            <source>The device %1 does not accept a usable capture format.</source>
+            <translation>Устройство %1 не поддерживает пригодный формат записи.</translation>
+        </message>
+        <message>
+            <source>Could not open the audio input device.</source>
+            <translation>Не удалось открыть устройство ввода звука.</translation>
+        </message>
+        <message>
+            <source>Audio input error (code %1).</source>
+            <translation>Ошибка ввода звука (код %1).</translation>
+        </message>
+    </context>
+    <context>
+        <name>Recorder</name>
+        <message>
+            <source>Shutdown</source>
+            <translation>Завершение работы</translation>
+        </message>
+        <message>
+            <source>Cannot create the output folder: %1</source>
+            <translation>Не удаётся создать папку для записей: %1</translation>
+        </message>
+        <message>
+            <source>Recording started</source>
+            <translation>Запись начата</translation>
+        </message>
+        <message>
+            <source>Recording started (%1)</source>
+            <translation>Запись начата (%1)</translation>
+        </message>
+        <message>
+            <source>Recording stopped</source>
+            <translation>Запись остановлена</translation>
+        </message>
+        <message>
+            <source>Recording stopped (%1)</source>
+            <translation>Запись остановлена (%1)</translation>
+        </message>
+        <message>
+            <source>ffmpeg was not found; recording to WAV instead.</source>
+            <translation>ffmpeg не найден; запись ведётся в WAV.</translation>
+        </message>
+        <message>
+            <source>Cannot start encoding: %1</source>
+            <translation>Не удаётся начать кодирование: %1</translation>
+        </message>
+        <message>
+            <source>Recording %1 - %2</source>
+            <translation>Запись %1 – %2</translation>
+        </message>
+        <message>
+            <source>split failed</source>
+            <translation>ошибка разделения</translation>
+        </message>
+        <message>
+            <source>Write failed: %1</source>
+            <translation>Ошибка записи: %1</translation>
+        </message>
+        <message>
+            <source>no encoder</source>
+            <translation>нет кодировщика</translation>
+        </message>
+        <message>
+            <source>write error</source>
+            <translation>ошибка записи</translation>
+        </message>
+        <message>
+            <source>capture error</source>
+            <translation>ошибка захвата</translation>
+        </message>
+    </context>
+    <context>
+        <name>ScheduleController</name>
+        <message>
+            <source>Scheduler enabled</source>
+            <translation>Расписание включено</translation>
+        </message>
+        <message>
+            <source>Scheduler disabled</source>
+            <translation>Расписание выключено</translation>
+        </message>
+        <message>
+            <source>Scheduled block %1 - %2</source>
+            <translation>Запланированный блок %1 – %2</translation>
+        </message>
+        <message>
+            <source>scheduler</source>
+            <translation>расписание</translation>
+        </message>
+    </context>
+    <context>
+        <name>SchedulerDialog</name>
+        <message>
+            <source>Scheduler</source>
+            <translation>Расписание</translation>
+        </message>
+        <message>
+            <source>&lt;b&gt;Hours to record&lt;/b&gt; (hours marked green will be recorded)&lt;br&gt;Drag with the left button to mark, the right button to clear, or press the space bar to toggle the selection.</source>
+            <translation>&lt;b&gt;Часы записи&lt;/b&gt; (отмеченные зелёным часы будут записаны)&lt;br&gt;Перетащите левой кнопкой, чтобы отметить, правой — чтобы снять отметку, или нажмите пробел, чтобы переключить выделение.</translation>
+        </message>
+        <message>
+            <source>Record &amp;always</source>
+            <translation>Записывать &amp;всегда</translation>
+        </message>
+        <message>
+            <source>Clear a&amp;ll</source>
+            <translation>&amp;Очистить всё</translation>
+        </message>
+        <message>
+            <source>&amp;Office hours</source>
+            <translation>&amp;Рабочие часы</translation>
+        </message>
+    </context>
+    <context>
+        <name>StreamCapture</name>
+        <message>
+            <source>Internet stream recording is not available in this version.</source>
+            <translation>Запись интернет-потоков в этой версии недоступна.</translation>
+        </message>
+        <message>
+            <source>(no stream address)</source>
+            <translation>(нет адреса потока)</translation>
+        </message>
+    </context>
+    <context>
+        <name>VfdPanel</name>
+        <message>
+            <source>ELAPSED</source>
+            <translation>ПРОШЛО</translation>
+        </message>
+        <message>
+            <source>PEAK LEVEL METER</source>
+            <translation>ПИКОВЫЙ УРОВЕНЬ</translation>
+        </message>
+        <message>
+            <source>dBFS</source>
+            <translation>dBFS</translation>
+        </message>
+        <message>
+            <source>REC</source>
+            <translation>ЗАП</translation>
+        </message>
+        <message>
+            <source>AUTO</source>
+            <translation>АВТО</translation>
+        </message>
+        <message>
+            <source>TRIG</source>
+            <translation>ТРИГ</translation>
+        </message>
+        <message>
+            <source>CLIP</source>
+            <translation>ПЕРЕГР</translation>
+        </message>
+        <message>
+            <source>NO CODEC</source>
+            <translation>НЕТ КОДЕКА</translation>
+        </message>
+        <message>
+            <source>TODAY</source>
+            <translation>СЕГОДНЯ</translation>
+        </message>
+        <message>
+            <source>DISK %1</source>
+            <translation>ДИСК %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>VorbisEncoder</name>
+        <message>
+            <source>This build was compiled without Ogg Vorbis support.</source>
+            <translation>Эта сборка скомпилирована без поддержки Ogg Vorbis.</translation>
+        </message>
+    </context>
+    <context>
+        <name>WasapiLoopbackCapture</name>
+        <message>
+            <source>(default playback device)</source>
+            <translation>(устройство воспроизведения по умолчанию)</translation>
+        </message>
+    </context>
+    <context>
+        <name>WasapiLoopbackWorker</name>
+        <message>
+            <source>Could not create the audio device enumerator (0x%1).</source>
+            <translation>Не удалось создать перечислитель аудиоустройств (0x%1).</translation>
+        </message>
+        <message>
+            <source>No playback device is available for loopback capture.</source>
+            <translation>Нет устройства воспроизведения для захвата петли.</translation>
+        </message>
+        <message>
+            <source>Could not activate the audio client (0x%1).</source>
+            <translation>Не удалось активировать аудиоклиент (0x%1).</translation>
+        </message>
+        <message>
+            <source>Could not read the device mix format.</source>
+            <translation>Не удалось прочитать формат микширования устройства.</translation>
+        </message>
+        <message>
+            <source>Could not initialise loopback capture (0x%1).</source>
+            <translation>Не удалось инициализировать захват петли (0x%1).</translation>
+        </message>
+        <message>
+            <source>Could not obtain the capture service.</source>
+            <translation>Не удалось получить службу захвата.</translation>
+        </message>
+        <message>
+            <source>Could not start loopback capture.</source>
+            <translation>Не удалось начать захват петли.</translation>
+        </message>
+        <message>
+            <source>Loopback capture ended because the playback device is no longer available.</source>
+            <translation>Захват петли прекращён: устройство воспроизведения больше недоступно.</translation>
+        </message>
+    </context>
+    <context>
+        <name>WavEncoder</name>
+        <message>
+            <source>The WAV file has reached its size limit.</source>
+            <translation>Файл WAV достиг предельного размера.</translation>
+        </message>
+    </context>
+    <context>
+        <name>main</name>
+        <message>
+            <source>Corvelle</source>
+            <translation>Corvelle</translation>
+        </message>
+        <message>
+            <source>Corvelle is already running.</source>
+            <translation>Corvelle уже запущен.</translation>
+        </message>
+    </context>
 </TS>
