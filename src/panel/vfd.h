@@ -15,15 +15,15 @@ class QPainterPath;
 namespace Vfd {
 
 // Each dim colour is the unlit or background counterpart of its bright colour.
-constexpr QColor Background{0x06, 0x08, 0x09};
-constexpr QColor Cyan{0x56, 0xF0, 0xE2};
-constexpr QColor CyanDim{0x12, 0x3A, 0x38};
-constexpr QColor Amber{0xFF, 0xB6, 0x42};
-constexpr QColor AmberDim{0x3E, 0x2C, 0x10};
-constexpr QColor Red{0xFF, 0x48, 0x38};
-constexpr QColor RedDim{0x40, 0x14, 0x12};
-constexpr QColor White{0xE2, 0xF6, 0xF4};
-constexpr QColor WhiteDim{0x2C, 0x38, 0x38};
+inline constexpr QColor Background{0x06, 0x08, 0x09};
+inline constexpr QColor Cyan{0x56, 0xF0, 0xE2};
+inline constexpr QColor CyanDim{0x12, 0x3A, 0x38};
+inline constexpr QColor Amber{0xFF, 0xB6, 0x42};
+inline constexpr QColor AmberDim{0x3E, 0x2C, 0x10};
+inline constexpr QColor Red{0xFF, 0x48, 0x38};
+inline constexpr QColor RedDim{0x40, 0x14, 0x12};
+inline constexpr QColor White{0xE2, 0xF6, 0xF4};
+inline constexpr QColor WhiteDim{0x2C, 0x38, 0x38};
 
 // Width that drawSevenSegment uses for text at this height; 0 for an empty text.
 double sevenSegmentWidth(const QString &text, double height);

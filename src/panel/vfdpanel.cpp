@@ -106,7 +106,7 @@ constexpr double kSkewDegrees = 8.0;
 const double kLean = std::tan(kSkewDegrees * 3.14159265358979323846 / 180.0);
 // The blink and CLIP give the lamp row a few states that come back again and again.
 constexpr size_t kIndicatorPictures = 4;
-constexpr int kDigitSprites = 160;
+constexpr int kDigitSprites = 256;
 
 // A picture painted once, drawn at a place that falls on whole device pixels.
 struct Sprite
@@ -160,6 +160,7 @@ struct VfdPanel::Cache
     std::array<std::array<Sprite, kMeterSegments + 1>, 2> runs;
     std::array<std::array<Sprite, kMeterSegments>, 2> holds;
     QHash<quint64, Sprite> digits;
+    double digitHeight = 0;
     std::deque<RegionPicture> indicators; // most recent first
     RegionPicture strip;
     RegionPicture footer;
@@ -565,16 +566,26 @@ void VfdPanel::paintTimecode(QPainter &painter, const QRectF &r) const
                              .arg(ms / 3600000, 2, 10, QLatin1Char(' '))
                              .arg((ms / 60000) % 60, 2, 10, QLatin1Char('0'))
                              .arg((ms / 1000) % 60, 2, 10, QLatin1Char('0'));
-    const QRectF box(r.x(), r.y() + 12, r.width(), r.height() - 12);
+    // A recording that runs for months needs more hour digits than the region holds: they
+    // shrink to fit (bottom edge kept) instead of running off the panel and out of the area
+    // that the time code repaints.
+    double h = r.height() - 12;
+    const double natural = Vfd::sevenSegmentWidth(text, h);
+    if (natural > r.width())
+        h *= r.width() / natural;
+    const QRectF box(r.x(), r.bottom() - h, r.width(), h);
     const QColor on = m_recording ? Vfd::Amber : Vfd::Cyan;
     const QColor off = m_recording ? Vfd::AmberDim : Vfd::CyanDim;
 
     // Cell by cell, each into its own place: the same picture as one drawSevenSegment call
     // over the whole text (the shear pivots on the bottom edge), but each glowing digit is
     // painted once per place and colour and blitted afterwards.
-    const double h = box.height();
     double x = box.right() - Vfd::sevenSegmentWidth(text, h);
     auto &digits = m_cache->digits;
+    if (m_cache->digitHeight != h) {
+        digits.clear();
+        m_cache->digitHeight = h;
+    }
     for (const QChar c : text) {
         const double cell = Vfd::sevenSegmentWidth(QString(c), h);
         if (c != u' ') {

@@ -121,6 +121,8 @@ private slots:
     void clipAndRecLamps();
     void scheduleStripShowsToday();
     void picturesFollowTheirContent();
+    void longRecordingStaysInsideTheTimecode_data();
+    void longRecordingStaysInsideTheTimecode();
 };
 
 void TestVfdPanel::dbToPosition_data()
@@ -492,6 +494,37 @@ void TestVfdPanel::picturesFollowTheirContent()
     image = render(panel);
     QCOMPARE(cell(image, 14), Vfd::Cyan.darker(150).rgb());
     QCOMPARE(cell(image, 15), Vfd::Cyan.rgb());
+}
+
+void TestVfdPanel::longRecordingStaysInsideTheTimecode_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<qint64>("hours");
+    QTest::newRow("100 h at 520") << 520 << qint64(100);
+    QTest::newRow("1000 h at 620") << 620 << qint64(1000);
+    QTest::newRow("100000 h at 620") << 620 << qint64(100000);
+}
+
+void TestVfdPanel::longRecordingStaysInsideTheTimecode()
+{
+    // Recordings run for months; the hours must stay where the time code repaints.
+    QFETCH(int, width);
+    QFETCH(qint64, hours);
+    FakeTime time;
+    auto panel = makePanel(time);
+    panel->resize(width, 158);
+    panel->setRecording(true);
+    const QImage rest = render(*panel);
+    panel->setElapsedMs(hours * 3600000 + 59000);
+    const QImage image = render(*panel);
+    const QRect r = VfdPanel::regionsForWidth(width).timecode.toAlignedRect();
+    const QRect outside(0, r.top() + 12, r.left() - 4, r.height() - 12);
+    QCOMPARE(image.copy(outside), rest.copy(outside));
+    // The leading digit is a lit 1 near the region's left edge.
+    bool litNearLeft = false;
+    for (int x = r.left(); x < r.left() + 30 && !litNearLeft; ++x)
+        litNearLeft = image.pixelColor(x, r.bottom() - 10).rgb() == Vfd::Amber.rgb();
+    QVERIFY(litNearLeft);
 }
 
 QTEST_MAIN(TestVfdPanel)
