@@ -23,7 +23,9 @@
 namespace {
 
 constexpr double kScaleTicks[] = {-40, -30, -20, -15, -10, -7, -5, -3, -1, 0};
-constexpr const char *kScaleLabels[] = {"\u221E", "30", "20", "15", "10", "7", "5", "3", "1", "0"};
+// UTF-8; the first is the infinity sign.
+constexpr const char *kScaleLabels[] = {
+    "\xE2\x88\x9E", "30", "20", "15", "10", "7", "5", "3", "1", "0"};
 constexpr int kScaleCount = int(std::size(kScaleTicks));
 
 constexpr int kMeterSegments = 28;
@@ -41,7 +43,7 @@ const QColor kLampOffText(0x34, 0x40, 0x42);
 const QColor kFrame(0x26, 0x2E, 0x30);
 const QColor kHourLabel(0x34, 0x48, 0x48);
 
-// Meter rows and label band inside the meter region.
+// Meter rows inside the meter region.
 QRectF leftRow(const QRectF &r)
 {
     return {r.x() + 13, r.y() + 12, r.width() - 13, 9};
