@@ -89,6 +89,15 @@ int holdIndex(double hold)
     return std::clamp(index, 0, kMeterSegments - 1);
 }
 
+int litSegments(double level)
+{
+    const double p = VfdPanel::dbToPosition(level);
+    int lit = 0;
+    while (lit < kMeterSegments && p >= double(lit + 1) / kMeterSegments)
+        ++lit;
+    return lit;
+}
+
 QPainterPath rectPath(const QRectF &rect)
 {
     QPainterPath path;
@@ -302,6 +311,22 @@ void VfdPanel::setLevels(double left, double right)
         m_holdRight = std::max(m_holdRight, right);
         m_holdRaisedAt = nowMs();
     }
+    updateMeter();
+}
+
+VfdPanel::MeterState VfdPanel::meterState() const
+{
+    return {litSegments(m_peakLeft), holdIndex(m_holdLeft), litSegments(m_peakRight), holdIndex(m_holdRight)};
+}
+
+void VfdPanel::updateMeter()
+{
+    // The meter shows whole segments: a change that lights or darkens none would repaint the
+    // same pixels, and the levels arrive 50 times a second for as long as the program runs.
+    const MeterState state = meterState();
+    if (state == m_meterRequested)
+        return;
+    m_meterRequested = state;
     update(m_regions.meter.toAlignedRect());
 }
 
@@ -364,6 +389,7 @@ void VfdPanel::setTriggerState(bool enabled, bool active)
 void VfdPanel::resetLevels()
 {
     m_peakLeft = m_peakRight = m_holdLeft = m_holdRight = kFloorDb;
+    m_meterRequested = meterState();
     update();
 }
 
@@ -384,7 +410,7 @@ void VfdPanel::decayTick()
         fall(m_holdRight, kHoldFallDb);
     }
     if (changed)
-        update(m_regions.meter.toAlignedRect());
+        updateMeter();
 }
 
 void VfdPanel::blinkTick()
@@ -625,10 +651,7 @@ void VfdPanel::paintMeterRow(QPainter &painter, const QRectF &row, double level,
     Cache &cache = *m_cache;
     const int rowIndex = row.y() > leftRow(m_regions.meter).y() ? 1 : 0;
     const double s = segmentWidth(row);
-    const double p = dbToPosition(level);
-    int lit = 0;
-    while (lit < kMeterSegments && p >= double(lit + 1) / kMeterSegments)
-        ++lit;
+    const int lit = litSegments(level);
     const int holdAt = holdIndex(hold);
     const auto refillDim = [&](int i) {
         painter.save();

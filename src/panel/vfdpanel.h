@@ -116,6 +116,23 @@ private:
     Regions m_regions;
 
     qint64 m_elapsedMs = 0;
+    // What the meter shows: lit segments and hold marker per row (-1: none).
+    struct MeterState
+    {
+        int litLeft = 0;
+        int holdLeft = -1;
+        int litRight = 0;
+        int holdRight = -1;
+        bool operator==(const MeterState &o) const
+        {
+            return litLeft == o.litLeft && holdLeft == o.holdLeft && litRight == o.litRight &&
+                   holdRight == o.holdRight;
+        }
+    };
+    MeterState meterState() const;
+    void updateMeter();
+
+    MeterState m_meterRequested;
     double m_peakLeft = kFloorDb;
     double m_peakRight = kFloorDb;
     double m_holdLeft = kFloorDb;

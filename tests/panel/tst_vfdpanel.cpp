@@ -346,6 +346,12 @@ void TestVfdPanel::updatesStayInTheirRegions()
     QCOMPARE(panel->elapsedMs(), 0);
 
     QCOMPARE(repainted([&] { panel->setLevels(-6, -6); }), meter);
+    // Levels that light and darken no segment leave the pixels as they are: no repaint.
+    QCOMPARE(repainted([&] { panel->setLevels(-6, -6); }), nothing);
+    QCOMPARE(repainted([&] { panel->setLevels(-40, -40); }), nothing);
+    QCOMPARE(repainted([&] { panel->setLevels(-1, -40); }), meter);
+    QCOMPARE(repainted([&] { panel->resetLevels(); }), everything);
+    QCOMPARE(repainted([&] { panel->setLevels(-6, -6); }), meter);
     QCOMPARE(repainted([&] { panel->decayTick(); }), meter);
     QCOMPARE(repainted([&] { panel->resetLevels(); }), everything);
     QCOMPARE(repainted([&] { panel->decayTick(); }), nothing);
