@@ -31,7 +31,9 @@ constexpr int kMaxLogLines = 500;
 const char kSideButtonStyle[] = "QPushButton {  padding: 6px 14px;  border: 1px solid #3a4a4c;  border-radius: 4px;"
                                 "  background: #172224;  color: #9fe8e0;  font-weight: 600;}"
                                 "QPushButton:hover  { background: #1f2e30; border-color: #56f0e2; }"
-                                "QPushButton:pressed{ background: #0f1819; }";
+                                "QPushButton:pressed{ background: #0f1819; }"
+                                // Shows that an entry is not available (yet) rather than inert.
+                                "QPushButton:disabled { color: #4d6466; border-color: #2a3436; }";
 const char kStopButtonStyle[] = "QPushButton {  padding: 6px 18px;  border: 1px solid #d0403a;  border-radius: 4px;"
                                 "  background: #4a1512;  color: #ff8a80;  font-weight: 700;}"
                                 "QPushButton:hover  { background: #5e1a16; border-color: #ff4838; }"
