@@ -72,8 +72,9 @@ private:
                     const QString &log);
     qint64 lockOwner() const;
     // Live processes carrying this test's tag in their environment: whatever we started,
-    // directly or through a restart.
-    QList<qint64> taggedProcesses() const;
+    // directly or through a restart (and their children, such as an encoder), or only those
+    // running `program`.
+    QList<qint64> taggedProcesses(const QString &program = QString()) const;
     void writeSettings(bool restartOnCrash);
     QString startXServer();
 
@@ -149,8 +150,9 @@ qint64 ProcessGuardTest::lockOwner() const
     return content.split('\n').value(0).toLongLong();
 }
 
-QList<qint64> ProcessGuardTest::taggedProcesses() const
+QList<qint64> ProcessGuardTest::taggedProcesses(const QString &program) const
 {
+    const QString wanted = program.isEmpty() ? QString() : QFileInfo(program).canonicalFilePath();
     const QByteArray needle = "CORVELLE_TEST_TAG=" + m_tag.toLatin1();
     QList<qint64> pids;
     const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
@@ -160,8 +162,12 @@ QList<qint64> ProcessGuardTest::taggedProcesses() const
         if (!ok || pid == ::getpid() || isZombieOrGone(pid))
             continue;
         const QByteArray env = readAll(QStringLiteral("/proc/%1/environ").arg(pid));
-        if (env.split('\0').contains(needle))
-            pids << pid;
+        if (!env.split('\0').contains(needle))
+            continue;
+        if (!wanted.isEmpty() &&
+            QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).canonicalFilePath() != wanted)
+            continue;
+        pids << pid;
     }
     return pids;
 }
@@ -285,7 +291,8 @@ void ProcessGuardTest::programRestartsAfterFatalSignal()
     QCOMPARE(first->exitCode(), sig + 128);
 
     // Any restart was started before the crashing process ended, so it exists by now.
-    const QList<qint64> restarted = taggedProcesses();
+    // (The program may also have left an encoder behind: only copies of itself count.)
+    const QList<qint64> restarted = taggedProcesses(kProgram);
     if (!restart) {
         QVERIFY2(restarted.isEmpty(), "a process was started although restart is off");
         return;
@@ -311,13 +318,13 @@ void ProcessGuardTest::restartedCopyIsGuardedToo()
     QCOMPARE(::kill(pid_t(first->processId()), SIGSEGV), 0);
     QVERIFY(first->waitForFinished(10000));
 
-    QCOMPARE(taggedProcesses().size(), 1);
-    const qint64 second = taggedProcesses().first();
+    QCOMPARE(taggedProcesses(kProgram).size(), 1);
+    const qint64 second = taggedProcesses(kProgram).first();
     QTRY_COMPARE_WITH_TIMEOUT(lockOwner(), second, 10000);
 
     QCOMPARE(::kill(pid_t(second), SIGSEGV), 0);
-    QTRY_VERIFY_WITH_TIMEOUT(lockOwner() != second && taggedProcesses().size() == 1, 10000);
-    const qint64 third = taggedProcesses().first();
+    QTRY_VERIFY_WITH_TIMEOUT(lockOwner() != second && taggedProcesses(kProgram).size() == 1, 10000);
+    const qint64 third = taggedProcesses(kProgram).first();
     QVERIFY(third != second);
     QTRY_COMPARE_WITH_TIMEOUT(lockOwner(), third, 10000);
 }
