@@ -1,0 +1,3 @@
+target_sources(corvelle_core PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/archivedialog.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/archivedialog.h)
