@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QDateTime>
+#include <QIcon>
 #include <QList>
 #include <QPointer>
 #include <QSortFilterProxyModel>
@@ -72,6 +73,8 @@ private:
 
     QPointer<ArchiveIndex> m_index;
     QList<RecordInfo> m_records;
+    QIcon m_recordingIcon;
+    QIcon m_audioIcon;
     // Local-time conversions cost a time-zone lookup each: made once per reload, on demand.
     mutable std::vector<Keys> m_keys;
     mutable bool m_keysValid = false;

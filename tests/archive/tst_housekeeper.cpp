@@ -1,0 +1,292 @@
+#include "archive/housekeeper.h"
+
+#include "app/appsettings.h"
+#include "archive/archiveindex.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+// Mid-June: no change of daylight saving time in the 30 days before.
+const QDateTime kNow(QDate(2026, 6, 15), QTime(12, 0));
+
+QString nameFor(const QDateTime &start)
+{
+    return start.toString(QStringLiteral("yyyyMMdd-HHmmss")) + QStringLiteral(".mp3");
+}
+
+bool touch(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write("recording") == 9;
+}
+
+QStringList fileNames(const ArchiveIndex &index)
+{
+    QStringList names;
+    for (const RecordInfo &r : index.records())
+        names << r.fileName;
+    return names;
+}
+
+} // namespace
+
+class TestHousekeeper : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void retention_data();
+    void retention();
+    void invalidStartAndInProgressKept();
+    void undeletableKeptAndNotCounted();
+    void threeDeletionsOneLineOneSave();
+    void currentFileSpared();
+    void firstPassAfterFiveSecondsThenHourly();
+
+private:
+    QString makeFile(const QDateTime &start);
+    std::unique_ptr<Housekeeper> housekeeper(Housekeeper::CurrentFile current = {});
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ArchiveIndex> m_index;
+};
+
+void TestHousekeeper::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_index = std::make_unique<ArchiveIndex>();
+    AppSettings *s = AppSettings::instance();
+    s->housekeepingEnabled = true;
+    s->housekeepingDays = 30;
+}
+
+void TestHousekeeper::cleanup()
+{
+    m_index.reset();
+    m_dir.reset();
+}
+
+QString TestHousekeeper::makeFile(const QDateTime &start)
+{
+    const QString path = m_dir->filePath(nameFor(start));
+    return touch(path) ? path : QString();
+}
+
+std::unique_ptr<Housekeeper> TestHousekeeper::housekeeper(Housekeeper::CurrentFile current)
+{
+    return std::make_unique<Housekeeper>(
+        m_index.get(), nullptr, [] { return kNow; }, std::move(current));
+}
+
+void TestHousekeeper::retention_data()
+{
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<int>("days");
+    QTest::addColumn<int>("daysBack");
+    QTest::addColumn<int>("secondsBack");
+    QTest::addColumn<bool>("deleted");
+
+    QTest::newRow("30 days and a minute") << true << 30 << 30 << 60 << true;
+    QTest::newRow("30 days and a second") << true << 30 << 30 << 1 << true;
+    QTest::newRow("exactly 30 days") << true << 30 << 30 << 0 << false;
+    QTest::newRow("29 days 23 hours") << true << 30 << 29 << 23 * 3600 << false;
+    QTest::newRow("one day, just past") << true << 1 << 1 << 1 << true;
+    QTest::newRow("days 0") << true << 0 << 400 << 0 << false;
+    QTest::newRow("days negative") << true << -5 << 400 << 0 << false;
+    QTest::newRow("disabled") << false << 30 << 400 << 0 << false;
+}
+
+void TestHousekeeper::retention()
+{
+    QFETCH(bool, enabled);
+    QFETCH(int, days);
+    QFETCH(int, daysBack);
+    QFETCH(int, secondsBack);
+    QFETCH(bool, deleted);
+
+    AppSettings::instance()->housekeepingEnabled = enabled;
+    AppSettings::instance()->housekeepingDays = days;
+    const QString old = makeFile(kNow.addDays(-daysBack).addSecs(-secondsBack));
+    const QString fresh = makeFile(kNow.addSecs(-3600));
+    QVERIFY(!old.isEmpty() && !fresh.isEmpty());
+    m_index->setFolder(m_dir->path());
+    QCOMPARE(m_index->records().size(), 2);
+
+    auto keeper = housekeeper();
+    QSignalSpy log(keeper.get(), &Housekeeper::logMessage);
+    keeper->runNow();
+
+    QCOMPARE(QFileInfo::exists(old), !deleted);
+    QVERIFY(QFileInfo::exists(fresh));
+    QCOMPARE(m_index->records().size(), deleted ? 1 : 2);
+    QCOMPARE(m_index->records().constLast().path, fresh);
+    QCOMPARE(log.size(), deleted ? 1 : 0);
+    if (deleted)
+        QCOMPARE(log.at(0).at(0).toString(), QStringLiteral("Deleted 1 old recording(s)"));
+}
+
+void TestHousekeeper::invalidStartAndInProgressKept()
+{
+    m_index->setFolder(m_dir->path());
+    const QString unknown = m_dir->filePath(QStringLiteral("news.mp3"));
+    const QString writing = makeFile(kNow.addDays(-100));
+    QVERIFY(touch(unknown) && !writing.isEmpty());
+
+    RecordInfo r;
+    r.fileName = QStringLiteral("news.mp3");
+    r.path = unknown;
+    m_index->addOrUpdate(r);
+    r.fileName = QFileInfo(writing).fileName();
+    r.path = writing;
+    r.start = kNow.addDays(-100);
+    r.inProgress = true;
+    m_index->addOrUpdate(r);
+
+    auto keeper = housekeeper();
+    QSignalSpy log(keeper.get(), &Housekeeper::logMessage);
+    QSignalSpy changed(m_index.get(), &ArchiveIndex::changed);
+    keeper->runNow();
+    QVERIFY(QFileInfo::exists(unknown));
+    QVERIFY(QFileInfo::exists(writing));
+    QCOMPARE(m_index->records().size(), 2);
+    QCOMPARE(log.size(), 0);
+    QCOMPARE(changed.size(), 0); // nothing deleted: no rescan
+}
+
+void TestHousekeeper::undeletableKeptAndNotCounted()
+{
+    // Root may delete read-only files: a non-empty directory named like a recording cannot be
+    // removed as a file by anyone.
+    const QDateTime oldStart = kNow.addDays(-60);
+    const QString stuck = m_dir->filePath(nameFor(oldStart));
+    QVERIFY(QDir().mkpath(stuck));
+    QVERIFY(touch(stuck + QStringLiteral("/inside")));
+    const QString old = makeFile(kNow.addDays(-50));
+    QVERIFY(!old.isEmpty());
+    m_index->setFolder(m_dir->path());
+    QCOMPARE(fileNames(*m_index), QStringList{QFileInfo(old).fileName()});
+
+    RecordInfo r;
+    r.fileName = QFileInfo(stuck).fileName();
+    r.path = stuck;
+    r.start = oldStart;
+    r.durationMs = 3600000;
+    m_index->addOrUpdate(r);
+
+    auto keeper = housekeeper();
+    QSignalSpy log(keeper.get(), &Housekeeper::logMessage);
+    QStringList afterRemoval;
+    bool seen = false;
+    connect(m_index.get(), &ArchiveIndex::changed, keeper.get(), [&] {
+        if (!seen)
+            afterRemoval = fileNames(*m_index);
+        seen = true;
+    });
+    keeper->runNow();
+    QVERIFY(QFileInfo(stuck).isDir());
+    QVERIFY(!QFileInfo::exists(old));
+    QCOMPARE(afterRemoval, QStringList{r.fileName});
+    QCOMPARE(log.size(), 1);
+    QCOMPARE(log.at(0).at(0).toString(), QStringLiteral("Deleted 1 old recording(s)"));
+
+    // Alone, it is tried again, stays listed, and nothing is logged.
+    m_index->addOrUpdate(r);
+    keeper->runNow();
+    QCOMPARE(fileNames(*m_index), QStringList{r.fileName});
+    QCOMPARE(log.size(), 1);
+}
+
+void TestHousekeeper::threeDeletionsOneLineOneSave()
+{
+    QStringList old;
+    for (int days : {31, 45, 400})
+        old << makeFile(kNow.addDays(-days));
+    const QString fresh = makeFile(kNow.addDays(-2));
+    m_index->setFolder(m_dir->path());
+    QCOMPARE(m_index->records().size(), 4);
+
+    auto keeper = housekeeper();
+    QSignalSpy log(keeper.get(), &Housekeeper::logMessage);
+    QSignalSpy changed(m_index.get(), &ArchiveIndex::changed);
+    keeper->runNow();
+
+    for (const QString &path : old)
+        QVERIFY2(!QFileInfo::exists(path), qPrintable(path));
+    QCOMPARE(log.size(), 1);
+    QCOMPARE(log.at(0).at(0).toString(), QStringLiteral("Deleted 3 old recording(s)"));
+    // One for the removal (with its single save of records.json), one for the rescan.
+    QCOMPARE(changed.size(), 2);
+    QCOMPARE(fileNames(*m_index), QStringList{QFileInfo(fresh).fileName()});
+
+    QFile json(m_index->indexPath());
+    QVERIFY(json.open(QIODevice::ReadOnly));
+    const QJsonArray saved = QJsonDocument::fromJson(json.readAll()).array();
+    QCOMPARE(saved.size(), 1);
+    QCOMPARE(saved.at(0).toObject().value(QStringLiteral("file")).toString(),
+             QFileInfo(fresh).fileName());
+}
+
+void TestHousekeeper::currentFileSpared()
+{
+    const QString writing = makeFile(kNow.addDays(-40));
+    const QString old = makeFile(kNow.addDays(-41));
+    m_index->setFolder(m_dir->path());
+    QCOMPARE(m_index->records().size(), 2);
+
+    // Spelled differently from the index's path: the same file all the same.
+    const QString spelled = m_dir->path() + QStringLiteral("/./") + QFileInfo(writing).fileName();
+    auto keeper = housekeeper([spelled] { return spelled; });
+    QSignalSpy log(keeper.get(), &Housekeeper::logMessage);
+    keeper->runNow();
+    QVERIFY(QFileInfo::exists(writing));
+    QVERIFY(!QFileInfo::exists(old));
+    QCOMPARE(fileNames(*m_index), QStringList{QFileInfo(writing).fileName()});
+    QCOMPARE(log.size(), 1);
+
+    // Once the recorder has moved on, the file ages out like any other.
+    keeper->setCurrentFile([] { return QString(); });
+    keeper->runNow();
+    QVERIFY(!QFileInfo::exists(writing));
+    QCOMPARE(log.size(), 2);
+}
+
+void TestHousekeeper::firstPassAfterFiveSecondsThenHourly()
+{
+    const QString old = makeFile(kNow.addDays(-90));
+    m_index->setFolder(m_dir->path());
+
+    QElapsedTimer elapsed;
+    elapsed.start();
+    auto keeper = housekeeper();
+    QSignalSpy log(keeper.get(), &Housekeeper::logMessage);
+    QCoreApplication::processEvents();
+    QVERIFY(QFileInfo::exists(old));
+    QVERIFY(log.wait(15000));
+    QVERIFY2(elapsed.elapsed() >= 4500, qPrintable(QString::number(elapsed.elapsed())));
+    QVERIFY(!QFileInfo::exists(old));
+
+    const QList<QTimer *> timers = keeper->findChildren<QTimer *>();
+    QVERIFY(std::any_of(timers.cbegin(), timers.cend(), [](const QTimer *t) {
+        return t->isActive() && t->interval() == 3600000 && !t->isSingleShot();
+    }));
+}
+
+QTEST_MAIN(TestHousekeeper)
+#include "tst_housekeeper.moc"
