@@ -18,7 +18,9 @@
 #include <QVBoxLayout>
 
 #include "app/appsettings.h"
+#include "archive/archivedialog.h"
 #include "archive/archiveindex.h"
+#include "archive/housekeeper.h"
 #include "panel/vfd.h"
 #include "panel/vfdpanel.h"
 #include "scheduling/schedulecontroller.h"
@@ -75,6 +77,9 @@ MainWindow::MainWindow(Options options, QWidget *parent) : QMainWindow(parent), 
     recorderOptions.clock = m_options.clock;
     m_recorder = new Recorder(m_index, recorderOptions, this);
     m_scheduleController = new ScheduleController(m_recorder, this, m_options.clock);
+    // Retention never deletes the file that is being written.
+    m_housekeeper = new Housekeeper(m_index, this, m_options.clock,
+                                    [this] { return m_recorder ? m_recorder->currentFile() : QString(); });
 
     buildUi();
     buildMenus();
@@ -92,6 +97,7 @@ MainWindow::MainWindow(Options options, QWidget *parent) : QMainWindow(parent), 
                       .arg(info.fileName, QLocale().formattedDataSize(info.bytes, 2, QLocale::DataSizeIecFormat)));
     });
     connect(m_scheduleController, &ScheduleController::logMessage, this, &MainWindow::appendLog);
+    connect(m_housekeeper, &Housekeeper::logMessage, this, &MainWindow::appendLog);
 
     m_statusTimer = new QTimer(this);
     m_statusTimer->setInterval(30000);
@@ -139,8 +145,6 @@ void MainWindow::buildUi()
     row->addWidget(m_autoCheck);
     row->addStretch(1);
     layout->addLayout(row, 0);
-    // The archive browser comes with a later version of this window.
-    m_archiveButton->setEnabled(false);
     connect(m_schedulerButton, &QPushButton::clicked, this, &MainWindow::openScheduler);
     connect(m_archiveButton, &QPushButton::clicked, this, &MainWindow::openArchive);
     connect(m_recordButton, &QPushButton::clicked, this, &MainWindow::toggleRecording);
@@ -171,7 +175,7 @@ void MainWindow::buildMenus()
     QMenu *app = menuBar()->addMenu(tr("&Corvelle"));
     QAction *settings = app->addAction(tr("&Settings..."), this, &MainWindow::openSettings);
     app->addAction(tr("Sc&heduler..."), this, &MainWindow::openScheduler);
-    QAction *archive = app->addAction(tr("&Archive..."), this, &MainWindow::openArchive);
+    app->addAction(tr("&Archive..."), this, &MainWindow::openArchive);
     app->addSeparator();
     app->addAction(tr("Start/stop &recording"), this, &MainWindow::toggleRecording);
     app->addSeparator();
@@ -185,7 +189,7 @@ void MainWindow::buildMenus()
     help->addSeparator();
     QAction *about = help->addAction(tr("&About Corvelle"));
     // Their dialogs come with later versions of this window: present, but inert until then.
-    for (QAction *pending : {settings, archive, updates, about})
+    for (QAction *pending : {settings, updates, about})
         pending->setEnabled(false);
 }
 
@@ -338,7 +342,8 @@ void MainWindow::openSettings()
 
 void MainWindow::openArchive()
 {
-    // The archive browser comes with a later version of this window.
+    ArchiveDialog dialog(m_index, this, m_options.clock);
+    dialog.exec();
 }
 
 void MainWindow::openScheduler()

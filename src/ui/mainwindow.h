@@ -10,6 +10,7 @@
 #include "recording/recorder.h"
 
 class ArchiveIndex;
+class Housekeeper;
 class QCheckBox;
 class QLabel;
 class QListWidget;
@@ -71,6 +72,7 @@ private:
     ArchiveIndex *m_index = nullptr;
     Recorder *m_recorder = nullptr;
     ScheduleController *m_scheduleController = nullptr;
+    Housekeeper *m_housekeeper = nullptr;
     VfdPanel *m_panel = nullptr;
     QListWidget *m_logList = nullptr;
     QPushButton *m_schedulerButton = nullptr;

@@ -5,10 +5,16 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QFileInfo>
+#include <QApplication>
 
 #include <memory>
 
 #include "app/appsettings.h"
+#include "archive/archivedialog.h"
+#include "archive/archiveindex.h"
+#include "archive/housekeeper.h"
 #include "pulsefixture.h"
 #include "recording/recorder.h"
 #include "ui/mainwindow.h"
@@ -30,6 +36,8 @@ private slots:
     void recordButtonTogglesARealRecording();
     void autoBoxFollowsSettingsWithoutSaving();
     void defaultSettingsStartRecordingFromTheSchedule();
+    void retentionSparesTheFileBeingRecorded();
+    void archiveButtonOpensTheBrowser();
 
 private:
     QStringList logLines(const MainWindow &w) const;
@@ -206,6 +214,50 @@ void MainWindowTest::defaultSettingsStartRecordingFromTheSchedule()
     QVERIFY(lines.value(0).endsWith(QStringLiteral("] Corvelle started")));
     QCOMPARE(lines.filter(QStringLiteral("] Scheduled block ")).size(), 1);
     QCOMPARE(lines.filter(QStringLiteral("] Recording started (scheduler)")).size(), 1);
+}
+
+void MainWindowTest::retentionSparesTheFileBeingRecorded()
+{
+    // A long unsplit recording that has grown older than the retention period.
+    AppSettings *s = AppSettings::instance();
+    s->splitMinutes = 0;
+    s->housekeepingEnabled = true;
+    s->housekeepingDays = 30;
+    auto now = std::make_shared<QDateTime>(QDateTime(QDate(2026, 1, 1), QTime(12, 0)));
+    MainWindow::Options options;
+    options.clock = [now] { return *now; };
+    MainWindow w(options);
+    auto *recorder = w.findChild<Recorder *>();
+    QVERIFY(recorder->start(QStringLiteral("manual")));
+    const QString current = recorder->currentFile();
+    QSignalSpy audio(recorder, &Recorder::audioReceived);
+    QTRY_VERIFY_WITH_TIMEOUT(audio.count() > 3, 10000);
+    w.findChild<ArchiveIndex *>()->rescan(); // lists the file being written, as a browser would
+    *now = now->addDays(40);
+    w.findChild<Housekeeper *>()->runNow();
+    QVERIFY(QFileInfo::exists(current));
+    QVERIFY(recorder->isRecording());
+    recorder->stop();
+}
+
+void MainWindowTest::archiveButtonOpensTheBrowser()
+{
+    MainWindow w;
+    w.show();
+    QPushButton *archive = nullptr;
+    for (auto *b : w.findChildren<QPushButton *>())
+        if (b->text() == QStringLiteral("&Archive"))
+            archive = b;
+    QVERIFY(archive && archive->isEnabled());
+    bool opened = false;
+    QTimer::singleShot(0, &w, [&opened] {
+        auto *dialog = qobject_cast<ArchiveDialog *>(QApplication::activeModalWidget());
+        opened = dialog != nullptr;
+        if (dialog)
+            dialog->reject();
+    });
+    QTest::mouseClick(archive, Qt::LeftButton);
+    QVERIFY(opened);
 }
 
 QTEST_MAIN(MainWindowTest)
