@@ -1,0 +1,638 @@
+#include "archive/archivedialog.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QAudioDevice>
+#include <QAudioOutput>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QMediaDevices>
+#include <QMediaPlayer>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QtEndian>
+
+#include "app/appsettings.h"
+#include "app/theme.h"
+#include "archive/archivemodel.h"
+#include "pulsefixture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+QDateTime local(int y, int mo, int d, int h, int mi, int s = 0)
+{
+    return QDateTime(QDate(y, mo, d), QTime(h, mi, s));
+}
+
+// A mono 16-bit WAV holding a quiet sine tone.
+bool writeToneWav(const QString &path, int rate, qint64 ms)
+{
+    const qint64 frames = rate * ms / 1000;
+    QByteArray data(int(frames * 2), Qt::Uninitialized);
+    for (qint64 n = 0; n < frames; ++n)
+        qToLittleEndian<qint16>(qint16(3000 * std::sin(2 * M_PI * 440.0 * double(n) / rate)),
+                                data.data() + 2 * n);
+    QByteArray h(44, '\0');
+    char *p = h.data();
+    memcpy(p, "RIFF", 4);
+    qToLittleEndian<quint32>(quint32(36 + data.size()), p + 4);
+    memcpy(p + 8, "WAVEfmt ", 8);
+    qToLittleEndian<quint32>(16, p + 16);
+    qToLittleEndian<quint16>(1, p + 20);
+    qToLittleEndian<quint16>(1, p + 22);
+    qToLittleEndian<quint32>(quint32(rate), p + 24);
+    qToLittleEndian<quint32>(quint32(rate * 2), p + 28);
+    qToLittleEndian<quint16>(2, p + 32);
+    qToLittleEndian<quint16>(16, p + 34);
+    memcpy(p + 36, "data", 4);
+    qToLittleEndian<quint32>(quint32(data.size()), p + 40);
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(h) == h.size() && f.write(data) == data.size();
+}
+
+QString fileName(const QDateTime &start)
+{
+    return start.toString(QStringLiteral("yyyyMMdd-HHmmss")) + QStringLiteral(".wav");
+}
+
+// Real WAV files of fileMs each, catalogued in records.json with lengths as the recorder
+// would have stored them, so an hour of programme costs a few kilobytes.
+bool writeArchive(const QString &folder, const QList<QDateTime> &starts, qint64 catalogueMs,
+                  qint64 fileMs)
+{
+    QJsonArray records;
+    for (const QDateTime &start : starts) {
+        const QString name = fileName(start);
+        if (!writeToneWav(folder + QLatin1Char('/') + name, 8000, fileMs))
+            return false;
+        records.append(QJsonObject{{QStringLiteral("file"), name},
+                                   {QStringLiteral("start"), start.toString(Qt::ISODate)},
+                                   {QStringLiteral("durationMs"), double(catalogueMs)},
+                                   {QStringLiteral("bytes"), double(44 + fileMs * 16)}});
+    }
+    QFile f(folder + QStringLiteral("/records.json"));
+    return f.open(QIODevice::WriteOnly) &&
+           f.write(QJsonDocument(records).toJson(QJsonDocument::Compact)) > 0;
+}
+
+// Answers every message box that opens while it lives: notes title and text and presses the
+// chosen button (or the box's only one), so no box can block the test.
+class BoxAnswerer : public QObject
+{
+public:
+    explicit BoxAnswerer(QMessageBox::StandardButton answer = QMessageBox::Ok) : answer(answer)
+    {
+        connect(&timer, &QTimer::timeout, this, &BoxAnswerer::poll);
+        timer.start(10);
+    }
+
+    int count = 0;
+    QString title;
+    QString text;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+
+private:
+    void poll()
+    {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        ++count;
+        title = box->windowTitle();
+        text = box->text();
+        defaultButton = box->standardButton(box->defaultButton());
+        if (QAbstractButton *b = box->button(answer))
+            b->click();
+        else
+            box->reject();
+    }
+
+    QMessageBox::StandardButton answer;
+    QTimer timer;
+};
+
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl &url) { urls << url; }
+};
+
+// Undoes chattr +i, or the temporary folder could not be removed.
+struct ImmutableFile
+{
+    QString path;
+    bool set = false;
+    bool apply(const QString &file)
+    {
+        path = file;
+        set = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), path}) == 0 &&
+              !QFile(path).open(QIODevice::ReadWrite | QIODevice::Append);
+        return set;
+    }
+    ~ImmutableFile()
+    {
+        if (!path.isEmpty())
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), path});
+    }
+};
+
+} // namespace
+
+class TestArchiveDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void presets_data();
+    void presets();
+    void swapsReversedRange();
+    void matchCounts();
+    void messages_data();
+    void messages();
+    void deleteSeveral_data();
+    void deleteSeveral();
+    void playFromStartTime_data();
+    void playFromStartTime();
+    void doubleClickResumesPausedFile();
+    void outputDevice_data();
+    void outputDevice();
+    void revealOpensFolder();
+    void screenshot();
+
+private:
+    template <typename T> T *child(const char *name) const
+    {
+        T *w = dialog->findChild<T *>(QLatin1String(name));
+        Q_ASSERT(w);
+        return w;
+    }
+    QTableView *table() const { return child<QTableView>("table"); }
+    ArchiveRangeFilter *filter() const
+    {
+        return qobject_cast<ArchiveRangeFilter *>(table()->model());
+    }
+    QMediaPlayer *player() const { return dialog->findChild<QMediaPlayer *>(); }
+    QString path(const QDateTime &start) const { return dir->filePath(fileName(start)); }
+    int rowOf(const QString &file) const;
+    QString currentPath() const;
+    void openDialog();
+
+    PulseFixture pulse;
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<ArchiveIndex> index;
+    std::unique_ptr<ArchiveDialog> dialog;
+    const QDateTime now = local(2024, 3, 5, 0, 30);
+    // Six hour-long recordings around the injected "now".
+    const QList<QDateTime> starts = {local(2024, 2, 26, 12, 0), local(2024, 2, 27, 12, 0),
+                                     local(2024, 3, 4, 10, 0),  local(2024, 3, 4, 20, 0),
+                                     local(2024, 3, 4, 23, 0),  local(2024, 3, 5, 0, 0)};
+};
+
+void TestArchiveDialog::initTestCase()
+{
+    QString error;
+    QVERIFY2(pulse.start(&error), qPrintable(error));
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+void TestArchiveDialog::init()
+{
+    AppSettings::instance()->playbackId.clear();
+    dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir->isValid());
+    QVERIFY(writeArchive(dir->path(), starts, 3600000, 10000));
+    index = std::make_unique<ArchiveIndex>(nullptr, [this] { return now; });
+    index->setFolder(dir->path());
+    QCOMPARE(index->records().size(), starts.size());
+}
+
+void TestArchiveDialog::cleanup()
+{
+    dialog.reset();
+    index.reset();
+    dir.reset();
+}
+
+void TestArchiveDialog::openDialog()
+{
+    dialog = std::make_unique<ArchiveDialog>(index.get(), nullptr, [this] { return now; });
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+}
+
+int TestArchiveDialog::rowOf(const QString &file) const
+{
+    for (int row = 0; row < filter()->rowCount(); ++row) {
+        if (filter()->index(row, 0).data(ArchiveModel::PathRole).toString() == file)
+            return row;
+    }
+    return -1;
+}
+
+QString TestArchiveDialog::currentPath() const
+{
+    const QModelIndex current = table()->currentIndex();
+    return current.isValid()
+               ? filter()->index(current.row(), 0).data(ArchiveModel::PathRole).toString()
+               : QString();
+}
+
+void TestArchiveDialog::presets_data()
+{
+    QTest::addColumn<int>("preset");
+    QTest::addColumn<QDateTime>("from");
+    QTest::addColumn<QDateTime>("to");
+    QTest::addColumn<QString>("matches");
+
+    // "Now" is 5 March 00:30: each range reaches back across midnight.
+    QTest::newRow("last hour") << 1 << local(2024, 3, 4, 23, 30) << now << "2 of 6 recordings";
+    QTest::newRow("last 6 hours") << 2 << local(2024, 3, 4, 18, 30) << now << "3 of 6 recordings";
+    QTest::newRow("today") << 3 << local(2024, 3, 5, 0, 0) << now << "2 of 6 recordings";
+    QTest::newRow("yesterday") << 4 << local(2024, 3, 4, 0, 0) << local(2024, 3, 5, 0, 0)
+                               << "4 of 6 recordings";
+    QTest::newRow("last 7 days") << 5 << local(2024, 2, 27, 0, 30) << now << "5 of 6 recordings";
+}
+
+void TestArchiveDialog::presets()
+{
+    QFETCH(int, preset);
+    QFETCH(QDateTime, from);
+    QFETCH(QDateTime, to);
+    QFETCH(QString, matches);
+    openDialog();
+    BoxAnswerer boxes;
+
+    child<QComboBox>("presetCombo")->setCurrentIndex(preset);
+
+    QCOMPARE(child<QDateTimeEdit>("fromEdit")->dateTime(), from);
+    QCOMPARE(child<QDateTimeEdit>("toEdit")->dateTime(), to);
+    QVERIFY(filter()->isActive());
+    QCOMPARE(filter()->from(), from);
+    QCOMPARE(filter()->to(), to);
+    QCOMPARE(child<QLabel>("matchLabel")->text(), matches);
+    QCOMPARE(table()->currentIndex().row(), 0);
+    QCOMPARE(boxes.count, 0);
+}
+
+void TestArchiveDialog::swapsReversedRange()
+{
+    openDialog();
+    auto *fromEdit = child<QDateTimeEdit>("fromEdit");
+    auto *toEdit = child<QDateTimeEdit>("toEdit");
+    fromEdit->setDateTime(local(2024, 3, 5, 0, 0));
+    toEdit->setDateTime(local(2024, 3, 4, 20, 30));
+
+    QTest::mouseClick(child<QPushButton>("showMatchesButton"), Qt::LeftButton);
+
+    QCOMPARE(fromEdit->dateTime(), local(2024, 3, 4, 20, 30));
+    QCOMPARE(toEdit->dateTime(), local(2024, 3, 5, 0, 0));
+    QCOMPARE(filter()->from(), local(2024, 3, 4, 20, 30));
+    QCOMPARE(filter()->to(), local(2024, 3, 5, 0, 0));
+    QCOMPARE(child<QLabel>("matchLabel")->text(), QStringLiteral("3 of 6 recordings"));
+}
+
+void TestArchiveDialog::matchCounts()
+{
+    openDialog();
+    BoxAnswerer boxes;
+    auto *label = child<QLabel>("matchLabel");
+    auto *combo = child<QComboBox>("presetCombo");
+    QCOMPARE(label->text(), QStringLiteral("6 recordings"));
+
+    combo->setCurrentIndex(1);
+    QCOMPARE(label->text(), QStringLiteral("2 of 6 recordings"));
+    QCOMPARE(filter()->rowCount(), 2);
+
+    // Choosing the preset shown already is no change of the combo: the hand-made range stays.
+    child<QDateTimeEdit>("fromEdit")->setDateTime(local(2024, 2, 1, 0, 0));
+    combo->setCurrentIndex(1);
+    QCOMPARE(child<QDateTimeEdit>("fromEdit")->dateTime(), local(2024, 2, 1, 0, 0));
+
+    QTest::mouseClick(child<QPushButton>("showAllButton"), Qt::LeftButton);
+    QCOMPARE(label->text(), QStringLiteral("6 recordings"));
+    QCOMPARE(combo->currentIndex(), 0);
+    QCOMPARE(filter()->rowCount(), 6);
+
+    // After "Show all" the same preset applies again.
+    combo->setCurrentIndex(1);
+    QCOMPARE(child<QDateTimeEdit>("fromEdit")->dateTime(), local(2024, 3, 4, 23, 30));
+    QCOMPARE(label->text(), QStringLiteral("2 of 6 recordings"));
+    QCOMPARE(boxes.count, 0);
+}
+
+void TestArchiveDialog::messages_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QDateTime>("time");
+    QTest::addColumn<bool>("fileGone");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("rowsAfter");
+
+    const QString gone = QStringLiteral("The file no longer exists:\n%1");
+    const QDateTime empty = local(2024, 3, 1, 3, 0);
+    QTest::newRow("play, file gone")
+        << "play" << local(2024, 3, 4, 10, 0) << true << "Archive" << gone << 5;
+    QTest::newRow("play from start time, file gone")
+        << "fromTime" << local(2024, 3, 4, 10, 30) << true << "Archive" << gone << 5;
+    QTest::newRow("play from start time, nothing recorded")
+        << "fromTime" << empty << false << "Find by time"
+        << QStringLiteral("No recording covers %1.\n\nEither nothing was being logged then, or "
+                          "the recording has already been deleted by the retention policy.")
+               .arg(QLocale().toString(empty, QLocale::ShortFormat))
+        << 6;
+    QTest::newRow("empty range") << "range" << empty << false << "Find by time"
+                                 << QStringLiteral("Nothing was recorded between %1 and %2.")
+                                        .arg(QLocale().toString(empty, QLocale::ShortFormat),
+                                             QLocale().toString(empty.addSecs(7200),
+                                                                QLocale::ShortFormat))
+                                 << 0;
+}
+
+void TestArchiveDialog::messages()
+{
+    QFETCH(QString, action);
+    QFETCH(QDateTime, time);
+    QFETCH(bool, fileGone);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    QFETCH(int, rowsAfter);
+    openDialog();
+    const QString victim = path(local(2024, 3, 4, 10, 0));
+    if (fileGone) {
+        QVERIFY(QFile::remove(victim));
+        text = text.arg(victim);
+    }
+    BoxAnswerer boxes;
+
+    if (action == QLatin1String("play")) {
+        table()->selectRow(rowOf(victim));
+        QTest::mouseClick(child<QToolButton>("playButton"), Qt::LeftButton);
+    } else if (action == QLatin1String("fromTime")) {
+        child<QDateTimeEdit>("fromEdit")->setDateTime(time);
+        QTest::mouseClick(child<QPushButton>("playFromTimeButton"), Qt::LeftButton);
+    } else {
+        child<QDateTimeEdit>("fromEdit")->setDateTime(time);
+        child<QDateTimeEdit>("toEdit")->setDateTime(time.addSecs(7200));
+        QTest::mouseClick(child<QPushButton>("showMatchesButton"), Qt::LeftButton);
+        QCOMPARE(child<QLabel>("matchLabel")->text(), QStringLiteral("0 of 6 recordings"));
+    }
+
+    QCOMPARE(boxes.count, 1);
+    QCOMPARE(boxes.title, title);
+    QCOMPARE(boxes.text, text);
+    QCOMPARE(filter()->rowCount(), rowsAfter);
+    QCOMPARE(rowOf(victim) >= 0, !fileGone && rowsAfter > 0);
+    QVERIFY(player()->source().isEmpty());
+}
+
+void TestArchiveDialog::deleteSeveral_data()
+{
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::newRow("yes") << QMessageBox::Yes;
+    QTest::newRow("no") << QMessageBox::No;
+}
+
+void TestArchiveDialog::deleteSeveral()
+{
+    QFETCH(QMessageBox::StandardButton, answer);
+    const QString locked = path(local(2024, 3, 4, 10, 0));
+    const QString doomed1 = path(local(2024, 3, 4, 20, 0));
+    const QString doomed2 = path(local(2024, 3, 4, 23, 0));
+    // Root ignores mode bits; the immutable attribute stops even root.
+    ImmutableFile guard;
+    if (!guard.apply(locked))
+        QSKIP("chattr +i is not available here");
+    openDialog();
+
+    // The file being played is among those deleted.
+    table()->selectRow(rowOf(doomed2));
+    QTest::mouseClick(child<QToolButton>("playButton"), Qt::LeftButton);
+    QTRY_COMPARE(player()->playbackState(), QMediaPlayer::PlayingState);
+
+    QItemSelectionModel *selection = table()->selectionModel();
+    selection->clearSelection();
+    for (const QString &file : {locked, doomed1, doomed2})
+        selection->select(filter()->index(rowOf(file), 0),
+                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    BoxAnswerer boxes(answer);
+    QVERIFY(QMetaObject::invokeMethod(dialog.get(), "deleteSelected"));
+
+    QCOMPARE(boxes.count, 1);
+    QCOMPARE(boxes.title, QStringLiteral("Delete"));
+    QCOMPARE(boxes.text, QStringLiteral("Delete 3 selected recording(s) from disk?"));
+    QCOMPARE(boxes.defaultButton, QMessageBox::No);
+    QVERIFY(QFile::exists(locked));
+    QVERIFY(rowOf(locked) >= 0);
+    const bool deleted = answer == QMessageBox::Yes;
+    for (const QString &file : {doomed1, doomed2}) {
+        QCOMPARE(QFile::exists(file), !deleted);
+        QCOMPARE(rowOf(file) >= 0, !deleted);
+    }
+    QCOMPARE(filter()->rowCount(), deleted ? 4 : 6);
+    QCOMPARE(index->records().size(), deleted ? 4 : 6);
+    if (!deleted)
+        return;
+    QVERIFY(player()->source().isEmpty());
+    QFile json(index->indexPath());
+    QVERIFY(json.open(QIODevice::ReadOnly));
+    const QByteArray catalogue = json.readAll();
+    QVERIFY(catalogue.contains(QFileInfo(locked).fileName().toUtf8()));
+    QVERIFY(!catalogue.contains(QFileInfo(doomed1).fileName().toUtf8()));
+    QVERIFY(!catalogue.contains(QFileInfo(doomed2).fileName().toUtf8()));
+}
+
+void TestArchiveDialog::playFromStartTime_data()
+{
+    QTest::addColumn<bool>("hiddenByRange");
+    QTest::newRow("listed") << false;
+    QTest::newRow("hidden by the range") << true;
+}
+
+void TestArchiveDialog::playFromStartTime()
+{
+    QFETCH(bool, hiddenByRange);
+    openDialog();
+    const QString file = path(local(2024, 3, 4, 23, 0));
+    auto *fromEdit = child<QDateTimeEdit>("fromEdit");
+    if (hiddenByRange) {
+        fromEdit->setDateTime(local(2024, 3, 4, 10, 0));
+        child<QDateTimeEdit>("toEdit")->setDateTime(local(2024, 3, 4, 10, 30));
+        QTest::mouseClick(child<QPushButton>("showMatchesButton"), Qt::LeftButton);
+        QCOMPARE(filter()->rowCount(), 1);
+    }
+    fromEdit->setDateTime(local(2024, 3, 4, 23, 0, 4));
+
+    QTest::mouseClick(child<QPushButton>("playFromTimeButton"), Qt::LeftButton);
+
+    QCOMPARE(player()->source(), QUrl::fromLocalFile(file));
+    QCOMPARE(currentPath() == file, !hiddenByRange);
+    // From the start of the file the player would need more than four seconds to get here.
+    QTRY_VERIFY_WITH_TIMEOUT(player()->position() >= 4000, 3000);
+    // The wall clock shows the moment asked for, not the start of the hour.
+    QTRY_COMPARE(child<QLabel>("wallClockLabel")->text(), QStringLiteral("Mon 4 Mar  23:00:04"));
+    QCOMPARE(child<QLabel>("timeLabel")->text(), QStringLiteral("00:04/00:10"));
+    QCOMPARE(player()->playbackState(), QMediaPlayer::PlayingState);
+
+    // An earlier moment in the file being played: the same source, a new seek backwards.
+    fromEdit->setDateTime(local(2024, 3, 4, 23, 0, 2));
+    QTest::mouseClick(child<QPushButton>("playFromTimeButton"), Qt::LeftButton);
+    QTRY_VERIFY(player()->position() >= 2000 && player()->position() < 3000);
+    QTRY_COMPARE(child<QLabel>("wallClockLabel")->text(), QStringLiteral("Mon 4 Mar  23:00:02"));
+    QCOMPARE(player()->playbackState(), QMediaPlayer::PlayingState);
+}
+
+void TestArchiveDialog::doubleClickResumesPausedFile()
+{
+    openDialog();
+    const QString first = path(local(2024, 3, 4, 20, 0));
+    const QString second = path(local(2024, 3, 4, 23, 0));
+    QWidget *viewport = table()->viewport();
+    // What a window system delivers: press, release, press, double-click, release.
+    const auto doubleClick = [this, viewport](const QString &file) {
+        const QPoint at = table()->visualRect(filter()->index(rowOf(file), 1)).center();
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
+        QTest::mousePress(viewport, Qt::LeftButton, {}, at);
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+    };
+
+    doubleClick(first);
+    QTRY_VERIFY(player()->position() > 200);
+    QCOMPARE(player()->source(), QUrl::fromLocalFile(first));
+    QCOMPARE(child<QLabel>("wallClockLabel")->text().left(18),
+             QStringLiteral("Mon 4 Mar  20:00:0"));
+
+    QTest::mouseClick(child<QToolButton>("pauseButton"), Qt::LeftButton);
+    QCOMPARE(player()->playbackState(), QMediaPlayer::PausedState);
+    const qint64 pausedAt = player()->position();
+
+    doubleClick(second);
+    QCOMPARE(currentPath(), second);
+    QCOMPARE(player()->playbackState(), QMediaPlayer::PlayingState);
+    QCOMPARE(player()->source(), QUrl::fromLocalFile(first));
+    QTRY_VERIFY(player()->position() > pausedAt + 200);
+
+    // Not paused: a double-click starts the clicked file from its beginning.
+    doubleClick(second);
+    QCOMPARE(player()->source(), QUrl::fromLocalFile(second));
+    QTRY_COMPARE(child<QLabel>("wallClockLabel")->text().left(18),
+                 QStringLiteral("Mon 4 Mar  23:00:0"));
+}
+
+void TestArchiveDialog::outputDevice_data()
+{
+    QTest::addColumn<QByteArray>("playbackId");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("empty") << QByteArray() << PulseFixture::sinkName().toUtf8();
+    QTest::newRow("present") << QByteArray("ci_other") << QByteArray("ci_other");
+    QTest::newRow("gone") << QByteArray("ci_unplugged") << PulseFixture::sinkName().toUtf8();
+}
+
+void TestArchiveDialog::outputDevice()
+{
+    QFETCH(QByteArray, playbackId);
+    QFETCH(QByteArray, expected);
+    static bool loaded = false;
+    if (!loaded) {
+        QVERIFY(!pulse
+                     .pactl({QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
+                             QStringLiteral("sink_name=ci_other")})
+                     .isNull());
+        loaded = true;
+    }
+    const auto listed = [](const QByteArray &id) {
+        const QList<QAudioDevice> outputs = QMediaDevices::audioOutputs();
+        return std::any_of(outputs.begin(), outputs.end(),
+                           [&id](const QAudioDevice &d) { return d.id() == id; });
+    };
+    QTRY_VERIFY(listed("ci_other"));
+    QCOMPARE(QMediaDevices::defaultAudioOutput().id(), PulseFixture::sinkName().toUtf8());
+    AppSettings::instance()->playbackId = playbackId;
+
+    openDialog();
+
+    QCOMPARE(dialog->findChild<QAudioOutput *>()->device().id(), expected);
+    QCOMPARE(dialog->findChild<QAudioOutput *>()->volume(), 1.0f);
+}
+
+void TestArchiveDialog::revealOpensFolder()
+{
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+    openDialog();
+    table()->selectRow(rowOf(path(local(2024, 3, 4, 20, 0))));
+
+    QVERIFY(QMetaObject::invokeMethod(dialog.get(), "revealSelected"));
+
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    QCOMPARE(catcher.urls, QList<QUrl>{QUrl::fromLocalFile(dir->path())});
+}
+
+// Renders the window with three days of recordings while one plays; saves archive.png into
+// CORVELLE_SHOT_DIR when that is set.
+void TestArchiveDialog::screenshot()
+{
+    Theme::apply(Theme::Light);
+    // The folder shows in the table: a name an operator might have chosen.
+    QTemporaryDir shotDir(QDir::tempPath() + QStringLiteral("/Recordings-XXXXXX"));
+    QVERIFY(shotDir.isValid());
+    const QDateTime shotNow = local(2024, 3, 7, 14, 20);
+    QList<QDateTime> hours;
+    for (QDateTime t = local(2024, 3, 5, 0, 0); t < local(2024, 3, 7, 14, 0); t = t.addSecs(3600))
+        hours << t;
+    QVERIFY(writeArchive(shotDir.path(), hours, 3600000, 1000));
+    // The latest file is real to its full twenty minutes, so it can be played well inside.
+    QVERIFY(writeToneWav(shotDir.filePath(fileName(local(2024, 3, 7, 14, 0))), 8000, 1200000));
+    ArchiveIndex shotIndex(nullptr, [shotNow] { return shotNow; });
+    shotIndex.setFolder(shotDir.path());
+    QCOMPARE(shotIndex.records().size(), hours.size() + 1);
+
+    dialog = std::make_unique<ArchiveDialog>(&shotIndex, nullptr, [shotNow] { return shotNow; });
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    child<QComboBox>("presetCombo")->setCurrentIndex(3);
+    QCOMPARE(child<QLabel>("matchLabel")->text(), QStringLiteral("16 of 63 recordings"));
+    child<QDateTimeEdit>("fromEdit")->setDateTime(local(2024, 3, 7, 14, 12, 30));
+    QTest::mouseClick(child<QPushButton>("playFromTimeButton"), Qt::LeftButton);
+    QTRY_VERIFY(player()->position() > 12 * 60000 + 31000);
+    QTest::mouseClick(child<QToolButton>("pauseButton"), Qt::LeftButton);
+    QTRY_COMPARE(child<QLabel>("wallClockLabel")->text().left(17),
+                 QStringLiteral("Thu 7 Mar  14:12:"));
+
+    const QImage image = dialog->grab().toImage();
+    QCOMPARE(image.size(), QSize(760, 520) * image.devicePixelRatio());
+    const QString out = qEnvironmentVariable("CORVELLE_SHOT_DIR");
+    if (!out.isEmpty()) {
+        QVERIFY(QDir().mkpath(out));
+        QVERIFY(image.save(QDir(out).filePath(QStringLiteral("archive.png"))));
+    }
+    dialog.reset();
+}
+
+QTEST_MAIN(TestArchiveDialog)
+#include "tst_archivedialog.moc"
