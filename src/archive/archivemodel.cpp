@@ -1,8 +1,11 @@
 #include "archive/archivemodel.h"
 
+#include <QHash>
 #include <QLocale>
 
+#include <algorithm>
 #include <limits>
+#include <numeric>
 
 namespace {
 
@@ -23,6 +26,51 @@ qint64 saturatingAdd(qint64 a, qint64 b)
     return a + b;
 }
 
+// Epoch milliseconds of local times with one offset lookup per calendar day instead of one
+// per value: a day whose midnight offset equals the next day's has one offset throughout
+// (zones change at most once a day). Days with a change are converted value by value.
+class EpochConverter
+{
+public:
+    qint64 toEpochMs(const QDateTime &t)
+    {
+        if (t.timeSpec() != Qt::LocalTime)
+            return t.toMSecsSinceEpoch();
+        const QDate date = t.date();
+        const qint64 day = date.toJulianDay();
+        auto it = m_dayOffsets.constFind(day);
+        if (it == m_dayOffsets.constEnd()) {
+            const qint64 offset = midnightOffset(date);
+            it = m_dayOffsets.insert(day,
+                                     offset == midnightOffset(date.addDays(1)) ? offset : kVarying);
+        }
+        if (it.value() == kVarying)
+            return t.toMSecsSinceEpoch();
+        return (day - kEpochDay) * kDayMs + t.time().msecsSinceStartOfDay() - it.value();
+    }
+
+private:
+    static constexpr qint64 kVarying = std::numeric_limits<qint64>::min();
+    static constexpr qint64 kDayMs = 86400000;
+    static constexpr qint64 kEpochDay = 2440588; // Julian day of 1970-01-01
+
+    // UTC offset in ms at the start of the day; kVarying when that moment does not exist.
+    qint64 midnightOffset(const QDate &date)
+    {
+        const qint64 day = date.toJulianDay();
+        auto it = m_midnights.constFind(day);
+        if (it == m_midnights.constEnd()) {
+            const QDateTime midnight(date, QTime(0, 0));
+            it = m_midnights.insert(
+                day, midnight.isValid() ? qint64(midnight.offsetFromUtc()) * 1000 : kVarying);
+        }
+        return it.value();
+    }
+
+    QHash<qint64, qint64> m_midnights;
+    QHash<qint64, qint64> m_dayOffsets;
+};
+
 } // namespace
 
 ArchiveModel::ArchiveModel(ArchiveIndex *index, QObject *parent)
@@ -42,6 +90,8 @@ void ArchiveModel::reload()
     m_records = m_index ? m_index->records() : QList<RecordInfo>();
     m_keys.clear();
     m_keysValid = false;
+    m_fileRanks.valid = false;
+    m_pathRanks.valid = false;
     endResetModel();
 }
 
@@ -164,38 +214,73 @@ QString ArchiveModel::formatDuration(qint64 ms)
         .arg(seconds, 2, 10, QLatin1Char('0'));
 }
 
-void ArchiveModel::buildKeys() const
+const std::vector<ArchiveModel::Keys> &ArchiveModel::keys() const
 {
+    if (m_keysValid)
+        return m_keys;
     m_keys.clear();
     m_keys.reserve(size_t(m_records.size()));
+    EpochConverter epoch;
     for (const RecordInfo &r : m_records) {
-        Keys k{kUnknown, kUnknown};
+        Keys k{kUnknown, kUnknown, r.durationMs};
         if (r.start.isValid()) {
-            k.start = r.start.toMSecsSinceEpoch();
+            k.start = epoch.toEpochMs(r.start);
             if (r.durationMs >= 1)
                 k.end = saturatingAdd(k.start, r.durationMs);
         }
         m_keys.push_back(k);
     }
     m_keysValid = true;
+    return m_keys;
+}
+
+const std::vector<int> &ArchiveModel::textRanks(int column, Qt::CaseSensitivity cs,
+                                                bool localeAware) const
+{
+    const bool byPath = column == PathColumn;
+    TextRanks &t = byPath ? m_pathRanks : m_fileRanks;
+    if (t.valid && t.cs == cs && t.localeAware == localeAware)
+        return t.ranks;
+
+    const auto text = [&](int row) -> const QString & {
+        return byPath ? m_records.at(row).path : m_records.at(row).fileName;
+    };
+    const auto compare = [&](int a, int b) {
+        return localeAware ? QString::localeAwareCompare(text(a), text(b))
+                           : QString::compare(text(a), text(b), cs);
+    };
+    const auto less = [&](int a, int b) { return compare(a, b) < 0; };
+
+    std::vector<int> order(size_t(m_records.size()));
+    std::iota(order.begin(), order.end(), 0);
+    // A rescan lists the files by name, so the list is usually in order: one pass tells.
+    if (!std::is_sorted(order.begin(), order.end(), less))
+        std::sort(order.begin(), order.end(), less);
+    t.ranks.assign(order.size(), 0);
+    int rank = 0;
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (i > 0 && compare(order[i - 1], order[i]) != 0)
+            ++rank;
+        t.ranks[size_t(order[i])] = rank;
+    }
+    t.cs = cs;
+    t.localeAware = localeAware;
+    t.valid = true;
+    return t.ranks;
 }
 
 qint64 ArchiveModel::startKey(int row) const
 {
     if (row < 0 || row >= m_records.size())
         return kUnknown;
-    if (!m_keysValid)
-        buildKeys();
-    return m_keys[size_t(row)].start;
+    return keys()[size_t(row)].start;
 }
 
 qint64 ArchiveModel::endKey(int row) const
 {
     if (row < 0 || row >= m_records.size())
         return kUnknown;
-    if (!m_keysValid)
-        buildKeys();
-    return m_keys[size_t(row)].end;
+    return keys()[size_t(row)].end;
 }
 
 ArchiveRangeFilter::ArchiveRangeFilter(QObject *parent) : QSortFilterProxyModel(parent)
@@ -269,16 +354,36 @@ bool ArchiveRangeFilter::filterAcceptsRow(int sourceRow, const QModelIndex &sour
 
 bool ArchiveRangeFilter::lessThan(const QModelIndex &left, const QModelIndex &right) const
 {
-    if (m_archive && sortRole() == ArchiveModel::SortRole) {
-        switch (left.column()) {
-        case ArchiveModel::DateColumn:
-        case ArchiveModel::StartedColumn:
-            return m_archive->startKey(left.row()) < m_archive->startKey(right.row());
-        case ArchiveModel::StoppedColumn:
-            return m_archive->endKey(left.row()) < m_archive->endKey(right.row());
-        default:
-            break;
-        }
+    // From the model's sort keys: a QVariant per side costs more than the comparison itself.
+    const ArchiveModel *model = m_archive.data();
+    const int l = left.row();
+    const int r = right.row();
+    if (!model || sortRole() != ArchiveModel::SortRole || left.model() != model ||
+        right.model() != model || l < 0 || r < 0 || l >= model->m_records.size() ||
+        r >= model->m_records.size())
+        return QSortFilterProxyModel::lessThan(left, right);
+
+    switch (left.column()) {
+    case ArchiveModel::DateColumn:
+    case ArchiveModel::StartedColumn: {
+        const auto &keys = model->keys();
+        return keys[size_t(l)].start < keys[size_t(r)].start;
     }
-    return QSortFilterProxyModel::lessThan(left, right);
+    case ArchiveModel::StoppedColumn: {
+        const auto &keys = model->keys();
+        return keys[size_t(l)].end < keys[size_t(r)].end;
+    }
+    case ArchiveModel::LengthColumn: {
+        const auto &keys = model->keys();
+        return keys[size_t(l)].duration < keys[size_t(r)].duration;
+    }
+    case ArchiveModel::FileColumn:
+    case ArchiveModel::PathColumn: {
+        const auto &ranks =
+            model->textRanks(left.column(), sortCaseSensitivity(), isSortLocaleAware());
+        return ranks[size_t(l)] < ranks[size_t(r)];
+    }
+    default:
+        return QSortFilterProxyModel::lessThan(left, right);
+    }
 }

@@ -64,20 +64,37 @@ public slots:
     void reload();
 
 private:
+    friend class ArchiveRangeFilter;
+
+    // Sort values of one row, apart from the records so that a sort walks a compact array.
     struct Keys
     {
         qint64 start;
         qint64 end;
+        qint64 duration;
     };
-    void buildKeys() const;
+    // Dense rank of each row's text in a text column: equal texts share a rank.
+    struct TextRanks
+    {
+        std::vector<int> ranks;
+        Qt::CaseSensitivity cs = Qt::CaseSensitive;
+        bool localeAware = false;
+        bool valid = false;
+    };
+
+    const std::vector<Keys> &keys() const;
+    const std::vector<int> &textRanks(int column, Qt::CaseSensitivity cs, bool localeAware) const;
 
     QPointer<ArchiveIndex> m_index;
     QList<RecordInfo> m_records;
     QIcon m_recordingIcon;
     QIcon m_audioIcon;
-    // Local-time conversions cost a time-zone lookup each: made once per reload, on demand.
+    // A local-time conversion costs a time-zone lookup (a file check where no zone is set):
+    // made once per reload, on demand, and per calendar day rather than per record.
     mutable std::vector<Keys> m_keys;
     mutable bool m_keysValid = false;
+    mutable TextRanks m_fileRanks;
+    mutable TextRanks m_pathRanks;
 };
 
 // Sort/filter proxy between ArchiveModel and the browser's view. With a range set, shows only

@@ -70,6 +70,7 @@ private slots:
     void headerData();
     void sortFollowsTime_data();
     void sortFollowsTime();
+    void sortKeysAcrossOffsetChanges();
     void rangeFilter_data();
     void rangeFilter();
     void oneInvalidEndClearsRange();
@@ -311,6 +312,47 @@ void TestArchiveModel::sortFollowsTime()
     m_index->addOrUpdate(
         record(folder, QStringLiteral("e.mp3"), local(2030, 1, 1, 0, 0), 360000000));
     QCOMPARE(fileColumn(filter).first(), QStringLiteral("e.mp3"));
+}
+
+void TestArchiveModel::sortKeysAcrossOffsetChanges()
+{
+    // The test runs in a zone with daylight saving time (TZ in its CMake registration).
+    const QDateTime winter(QDate(2026, 1, 15), QTime(12, 0));
+    const QDateTime summer(QDate(2026, 7, 15), QTime(12, 0));
+    QVERIFY2(winter.offsetFromUtc() != summer.offsetFromUtc(), "local zone has no DST");
+
+    // Around the changes of 29 March and 25 October 2026, as local times.
+    const QList<QDateTime> starts{local(2026, 3, 28, 23, 0),
+                                  local(2026, 3, 29, 0, 0),
+                                  local(2026, 3, 29, 1, 59),
+                                  local(2026, 3, 29, 3, 0),
+                                  local(2026, 3, 29, 12, 0),
+                                  local(2026, 3, 30, 0, 0),
+                                  local(2026, 10, 24, 23, 0),
+                                  local(2026, 10, 25, 1, 30),
+                                  local(2026, 10, 25, 2, 30),
+                                  local(2026, 10, 25, 3, 30),
+                                  local(2026, 10, 25, 23, 0),
+                                  local(2026, 10, 26, 0, 30),
+                                  summer,
+                                  winter};
+    for (int i = 0; i < starts.size(); ++i)
+        m_index->addOrUpdate(record(m_dir->path(),
+                                    QStringLiteral("r%1.mp3").arg(i, 2, 10, QLatin1Char('0')),
+                                    starts.at(i), 5400000));
+    ArchiveModel model(m_index.get());
+    for (int row = 0; row < starts.size(); ++row) {
+        const QDateTime start = starts.at(row);
+        QCOMPARE(model.startKey(row), start.toMSecsSinceEpoch());
+        QCOMPARE(model.endKey(row), start.addMSecs(5400000).toMSecsSinceEpoch());
+    }
+
+    ArchiveRangeFilter filter;
+    filter.setSourceModel(&model);
+    filter.sort(ArchiveModel::StartedColumn, Qt::AscendingOrder);
+    for (int row = 1; row < filter.rowCount(); ++row)
+        QVERIFY(filter.index(row - 1, 0).data(ArchiveModel::StartRole).toDateTime() <
+                filter.index(row, 0).data(ArchiveModel::StartRole).toDateTime());
 }
 
 void TestArchiveModel::rangeFilter_data()
