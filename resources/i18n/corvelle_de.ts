@@ -2,6 +2,157 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE" sourcelanguage="en">
     <context>
+        <name>ArchiveDialog</name>
+        <message>
+            <source>Archive</source>
+            <translation>Archiv</translation>
+        </message>
+        <message>
+            <source>Play</source>
+            <translation>Wiedergabe</translation>
+        </message>
+        <message>
+            <source>Pause</source>
+            <translation>Pause</translation>
+        </message>
+        <message>
+            <source>Stop</source>
+            <translation>Stopp</translation>
+        </message>
+        <message>
+            <source>Find by time</source>
+            <translation>Nach Zeit suchen</translation>
+        </message>
+        <message>
+            <source>Custom range</source>
+            <translation>Eigener Zeitraum</translation>
+        </message>
+        <message>
+            <source>Last hour</source>
+            <translation>Letzte Stunde</translation>
+        </message>
+        <message>
+            <source>Last 6 hours</source>
+            <translation>Letzte 6 Stunden</translation>
+        </message>
+        <message>
+            <source>Today</source>
+            <translation>Heute</translation>
+        </message>
+        <message>
+            <source>Yesterday</source>
+            <translation>Gestern</translation>
+        </message>
+        <message>
+            <source>Last 7 days</source>
+            <translation>Letzte 7 Tage</translation>
+        </message>
+        <message>
+            <source>&amp;Show matches</source>
+            <translation>&amp;Treffer zeigen</translation>
+        </message>
+        <message>
+            <source>Show &amp;all</source>
+            <translation>&amp;Alle zeigen</translation>
+        </message>
+        <message>
+            <source>&amp;Play from start time</source>
+            <translation>Ab &amp;Startzeit abspielen</translation>
+        </message>
+        <message>
+            <source>Finds the recording covering the From time and starts playback at exactly that moment.</source>
+            <translation>Sucht die Aufnahme, die die Von-Zeit enthält, und spielt sie genau ab diesem Moment ab.</translation>
+        </message>
+        <message>
+            <source>From:</source>
+            <translation>Von:</translation>
+        </message>
+        <message>
+            <source>To:</source>
+            <translation>Bis:</translation>
+        </message>
+        <message>
+            <source>Nothing was recorded between %1 and %2.</source>
+            <translation>Zwischen %1 und %2 wurde nichts aufgenommen.</translation>
+        </message>
+        <message>
+            <source>No recording covers %1.
+
+Either nothing was being logged then, or the recording has already been deleted by the retention policy.</source>
+            <translation>Keine Aufnahme enthält %1.
+
+Entweder wurde damals nicht aufgezeichnet, oder die Aufnahme wurde wegen der Aufbewahrungsfrist bereits gelöscht.</translation>
+        </message>
+        <message>
+            <source>The file no longer exists:
+%1</source>
+            <translation>Die Datei existiert nicht mehr:
+%1</translation>
+        </message>
+        <message>
+            <source>&amp;Play</source>
+            <translation>&amp;Abspielen</translation>
+        </message>
+        <message>
+            <source>Show in &amp;folder</source>
+            <translation>Im &amp;Ordner zeigen</translation>
+        </message>
+        <message>
+            <source>&amp;Delete</source>
+            <translation>&amp;Löschen</translation>
+        </message>
+        <message>
+            <source>Delete</source>
+            <translation>Löschen</translation>
+        </message>
+        <message numerus="yes">
+            <source>Delete %n selected recording(s) from disk?</source>
+            <translation>
+                <numerusform>%n ausgewählte Aufnahme von der Festplatte löschen?</numerusform>
+                <numerusform>%n ausgewählte Aufnahmen von der Festplatte löschen?</numerusform>
+            </translation>
+        </message>
+        <message>
+            <source>%1 of %2 recordings</source>
+            <translation>%1 von %2 Aufnahmen</translation>
+        </message>
+        <message>
+            <source>%1 recordings</source>
+            <translation>%1 Aufnahmen</translation>
+        </message>
+    </context>
+    <context>
+        <name>ArchiveModel</name>
+        <message>
+            <source>-</source>
+            <translation>-</translation>
+        </message>
+        <message>
+            <source>Date</source>
+            <translation>Datum</translation>
+        </message>
+        <message>
+            <source>Started</source>
+            <translation>Beginn</translation>
+        </message>
+        <message>
+            <source>Stopped</source>
+            <translation>Ende</translation>
+        </message>
+        <message>
+            <source>Length</source>
+            <translation>Länge</translation>
+        </message>
+        <message>
+            <source>File</source>
+            <translation>Datei</translation>
+        </message>
+        <message>
+            <source>Path</source>
+            <translation>Pfad</translation>
+        </message>
+    </context>
+    <context>
         <name>FfmpegEncoder</name>
         <message>
             <source>ffmpeg was not found on this system.</source>
@@ -14,6 +165,16 @@
         <message>
             <source>ffmpeg has stopped unexpectedly.</source>
             <translation>ffmpeg wurde unerwartet beendet.</translation>
+        </message>
+    </context>
+    <context>
+        <name>Housekeeper</name>
+        <message numerus="yes">
+            <source>Deleted %n old recording(s)</source>
+            <translation>
+                <numerusform>%n alte Aufnahme gelöscht</numerusform>
+                <numerusform>%n alte Aufnahmen gelöscht</numerusform>
+            </translation>
         </message>
     </context>
     <context>

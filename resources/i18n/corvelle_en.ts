@@ -2,6 +2,157 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_GB" sourcelanguage="en">
     <context>
+        <name>ArchiveDialog</name>
+        <message>
+            <source>Archive</source>
+            <translation>Archive</translation>
+        </message>
+        <message>
+            <source>Play</source>
+            <translation>Play</translation>
+        </message>
+        <message>
+            <source>Pause</source>
+            <translation>Pause</translation>
+        </message>
+        <message>
+            <source>Stop</source>
+            <translation>Stop</translation>
+        </message>
+        <message>
+            <source>Find by time</source>
+            <translation>Find by time</translation>
+        </message>
+        <message>
+            <source>Custom range</source>
+            <translation>Custom range</translation>
+        </message>
+        <message>
+            <source>Last hour</source>
+            <translation>Last hour</translation>
+        </message>
+        <message>
+            <source>Last 6 hours</source>
+            <translation>Last 6 hours</translation>
+        </message>
+        <message>
+            <source>Today</source>
+            <translation>Today</translation>
+        </message>
+        <message>
+            <source>Yesterday</source>
+            <translation>Yesterday</translation>
+        </message>
+        <message>
+            <source>Last 7 days</source>
+            <translation>Last 7 days</translation>
+        </message>
+        <message>
+            <source>&amp;Show matches</source>
+            <translation>&amp;Show matches</translation>
+        </message>
+        <message>
+            <source>Show &amp;all</source>
+            <translation>Show &amp;all</translation>
+        </message>
+        <message>
+            <source>&amp;Play from start time</source>
+            <translation>&amp;Play from start time</translation>
+        </message>
+        <message>
+            <source>Finds the recording covering the From time and starts playback at exactly that moment.</source>
+            <translation>Finds the recording covering the From time and starts playback at exactly that moment.</translation>
+        </message>
+        <message>
+            <source>From:</source>
+            <translation>From:</translation>
+        </message>
+        <message>
+            <source>To:</source>
+            <translation>To:</translation>
+        </message>
+        <message>
+            <source>Nothing was recorded between %1 and %2.</source>
+            <translation>Nothing was recorded between %1 and %2.</translation>
+        </message>
+        <message>
+            <source>No recording covers %1.
+
+Either nothing was being logged then, or the recording has already been deleted by the retention policy.</source>
+            <translation>No recording covers %1.
+
+Either nothing was being logged then, or the recording has already been deleted by the retention policy.</translation>
+        </message>
+        <message>
+            <source>The file no longer exists:
+%1</source>
+            <translation>The file no longer exists:
+%1</translation>
+        </message>
+        <message>
+            <source>&amp;Play</source>
+            <translation>&amp;Play</translation>
+        </message>
+        <message>
+            <source>Show in &amp;folder</source>
+            <translation>Show in &amp;folder</translation>
+        </message>
+        <message>
+            <source>&amp;Delete</source>
+            <translation>&amp;Delete</translation>
+        </message>
+        <message>
+            <source>Delete</source>
+            <translation>Delete</translation>
+        </message>
+        <message numerus="yes">
+            <source>Delete %n selected recording(s) from disk?</source>
+            <translation>
+                <numerusform>Delete %n selected recording from disk?</numerusform>
+                <numerusform>Delete %n selected recordings from disk?</numerusform>
+            </translation>
+        </message>
+        <message>
+            <source>%1 of %2 recordings</source>
+            <translation>%1 of %2 recordings</translation>
+        </message>
+        <message>
+            <source>%1 recordings</source>
+            <translation>%1 recordings</translation>
+        </message>
+    </context>
+    <context>
+        <name>ArchiveModel</name>
+        <message>
+            <source>-</source>
+            <translation>-</translation>
+        </message>
+        <message>
+            <source>Date</source>
+            <translation>Date</translation>
+        </message>
+        <message>
+            <source>Started</source>
+            <translation>Started</translation>
+        </message>
+        <message>
+            <source>Stopped</source>
+            <translation>Stopped</translation>
+        </message>
+        <message>
+            <source>Length</source>
+            <translation>Length</translation>
+        </message>
+        <message>
+            <source>File</source>
+            <translation>File</translation>
+        </message>
+        <message>
+            <source>Path</source>
+            <translation>Path</translation>
+        </message>
+    </context>
+    <context>
         <name>FfmpegEncoder</name>
         <message>
             <source>ffmpeg was not found on this system.</source>
@@ -14,6 +165,16 @@
         <message>
             <source>ffmpeg has stopped unexpectedly.</source>
             <translation>ffmpeg has stopped unexpectedly.</translation>
+        </message>
+    </context>
+    <context>
+        <name>Housekeeper</name>
+        <message numerus="yes">
+            <source>Deleted %n old recording(s)</source>
+            <translation>
+                <numerusform>Deleted %n old recording</numerusform>
+                <numerusform>Deleted %n old recordings</numerusform>
+            </translation>
         </message>
     </context>
     <context>

@@ -2,6 +2,157 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es_ES" sourcelanguage="en">
     <context>
+        <name>ArchiveDialog</name>
+        <message>
+            <source>Archive</source>
+            <translation>Archivo</translation>
+        </message>
+        <message>
+            <source>Play</source>
+            <translation>Reproducir</translation>
+        </message>
+        <message>
+            <source>Pause</source>
+            <translation>Pausa</translation>
+        </message>
+        <message>
+            <source>Stop</source>
+            <translation>Detener</translation>
+        </message>
+        <message>
+            <source>Find by time</source>
+            <translation>Buscar por hora</translation>
+        </message>
+        <message>
+            <source>Custom range</source>
+            <translation>Intervalo personalizado</translation>
+        </message>
+        <message>
+            <source>Last hour</source>
+            <translation>Última hora</translation>
+        </message>
+        <message>
+            <source>Last 6 hours</source>
+            <translation>Últimas 6 horas</translation>
+        </message>
+        <message>
+            <source>Today</source>
+            <translation>Hoy</translation>
+        </message>
+        <message>
+            <source>Yesterday</source>
+            <translation>Ayer</translation>
+        </message>
+        <message>
+            <source>Last 7 days</source>
+            <translation>Últimos 7 días</translation>
+        </message>
+        <message>
+            <source>&amp;Show matches</source>
+            <translation>&amp;Mostrar coincidencias</translation>
+        </message>
+        <message>
+            <source>Show &amp;all</source>
+            <translation>Mostrar &amp;todo</translation>
+        </message>
+        <message>
+            <source>&amp;Play from start time</source>
+            <translation>&amp;Reproducir desde la hora de inicio</translation>
+        </message>
+        <message>
+            <source>Finds the recording covering the From time and starts playback at exactly that moment.</source>
+            <translation>Busca la grabación que contiene la hora Desde y empieza a reproducirla exactamente en ese momento.</translation>
+        </message>
+        <message>
+            <source>From:</source>
+            <translation>Desde:</translation>
+        </message>
+        <message>
+            <source>To:</source>
+            <translation>Hasta:</translation>
+        </message>
+        <message>
+            <source>Nothing was recorded between %1 and %2.</source>
+            <translation>No se grabó nada entre %1 y %2.</translation>
+        </message>
+        <message>
+            <source>No recording covers %1.
+
+Either nothing was being logged then, or the recording has already been deleted by the retention policy.</source>
+            <translation>Ninguna grabación contiene %1.
+
+O no se estaba grabando en ese momento, o la grabación ya se eliminó por el período de conservación.</translation>
+        </message>
+        <message>
+            <source>The file no longer exists:
+%1</source>
+            <translation>El archivo ya no existe:
+%1</translation>
+        </message>
+        <message>
+            <source>&amp;Play</source>
+            <translation>&amp;Reproducir</translation>
+        </message>
+        <message>
+            <source>Show in &amp;folder</source>
+            <translation>Mostrar en la &amp;carpeta</translation>
+        </message>
+        <message>
+            <source>&amp;Delete</source>
+            <translation>&amp;Eliminar</translation>
+        </message>
+        <message>
+            <source>Delete</source>
+            <translation>Eliminar</translation>
+        </message>
+        <message numerus="yes">
+            <source>Delete %n selected recording(s) from disk?</source>
+            <translation>
+                <numerusform>¿Eliminar del disco %n grabación seleccionada?</numerusform>
+                <numerusform>¿Eliminar del disco %n grabaciones seleccionadas?</numerusform>
+            </translation>
+        </message>
+        <message>
+            <source>%1 of %2 recordings</source>
+            <translation>%1 de %2 grabaciones</translation>
+        </message>
+        <message>
+            <source>%1 recordings</source>
+            <translation>%1 grabaciones</translation>
+        </message>
+    </context>
+    <context>
+        <name>ArchiveModel</name>
+        <message>
+            <source>-</source>
+            <translation>-</translation>
+        </message>
+        <message>
+            <source>Date</source>
+            <translation>Fecha</translation>
+        </message>
+        <message>
+            <source>Started</source>
+            <translation>Inicio</translation>
+        </message>
+        <message>
+            <source>Stopped</source>
+            <translation>Fin</translation>
+        </message>
+        <message>
+            <source>Length</source>
+            <translation>Duración</translation>
+        </message>
+        <message>
+            <source>File</source>
+            <translation>Archivo</translation>
+        </message>
+        <message>
+            <source>Path</source>
+            <translation>Ruta</translation>
+        </message>
+    </context>
+    <context>
         <name>FfmpegEncoder</name>
         <message>
             <source>ffmpeg was not found on this system.</source>
@@ -14,6 +165,16 @@
         <message>
             <source>ffmpeg has stopped unexpectedly.</source>
             <translation>ffmpeg se detuvo de forma inesperada.</translation>
+        </message>
+    </context>
+    <context>
+        <name>Housekeeper</name>
+        <message numerus="yes">
+            <source>Deleted %n old recording(s)</source>
+            <translation>
+                <numerusform>Se eliminó %n grabación antigua</numerusform>
+                <numerusform>Se eliminaron %n grabaciones antiguas</numerusform>
+            </translation>
         </message>
     </context>
     <context>

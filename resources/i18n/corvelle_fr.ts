@@ -2,6 +2,157 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR" sourcelanguage="en">
     <context>
+        <name>ArchiveDialog</name>
+        <message>
+            <source>Archive</source>
+            <translation>Archives</translation>
+        </message>
+        <message>
+            <source>Play</source>
+            <translation>Lecture</translation>
+        </message>
+        <message>
+            <source>Pause</source>
+            <translation>Pause</translation>
+        </message>
+        <message>
+            <source>Stop</source>
+            <translation>Arrêt</translation>
+        </message>
+        <message>
+            <source>Find by time</source>
+            <translation>Rechercher par heure</translation>
+        </message>
+        <message>
+            <source>Custom range</source>
+            <translation>Période personnalisée</translation>
+        </message>
+        <message>
+            <source>Last hour</source>
+            <translation>Dernière heure</translation>
+        </message>
+        <message>
+            <source>Last 6 hours</source>
+            <translation>6 dernières heures</translation>
+        </message>
+        <message>
+            <source>Today</source>
+            <translation>Aujourd’hui</translation>
+        </message>
+        <message>
+            <source>Yesterday</source>
+            <translation>Hier</translation>
+        </message>
+        <message>
+            <source>Last 7 days</source>
+            <translation>7 derniers jours</translation>
+        </message>
+        <message>
+            <source>&amp;Show matches</source>
+            <translation>&amp;Afficher les résultats</translation>
+        </message>
+        <message>
+            <source>Show &amp;all</source>
+            <translation>Tout &amp;afficher</translation>
+        </message>
+        <message>
+            <source>&amp;Play from start time</source>
+            <translation>&amp;Lire depuis l’heure de début</translation>
+        </message>
+        <message>
+            <source>Finds the recording covering the From time and starts playback at exactly that moment.</source>
+            <translation>Trouve l’enregistrement qui couvre l’heure De et lance la lecture exactement à ce moment.</translation>
+        </message>
+        <message>
+            <source>From:</source>
+            <translation>De :</translation>
+        </message>
+        <message>
+            <source>To:</source>
+            <translation>À :</translation>
+        </message>
+        <message>
+            <source>Nothing was recorded between %1 and %2.</source>
+            <translation>Rien n’a été enregistré entre %1 et %2.</translation>
+        </message>
+        <message>
+            <source>No recording covers %1.
+
+Either nothing was being logged then, or the recording has already been deleted by the retention policy.</source>
+            <translation>Aucun enregistrement ne couvre %1.
+
+Soit rien n’était enregistré à ce moment-là, soit l’enregistrement a déjà été supprimé par la durée de conservation.</translation>
+        </message>
+        <message>
+            <source>The file no longer exists:
+%1</source>
+            <translation>Le fichier n’existe plus :
+%1</translation>
+        </message>
+        <message>
+            <source>&amp;Play</source>
+            <translation>&amp;Lire</translation>
+        </message>
+        <message>
+            <source>Show in &amp;folder</source>
+            <translation>Afficher dans le &amp;dossier</translation>
+        </message>
+        <message>
+            <source>&amp;Delete</source>
+            <translation>&amp;Supprimer</translation>
+        </message>
+        <message>
+            <source>Delete</source>
+            <translation>Supprimer</translation>
+        </message>
+        <message numerus="yes">
+            <source>Delete %n selected recording(s) from disk?</source>
+            <translation>
+                <numerusform>Supprimer du disque %n enregistrement sélectionné ?</numerusform>
+                <numerusform>Supprimer du disque %n enregistrements sélectionnés ?</numerusform>
+            </translation>
+        </message>
+        <message>
+            <source>%1 of %2 recordings</source>
+            <translation>%1 sur %2 enregistrements</translation>
+        </message>
+        <message>
+            <source>%1 recordings</source>
+            <translation>%1 enregistrements</translation>
+        </message>
+    </context>
+    <context>
+        <name>ArchiveModel</name>
+        <message>
+            <source>-</source>
+            <translation>-</translation>
+        </message>
+        <message>
+            <source>Date</source>
+            <translation>Date</translation>
+        </message>
+        <message>
+            <source>Started</source>
+            <translation>Début</translation>
+        </message>
+        <message>
+            <source>Stopped</source>
+            <translation>Fin</translation>
+        </message>
+        <message>
+            <source>Length</source>
+            <translation>Durée</translation>
+        </message>
+        <message>
+            <source>File</source>
+            <translation>Fichier</translation>
+        </message>
+        <message>
+            <source>Path</source>
+            <translation>Chemin</translation>
+        </message>
+    </context>
+    <context>
         <name>FfmpegEncoder</name>
         <message>
             <source>ffmpeg was not found on this system.</source>
@@ -14,6 +165,16 @@
         <message>
             <source>ffmpeg has stopped unexpectedly.</source>
             <translation>ffmpeg s’est arrêté de façon inattendue.</translation>
+        </message>
+    </context>
+    <context>
+        <name>Housekeeper</name>
+        <message numerus="yes">
+            <source>Deleted %n old recording(s)</source>
+            <translation>
+                <numerusform>%n ancien enregistrement supprimé</numerusform>
+                <numerusform>%n anciens enregistrements supprimés</numerusform>
+            </translation>
         </message>
     </context>
     <context>

@@ -2,6 +2,158 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU" sourcelanguage="en">
     <context>
+        <name>ArchiveDialog</name>
+        <message>
+            <source>Archive</source>
+            <translation>Архив</translation>
+        </message>
+        <message>
+            <source>Play</source>
+            <translation>Воспроизвести</translation>
+        </message>
+        <message>
+            <source>Pause</source>
+            <translation>Пауза</translation>
+        </message>
+        <message>
+            <source>Stop</source>
+            <translation>Стоп</translation>
+        </message>
+        <message>
+            <source>Find by time</source>
+            <translation>Поиск по времени</translation>
+        </message>
+        <message>
+            <source>Custom range</source>
+            <translation>Свой интервал</translation>
+        </message>
+        <message>
+            <source>Last hour</source>
+            <translation>Последний час</translation>
+        </message>
+        <message>
+            <source>Last 6 hours</source>
+            <translation>Последние 6 часов</translation>
+        </message>
+        <message>
+            <source>Today</source>
+            <translation>Сегодня</translation>
+        </message>
+        <message>
+            <source>Yesterday</source>
+            <translation>Вчера</translation>
+        </message>
+        <message>
+            <source>Last 7 days</source>
+            <translation>Последние 7 дней</translation>
+        </message>
+        <message>
+            <source>&amp;Show matches</source>
+            <translation>&amp;Показать найденное</translation>
+        </message>
+        <message>
+            <source>Show &amp;all</source>
+            <translation>Показать &amp;все</translation>
+        </message>
+        <message>
+            <source>&amp;Play from start time</source>
+            <translation>&amp;Воспроизвести с начального времени</translation>
+        </message>
+        <message>
+            <source>Finds the recording covering the From time and starts playback at exactly that moment.</source>
+            <translation>Находит запись, содержащую время «С», и начинает воспроизведение точно с этого момента.</translation>
+        </message>
+        <message>
+            <source>From:</source>
+            <translation>С:</translation>
+        </message>
+        <message>
+            <source>To:</source>
+            <translation>По:</translation>
+        </message>
+        <message>
+            <source>Nothing was recorded between %1 and %2.</source>
+            <translation>Между %1 и %2 ничего не записано.</translation>
+        </message>
+        <message>
+            <source>No recording covers %1.
+
+Either nothing was being logged then, or the recording has already been deleted by the retention policy.</source>
+            <translation>Ни одна запись не содержит %1.
+
+Либо в это время запись не велась, либо запись уже удалена по сроку хранения.</translation>
+        </message>
+        <message>
+            <source>The file no longer exists:
+%1</source>
+            <translation>Файл больше не существует:
+%1</translation>
+        </message>
+        <message>
+            <source>&amp;Play</source>
+            <translation>&amp;Воспроизвести</translation>
+        </message>
+        <message>
+            <source>Show in &amp;folder</source>
+            <translation>Показать в &amp;папке</translation>
+        </message>
+        <message>
+            <source>&amp;Delete</source>
+            <translation>&amp;Удалить</translation>
+        </message>
+        <message>
+            <source>Delete</source>
+            <translation>Удалить</translation>
+        </message>
+        <message numerus="yes">
+            <source>Delete %n selected recording(s) from disk?</source>
+            <translation>
+                <numerusform>Удалить с диска %n выбранную запись?</numerusform>
+                <numerusform>Удалить с диска %n выбранные записи?</numerusform>
+                <numerusform>Удалить с диска %n выбранных записей?</numerusform>
+            </translation>
+        </message>
+        <message>
+            <source>%1 of %2 recordings</source>
+            <translation>%1 из %2 записей</translation>
+        </message>
+        <message>
+            <source>%1 recordings</source>
+            <translation>Записей: %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>ArchiveModel</name>
+        <message>
+            <source>-</source>
+            <translation>-</translation>
+        </message>
+        <message>
+            <source>Date</source>
+            <translation>Дата</translation>
+        </message>
+        <message>
+            <source>Started</source>
+            <translation>Начало</translation>
+        </message>
+        <message>
+            <source>Stopped</source>
+            <translation>Конец</translation>
+        </message>
+        <message>
+            <source>Length</source>
+            <translation>Длительность</translation>
+        </message>
+        <message>
+            <source>File</source>
+            <translation>Файл</translation>
+        </message>
+        <message>
+            <source>Path</source>
+            <translation>Путь</translation>
+        </message>
+    </context>
+    <context>
         <name>FfmpegEncoder</name>
         <message>
             <source>ffmpeg was not found on this system.</source>
@@ -14,6 +166,17 @@
         <message>
             <source>ffmpeg has stopped unexpectedly.</source>
             <translation>ffmpeg неожиданно завершил работу.</translation>
+        </message>
+    </context>
+    <context>
+        <name>Housekeeper</name>
+        <message numerus="yes">
+            <source>Deleted %n old recording(s)</source>
+            <translation>
+                <numerusform>Удалена %n старая запись</numerusform>
+                <numerusform>Удалены %n старые записи</numerusform>
+                <numerusform>Удалено %n старых записей</numerusform>
+            </translation>
         </message>
     </context>
     <context>
