@@ -159,6 +159,9 @@ void MainWindowTest::logKeeps500LinesWithErrorsInRed()
     QVERIFY(stamp.match(list->item(499)->text()).hasMatch());
     QCOMPARE(list->item(499)->foreground().color(), QColor(180, 0, 0));
     QVERIFY(list->item(498)->foreground().color() != QColor(180, 0, 0));
+    QCOMPARE(w.windowTitle(), QStringLiteral("Corvelle"));
+    QVERIFY(!w.windowIcon().availableSizes().isEmpty());
+    QVERIFY(!w.windowIcon().pixmap(32, 32).isNull());
 }
 
 void MainWindowTest::recordButtonTogglesARealRecording()
