@@ -16,6 +16,8 @@
 #include <memory>
 #include <random>
 
+#include "benchmain.h"
+
 namespace {
 
 const QDateTime kFirst(QDate(2020, 1, 1), QTime(0, 0));
@@ -156,10 +158,5 @@ BENCHMARK(BM_AddOrUpdateSaved)->Arg(100000)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -19,6 +19,8 @@
 #include <map>
 #include <memory>
 
+#include "benchmain.h"
+
 namespace {
 
 const QDateTime kFirst(QDate(2015, 1, 1), QTime(0, 0));
@@ -174,13 +176,7 @@ BENCHMARK(BM_RetentionPass)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    preferOffscreen();
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

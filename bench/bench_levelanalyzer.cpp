@@ -11,6 +11,8 @@
 #include <random>
 #include <vector>
 
+#include "benchmain.h"
+
 namespace {
 
 QByteArray noise(qint64 frames, int channels)
@@ -81,10 +83,5 @@ int main(int argc, char **argv)
 {
     // The analyzer's pacing timer needs an event dispatcher on this thread.
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

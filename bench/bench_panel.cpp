@@ -8,6 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "benchmain.h"
+
 namespace {
 
 struct Panel
@@ -91,14 +93,7 @@ BENCHMARK(BM_RepaintAfterResize)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    // A benchmark tool, not the shipped program: it needs no display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    preferOffscreen();
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -10,38 +10,22 @@ build="${1:-$root/build}"
 secs="${2:-60}"
 program="$build/bin/corvelle"
 [ -x "$program" ] || { echo "build first: $program missing" >&2; exit 2; }
-. "$root/scripts/lib/pulse.sh"
-
-work="$(mktemp -d)"
-pids=()
-cleanup() {
-  local p
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  pulse_down
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+. "$root/scripts/lib/session.sh"
+session_begin
 
 hz=$(getconf CLK_TCK)
 # utime + stime of one process, in clock ticks.
 ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 percent() { awk -v t="$1" -v hz="$hz" -v s="$secs" 'BEGIN { printf "%.2f", 100 * t / hz / s }'; }
 
-mkdir -p "$work/config/Penmarrow" "$work/data" "$work/tmp"
-export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" TMPDIR="$work/tmp"
+session_user
+mkdir -p "$work/config/Penmarrow"
 # Default settings but WAV, so the figure is the program's alone.
 printf '[format]\ncodec=wav\n' >"$work/config/Penmarrow/Corvelle.conf"
 
 pulse_up "$work/pulse" studio_out studio_in
-sox -n -r 44100 -c 2 -b 16 "$work/signal.wav" synth 20 pinknoise tremolo 0.7 80 vol 0.6 2>/dev/null
-( while true; do paplay -d studio_out --latency-msec=100 "$work/signal.wav" 2>/dev/null || exit 0; done ) &
-pids+=($!)
-
-Xvfb -displayfd 3 -screen 0 1024x720x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(cat "$work/display")" QT_QPA_PLATFORM=xcb
+session_programme studio_out
+session_xvfb
 
 "$program" >"$work/corvelle.log" 2>&1 &
 app=$!

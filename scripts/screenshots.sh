@@ -12,33 +12,13 @@ program="$build/bin/corvelle"
 for tool in Xvfb trayer xdotool import sox paplay; do
   command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/install-deps.sh --with-test-peers)" >&2; exit 2; }
 done
-. "$root/scripts/lib/pulse.sh"
+. "$root/scripts/lib/session.sh"
 
-work="$(mktemp -d)"
-pids=()
-cleanup() {
-  local p
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  pulse_down
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# A user of our own: settings, recordings and the lock stay inside the work folder.
-mkdir -p "$work/config" "$work/data" "$work/tmp" "$work/cache"
-export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" TMPDIR="$work/tmp"
-
+session_begin
+session_user
 pulse_up "$work/pulse" studio_out studio_in
-sox -n -r 44100 -c 2 -b 16 "$work/signal.wav" synth 20 pinknoise tremolo 0.7 80 vol 0.6 2>/dev/null
-( while true; do paplay -d studio_out --latency-msec=100 "$work/signal.wav" 2>/dev/null || exit 0; done ) &
-pids+=($!)
-
-Xvfb -displayfd 3 -screen 0 1024x720x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(cat "$work/display")"
-export QT_QPA_PLATFORM=xcb
+session_programme studio_out
+session_xvfb
 trayer --edge top --align right --widthtype pixel --width 120 --heighttype pixel --height 32 \
   --transparent false >/dev/null 2>&1 &
 pids+=($!)
