@@ -1,7 +1,9 @@
-// Archive table at scale: building the model and filter with a first table layout, sorting and
-// range filtering at 100 000 records; a retention pass over real files.
+// Archive table at scale: opening the browser; building the model and filter with a first table
+// layout, sorting and range filtering at 100 000 records; a retention pass over real files.
 #include "app/appsettings.h"
+#include "archive/archivedialog.h"
 #include "archive/archivemodel.h"
+#include "archive/folderlisting.h"
 #include "archive/housekeeper.h"
 
 #include <QApplication>
@@ -101,6 +103,33 @@ BENCHMARK(BM_OpenTable)
     ->ArgsProduct({{100000}, {0, 1}})
     ->ArgNames({"records", "sorted"})
     ->Unit(benchmark::kMillisecond);
+
+// The browser opening over the catalogue, up to its first paint: rescan of the folder, model,
+// filter, the sorted table. Against the file system's own floor, listing the folder with
+// each file's size.
+void BM_OpenDialog(benchmark::State &state)
+{
+    ArchiveIndex &index = indexWith(int(state.range(0)));
+    for (auto _ : state) {
+        ArchiveDialog dialog(&index);
+        dialog.show();
+        const QPixmap shot = dialog.grab();
+        benchmark::DoNotOptimize(shot.cacheKey());
+    }
+    state.SetItemsProcessed(state.iterations() * index.records().size());
+}
+BENCHMARK(BM_OpenDialog)->Arg(100000)->ArgName("records")->Unit(benchmark::kMillisecond);
+
+void BM_ListFolderBaseline(benchmark::State &state)
+{
+    ArchiveIndex &index = indexWith(int(state.range(0)));
+    for (auto _ : state) {
+        std::vector<FolderEntry> entries;
+        listFolder(index.folder(), nullptr, entries);
+        benchmark::DoNotOptimize(entries.size());
+    }
+}
+BENCHMARK(BM_ListFolderBaseline)->Arg(100000)->ArgName("records")->Unit(benchmark::kMillisecond);
 
 // Sorting a column, alternating the order so every run does the work; the first sort of a
 // fresh model also builds its time keys.

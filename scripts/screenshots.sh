@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Starts Corvelle under a private X server (with a tray host) and a private sound server that
 # plays programme-like audio, with default settings, and saves PNGs of the main window while it
-# records and of the scheduler dialog.
+# records, of the scheduler dialog and of the archive browser over a few days of recordings.
 # Usage: scripts/screenshots.sh [BUILD_DIR] [OUT_DIR]   (defaults: build, docs)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -9,7 +9,7 @@ build="${1:-$root/build}"
 out="${2:-$root/docs}"
 program="$build/bin/corvelle"
 [ -x "$program" ] || { echo "build first: $program missing" >&2; exit 2; }
-for tool in Xvfb trayer xdotool import sox paplay; do
+for tool in Xvfb trayer xdotool import sox paplay ffmpeg python3; do
   command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/install-deps.sh --with-test-peers)" >&2; exit 2; }
 done
 . "$root/scripts/lib/session.sh"
@@ -23,6 +23,27 @@ trayer --edge top --align right --widthtype pixel --width 120 --heighttype pixel
   --transparent false >/dev/null 2>&1 &
 pids+=($!)
 
+# A few days of hourly recordings in the default folder, catalogued as the recorder leaves
+# them. Each file holds a minute of programme, the catalogue the full hour it stood for.
+log="$XDG_DATA_HOME/Penmarrow/Corvelle/Log"
+mkdir -p "$log"
+ffmpeg -nostdin -loglevel error -stream_loop 2 -i "$work/signal.wav" -t 60 -ac 1 -b:a 64k "$work/minute.mp3"
+python3 - "$log" "$work/minute.mp3" <<'PY'
+import datetime, json, os, shutil, sys
+folder, sample = sys.argv[1], sys.argv[2]
+now = datetime.datetime.now().replace(minute=0, second=0, microsecond=0)
+start = (now - datetime.timedelta(days=2)).replace(hour=0)
+records = []
+while start < now:
+    name = start.strftime("%Y%m%d-%H%M%S") + ".mp3"
+    shutil.copyfile(sample, os.path.join(folder, name))
+    records.append({"bytes": os.path.getsize(sample), "durationMs": 3600000, "file": name,
+                    "start": start.strftime("%Y-%m-%dT%H:%M:%S")})
+    start += datetime.timedelta(hours=1)
+with open(os.path.join(folder, "records.json"), "w") as f:
+    json.dump(records, f)
+PY
+
 "$program" >"$work/corvelle.log" 2>&1 &
 app=$!
 pids+=("$app")
@@ -32,19 +53,38 @@ sleep 6
 mkdir -p "$out"
 import -window "$window" "$out/mainwindow.png"
 
+# The dialog by its title among the program's windows (a name search also matches others).
+find_dialog() {
+  local title="$1" found="" w
+  for _ in $(seq 100); do
+    for w in $(xdotool search --onlyvisible --pid "$app" 2>/dev/null); do
+      [ "$w" != "$window" ] && [ "$(xdotool getwindowname "$w")" = "$title" ] && found="$w"
+    done
+    [ -n "$found" ] && break
+    sleep 0.05
+  done
+  [ -n "$found" ] || { echo "the $title dialog did not open" >&2; exit 1; }
+  echo "$found"
+}
+# The dialog's own window may not hold its pixels without a compositor: cut it from the screen.
+shoot() {
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$2"
+}
+
 # Click the Scheduler button (Alt+H belongs to the Help menu as well).
 xdotool mousemove --window "$window" 60 210 click 1
-dialog=""
-for _ in $(seq 100); do
-  for w in $(xdotool search --onlyvisible --pid "$app" 2>/dev/null); do
-    [ "$w" != "$window" ] && [ "$(xdotool getwindowname "$w")" = "Scheduler" ] && dialog="$w"
-  done
-  [ -n "$dialog" ] && break
-  sleep 0.05
-done
-[ -n "$dialog" ] || { echo "the scheduler dialog did not open" >&2; exit 1; }
+dialog="$(find_dialog Scheduler)"
 sleep 2
-# The dialog's own window may not hold its pixels without a compositor: cut it from the screen.
-eval "$(xdotool getwindowgeometry --shell "$dialog")"
-import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$out/scheduler.png"
-echo "saved $out/mainwindow.png and $out/scheduler.png"
+shoot "$dialog" "$out/scheduler.png"
+xdotool key Escape
+sleep 0.5
+
+# The Archive button, then the oldest recording played by a double click on its row.
+xdotool mousemove --window "$window" 175 210 click 1
+dialog="$(find_dialog Archive)"
+sleep 1
+xdotool mousemove --window "$dialog" 120 150 click --repeat 2 --delay 80 1
+sleep 4
+shoot "$dialog" "$out/archive.png"
+echo "saved $out/mainwindow.png, $out/scheduler.png and $out/archive.png"

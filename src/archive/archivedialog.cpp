@@ -66,6 +66,9 @@ ArchiveDialog::ArchiveDialog(ArchiveIndex *index, QWidget *parent, Clock clock)
     setWindowTitle(tr("Archive"));
     resize(760, 520);
 
+    // The list is brought up to date before the model copies it: one table build, not two.
+    if (index)
+        index->rescan();
     model = new ArchiveModel(index, this);
     filter = new ArchiveRangeFilter(this);
     filter->setSourceModel(model);
@@ -80,6 +83,13 @@ ArchiveDialog::ArchiveDialog(ArchiveIndex *index, QWidget *parent, Clock clock)
     table->horizontalHeader()->setStretchLastSection(true);
     table->setContextMenuPolicy(Qt::CustomContextMenu);
     table->sortByColumn(0, Qt::AscendingOrder);
+    // One line per recording: columns as wide as their texts (judged from the first rows, so
+    // a large archive costs nothing extra), the path taking what is left and elided.
+    table->setWordWrap(false);
+    table->setTextElideMode(Qt::ElideMiddle);
+    table->horizontalHeader()->setResizeContentsPrecision(100);
+    for (int column = 0; column < ArchiveModel::PathColumn; ++column)
+        table->resizeColumnToContents(column);
 
     playButton = named(new QToolButton(this), "playButton");
     playButton->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
@@ -172,8 +182,6 @@ ArchiveDialog::ArchiveDialog(ArchiveIndex *index, QWidget *parent, Clock clock)
     connect(player, &QMediaPlayer::mediaStatusChanged, this, &ArchiveDialog::onMediaStatusChanged);
     connect(positionSlider, &QSlider::sliderMoved, this, &ArchiveDialog::onSliderMoved);
 
-    if (index)
-        index->rescan();
     updateMatchCount();
 }
 

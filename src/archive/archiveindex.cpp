@@ -1,5 +1,7 @@
 #include "archive/archiveindex.h"
 
+#include "archive/folderlisting.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -26,12 +28,17 @@ constexpr int kMpeg1Layer3[16] = {0,   32,  40,  48,  56,  64,  80,  96,
                                   112, 128, 160, 192, 224, 256, 320, 0};
 constexpr int kMpeg2Layer3[16] = {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0};
 
-const QStringList &audioPatterns()
+// The suffixes of the formats the recorder writes, matched without regard to case.
+bool isAudioName(const QString &name)
 {
-    static const QStringList kPatterns{QStringLiteral("*.mp3"), QStringLiteral("*.ogg"),
-                                       QStringLiteral("*.wav"), QStringLiteral("*.flac"),
-                                       QStringLiteral("*.m4a")};
-    return kPatterns;
+    static const QLatin1String kSuffixes[] = {QLatin1String(".mp3"), QLatin1String(".ogg"),
+                                              QLatin1String(".wav"), QLatin1String(".flac"),
+                                              QLatin1String(".m4a")};
+    for (const QLatin1String &suffix : kSuffixes) {
+        if (name.endsWith(suffix, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
 }
 
 const QRegularExpression &startPattern()
@@ -277,41 +284,64 @@ void ArchiveIndex::rescan()
         return;
     }
 
-    QFileInfoList entries =
-        QDir(m_folder).entryInfoList(audioPatterns(), QDir::Files, QDir::Unsorted);
-    std::vector<std::pair<QString, int>> order;
-    order.reserve(size_t(entries.size()));
-    for (int i = 0; i < entries.size(); ++i)
-        order.emplace_back(entries.at(i).fileName(), i);
+    std::vector<FolderEntry> entries;
+    entries.reserve(size_t(m_records.size()) + 16);
+    if (!listFolder(m_folder, isAudioName, entries))
+        return; // unreadable for now: keep what is known
     // Plain code-unit order, independent of locale.
-    std::sort(order.begin(), order.end(),
-              [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::sort(entries.begin(), entries.end(),
+              [](const FolderEntry &a, const FolderEntry &b) { return a.name < b.name; });
 
-    // Known files by name; the first record of a name wins, as in the stored order.
+    // The known list is usually the previous rescan, in the same order: then one walk
+    // alongside the folder's list finds each name's record without hashing every name.
+    const bool knownSorted = std::is_sorted(
+        m_records.cbegin(), m_records.cend(),
+        [](const RecordInfo &a, const RecordInfo &b) { return a.fileName < b.fileName; });
     QHash<QString, int> known;
-    known.reserve(m_records.size());
-    for (int i = int(m_records.size()) - 1; i >= 0; --i)
-        known.insert(m_records.at(i).fileName, i);
-
-    QList<RecordInfo> fresh;
-    fresh.reserve(qsizetype(order.size()));
-    for (const auto &[name, index] : order) {
-        const QFileInfo &info = entries.at(index);
-        RecordInfo r;
-        r.fileName = name;
-        r.path = info.absoluteFilePath();
-        r.bytes = info.size();
-        const auto it = known.constFind(name);
-        if (it != known.constEnd()) {
-            const RecordInfo &old = m_records.at(it.value());
-            r.start = old.start;
-            r.durationMs = old.durationMs;
+    if (!knownSorted) {
+        // The first record of a name wins, as in the stored order.
+        known.reserve(m_records.size());
+        for (int i = int(m_records.size()) - 1; i >= 0; --i)
+            known.insert(m_records.at(i).fileName, i);
+    }
+    qsizetype walk = 0;
+    const auto findKnown = [&](const QString &name) -> const RecordInfo * {
+        if (!knownSorted) {
+            const auto it = known.constFind(name);
+            return it == known.constEnd() ? nullptr : &m_records.at(it.value());
         }
+        while (walk < m_records.size() && m_records.at(walk).fileName < name)
+            ++walk;
+        if (walk < m_records.size() && m_records.at(walk).fileName == name)
+            return &m_records.at(walk); // the first of equal names
+        return nullptr;
+    };
+
+    const QString prefix = QDir(m_folder).absolutePath() + QLatin1Char('/');
+    QList<RecordInfo> fresh;
+    fresh.reserve(qsizetype(entries.size()));
+    for (FolderEntry &e : entries) {
+        RecordInfo r;
+        r.bytes = e.bytes;
+        if (const RecordInfo *old = findKnown(e.name)) {
+            r.start = old->start;
+            r.durationMs = old->durationMs;
+            // Shares the known strings: nothing is allocated for a file seen before.
+            r.fileName = old->fileName;
+            if (old->path.size() == prefix.size() + e.name.size() && old->path.startsWith(prefix))
+                r.path = old->path;
+        }
+        if (r.fileName.isEmpty())
+            r.fileName = std::move(e.name);
+        if (r.path.isEmpty())
+            r.path = prefix + r.fileName;
         if (!r.start.isValid()) {
+            // Only new files get here, so the extra file-info read is rare.
+            const QFileInfo info(r.path);
             QDateTime fallback = info.birthTime();
             if (!fallback.isValid())
                 fallback = info.lastModified();
-            r.start = guessStartFromName(name, fallback);
+            r.start = guessStartFromName(r.fileName, fallback);
         }
         if (r.durationMs <= 0)
             r.durationMs = estimateDurationMs(r.path);

@@ -553,12 +553,16 @@ void TestArchiveIndex::rescanListsAudioFilesInNameOrder()
     for (const char *n : {".hidden.mp3", "notes.txt", "g.mp3.part", "records.json"})
         QVERIFY(writeFile(dir.filePath(QString::fromLatin1(n)), "x"));
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.mp3")));
+    // A link to a recording counts as one; a link to nothing or to a folder does not.
+    QVERIFY(QFile::link(dir.filePath(QStringLiteral("d.wav")), dir.filePath("g.wav")));
+    QVERIFY(QFile::link(dir.filePath(QStringLiteral("nothing")), dir.filePath("h.wav")));
+    QVERIFY(QFile::link(dir.filePath(QStringLiteral("folder.mp3")), dir.filePath("i.wav")));
 
     ArchiveIndex index;
     index.setFolder(dir.path());
     // Plain code-unit order: upper case before lower case.
     QCOMPARE(names(index.records()),
-             (QStringList{"B.mp3", "a.ogg", "c.FLAC", "d.wav", "e.m4a", "f.Mp3"}));
+             (QStringList{"B.mp3", "a.ogg", "c.FLAC", "d.wav", "e.m4a", "f.Mp3", "g.wav"}));
     for (const RecordInfo &r : index.records()) {
         QCOMPARE(r.path, QFileInfo(dir.filePath(r.fileName)).absoluteFilePath());
         QCOMPARE(r.bytes, 1);
@@ -582,7 +586,8 @@ void TestArchiveIndex::rescanListsAudioFilesInNameOrder()
 void TestArchiveIndex::rescanUsesKnownRecords()
 {
     // Files whose header would estimate to 10 s: a known positive length must win over it.
-    constexpr int kFiles = 3000;
+    // Enough files that a large folder's listing is shared out over threads.
+    constexpr int kFiles = 9000;
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QByteArray content = mp3File({}, kMpeg1At128, 160000);
