@@ -1,7 +1,5 @@
-# Input-device capture, the stream source and the PCM helpers every source uses.
+# Input-device capture and the PCM helpers every source uses.
 target_sources(corvelle_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/audiocapture.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qtaudiocapture.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/qtaudiocapture.h
-  ${CMAKE_CURRENT_LIST_DIR}/streamcapture.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/streamcapture.h)
+  ${CMAKE_CURRENT_LIST_DIR}/qtaudiocapture.h)
