@@ -228,8 +228,18 @@ SmtpClient::~SmtpClient() = default;
 void SmtpClient::send(const SmtpClient::Config &config, const QString &to, const QString &subject,
                       const QString &body)
 {
-    if (!m_done)
-        fail(tr("Sending was cancelled by a newer message."));
+    if (!m_done) {
+        // The delivery still running gets its own outcome, after this call like every other.
+        m_done = true;
+        m_session->finish();
+        m_timer->stop();
+        QMetaObject::invokeMethod(
+            this,
+            [this, message = tr("Sending was cancelled by a newer message.")] {
+                emit finished(false, message);
+            },
+            Qt::QueuedConnection);
+    }
     m_socket->abort();
     m_afterTls.clear();
     m_done = false;
