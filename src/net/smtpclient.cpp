@@ -12,6 +12,21 @@ bool hasLineBreak(const QString &text)
     return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'));
 }
 
+// The first three characters as a decimal number, 0 when they are not three digits.
+int replyCode(const QString &line)
+{
+    if (line.size() < 3)
+        return 0;
+    int code = 0;
+    for (int i = 0; i < 3; ++i) {
+        const QChar c = line.at(i);
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return 0;
+        code = code * 10 + (c.unicode() - '0');
+    }
+    return code;
+}
+
 QString localHostName()
 {
     const QString name = QHostInfo::localHostName();
@@ -67,11 +82,7 @@ QList<SmtpSession::Step> SmtpSession::feed(const QByteArray &bytes, bool encrypt
         from = end + 2;
         if (line.size() >= 4 && line.at(3) == QLatin1Char('-'))
             continue; // intermediate line of a multi-line reply
-        bool ok = false;
-        int code = line.left(3).toInt(&ok);
-        if (!ok || line.size() < 3)
-            code = 0;
-        const Step step = reply(code, line, encrypted);
+        const Step step = reply(replyCode(line), line, encrypted);
         steps.append(step);
         if (step.kind != Step::Kind::Write) {
             m_buffer.clear(); // after STARTTLS's 220, plain bytes must not reach the TLS dialogue

@@ -7,6 +7,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimeZone>
 #include <QTimer>
 
 #include "smtpfixture.h"
@@ -33,7 +34,7 @@ QString base64(const QString &text)
 
 QDateTime fixedNow()
 {
-    return QDateTime(QDate(2024, 3, 4), QTime(5, 6, 7), Qt::OffsetFromUTC, 3600);
+    return QDateTime(QDate(2024, 3, 4), QTime(5, 6, 7), QTimeZone(3600));
 }
 
 SmtpClient::Options fastOptions(int timeoutMs = 5000)
@@ -159,6 +160,7 @@ class TestSmtpClient : public QObject
 private slots:
     void stateTable_data();
     void stateTable();
+    void plainBytesAfterStartTlsDropped();
     void realServer_data();
     void realServer();
     void untrustedCertificate();
@@ -275,6 +277,31 @@ void TestSmtpClient::stateTable()
         incoming = replyTo(line == QLatin1String("<message>") ? QString() : line.section(']', -1));
     }
     QCOMPARE(seen, expected);
+}
+
+// Whatever arrives with the 220 to STARTTLS was not encrypted: it must not count as the answer
+// to the EHLO that follows the handshake.
+void TestSmtpClient::plainBytesAfterStartTlsDropped()
+{
+    SmtpClient::Config c;
+    c.host = QStringLiteral("mail.example");
+    c.port = 587;
+    c.from = QStringLiteral("a@b.example");
+    SmtpSession session(fixedNow);
+    QVERIFY(session
+                .begin(c, QStringLiteral("c@d.example"), QStringLiteral("S"), QString(),
+                       QStringLiteral("host"))
+                .isEmpty());
+    QCOMPARE(session.feed("220 hi\r\n", false).size(), 1);
+    QCOMPARE(session.feed("250 ok\r\n", false).first().bytes, QByteArray("STARTTLS\r\n"));
+    const QList<Step> steps = session.feed("220 go ahead\r\n250 injected\r\n", false);
+    QCOMPARE(steps.size(), 1);
+    QCOMPARE(steps.first().kind, Step::Kind::StartTls);
+    QCOMPARE(steps.first().bytes, QByteArray("EHLO host\r\n"));
+
+    const QList<Step> after = session.feed("250-server\r\n250 ok\r\n", true);
+    QCOMPARE(after.size(), 1);
+    QCOMPARE(after.first().bytes, QByteArray("MAIL FROM:<a@b.example>\r\n"));
 }
 
 // Deliveries to a real server in each mode; what it received is checked byte for byte.
