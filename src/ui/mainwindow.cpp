@@ -2,18 +2,24 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QLocale>
+#include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QStorageInfo>
+#include <QSystemTrayIcon>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -21,6 +27,7 @@
 #include "archive/archivedialog.h"
 #include "archive/archiveindex.h"
 #include "archive/housekeeper.h"
+#include "net/smtpclient.h"
 #include "panel/vfd.h"
 #include "panel/vfdpanel.h"
 #include "scheduling/schedulecontroller.h"
@@ -29,24 +36,31 @@
 namespace {
 
 constexpr int kMaxLogLines = 500;
+constexpr qint64 kSilenceMailPauseSecs = 899;
+constexpr qint64 kOverloadLogPauseSecs = 59;
+constexpr int kDiagnosticsMs = 10000;
 
-const char kSideButtonStyle[] = "QPushButton {  padding: 6px 14px;  border: 1px solid #3a4a4c;  border-radius: 4px;"
-                                "  background: #172224;  color: #9fe8e0;  font-weight: 600;}"
-                                "QPushButton:hover  { background: #1f2e30; border-color: #56f0e2; }"
-                                "QPushButton:pressed{ background: #0f1819; }"
-                                // Shows that an entry is not available (yet) rather than inert.
-                                "QPushButton:disabled { color: #4d6466; border-color: #2a3436; }";
-const char kStopButtonStyle[] = "QPushButton {  padding: 6px 18px;  border: 1px solid #d0403a;  border-radius: 4px;"
-                                "  background: #4a1512;  color: #ff8a80;  font-weight: 700;}"
-                                "QPushButton:hover  { background: #5e1a16; border-color: #ff4838; }"
-                                "QPushButton:pressed{ background: #350d0b; }";
-const char kRecordButtonStyle[] = "QPushButton {  padding: 6px 18px;  border: 1px solid #2e7d4f;  border-radius: 4px;"
-                                  "  background: #14361f;  color: #6ee7a0;  font-weight: 700;}"
-                                  "QPushButton:hover  { background: #1a4a2a; border-color: #6ee7a0; }"
-                                  "QPushButton:pressed{ background: #0e2415; }";
-const char kLogStyle[] = "QListWidget {  background: #06080a;  border: 1px solid #262e30;  border-radius: 5px;"
-                         "  color: #56f0e2;  padding: 3px;}QListWidget::item { padding: 1px 3px; }"
-                         "QListWidget::item:selected { background: #123a38; color: #d8fffb; }";
+const char kSideButtonStyle[] =
+    "QPushButton {  padding: 6px 14px;  border: 1px solid #3a4a4c;  border-radius: 4px;"
+    "  background: #172224;  color: #9fe8e0;  font-weight: 600;}"
+    "QPushButton:hover  { background: #1f2e30; border-color: #56f0e2; }"
+    "QPushButton:pressed{ background: #0f1819; }"
+    // Shows that an entry is not available (yet) rather than inert.
+    "QPushButton:disabled { color: #4d6466; border-color: #2a3436; }";
+const char kStopButtonStyle[] =
+    "QPushButton {  padding: 6px 18px;  border: 1px solid #d0403a;  border-radius: 4px;"
+    "  background: #4a1512;  color: #ff8a80;  font-weight: 700;}"
+    "QPushButton:hover  { background: #5e1a16; border-color: #ff4838; }"
+    "QPushButton:pressed{ background: #350d0b; }";
+const char kRecordButtonStyle[] =
+    "QPushButton {  padding: 6px 18px;  border: 1px solid #2e7d4f;  border-radius: 4px;"
+    "  background: #14361f;  color: #6ee7a0;  font-weight: 700;}"
+    "QPushButton:hover  { background: #1a4a2a; border-color: #6ee7a0; }"
+    "QPushButton:pressed{ background: #0e2415; }";
+const char kLogStyle[] =
+    "QListWidget {  background: #06080a;  border: 1px solid #262e30;  border-radius: 5px;"
+    "  color: #56f0e2;  padding: 3px;}QListWidget::item { padding: 1px 3px; }"
+    "QListWidget::item:selected { background: #123a38; color: #d8fffb; }";
 
 std::optional<qint64> volumeAvailableBytes(const QString &folder)
 {
@@ -56,16 +70,29 @@ std::optional<qint64> volumeAvailableBytes(const QString &folder)
     return volume.bytesAvailable();
 }
 
+// Whether `since` lies at most `seconds` before `now`. A clock set back puts `now` before
+// `since`: that counts as time passed, so it never keeps an alert back.
+bool within(const QDateTime &since, const QDateTime &now, qint64 seconds)
+{
+    if (!since.isValid())
+        return false;
+    const qint64 passed = since.secsTo(now);
+    return passed >= 0 && passed <= seconds;
+}
+
 } // namespace
 
 MainWindow::MainWindow(QWidget *parent) : MainWindow(Options(), parent) {}
 
-MainWindow::MainWindow(Options options, QWidget *parent) : QMainWindow(parent), m_options(std::move(options))
+MainWindow::MainWindow(Options options, QWidget *parent)
+    : QMainWindow(parent), m_options(std::move(options))
 {
     if (!m_options.clock)
         m_options.clock = systemClock();
     if (!m_options.availableBytes)
         m_options.availableBytes = volumeAvailableBytes;
+    if (!m_options.trayAvailable)
+        m_options.trayAvailable = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
     AppSettings *s = AppSettings::instance();
 
     setWindowTitle(QStringLiteral("Corvelle"));
@@ -78,11 +105,13 @@ MainWindow::MainWindow(Options options, QWidget *parent) : QMainWindow(parent), 
     m_recorder = new Recorder(m_index, recorderOptions, this);
     m_scheduleController = new ScheduleController(m_recorder, this, m_options.clock);
     // Retention never deletes the file that is being written.
-    m_housekeeper = new Housekeeper(m_index, this, m_options.clock,
-                                    [this] { return m_recorder ? m_recorder->currentFile() : QString(); });
+    m_housekeeper = new Housekeeper(m_index, this, m_options.clock, [this] {
+        return m_recorder ? m_recorder->currentFile() : QString();
+    });
 
     buildUi();
     buildMenus();
+    buildTrayIcon();
     buildStatusBar();
 
     connect(m_recorder, &Recorder::recordingChanged, this, &MainWindow::onRecordingChanged);
@@ -90,14 +119,20 @@ MainWindow::MainWindow(Options options, QWidget *parent) : QMainWindow(parent), 
     connect(m_recorder, &Recorder::channelLevels, this, &MainWindow::onChannelLevels);
     connect(m_recorder, &Recorder::logMessage, this, &MainWindow::appendLog);
     connect(m_recorder, &Recorder::errorOccurred, this, &MainWindow::appendError);
+    connect(m_recorder, &Recorder::silenceDetected, this, &MainWindow::onSilenceDetected);
+    connect(m_recorder, &Recorder::audioRestored, this, &MainWindow::onAudioRestored);
     connect(m_recorder, &Recorder::fileStarted, this,
             [this](const QString &path) { m_panel->setFileText(QFileInfo(path).fileName()); });
     connect(m_recorder, &Recorder::fileFinished, this, [this](const RecordInfo &info) {
         appendLog(tr("Saved %1 (%2)")
-                      .arg(info.fileName, QLocale().formattedDataSize(info.bytes, 2, QLocale::DataSizeIecFormat)));
+                      .arg(info.fileName,
+                           QLocale().formattedDataSize(info.bytes, 2, QLocale::DataSizeIecFormat)));
     });
     connect(m_scheduleController, &ScheduleController::logMessage, this, &MainWindow::appendLog);
     connect(m_housekeeper, &Housekeeper::logMessage, this, &MainWindow::appendLog);
+    connect(m_recorder, &Recorder::overloadDetected, this, &MainWindow::onOverload);
+    connect(m_recorder, &Recorder::audioReceived, this, &MainWindow::countDiagnosticsBlock);
+    connect(m_recorder, &Recorder::channelLevels, this, &MainWindow::countDiagnosticsLevels);
 
     m_statusTimer = new QTimer(this);
     m_statusTimer->setInterval(30000);
@@ -131,7 +166,7 @@ void MainWindow::buildUi()
     layout->setContentsMargins(10, 10, 10, 10);
     layout->setSpacing(9);
 
-    m_panel = new VfdPanel(central);
+    m_panel = new VfdPanel(m_options.panelTiming, central);
     layout->addWidget(m_panel, 0);
 
     auto *row = new QHBoxLayout;
@@ -167,7 +202,8 @@ void MainWindow::applyButtonStyles(bool recording)
 {
     m_schedulerButton->setStyleSheet(QString::fromLatin1(kSideButtonStyle));
     m_archiveButton->setStyleSheet(QString::fromLatin1(kSideButtonStyle));
-    m_recordButton->setStyleSheet(QString::fromLatin1(recording ? kStopButtonStyle : kRecordButtonStyle));
+    m_recordButton->setStyleSheet(
+        QString::fromLatin1(recording ? kStopButtonStyle : kRecordButtonStyle));
 }
 
 void MainWindow::buildMenus()
@@ -179,18 +215,50 @@ void MainWindow::buildMenus()
     app->addSeparator();
     app->addAction(tr("Start/stop &recording"), this, &MainWindow::toggleRecording);
     app->addSeparator();
-    app->addAction(tr("E&xit"), this, [this] {
-        m_quitting = true;
-        close();
-    });
+    app->addAction(tr("E&xit"), this, &MainWindow::exitProgram);
 
     QMenu *help = menuBar()->addMenu(tr("&Help"));
+    help->addAction(tr("Capture diagnostics"), this, &MainWindow::runCaptureDiagnostics);
+    help->addSeparator();
     QAction *updates = help->addAction(tr("Check for &Updates..."));
     help->addSeparator();
     QAction *about = help->addAction(tr("&About Corvelle"));
     // Their dialogs come with later versions of this window: present, but inert until then.
     for (QAction *pending : {settings, updates, about})
         pending->setEnabled(false);
+}
+
+void MainWindow::buildTrayIcon()
+{
+    if (!m_options.trayAvailable())
+        return;
+    m_trayIcon = new QSystemTrayIcon(QIcon(QStringLiteral(":/branding/icon.png")), this);
+    m_trayIcon->setToolTip(QStringLiteral("Corvelle"));
+    auto *menu = new QMenu(this);
+    menu->addAction(tr("&Show"), this, &MainWindow::showFromTray);
+    menu->addAction(tr("Start/stop &recording"), this, &MainWindow::toggleRecording);
+    menu->addSeparator();
+    menu->addAction(tr("E&xit"), this, &MainWindow::exitProgram);
+    m_trayIcon->setContextMenu(menu);
+    connect(m_trayIcon, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                if (reason == QSystemTrayIcon::DoubleClick)
+                    showFromTray();
+            });
+    m_trayIcon->show();
+}
+
+void MainWindow::showFromTray()
+{
+    showNormal();
+    raise();
+    activateWindow();
+}
+
+void MainWindow::exitProgram()
+{
+    m_quitting = true;
+    close();
 }
 
 void MainWindow::buildStatusBar()
@@ -205,7 +273,9 @@ void MainWindow::buildStatusBar()
     m_versionLabel = new QLabel(this);
     m_versionLabel->setTextFormat(Qt::RichText);
     m_versionLabel->setText(
-        QStringLiteral("<a href=\"update\" style=\"text-decoration:none; color:palette(link)\">v%1</a>").arg(version));
+        QStringLiteral(
+            "<a href=\"update\" style=\"text-decoration:none; color:palette(link)\">v%1</a>")
+            .arg(version));
     m_versionLabel->setToolTip(tr("Version %1 - click to check for updates").arg(version));
     statusBar()->addPermanentWidget(m_versionLabel, 0);
 
@@ -253,7 +323,8 @@ QString MainWindow::codecText()
 {
     const AppSettings *s = AppSettings::instance();
     QString text = AppSettings::codecText(s->codec).toUpper();
-    if (s->codec == AppSettings::Mp3 || s->codec == AppSettings::M4a || s->codec < 0 || s->codec > 4)
+    if (s->codec == AppSettings::Mp3 || s->codec == AppSettings::M4a || s->codec < 0 ||
+        s->codec > 4)
         text += QStringLiteral(" %1K").arg(s->bitrate);
     text += s->channels == 1 ? QStringLiteral(" MONO") : QStringLiteral(" STEREO");
     return text;
@@ -305,6 +376,8 @@ void MainWindow::onRecordingChanged(bool recording)
         m_panel->resetLevels();
         m_panel->setFileText(QString());
     }
+    if (m_trayIcon)
+        m_trayIcon->setToolTip(recording ? tr("Corvelle - recording") : tr("Corvelle - idle"));
     refreshStatus();
 }
 
@@ -359,12 +432,244 @@ void MainWindow::openScheduler()
     refreshStatus();
 }
 
+void MainWindow::onSilenceDetected(int seconds)
+{
+    appendError(tr("Silence detected (longer than %n second(s))", "", seconds));
+    if (m_trayIcon)
+        m_trayIcon->showMessage(QStringLiteral("Corvelle"),
+                                tr("Silence detected on the recorded source."),
+                                QSystemTrayIcon::Warning, 10000);
+    sendSilenceEmail(seconds);
+}
+
+void MainWindow::sendSilenceEmail(int seconds)
+{
+    const AppSettings *s = AppSettings::instance();
+    if (!s->silenceNotify || s->smtpHost.isEmpty() || s->email.isEmpty())
+        return;
+    const QDateTime now = m_options.clock();
+    if (within(m_lastSilenceMail, now, kSilenceMailPauseSecs))
+        return;
+    // The attempt counts, delivered or not: a failing server is not asked every episode.
+    m_lastSilenceMail = now;
+
+    SmtpClient::Config config;
+    config.host = s->smtpHost;
+    config.port = s->smtpPort;
+    config.user = s->smtpUser;
+    config.password = s->smtpPass;
+    config.from = s->from.isEmpty() ? s->smtpUser : s->from;
+    config.useTls = s->tls;
+
+    const QString body =
+        tr("Corvelle detected silence on the recorded source.\n\nTime: %1\nSource: %2\n"
+           "Threshold: %3 dB for %4 seconds\nCurrent file: %5\n")
+            .arg(now.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")), s->deviceLabel,
+                 QString::number(s->thresholdDb, 'g', 6), QString::number(seconds),
+                 m_recorder->currentFile());
+
+    SmtpClient::Options options;
+    options.clock = m_options.clock;
+    auto *client = new SmtpClient(options, this);
+    connect(client, &SmtpClient::finished, this, [this, client](bool ok, const QString &message) {
+        appendLog(ok ? tr("Silence notification sent")
+                     : tr("Silence notification failed: %1").arg(message));
+        client->deleteLater();
+    });
+    client->send(config, s->email, s->subject, body);
+}
+
+void MainWindow::onAudioRestored()
+{
+    appendLog(tr("Audio restored"));
+}
+
+void MainWindow::onOverload()
+{
+    m_panel->flashOverload();
+    const QDateTime now = m_options.clock();
+    if (within(m_lastOverloadLog, now, kOverloadLogPauseSecs))
+        return;
+    m_lastOverloadLog = now;
+    appendLog(tr("Input above full scale - peaks are being limited. Reduce the input gain if "
+                 "this persists."));
+}
+
+void MainWindow::runCaptureDiagnostics()
+{
+    if (m_diagRunning)
+        return;
+    if (!m_recorder->isRecording()) {
+        QMessageBox::information(this, tr("Capture Diagnostics"),
+                                 tr("Start recording first - diagnostics measure the live capture "
+                                    "path, which only runs while recording."),
+                                 QMessageBox::Ok);
+        return;
+    }
+    m_diagBlocks = 0;
+    m_diagBytes = 0;
+    m_diagLastBlockMs = -1;
+    m_diagMaxBlockGapMs = 0;
+    m_diagLevelCount = 0;
+    m_diagLastLevelMs = -1;
+    m_diagMaxLevelGapMs = 0;
+    m_diagMinPeakDb = 999.0;
+    m_diagMaxPeakDb = -999.0;
+    m_diagRunning = true;
+    m_diagClock.start();
+    appendLog(tr("Capture diagnostics: measuring for 10 seconds..."));
+    QTimer::singleShot(kDiagnosticsMs, Qt::CoarseTimer, this, &MainWindow::reportDiagnostics);
+}
+
+void MainWindow::countDiagnosticsBlock(qint64 bytes)
+{
+    if (!m_diagRunning)
+        return;
+    const qint64 t = m_diagClock.elapsed();
+    if (m_diagLastBlockMs >= 0)
+        m_diagMaxBlockGapMs = qMax(m_diagMaxBlockGapMs, t - m_diagLastBlockMs);
+    m_diagLastBlockMs = t;
+    ++m_diagBlocks;
+    m_diagBytes += bytes;
+}
+
+void MainWindow::countDiagnosticsLevels(double leftPeakDb, double rightPeakDb)
+{
+    if (!m_diagRunning)
+        return;
+    const qint64 t = m_diagClock.elapsed();
+    if (m_diagLastLevelMs >= 0)
+        m_diagMaxLevelGapMs = qMax(m_diagMaxLevelGapMs, t - m_diagLastLevelMs);
+    ++m_diagLevelCount;
+    m_diagLastLevelMs = t;
+    const double peak = qMax(leftPeakDb, rightPeakDb);
+    m_diagMinPeakDb = qMin(m_diagMinPeakDb, peak);
+    m_diagMaxPeakDb = qMax(m_diagMaxPeakDb, peak);
+}
+
+void MainWindow::reportDiagnostics()
+{
+    const AppSettings *s = AppSettings::instance();
+    m_diagRunning = false;
+    const double seconds = double(qMax<qint64>(m_diagClock.elapsed(), 1)) / 1000.0;
+    const int frameBytes = qMax(2 * s->channels, 1);
+    const int rate = s->sampleRate;
+    const qint64 avgBytes = m_diagBlocks > 0 ? m_diagBytes / m_diagBlocks : 0;
+    const double avgMs = rate < 1 ? 0.0 : double(avgBytes) / frameBytes * 1000.0 / rate;
+    const double expected = double(frameBytes) * rate * seconds;
+    const double received = expected > 0 ? double(m_diagBytes) * 100.0 / expected : 0.0;
+    const auto fixed = [](double v, int decimals) { return QString::number(v, 'f', decimals); };
+
+    QStringList lines;
+    lines << tr("--- Capture diagnostics ---");
+    lines << tr("Source: %1").arg(m_recorder->sourceLabel());
+    lines << tr("Format: %1 Hz, %2 channel(s)").arg(rate).arg(s->channels);
+    lines << tr("Audio buffers: %1 in %2 s (avg %3 bytes = %4 ms), largest gap %5 ms")
+                 .arg(QString::number(m_diagBlocks), fixed(seconds, 1), QString::number(avgBytes),
+                      fixed(avgMs, 0), QString::number(m_diagMaxBlockGapMs));
+    lines << tr("Audio received: %1 %% of real time").arg(fixed(received, 1));
+    lines << tr("Meter updates: %1 (%2 per second), largest gap %3 ms")
+                 .arg(QString::number(m_diagLevelCount), fixed(m_diagLevelCount / seconds, 1),
+                      QString::number(m_diagMaxLevelGapMs));
+    lines << (m_diagLevelCount >= 1 ? tr("Level range: %1 to %2 dBFS")
+                                          .arg(fixed(m_diagMinPeakDb, 1), fixed(m_diagMaxPeakDb, 1))
+                                    : tr("Level range: no updates received"));
+    lines << tr("--- end ---");
+
+    for (const QString &line : lines)
+        appendLog(line);
+    QGuiApplication::clipboard()->setText(lines.join(QLatin1Char('\n')));
+    statusBar()->showMessage(tr("Diagnostics copied to the clipboard"), 6000);
+}
+
+void MainWindow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::WindowStateChange && m_trayIcon &&
+        !AppSettings::instance()->taskbarButton && isMinimized()) {
+        // Leaves the taskbar; the tray brings it back. Not if it was restored meanwhile.
+        QTimer::singleShot(0, this, [this] {
+            if (isMinimized())
+                hide();
+        });
+    }
+    QMainWindow::changeEvent(event);
+}
+
+int MainWindow::resolveCloseAction()
+{
+    AppSettings *s = AppSettings::instance();
+    const bool trayVisible = m_trayIcon && m_trayIcon->isVisible();
+    if (trayVisible && (s->closeAction == 1 || s->closeAction == 2))
+        return s->closeAction;
+    // Without a tray there is nowhere to minimise to.
+    if (!trayVisible && (s->closeAction == 1 || s->closeAction == 2))
+        return 2;
+
+    QDialog dialog(this);
+    dialog.setWindowTitle(tr("Close Corvelle"));
+    auto *layout = new QVBoxLayout(&dialog);
+    layout->setContentsMargins(24, 20, 24, 16);
+    layout->setSpacing(14);
+    QString text = trayVisible ? tr("<b>What would you like to do?</b><p>Corvelle can keep running "
+                                    "in the notification area so logging continues, or close "
+                                    "completely.</p>")
+                               : tr("<b>Exit Corvelle?</b>");
+    if (m_recorder->isRecording())
+        text += tr("<p style='color:#c0392b'><b>A recording is in progress.</b> Exiting will stop "
+                   "it.</p>");
+    auto *label = new QLabel(text, &dialog);
+    label->setTextFormat(Qt::RichText);
+    label->setWordWrap(true);
+    auto *remember = new QCheckBox(tr("Remember my choice and stop asking"), &dialog);
+    auto *buttons = new QDialogButtonBox(&dialog);
+    QPushButton *trayButton =
+        trayVisible ? buttons->addButton(tr("&Minimise to Tray"), QDialogButtonBox::AcceptRole)
+                    : nullptr;
+    QPushButton *exitButton = buttons->addButton(tr("E&xit"), QDialogButtonBox::DestructiveRole);
+    buttons->addButton(tr("&Cancel"), QDialogButtonBox::RejectRole);
+    (trayButton ? trayButton : exitButton)->setDefault(true);
+    layout->addWidget(label);
+    layout->addWidget(remember);
+    layout->addWidget(buttons);
+
+    int choice = 0;
+    connect(buttons, &QDialogButtonBox::clicked, &dialog, [&](QAbstractButton *button) {
+        choice = button == trayButton ? 1 : button == exitButton ? 2 : 0;
+        dialog.done(choice != 0 ? QDialog::Accepted : QDialog::Rejected);
+    });
+    dialog.exec();
+
+    if (remember->isChecked() && choice != 0) {
+        s->closeAction = choice;
+        s->save();
+        appendLog(
+            tr("Close button set to: %1").arg(choice == 1 ? tr("minimise to tray") : tr("exit")));
+    }
+    return choice;
+}
+
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    // Until the tray and the close choice exist, closing the window ends the program, so it
-    // never lingers unseen.
+    const int action = m_quitting ? 2 : resolveCloseAction();
+    if (action == 0) {
+        event->ignore();
+        return;
+    }
+    if (action == 1) {
+        hide();
+        if (m_trayIcon)
+            m_trayIcon->showMessage(QStringLiteral("Corvelle"),
+                                    m_recorder->isRecording()
+                                        ? tr("Still recording. Double-click to reopen.")
+                                        : tr("Still running. Double-click to reopen."),
+                                    QSystemTrayIcon::Information, 4000);
+        event->ignore();
+        return;
+    }
     if (m_recorder->isRecording())
         m_recorder->stop(tr("exit"));
+    if (m_trayIcon)
+        m_trayIcon->hide();
     event->accept();
     QCoreApplication::quit();
 }

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QMainWindow>
 
 #include <functional>
 #include <optional>
 
 #include "app/clock.h"
+#include "panel/vfdpanel.h"
 #include "recording/recorder.h"
 
 class ArchiveIndex;
@@ -15,9 +17,9 @@ class QCheckBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
+class QSystemTrayIcon;
 class QTimer;
 class ScheduleController;
-class VfdPanel;
 
 // The operator's window and the owner of every engine. GUI thread only.
 class MainWindow : public QMainWindow
@@ -33,6 +35,10 @@ public:
         Recorder::Options recorder;
         // Bytes available on the volume holding a folder; nothing when it cannot be queried.
         std::function<std::optional<qint64>(const QString &folder)> availableBytes;
+        // Whether the desktop offers a system tray (default: asks the platform).
+        std::function<bool()> trayAvailable;
+        // The front panel's time sources.
+        VfdPanel::Timing panelTiming;
     };
 
     explicit MainWindow(QWidget *parent = nullptr);
@@ -47,6 +53,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private slots:
     void openScheduler();
@@ -57,16 +64,30 @@ private slots:
     void onRecordingChanged(bool recording);
     void onElapsedChanged(qint64 ms);
     void onChannelLevels(double leftPeakDb, double rightPeakDb);
+    void onSilenceDetected(int seconds);
+    void onOverload();
+    void onAudioRestored();
     void appendLog(const QString &text);
     void appendError(const QString &text);
     void refreshStatus();
+    // Measures the live capture path for 10 s, then logs the report and copies it.
+    void runCaptureDiagnostics();
 
 private:
     void buildUi();
     void buildMenus();
+    void buildTrayIcon();
     void buildStatusBar();
     void applySettingsToUi();
     void applyButtonStyles(bool recording);
+    void sendSilenceEmail(int seconds);
+    // 0 cancel, 1 minimise to the tray, 2 exit; asks when no choice is stored.
+    int resolveCloseAction();
+    void showFromTray();
+    void exitProgram();
+    void countDiagnosticsBlock(qint64 bytes);
+    void countDiagnosticsLevels(double leftPeakDb, double rightPeakDb);
+    void reportDiagnostics();
 
     Options m_options;
     ArchiveIndex *m_index = nullptr;
@@ -81,6 +102,21 @@ private:
     QCheckBox *m_autoCheck = nullptr;
     QLabel *m_versionLabel = nullptr;
     QLabel *m_triggerLabel = nullptr;
+    QSystemTrayIcon *m_trayIcon = nullptr; // null when the desktop has no tray
     QTimer *m_statusTimer = nullptr;
+    QDateTime m_lastSilenceMail;
+    QDateTime m_lastOverloadLog;
     bool m_quitting = false;
+
+    bool m_diagRunning = false;
+    QElapsedTimer m_diagClock;
+    qint64 m_diagBlocks = 0;
+    qint64 m_diagBytes = 0;
+    qint64 m_diagLastBlockMs = -1;
+    qint64 m_diagMaxBlockGapMs = 0;
+    qint64 m_diagLevelCount = 0;
+    qint64 m_diagLastLevelMs = -1;
+    qint64 m_diagMaxLevelGapMs = 0;
+    double m_diagMinPeakDb = 999.0;
+    double m_diagMaxPeakDb = -999.0;
 };
