@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QByteArray>
+#include <QSerialPort>
+#include <QTimer>
+
+#include <functional>
+
+#include "triggers/triggersource.h"
+
+// A trigger on a serial port: either a contact on a modem-status line (CTS, DSR or DCD, polled
+// every 20 ms) or LF-terminated text commands. The settings of the trigger group are read when
+// they are needed (start, each poll, each line, describe). GUI thread only.
+class SerialTrigger : public TriggerSource
+{
+    Q_OBJECT
+
+public:
+    // Reads the modem-status lines of the open port. The default asks the port; a pty has no
+    // such lines, so tests give their own.
+    using LineReader = std::function<QSerialPort::PinoutSignals(QSerialPort &port)>;
+
+    // kind is SerialContact or SerialText. Nothing is opened here.
+    explicit SerialTrigger(TriggerKind kind, QObject *parent = nullptr, LineReader readLines = {});
+    ~SerialTrigger() override;
+
+    bool start() override;
+    void stop() override;
+    bool isRunning() const override;
+    QString describe() const override;
+
+    TriggerKind kind() const { return m_kind; }
+    // Received bytes not yet ended by a line feed (text mode).
+    int pendingBytes() const { return int(m_lineBuffer.size()); }
+
+private slots:
+    void pollControlLines();
+    void readCommands();
+
+private:
+    void onPortError(QSerialPort::SerialPortError error);
+
+    TriggerKind m_kind;
+    QSerialPort *m_port = nullptr; // child; null while closed
+    QTimer m_pollTimer;
+    QByteArray m_lineBuffer;
+    bool m_lastState = false;
+    bool m_stateKnown = false;
+    LineReader m_readLines;
+};

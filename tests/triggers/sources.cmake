@@ -1,0 +1,7 @@
+# Trigger sources against real peers: a socat pty pair and a private JACK server.
+if(NOT WIN32)
+  corvelle_add_test(tst_serialtrigger
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_serialtrigger.cpp
+    TIMEOUT 60
+    LIBS corvelle_testsupport)
+endif()
