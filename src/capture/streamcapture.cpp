@@ -1,27 +1,286 @@
 #include "capture/streamcapture.h"
 
-#include "app/appsettings.h"
+#include <QCoreApplication>
+#include <QProcess>
+#include <QUrl>
 
-StreamCapture::StreamCapture(QObject *parent) : AudioCapture(parent) {}
+#include <chrono>
+
+#include "app/appsettings.h"
+#include "buildconfig.h"
+
+namespace {
+
+constexpr int kWatchdogMs = 1000;
+constexpr int kMinStallSeconds = 3;
+constexpr int kStartTimeoutMs = 5000;
+// stop() ends a decoder within 2 s: most of it for a polite exit, the rest for the kill.
+constexpr int kTerminateWaitMs = 1750;
+constexpr int kKillWaitMs = 250;
+
+qint64 steadyMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+QString applicationVersion()
+{
+    const QString v = QCoreApplication::applicationVersion();
+    return v.isEmpty() ? QString::fromLatin1(buildconfig::kVersion) : v;
+}
+
+} // namespace
+
+StreamCapture::StreamCapture(QObject *parent) : StreamCapture(Options(), parent) {}
+
+StreamCapture::StreamCapture(Options o, QObject *parent)
+    : AudioCapture(parent), options(std::move(o))
+{
+    if (!options.clock)
+        options.clock = steadyMs;
+    if (!options.createTimer)
+        options.createTimer = makeQtStreamTimer;
+    watchdog = options.createTimer(true);
+    watchdog->timeout = [this] { onWatchdog(); };
+    reconnectTimer = options.createTimer(false);
+    reconnectTimer->timeout = [this] { attemptReconnect(); };
+}
+
+StreamCapture::~StreamCapture()
+{
+    stop();
+}
+
+qint64 StreamCapture::now() const
+{
+    return options.clock();
+}
+
+qint64 StreamCapture::stallLimitMs() const
+{
+    if (options.stallLimitMs > 0)
+        return options.stallLimitMs;
+    return qint64(qMax(AppSettings::instance()->streamStall, kMinStallSeconds)) * 1000;
+}
 
 bool StreamCapture::start(const AudioFormat &format)
 {
-    Q_UNUSED(format);
-    emit errorOccurred(tr("Internet stream recording is not available in this version."));
-    return false;
+    stop();
+    stopping = false;
+    target = format;
+    url = AppSettings::instance()->streamUrl.trimmed();
+    if (url.isEmpty()) {
+        emit errorOccurred(tr("No stream URL has been configured."));
+        return false;
+    }
+    if (!QUrl(url, QUrl::TolerantMode).isValid()) {
+        emit errorOccurred(tr("The stream URL is not valid: %1").arg(url));
+        return false;
+    }
+    if (options.program.isEmpty()) {
+        emit errorOccurred(tr("Stream logging needs ffmpeg, which was not found on this system. "
+                              "Install it or place ffmpeg next to Corvelle."));
+        return false;
+    }
+    session.start(target, now());
+    if (!spawnProcess(true)) {
+        session.stop();
+        return false;
+    }
+    watchdog->start(kWatchdogMs);
+    runReported = true;
+    emit runningChanged(true);
+    return true;
 }
 
-void StreamCapture::stop() {}
+void StreamCapture::stop()
+{
+    stopping = true;
+    watchdog->stop();
+    reconnectTimer->stop();
+    if (process) {
+        QProcess *p = process;
+        process = nullptr;
+        p->disconnect(this);
+        if (p->state() != QProcess::NotRunning) {
+            p->terminate();
+            if (!p->waitForFinished(kTerminateWaitMs)) {
+                p->kill();
+                p->waitForFinished(kKillWaitMs);
+            }
+        }
+        p->deleteLater();
+    }
+    session.stop();
+    // Also after a run that was waiting to reconnect or had failed: every start is answered.
+    if (runReported) {
+        runReported = false;
+        emit runningChanged(false);
+    }
+}
 
 bool StreamCapture::isRunning() const
 {
-    return false;
+    return process && process->state() != QProcess::NotRunning;
 }
 
 QString StreamCapture::deviceLabel() const
 {
-    const QString url = AppSettings::instance()->streamUrl;
     if (url.isEmpty())
-        return tr("(no stream address)");
-    return url;
+        return tr("(no stream URL)");
+    const QUrl u(url, QUrl::TolerantMode);
+    const QString host = u.host(QUrl::FullyDecoded);
+    if (host.isEmpty())
+        return url;
+    return host + u.path(QUrl::FullyDecoded);
+}
+
+QStringList StreamCapture::decoderArguments() const
+{
+    QStringList args{QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
+                     QStringLiteral("error"), QStringLiteral("-user_agent"),
+                     QStringLiteral("%1/%2").arg(QStringLiteral("Corvelle"), applicationVersion())};
+    if (AppSettings::instance()->streamReconnect)
+        args << QStringLiteral("-reconnect") << QStringLiteral("1")
+             << QStringLiteral("-reconnect_streamed") << QStringLiteral("1")
+             << QStringLiteral("-reconnect_delay_max") << QStringLiteral("10");
+    args << QStringLiteral("-i") << url << QStringLiteral("-vn") << QStringLiteral("-flush_packets")
+         << QStringLiteral("1") << QStringLiteral("-f") << QStringLiteral("s16le")
+         << QStringLiteral("-ar") << QString::number(target.sampleRate) << QStringLiteral("-ac")
+         << QString::number(target.channels) << QStringLiteral("pipe:1");
+    return args;
+}
+
+qint64 StreamCapture::decoderProcessId() const
+{
+    return process ? process->processId() : 0;
+}
+
+bool StreamCapture::spawnProcess(bool atStart)
+{
+    auto *p = new QProcess(this);
+    p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    connect(p, &QProcess::readyReadStandardOutput, this, &StreamCapture::onReadyRead);
+    connect(p, &QProcess::finished, this, &StreamCapture::onProcessFinished);
+    p->start(options.program, decoderArguments(), QIODevice::ReadWrite);
+    if (!p->waitForStarted(kStartTimeoutMs)) {
+        const QString text = tr("Could not start ffmpeg: %1").arg(p->errorString());
+        p->disconnect(this);
+        p->deleteLater();
+        // A failed attempt is not the end of the run: the next one is scheduled, so the
+        // recorder must not take it for a failed source.
+        if (atStart)
+            emit errorOccurred(text);
+        else
+            emit warning(text);
+        return false;
+    }
+    process = p;
+    session.decoderStarted(now());
+    return true;
+}
+
+void StreamCapture::dropProcess(bool kill)
+{
+    if (!process)
+        return;
+    QProcess *p = process;
+    process = nullptr;
+    p->disconnect(this);
+    if (kill && p->state() != QProcess::NotRunning) {
+        // A kill cannot be refused: reaping it takes a moment, even for a frozen peer's
+        // listener.
+        p->kill();
+        p->waitForFinished(kKillWaitMs);
+    }
+    p->deleteLater();
+}
+
+void StreamCapture::deliver(const QList<QByteArray> &blocks)
+{
+    for (const QByteArray &block : blocks) {
+        // A receiver may stop this source from inside the signal.
+        if (stopping)
+            return;
+        emit dataReady(block);
+    }
+}
+
+void StreamCapture::onReadyRead()
+{
+    if (stopping || !process)
+        return;
+    const QByteArray bytes = process->readAllStandardOutput();
+    if (bytes.isEmpty())
+        return;
+    QByteArray frames = session.takeFrames(bytes);
+    if (frames.isEmpty())
+        return;
+    const AppSettings *s = AppSettings::instance();
+    qint64 overs = 0;
+    pcm::GainOptions gain;
+    gain.gain = s->inputGainLinear();
+    gain.softLimit = s->softLimit;
+    gain.overloadCount = &overs;
+    pcm::applyGainS16(frames, gain);
+    const StreamSession::Delivery delivery = session.audio(frames, now());
+    if (delivery.connected)
+        emit warning(tr("Stream connected: %1").arg(deviceLabel()));
+    if (overs > 0 && !stopping)
+        emit overloadDetected();
+    deliver(delivery.blocks);
+}
+
+void StreamCapture::onProcessFinished()
+{
+    if (stopping || !process)
+        return;
+    // What it wrote before it ended still belongs to the recording.
+    onReadyRead();
+    if (stopping || !process)
+        return;
+    // Whatever its exit code: the stream of a logger never ends by itself, so any exit is a
+    // lost connection.
+    emit warning(tr("Stream decoder exited - reconnecting"));
+    dropProcess(false);
+    scheduleReconnect();
+}
+
+void StreamCapture::onWatchdog()
+{
+    if (stopping)
+        return;
+    const StreamSession::Tick tick = session.watchdog(now(), stallLimitMs());
+    deliver(tick.blocks);
+    if (stopping || tick.stalledMs <= 0)
+        return;
+    emit warning(tr("Stream stalled for %1 s - reconnecting").arg(tick.stalledMs / 1000));
+    dropProcess(true);
+    scheduleReconnect();
+}
+
+void StreamCapture::scheduleReconnect()
+{
+    if (stopping)
+        return;
+    const StreamSession::Loss loss = session.lost(now(), AppSettings::instance()->streamReconnect);
+    deliver(loss.blocks);
+    if (stopping)
+        return;
+    if (loss.reconnect) {
+        reconnectTimer->start(loss.delayMs);
+    } else {
+        watchdog->stop();
+        emit errorOccurred(tr("The stream ended and reconnection is disabled."));
+    }
+}
+
+void StreamCapture::attemptReconnect()
+{
+    if (stopping)
+        return;
+    session.reconnectDue(now());
+    if (!spawnProcess(false))
+        scheduleReconnect();
 }

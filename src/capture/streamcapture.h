@@ -1,18 +1,83 @@
 #pragma once
 
-#include "capture/audiocapture.h"
+#include <QByteArray>
+#include <QString>
 
-// Internet stream source. Until stream decoding arrives it refuses to start, so that an
-// operator who chose a stream never gets silence that looks like a recording. GUI thread.
+#include <functional>
+#include <memory>
+
+#include "capture/audiocapture.h"
+#include "capture/streamsession.h"
+#include "capture/streamtimer.h"
+#include "encoding/encoder.h"
+
+class QProcess;
+
+// Seams of the stream source; the program uses the defaults.
+struct StreamCaptureOptions
+{
+    // The decoder program; empty means there is no ffmpeg.
+    QString program = Encoder::ffmpegExecutable();
+    // Milliseconds of a monotonic clock (default: the system's steady clock).
+    std::function<qint64()> clock;
+    // Timers for the watchdog and the reconnection delays (default: QTimer).
+    StreamTimerFactory createTimer;
+    // Time without audio after which the stream counts as stalled; 0 or less: the
+    // capture/streamStall setting, at least 3 s.
+    qint64 stallLimitMs = 0;
+};
+
+// Logs an internet stream: an ffmpeg child process decodes the stream address into the common
+// PCM stream on its standard output. A watchdog restarts a decoder that delivers nothing,
+// lost decoders are restarted after growing delays, and time without audio is made up with
+// silence so the recording keeps pace with the clock. The decisions are StreamSession's.
+// GUI thread: the decoder's output arrives through the event loop; start and each attempt
+// block while the program starts (up to 5 s), stop while it ends (up to 2 s).
 class StreamCapture : public AudioCapture
 {
     Q_OBJECT
 
 public:
+    using Options = StreamCaptureOptions;
+
     explicit StreamCapture(QObject *parent = nullptr);
+    explicit StreamCapture(Options options, QObject *parent = nullptr);
+    ~StreamCapture() override;
 
     bool start(const AudioFormat &format) override;
     void stop() override;
+    // A decoder runs; false while waiting to reconnect.
     bool isRunning() const override;
     QString deviceLabel() const override;
+
+    StreamSession::State state() const { return session.state(); }
+    // The decoder's arguments for the current address and format.
+    QStringList decoderArguments() const;
+    // Process id of the running decoder, 0 when there is none.
+    qint64 decoderProcessId() const;
+
+private slots:
+    void onReadyRead();
+    void onProcessFinished();
+    void onWatchdog();
+    void attemptReconnect();
+
+private:
+    // At start a decoder that cannot be started fails the run; on an attempt it is retried.
+    bool spawnProcess(bool atStart);
+    void scheduleReconnect();
+    void dropProcess(bool kill);
+    void deliver(const QList<QByteArray> &blocks);
+    qint64 now() const;
+    qint64 stallLimitMs() const;
+
+    Options options;
+    AudioFormat target;
+    QString url;
+    QProcess *process = nullptr; // child of this object
+    std::unique_ptr<StreamTimer> watchdog;
+    std::unique_ptr<StreamTimer> reconnectTimer;
+    StreamSession session;
+    bool stopping = false;
+    bool runReported = false; // runningChanged(true) was emitted for this run
 };

@@ -11,7 +11,6 @@
 
 #include "app/appsettings.h"
 #include "capture/qtaudiocapture.h"
-#include "capture/streamcapture.h"
 #include "pulsefixture.h"
 
 #include <functional>
@@ -147,7 +146,6 @@ private slots:
     void convertsToTargetFormat();
     void survivesStalledGuiThread();
     void overloadPrecedesItsBlock();
-    void streamPlaceholderRefusesToStart();
 
 private:
     // Collects every block of a running capture.
@@ -502,29 +500,6 @@ void TestQtAudioCapture::overloadPrecedesItsBlock()
                      qPrintable(events.join(' ')));
     }
     QCOMPARE(capture.deviceLabel(), PulseFixture::sourceDescription());
-}
-
-void TestQtAudioCapture::streamPlaceholderRefusesToStart()
-{
-    StreamCapture stream;
-    QSignalSpy errors(&stream, &AudioCapture::errorOccurred);
-    QSignalSpy running(&stream, &AudioCapture::runningChanged);
-    QSignalSpy data(&stream, &AudioCapture::dataReady);
-    QVERIFY(!stream.start(AudioFormat{}));
-    QCOMPARE(errors.count(), 1);
-    QCOMPARE(errors.at(0).at(0).toString(),
-             QStringLiteral("Internet stream recording is not available in this version."));
-    QVERIFY(!stream.isRunning());
-    stream.stop();
-    QCOMPARE(running.count(), 0);
-    QCOMPARE(data.count(), 0);
-
-    const QString saved = AppSettings::instance()->streamUrl;
-    AppSettings::instance()->streamUrl.clear();
-    QCOMPARE(stream.deviceLabel(), QStringLiteral("(no stream address)"));
-    AppSettings::instance()->streamUrl = QStringLiteral("http://127.0.0.1:8000/live");
-    QCOMPARE(stream.deviceLabel(), QStringLiteral("http://127.0.0.1:8000/live"));
-    AppSettings::instance()->streamUrl = saved;
 }
 
 QTEST_GUILESS_MAIN(TestQtAudioCapture)

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// A private icecast2 server on 127.0.0.1 at a free port, with an ffmpeg source sending a
+// 1 kHz sine as MP3 (128 kbit/s, 44.1 kHz) to the mount "/live". Tests kill, restart and
+// freeze the server or the source by process id; only processes this fixture started are
+// ever signalled. As root the server runs as the icecast2 user (it refuses to run as root).
+class IcecastFixture
+{
+public:
+    IcecastFixture();
+    ~IcecastFixture();
+
+    // Picks the port on first use; it stays the same across restarts.
+    int port();
+    // http://127.0.0.1:<port>/live, whether or not anything listens there.
+    QString streamUrl();
+
+    // Server and source, returning once the mount is live.
+    bool start(QString *error = nullptr);
+    void stop();
+
+    bool startServer(QString *error = nullptr);
+    void killServer();
+    bool startSource(QString *error = nullptr);
+    void killSource();
+    // Server killed and started again on the same port with a new source.
+    bool restart(QString *error = nullptr);
+    // SIGSTOP / SIGCONT: a frozen server accepts connections but sends nothing.
+    void freezeServer();
+    void thawServer();
+
+    qint64 serverPid() const;
+    qint64 sourcePid() const;
+    bool isServerRunning() const;
+    // Polls the server's status page until the mount is listed.
+    bool waitForMount(int timeoutMs = 10000);
+    // The server's error log, for failure messages.
+    QString serverLog() const;
+
+private:
+    bool prepare(QString *error);
+    QString httpGet(const QString &path, int timeoutMs) const;
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<QProcess> m_server;
+    std::unique_ptr<QProcess> m_source;
+    int m_port = 0;
+    bool m_frozen = false;
+};
