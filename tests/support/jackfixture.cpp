@@ -1,0 +1,95 @@
+#include "jackfixture.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QThread>
+
+JackFixture::JackFixture() = default;
+
+JackFixture::~JackFixture()
+{
+    stop();
+}
+
+bool JackFixture::start(QString *error)
+{
+    const auto fail = [this, error](const QString &text) {
+        if (error)
+            *error = text;
+        stop();
+        return false;
+    };
+    stop();
+    const QString jackd = QStandardPaths::findExecutable(QStringLiteral("jackd"));
+    if (jackd.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("jack_lsp")).isEmpty())
+        return fail(QStringLiteral("jackd2 is not installed"));
+    m_dir = std::make_unique<QTemporaryDir>();
+    if (!m_dir->isValid())
+        return fail(QStringLiteral("no temporary folder"));
+    m_name = QStringLiteral("corvelle-%1-%2")
+                 .arg(QCoreApplication::applicationPid())
+                 .arg(QRandomGenerator::global()->generate() % 1000000);
+
+    const QString log = m_dir->filePath(QStringLiteral("jackd.log"));
+    m_server = std::make_unique<QProcess>();
+    m_server->setStandardInputFile(QProcess::nullDevice());
+    m_server->setStandardOutputFile(log);
+    m_server->setStandardErrorFile(log, QIODevice::Append);
+    // A period of 1024 frames: smaller ones lose MIDI events to xruns on a loaded machine.
+    m_server->start(jackd, {QStringLiteral("-n"), m_name, QStringLiteral("--no-realtime"),
+                            QStringLiteral("-S"), QStringLiteral("-d"), QStringLiteral("dummy"),
+                            QStringLiteral("-r"), QStringLiteral("48000"), QStringLiteral("-p"),
+                            QStringLiteral("1024")});
+    if (!m_server->waitForStarted(5000))
+        return fail(QStringLiteral("jackd did not start: ") + m_server->errorString());
+
+    QElapsedTimer timer;
+    timer.start();
+    while (!answers()) {
+        if (m_server->state() != QProcess::Running || timer.elapsed() > 10000) {
+            QFile file(log);
+            file.open(QIODevice::ReadOnly);
+            return fail(QStringLiteral("jackd not answering: ") +
+                        QString::fromLocal8Bit(file.readAll()));
+        }
+        QThread::msleep(20); // waiting for an external server to come up, not for test timing
+    }
+    qputenv("JACK_DEFAULT_SERVER", m_name.toLocal8Bit());
+    qputenv("JACK_NO_START_SERVER", "1");
+    return true;
+}
+
+bool JackFixture::answers() const
+{
+    QProcess lsp;
+    lsp.setStandardOutputFile(QProcess::nullDevice());
+    lsp.setStandardErrorFile(QProcess::nullDevice());
+    lsp.start(QStringLiteral("jack_lsp"), {QStringLiteral("-s"), m_name});
+    if (!lsp.waitForFinished(5000)) {
+        lsp.kill();
+        lsp.waitForFinished(1000);
+        return false;
+    }
+    return lsp.exitStatus() == QProcess::NormalExit && lsp.exitCode() == 0;
+}
+
+void JackFixture::stop()
+{
+    if (m_server && m_server->state() != QProcess::NotRunning) {
+        m_server->terminate();
+        if (!m_server->waitForFinished(5000)) {
+            m_server->kill();
+            m_server->waitForFinished(3000);
+        }
+    }
+    m_server.reset();
+    m_dir.reset();
+}
+
+bool JackFixture::isRunning() const
+{
+    return m_server && m_server->state() == QProcess::Running;
+}

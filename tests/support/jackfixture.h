@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// A private JACK server (dummy driver, no real time) for one test process, under a name of its
+// own so tests can run in parallel. start() points this process at it (JACK_DEFAULT_SERVER,
+// and no client may start a server of its own), so call it before any MIDI or JACK use. Only
+// the server this fixture started is ever stopped, by its process id.
+class JackFixture
+{
+public:
+    JackFixture();
+    ~JackFixture();
+
+    bool start(QString *error = nullptr);
+    void stop();
+    bool isRunning() const;
+
+    QString serverName() const { return m_name; }
+
+private:
+    bool answers() const;
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<QProcess> m_server;
+    QString m_name;
+};
