@@ -108,6 +108,8 @@ MainWindow::MainWindow(Options options, QWidget *parent)
     m_housekeeper = new Housekeeper(m_index, this, m_options.clock, [this] {
         return m_recorder ? m_recorder->currentFile() : QString();
     });
+    m_triggerController =
+        new TriggerController(m_recorder, this, m_options.clock, m_options.createTriggerSource);
 
     buildUi();
     buildMenus();
@@ -130,6 +132,9 @@ MainWindow::MainWindow(Options options, QWidget *parent)
     });
     connect(m_scheduleController, &ScheduleController::logMessage, this, &MainWindow::appendLog);
     connect(m_housekeeper, &Housekeeper::logMessage, this, &MainWindow::appendLog);
+    connect(m_triggerController, &TriggerController::logMessage, this, &MainWindow::appendLog);
+    connect(m_triggerController, &TriggerController::triggerStateChanged, this,
+            &MainWindow::onTriggerStateChanged);
     connect(m_recorder, &Recorder::overloadDetected, this, &MainWindow::onOverload);
     connect(m_recorder, &Recorder::audioReceived, this, &MainWindow::countDiagnosticsBlock);
     connect(m_recorder, &Recorder::channelLevels, this, &MainWindow::countDiagnosticsLevels);
@@ -263,8 +268,8 @@ void MainWindow::exitProgram()
 
 void MainWindow::buildStatusBar()
 {
-    // No external trigger exists yet, so there is no source to report.
-    m_triggerLabel = new QLabel(tr("Trigger: none"), this);
+    m_triggerLabel = new QLabel(
+        m_triggerController->hasSource() ? tr("Trigger: off") : tr("Trigger: none"), this);
     statusBar()->addPermanentWidget(m_triggerLabel, 0);
 
     const QString version = QCoreApplication::applicationVersion().isEmpty()
@@ -291,8 +296,14 @@ void MainWindow::applySettingsToUi()
     }
     m_scheduleController->setAutoMode(s->autoMode);
     m_panel->setAutoMode(s->autoMode);
-    m_panel->setTriggerState(false, false);
+    m_panel->setTriggerState(m_triggerController->hasSource(), m_triggerController->isActive());
     refreshStatus();
+}
+
+void MainWindow::onTriggerStateChanged(bool on)
+{
+    m_panel->setTriggerState(m_triggerController->hasSource(), on);
+    m_triggerLabel->setText(on ? tr("Trigger: ON") : tr("Trigger: off"));
 }
 
 QString MainWindow::sourceText()

@@ -10,6 +10,7 @@
 #include "app/clock.h"
 #include "panel/vfdpanel.h"
 #include "recording/recorder.h"
+#include "triggers/triggercontroller.h"
 
 class ArchiveIndex;
 class Housekeeper;
@@ -39,6 +40,8 @@ public:
         std::function<bool()> trayAvailable;
         // The front panel's time sources.
         VfdPanel::Timing panelTiming;
+        // Builds the external trigger source (default: from the settings).
+        TriggerController::SourceFactory createTriggerSource;
     };
 
     explicit MainWindow(QWidget *parent = nullptr);
@@ -70,6 +73,7 @@ private slots:
     void appendLog(const QString &text);
     void appendError(const QString &text);
     void refreshStatus();
+    void onTriggerStateChanged(bool on);
     // Measures the live capture path for 10 s, then logs the report and copies it.
     void runCaptureDiagnostics();
 
@@ -93,6 +97,7 @@ private:
     ArchiveIndex *m_index = nullptr;
     Recorder *m_recorder = nullptr;
     ScheduleController *m_scheduleController = nullptr;
+    TriggerController *m_triggerController = nullptr;
     Housekeeper *m_housekeeper = nullptr;
     VfdPanel *m_panel = nullptr;
     QListWidget *m_logList = nullptr;

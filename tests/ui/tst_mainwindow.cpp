@@ -1,6 +1,9 @@
 // The operator's window offscreen, with a real recorder on a private sound server.
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QListWidget>
+#include <QStatusBar>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -16,7 +19,9 @@
 #include "archive/archiveindex.h"
 #include "archive/housekeeper.h"
 #include "pulsefixture.h"
+#include "serialfixture.h"
 #include "recording/recorder.h"
+#include "triggers/triggersource.h"
 #include "ui/mainwindow.h"
 
 class MainWindowTest : public QObject
@@ -38,6 +43,7 @@ private slots:
     void defaultSettingsStartRecordingFromTheSchedule();
     void retentionSparesTheFileBeingRecorded();
     void archiveButtonOpensTheBrowser();
+    void serialTextTriggerStartsAndStopsRecording();
 
 private:
     QStringList logLines(const MainWindow &w) const;
@@ -81,6 +87,9 @@ void MainWindowTest::init()
     s->autoMode = false;
     s->schedule = Schedule();
     s->geometry.clear();
+    s->triggerKind = 0;
+    s->serialPort.clear();
+    s->holdSeconds = 5;
 }
 
 QStringList MainWindowTest::logLines(const MainWindow &w) const
@@ -261,6 +270,44 @@ void MainWindowTest::archiveButtonOpensTheBrowser()
     });
     QTest::mouseClick(archive, Qt::LeftButton);
     QVERIFY(opened);
+}
+
+// The whole path an operator wires up: text commands written into a real pty start and stop
+// the recording, with the run-on, and the status bar follows.
+void MainWindowTest::serialTextTriggerStartsAndStopsRecording()
+{
+    SerialFixture serial;
+    QString error;
+    QVERIFY2(serial.start(&error), qPrintable(error));
+    AppSettings *s = AppSettings::instance();
+    s->triggerKind = int(TriggerKind::SerialText);
+    s->serialPort = serial.nearPort();
+    s->holdSeconds = 1;
+
+    MainWindow w;
+    w.show();
+    auto *recorder = w.findChild<Recorder *>();
+    QLabel *trigger = nullptr;
+    for (auto *label : w.statusBar()->findChildren<QLabel *>())
+        if (label->text().startsWith(QStringLiteral("Trigger: ")))
+            trigger = label;
+    QVERIFY(trigger);
+    QCOMPARE(trigger->text(), QStringLiteral("Trigger: off"));
+    QTRY_VERIFY(logLines(w).filter(QStringLiteral("Trigger listening on ")).size() == 1);
+
+    QVERIFY(serial.write("REC ON\n"));
+    QTRY_VERIFY_WITH_TIMEOUT(recorder->isRecording(), 5000);
+    QCOMPARE(trigger->text(), QStringLiteral("Trigger: ON"));
+    // The run-on holds the recording, and the trigger's "on", for a second after the release.
+    QElapsedTimer released;
+    released.start();
+    QVERIFY(serial.write("rec off\r\n"));
+    QTRY_VERIFY_WITH_TIMEOUT(!recorder->isRecording(), 5000);
+    QVERIFY2(released.elapsed() >= 900, qPrintable(QString::number(released.elapsed())));
+    QCOMPARE(trigger->text(), QStringLiteral("Trigger: off"));
+    const QStringList lines = logLines(w);
+    QCOMPARE(lines.filter(QStringLiteral("] Recording started (trigger)")).size(), 1);
+    QCOMPARE(lines.filter(QStringLiteral("] Recording stopped (trigger)")).size(), 1);
 }
 
 QTEST_MAIN(MainWindowTest)
