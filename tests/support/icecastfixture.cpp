@@ -186,14 +186,19 @@ bool IcecastFixture::startServer(QString *error)
         const passwd *pw = ::getpwnam("icecast2");
         if (!pw)
             return fail(error, QStringLiteral("there is no icecast2 user"));
-        // setpriv execs the server, so the process id is the server's own.
+        // setpriv execs the server, so the process id is the server's own. The change of
+        // user clears a parent-death signal set before it; setpriv sets it afterwards.
         program = QStringLiteral("setpriv");
         args = QStringList{QStringLiteral("--reuid=%1").arg(pw->pw_uid),
                            QStringLiteral("--regid=%1").arg(pw->pw_gid),
-                           QStringLiteral("--init-groups"), QStringLiteral("icecast2")} +
+                           QStringLiteral("--init-groups"),
+                           QStringLiteral("--pdeathsig"),
+                           QStringLiteral("KILL"),
+                           QStringLiteral("icecast2")} +
                args;
     }
     m_server = std::make_unique<QProcess>();
+    m_server->setChildProcessModifier(dieWithParent);
     m_server->setStandardInputFile(QProcess::nullDevice());
     m_server->setStandardOutputFile(m_dir->filePath(QStringLiteral("server.out")),
                                     QIODevice::Append);
@@ -233,9 +238,7 @@ bool IcecastFixture::startSource(QString *error)
     if (ffmpeg.isEmpty())
         return fail(error, QStringLiteral("ffmpeg is not installed"));
     m_source = std::make_unique<QProcess>();
-#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
     m_source->setChildProcessModifier(dieWithParent);
-#endif
     m_source->setStandardInputFile(QProcess::nullDevice());
     m_source->setStandardOutputFile(QProcess::nullDevice());
     m_source->setStandardErrorFile(m_dir ? m_dir->filePath(QStringLiteral("source.log"))

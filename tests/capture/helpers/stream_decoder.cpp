@@ -133,6 +133,11 @@ int main(int argc, char **argv)
 
     std::string then = "exit0";
     for (const auto &[word, value] : script) {
+        // From the start, so it already holds once the first audio is out.
+        if (word == "then" && value == "stubborn")
+            signal(SIGTERM, SIG_IGN);
+    }
+    for (const auto &[word, value] : script) {
         const long long ms = std::atoll(value.c_str());
         if (word == "delay") {
             sleepMs(ms);
@@ -160,8 +165,6 @@ int main(int argc, char **argv)
         return 0;
     if (then == "exit1")
         return 1;
-    if (then == "stubborn")
-        signal(SIGTERM, SIG_IGN);
     for (;;)
         pause();
 }
