@@ -542,7 +542,8 @@ void StreamCaptureTest::delaysGrowUntilAudioArrives()
 }
 
 // A real stream: one "Stream connected" however many blocks arrive; frozen, it stalls after
-// max(capture/streamStall, 3) s.
+// max(capture/streamStall, 3) s. (Its first audio comes later than 3 s after the start, once
+// the mount has a full connect burst: a decoder that has not delivered yet gets longer.)
 void StreamCaptureTest::icecastConnectsOnceAndStalls()
 {
     AppSettings::instance()->streamUrl = m_icecast.streamUrl();
