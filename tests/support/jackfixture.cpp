@@ -1,11 +1,17 @@
 #include "jackfixture.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QThread>
+
+#ifdef Q_OS_LINUX
+#include <csignal>
+#include <sys/prctl.h>
+#endif
 
 JackFixture::JackFixture() = default;
 
@@ -26,6 +32,11 @@ bool JackFixture::start(QString *error)
     const QString jackd = QStandardPaths::findExecutable(QStringLiteral("jackd"));
     if (jackd.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("jack_lsp")).isEmpty())
         return fail(QStringLiteral("jackd2 is not installed"));
+    m_turn = std::make_unique<QLockFile>(
+        QDir::temp().filePath(QStringLiteral("corvelle-jack-tests.lock")));
+    m_turn->setStaleLockTime(0); // only a lock whose process is gone is stale
+    if (!m_turn->tryLock(45000))
+        return fail(QStringLiteral("another test process kept its JACK server for too long"));
     m_dir = std::make_unique<QTemporaryDir>();
     if (!m_dir->isValid())
         return fail(QStringLiteral("no temporary folder"));
@@ -35,14 +46,20 @@ bool JackFixture::start(QString *error)
 
     const QString log = m_dir->filePath(QStringLiteral("jackd.log"));
     m_server = std::make_unique<QProcess>();
+#ifdef Q_OS_LINUX
+    // Ends with this process even when a test crashes. SIGKILL: a server whose clients vanish
+    // with that process can hang in its orderly shutdown.
+    m_server->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+#endif
     m_server->setStandardInputFile(QProcess::nullDevice());
     m_server->setStandardOutputFile(log);
     m_server->setStandardErrorFile(log, QIODevice::Append);
     // A period of 1024 frames: smaller ones lose MIDI events to xruns on a loaded machine.
+    // A long client time-out: under load the default half second refuses new clients.
     m_server->start(jackd, {QStringLiteral("-n"), m_name, QStringLiteral("--no-realtime"),
-                            QStringLiteral("-S"), QStringLiteral("-d"), QStringLiteral("dummy"),
-                            QStringLiteral("-r"), QStringLiteral("48000"), QStringLiteral("-p"),
-                            QStringLiteral("1024")});
+                            QStringLiteral("-S"), QStringLiteral("-t"), QStringLiteral("10000"),
+                            QStringLiteral("-d"), QStringLiteral("dummy"), QStringLiteral("-r"),
+                            QStringLiteral("48000"), QStringLiteral("-p"), QStringLiteral("1024")});
     if (!m_server->waitForStarted(5000))
         return fail(QStringLiteral("jackd did not start: ") + m_server->errorString());
 
@@ -87,6 +104,7 @@ void JackFixture::stop()
     }
     m_server.reset();
     m_dir.reset();
+    m_turn.reset(); // unlocks
 }
 
 bool JackFixture::isRunning() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLockFile>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
@@ -7,9 +8,13 @@
 #include <memory>
 
 // A private JACK server (dummy driver, no real time) for one test process, under a name of its
-// own so tests can run in parallel. start() points this process at it (JACK_DEFAULT_SERVER,
-// and no client may start a server of its own), so call it before any MIDI or JACK use. Only
-// the server this fixture started is ever stopped, by its process id.
+// own. start() points this process at it (JACK_DEFAULT_SERVER, and no client may start a server
+// of its own), so call it before any MIDI or JACK use. Only the server this fixture started is
+// ever stopped, by its process id.
+//
+// Test processes using this fixture take turns (a lock file in the temporary folder): JACK names
+// a client's socket after the client and the user, not the server, so equally named clients of
+// two servers at once break each other's connections.
 class JackFixture
 {
 public:
@@ -25,6 +30,7 @@ public:
 private:
     bool answers() const;
 
+    std::unique_ptr<QLockFile> m_turn;
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<QProcess> m_server;
     QString m_name;

@@ -7,6 +7,11 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#ifdef Q_OS_LINUX
+#include <csignal>
+#include <sys/prctl.h>
+#endif
+
 #include <atomic>
 
 #include <cerrno>
@@ -44,6 +49,10 @@ bool SerialFixture::start(QString *error)
     m_far = m_dir->filePath(QStringLiteral("ttyFar-") + tag);
 
     m_socat = std::make_unique<QProcess>();
+#ifdef Q_OS_LINUX
+    // Ends with this process even when a test crashes.
+    m_socat->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+#endif
     m_socat->setStandardInputFile(QProcess::nullDevice());
     m_socat->setStandardOutputFile(m_dir->filePath(QStringLiteral("socat.log")));
     m_socat->setStandardErrorFile(m_dir->filePath(QStringLiteral("socat.log")), QIODevice::Append);
