@@ -302,6 +302,200 @@ Entweder wurde damals nicht aufgezeichnet, oder die Aufnahme wurde wegen der Auf
             <source>exit</source>
             <translation>Beenden</translation>
         </message>
+        <message>
+            <source>Capture diagnostics</source>
+            <translation>Aufnahmediagnose</translation>
+        </message>
+        <message>
+            <source>&amp;Show</source>
+            <translation>&amp;Anzeigen</translation>
+        </message>
+        <message>
+            <source>Corvelle - recording</source>
+            <translation>Corvelle – Aufnahme läuft</translation>
+        </message>
+        <message>
+            <source>Corvelle - idle</source>
+            <translation>Corvelle – bereit</translation>
+        </message>
+        <message numerus="yes">
+            <source>Silence detected (longer than %n second(s))</source>
+            <translation>
+                <numerusform>Stille erkannt (länger als %n Sekunde)</numerusform>
+                <numerusform>Stille erkannt (länger als %n Sekunden)</numerusform>
+            </translation>
+        </message>
+        <message>
+            <source>Silence detected on the recorded source.</source>
+            <translation>Auf der aufgenommenen Quelle wurde Stille erkannt.</translation>
+        </message>
+        <message>
+            <source>Corvelle detected silence on the recorded source.
+
+Time: %1
+Source: %2
+Threshold: %3 dB for %4 seconds
+Current file: %5
+</source>
+            <translation>Corvelle hat auf der aufgenommenen Quelle Stille erkannt.
+
+Zeit: %1
+Quelle: %2
+Schwelle: %3 dB für %4 Sekunden
+Aktuelle Datei: %5
+</translation>
+        </message>
+        <message>
+            <source>Silence notification sent</source>
+            <translation>Benachrichtigung über Stille gesendet</translation>
+        </message>
+        <message>
+            <source>Silence notification failed: %1</source>
+            <translation>Benachrichtigung über Stille fehlgeschlagen: %1</translation>
+        </message>
+        <message>
+            <source>Audio restored</source>
+            <translation>Ton wieder vorhanden</translation>
+        </message>
+        <message>
+            <source>Input above full scale - peaks are being limited. Reduce the input gain if this persists.</source>
+            <translation>Eingang über Vollaussteuerung – Spitzen werden begrenzt. Verringern Sie die Eingangsverstärkung, wenn das anhält.</translation>
+        </message>
+        <message>
+            <source>Capture Diagnostics</source>
+            <translation>Aufnahmediagnose</translation>
+        </message>
+        <message>
+            <source>Start recording first - diagnostics measure the live capture path, which only runs while recording.</source>
+            <translation>Starten Sie zuerst eine Aufnahme – die Diagnose misst den laufenden Aufnahmeweg, der nur während einer Aufnahme aktiv ist.</translation>
+        </message>
+        <message>
+            <source>Capture diagnostics: measuring for 10 seconds...</source>
+            <translation>Aufnahmediagnose: 10 Sekunden lang wird gemessen...</translation>
+        </message>
+        <message>
+            <source>--- Capture diagnostics ---</source>
+            <translation>--- Aufnahmediagnose ---</translation>
+        </message>
+        <message>
+            <source>Source: %1</source>
+            <translation>Quelle: %1</translation>
+        </message>
+        <message>
+            <source>Format: %1 Hz, %2 channel(s)</source>
+            <translation>Format: %1 Hz, %2 Kanal/Kanäle</translation>
+        </message>
+        <message>
+            <source>Audio buffers: %1 in %2 s (avg %3 bytes = %4 ms), largest gap %5 ms</source>
+            <translation>Audiopuffer: %1 in %2 s (Ø %3 Bytes = %4 ms), größte Lücke %5 ms</translation>
+        </message>
+        <message>
+            <source>Audio received: %1 %% of real time</source>
+            <translation>Empfangener Ton: %1 %% der Echtzeit</translation>
+        </message>
+        <message>
+            <source>Meter updates: %1 (%2 per second), largest gap %3 ms</source>
+            <translation>Pegelmeldungen: %1 (%2 pro Sekunde), größte Lücke %3 ms</translation>
+        </message>
+        <message>
+            <source>Level range: %1 to %2 dBFS</source>
+            <translation>Pegelbereich: %1 bis %2 dBFS</translation>
+        </message>
+        <message>
+            <source>Level range: no updates received</source>
+            <translation>Pegelbereich: keine Meldungen empfangen</translation>
+        </message>
+        <message>
+            <source>--- end ---</source>
+            <translation>--- Ende ---</translation>
+        </message>
+        <message>
+            <source>Diagnostics copied to the clipboard</source>
+            <translation>Diagnose in die Zwischenablage kopiert</translation>
+        </message>
+        <message>
+            <source>Close Corvelle</source>
+            <translation>Corvelle schließen</translation>
+        </message>
+        <message>
+            <source>&lt;b&gt;What would you like to do?&lt;/b&gt;&lt;p&gt;Corvelle can keep running in the notification area so logging continues, or close completely.&lt;/p&gt;</source>
+            <translation>&lt;b&gt;Was möchten Sie tun?&lt;/b&gt;&lt;p&gt;Corvelle kann im Infobereich weiterlaufen, damit der Mitschnitt weitergeht, oder sich ganz beenden.&lt;/p&gt;</translation>
+        </message>
+        <message>
+            <source>&lt;b&gt;Exit Corvelle?&lt;/b&gt;</source>
+            <translation>&lt;b&gt;Corvelle beenden?&lt;/b&gt;</translation>
+        </message>
+        <message>
+            <source>&lt;p style='color:#c0392b'&gt;&lt;b&gt;A recording is in progress.&lt;/b&gt; Exiting will stop it.&lt;/p&gt;</source>
+            <translation>&lt;p style='color:#c0392b'&gt;&lt;b&gt;Eine Aufnahme läuft.&lt;/b&gt; Beim Beenden wird sie gestoppt.&lt;/p&gt;</translation>
+        </message>
+        <message>
+            <source>Remember my choice and stop asking</source>
+            <translation>Meine Wahl merken und nicht mehr fragen</translation>
+        </message>
+        <message>
+            <source>&amp;Minimise to Tray</source>
+            <translation>In den Infobereich &amp;minimieren</translation>
+        </message>
+        <message>
+            <source>&amp;Cancel</source>
+            <translation>Abbre&amp;chen</translation>
+        </message>
+        <message>
+            <source>Close button set to: %1</source>
+            <translation>Schließen-Schaltfläche eingestellt auf: %1</translation>
+        </message>
+        <message>
+            <source>minimise to tray</source>
+            <translation>in den Infobereich minimieren</translation>
+        </message>
+        <message>
+            <source>Still recording. Double-click to reopen.</source>
+            <translation>Die Aufnahme läuft weiter. Zum Öffnen doppelklicken.</translation>
+        </message>
+        <message>
+            <source>Still running. Double-click to reopen.</source>
+            <translation>Läuft weiter. Zum Öffnen doppelklicken.</translation>
+        </message>
+        <message>
+            <source>Trigger: off</source>
+            <translation>Auslöser: aus</translation>
+        </message>
+        <message>
+            <source>Trigger: ON</source>
+            <translation>Auslöser: EIN</translation>
+        </message>
+    </context>
+    <context>
+        <name>MidiTrigger</name>
+        <message>
+            <source>No MIDI input devices were found.</source>
+            <translation>Es wurden keine MIDI-Eingabegeräte gefunden.</translation>
+        </message>
+        <message>
+            <source>Could not open the MIDI input (error %1).</source>
+            <translation>Der MIDI-Eingang konnte nicht geöffnet werden (Fehler %1).</translation>
+        </message>
+        <message>
+            <source>Trigger listening on %1</source>
+            <translation>Auslöser wartet auf %1</translation>
+        </message>
+        <message>
+            <source>input</source>
+            <translation>Eingang</translation>
+        </message>
+        <message>
+            <source>channel %1</source>
+            <translation>Kanal %1</translation>
+        </message>
+        <message>
+            <source>any channel</source>
+            <translation>alle Kanäle</translation>
+        </message>
+        <message>
+            <source>MIDI %1, number %2, %3</source>
+            <translation>MIDI %1, Nummer %2, %3</translation>
+        </message>
     </context>
     <context>
         <name>QObject</name>
@@ -443,14 +637,115 @@ Entweder wurde damals nicht aufgezeichnet, oder die Aufnahme wurde wegen der Auf
         </message>
     </context>
     <context>
-        <name>StreamCapture</name>
+        <name>SerialTrigger</name>
         <message>
-            <source>Internet stream recording is not available in this version.</source>
-            <translation>Die Aufnahme von Internet-Streams ist in dieser Version nicht verfügbar.</translation>
+            <source>No serial port has been selected for triggering.</source>
+            <translation>Für den Auslöser wurde keine serielle Schnittstelle gewählt.</translation>
         </message>
         <message>
-            <source>(no stream address)</source>
+            <source>Cannot open %1: %2</source>
+            <translation>%1 kann nicht geöffnet werden: %2</translation>
+        </message>
+        <message>
+            <source>Trigger listening on %1</source>
+            <translation>Auslöser wartet auf %1</translation>
+        </message>
+        <message>
+            <source>%1 (%2 baud, text)</source>
+            <translation>%1 (%2 Baud, Text)</translation>
+        </message>
+        <message>
+            <source>%1 (%2%3)</source>
+            <translation>%1 (%2%3)</translation>
+        </message>
+        <message>
+            <source>, inverted</source>
+            <translation>, invertiert</translation>
+        </message>
+        <message>
+            <source>Lost the serial port %1: %2</source>
+            <translation>Verbindung zur seriellen Schnittstelle %1 verloren: %2</translation>
+        </message>
+    </context>
+    <context>
+        <name>SmtpClient</name>
+        <message>
+            <source>SMTP server or recipient address is not configured.</source>
+            <translation>SMTP-Server oder Empfängeradresse ist nicht eingerichtet.</translation>
+        </message>
+        <message>
+            <source>The sender, recipient or subject contains a line break; nothing was sent.</source>
+            <translation>Absender, Empfänger oder Betreff enthält einen Zeilenumbruch; es wurde nichts gesendet.</translation>
+        </message>
+        <message>
+            <source>Authentication failed: %1</source>
+            <translation>Anmeldung fehlgeschlagen: %1</translation>
+        </message>
+        <message>
+            <source>Sending was cancelled by a newer message.</source>
+            <translation>Das Senden wurde durch eine neuere Nachricht abgebrochen.</translation>
+        </message>
+        <message>
+            <source>The SMTP server did not respond in time.</source>
+            <translation>Der SMTP-Server hat nicht rechtzeitig geantwortet.</translation>
+        </message>
+        <message>
+            <source>Notification sent.</source>
+            <translation>Benachrichtigung gesendet.</translation>
+        </message>
+    </context>
+    <context>
+        <name>StreamCapture</name>
+        <message>
+            <source>No stream URL has been configured.</source>
+            <translation>Es wurde keine Stream-Adresse eingerichtet.</translation>
+        </message>
+        <message>
+            <source>The stream URL is not valid: %1</source>
+            <translation>Die Stream-Adresse ist ungültig: %1</translation>
+        </message>
+        <message>
+            <source>Stream logging needs ffmpeg, which was not found on this system. Install it or place ffmpeg next to Corvelle.</source>
+            <translation>Für den Mitschnitt von Streams wird ffmpeg benötigt, das auf diesem System nicht gefunden wurde. Installieren Sie es oder legen Sie ffmpeg neben Corvelle.</translation>
+        </message>
+        <message>
+            <source>(no stream URL)</source>
             <translation>(keine Stream-Adresse)</translation>
+        </message>
+        <message>
+            <source>Could not start ffmpeg: %1</source>
+            <translation>ffmpeg konnte nicht gestartet werden: %1</translation>
+        </message>
+        <message>
+            <source>Stream connected: %1</source>
+            <translation>Stream verbunden: %1</translation>
+        </message>
+        <message>
+            <source>Stream decoder exited - reconnecting</source>
+            <translation>Stream-Decoder beendet – neue Verbindung wird aufgebaut</translation>
+        </message>
+        <message>
+            <source>Stream stalled for %1 s - reconnecting</source>
+            <translation>Stream seit %1 s ohne Daten – neue Verbindung wird aufgebaut</translation>
+        </message>
+        <message>
+            <source>The stream ended and reconnection is disabled.</source>
+            <translation>Der Stream ist beendet, und die automatische Wiederverbindung ist ausgeschaltet.</translation>
+        </message>
+    </context>
+    <context>
+        <name>TriggerController</name>
+        <message>
+            <source>trigger</source>
+            <translation>Auslöser</translation>
+        </message>
+        <message>
+            <source>Trigger on</source>
+            <translation>Auslöser ein</translation>
+        </message>
+        <message>
+            <source>Trigger off</source>
+            <translation>Auslöser aus</translation>
         </message>
     </context>
     <context>

@@ -302,6 +302,200 @@ Either nothing was being logged then, or the recording has already been deleted 
             <source>exit</source>
             <translation>exit</translation>
         </message>
+        <message>
+            <source>Capture diagnostics</source>
+            <translation>Capture diagnostics</translation>
+        </message>
+        <message>
+            <source>&amp;Show</source>
+            <translation>&amp;Show</translation>
+        </message>
+        <message>
+            <source>Corvelle - recording</source>
+            <translation>Corvelle - recording</translation>
+        </message>
+        <message>
+            <source>Corvelle - idle</source>
+            <translation>Corvelle - idle</translation>
+        </message>
+        <message numerus="yes">
+            <source>Silence detected (longer than %n second(s))</source>
+            <translation>
+                <numerusform>Silence detected (longer than %n second)</numerusform>
+                <numerusform>Silence detected (longer than %n seconds)</numerusform>
+            </translation>
+        </message>
+        <message>
+            <source>Silence detected on the recorded source.</source>
+            <translation>Silence detected on the recorded source.</translation>
+        </message>
+        <message>
+            <source>Corvelle detected silence on the recorded source.
+
+Time: %1
+Source: %2
+Threshold: %3 dB for %4 seconds
+Current file: %5
+</source>
+            <translation>Corvelle detected silence on the recorded source.
+
+Time: %1
+Source: %2
+Threshold: %3 dB for %4 seconds
+Current file: %5
+</translation>
+        </message>
+        <message>
+            <source>Silence notification sent</source>
+            <translation>Silence notification sent</translation>
+        </message>
+        <message>
+            <source>Silence notification failed: %1</source>
+            <translation>Silence notification failed: %1</translation>
+        </message>
+        <message>
+            <source>Audio restored</source>
+            <translation>Audio restored</translation>
+        </message>
+        <message>
+            <source>Input above full scale - peaks are being limited. Reduce the input gain if this persists.</source>
+            <translation>Input above full scale - peaks are being limited. Reduce the input gain if this persists.</translation>
+        </message>
+        <message>
+            <source>Capture Diagnostics</source>
+            <translation>Capture Diagnostics</translation>
+        </message>
+        <message>
+            <source>Start recording first - diagnostics measure the live capture path, which only runs while recording.</source>
+            <translation>Start recording first - diagnostics measure the live capture path, which only runs while recording.</translation>
+        </message>
+        <message>
+            <source>Capture diagnostics: measuring for 10 seconds...</source>
+            <translation>Capture diagnostics: measuring for 10 seconds...</translation>
+        </message>
+        <message>
+            <source>--- Capture diagnostics ---</source>
+            <translation>--- Capture diagnostics ---</translation>
+        </message>
+        <message>
+            <source>Source: %1</source>
+            <translation>Source: %1</translation>
+        </message>
+        <message>
+            <source>Format: %1 Hz, %2 channel(s)</source>
+            <translation>Format: %1 Hz, %2 channel(s)</translation>
+        </message>
+        <message>
+            <source>Audio buffers: %1 in %2 s (avg %3 bytes = %4 ms), largest gap %5 ms</source>
+            <translation>Audio buffers: %1 in %2 s (avg %3 bytes = %4 ms), largest gap %5 ms</translation>
+        </message>
+        <message>
+            <source>Audio received: %1 %% of real time</source>
+            <translation>Audio received: %1 %% of real time</translation>
+        </message>
+        <message>
+            <source>Meter updates: %1 (%2 per second), largest gap %3 ms</source>
+            <translation>Meter updates: %1 (%2 per second), largest gap %3 ms</translation>
+        </message>
+        <message>
+            <source>Level range: %1 to %2 dBFS</source>
+            <translation>Level range: %1 to %2 dBFS</translation>
+        </message>
+        <message>
+            <source>Level range: no updates received</source>
+            <translation>Level range: no updates received</translation>
+        </message>
+        <message>
+            <source>--- end ---</source>
+            <translation>--- end ---</translation>
+        </message>
+        <message>
+            <source>Diagnostics copied to the clipboard</source>
+            <translation>Diagnostics copied to the clipboard</translation>
+        </message>
+        <message>
+            <source>Close Corvelle</source>
+            <translation>Close Corvelle</translation>
+        </message>
+        <message>
+            <source>&lt;b&gt;What would you like to do?&lt;/b&gt;&lt;p&gt;Corvelle can keep running in the notification area so logging continues, or close completely.&lt;/p&gt;</source>
+            <translation>&lt;b&gt;What would you like to do?&lt;/b&gt;&lt;p&gt;Corvelle can keep running in the notification area so logging continues, or close completely.&lt;/p&gt;</translation>
+        </message>
+        <message>
+            <source>&lt;b&gt;Exit Corvelle?&lt;/b&gt;</source>
+            <translation>&lt;b&gt;Exit Corvelle?&lt;/b&gt;</translation>
+        </message>
+        <message>
+            <source>&lt;p style='color:#c0392b'&gt;&lt;b&gt;A recording is in progress.&lt;/b&gt; Exiting will stop it.&lt;/p&gt;</source>
+            <translation>&lt;p style='color:#c0392b'&gt;&lt;b&gt;A recording is in progress.&lt;/b&gt; Exiting will stop it.&lt;/p&gt;</translation>
+        </message>
+        <message>
+            <source>Remember my choice and stop asking</source>
+            <translation>Remember my choice and stop asking</translation>
+        </message>
+        <message>
+            <source>&amp;Minimise to Tray</source>
+            <translation>&amp;Minimise to Tray</translation>
+        </message>
+        <message>
+            <source>&amp;Cancel</source>
+            <translation>&amp;Cancel</translation>
+        </message>
+        <message>
+            <source>Close button set to: %1</source>
+            <translation>Close button set to: %1</translation>
+        </message>
+        <message>
+            <source>minimise to tray</source>
+            <translation>minimise to tray</translation>
+        </message>
+        <message>
+            <source>Still recording. Double-click to reopen.</source>
+            <translation>Still recording. Double-click to reopen.</translation>
+        </message>
+        <message>
+            <source>Still running. Double-click to reopen.</source>
+            <translation>Still running. Double-click to reopen.</translation>
+        </message>
+        <message>
+            <source>Trigger: off</source>
+            <translation>Trigger: off</translation>
+        </message>
+        <message>
+            <source>Trigger: ON</source>
+            <translation>Trigger: ON</translation>
+        </message>
+    </context>
+    <context>
+        <name>MidiTrigger</name>
+        <message>
+            <source>No MIDI input devices were found.</source>
+            <translation>No MIDI input devices were found.</translation>
+        </message>
+        <message>
+            <source>Could not open the MIDI input (error %1).</source>
+            <translation>Could not open the MIDI input (error %1).</translation>
+        </message>
+        <message>
+            <source>Trigger listening on %1</source>
+            <translation>Trigger listening on %1</translation>
+        </message>
+        <message>
+            <source>input</source>
+            <translation>input</translation>
+        </message>
+        <message>
+            <source>channel %1</source>
+            <translation>channel %1</translation>
+        </message>
+        <message>
+            <source>any channel</source>
+            <translation>any channel</translation>
+        </message>
+        <message>
+            <source>MIDI %1, number %2, %3</source>
+            <translation>MIDI %1, number %2, %3</translation>
+        </message>
     </context>
     <context>
         <name>QObject</name>
@@ -443,14 +637,115 @@ Either nothing was being logged then, or the recording has already been deleted 
         </message>
     </context>
     <context>
-        <name>StreamCapture</name>
+        <name>SerialTrigger</name>
         <message>
-            <source>Internet stream recording is not available in this version.</source>
-            <translation>Internet stream recording is not available in this version.</translation>
+            <source>No serial port has been selected for triggering.</source>
+            <translation>No serial port has been selected for triggering.</translation>
         </message>
         <message>
-            <source>(no stream address)</source>
-            <translation>(no stream address)</translation>
+            <source>Cannot open %1: %2</source>
+            <translation>Cannot open %1: %2</translation>
+        </message>
+        <message>
+            <source>Trigger listening on %1</source>
+            <translation>Trigger listening on %1</translation>
+        </message>
+        <message>
+            <source>%1 (%2 baud, text)</source>
+            <translation>%1 (%2 baud, text)</translation>
+        </message>
+        <message>
+            <source>%1 (%2%3)</source>
+            <translation>%1 (%2%3)</translation>
+        </message>
+        <message>
+            <source>, inverted</source>
+            <translation>, inverted</translation>
+        </message>
+        <message>
+            <source>Lost the serial port %1: %2</source>
+            <translation>Lost the serial port %1: %2</translation>
+        </message>
+    </context>
+    <context>
+        <name>SmtpClient</name>
+        <message>
+            <source>SMTP server or recipient address is not configured.</source>
+            <translation>SMTP server or recipient address is not configured.</translation>
+        </message>
+        <message>
+            <source>The sender, recipient or subject contains a line break; nothing was sent.</source>
+            <translation>The sender, recipient or subject contains a line break; nothing was sent.</translation>
+        </message>
+        <message>
+            <source>Authentication failed: %1</source>
+            <translation>Authentication failed: %1</translation>
+        </message>
+        <message>
+            <source>Sending was cancelled by a newer message.</source>
+            <translation>Sending was cancelled by a newer message.</translation>
+        </message>
+        <message>
+            <source>The SMTP server did not respond in time.</source>
+            <translation>The SMTP server did not respond in time.</translation>
+        </message>
+        <message>
+            <source>Notification sent.</source>
+            <translation>Notification sent.</translation>
+        </message>
+    </context>
+    <context>
+        <name>StreamCapture</name>
+        <message>
+            <source>No stream URL has been configured.</source>
+            <translation>No stream URL has been configured.</translation>
+        </message>
+        <message>
+            <source>The stream URL is not valid: %1</source>
+            <translation>The stream URL is not valid: %1</translation>
+        </message>
+        <message>
+            <source>Stream logging needs ffmpeg, which was not found on this system. Install it or place ffmpeg next to Corvelle.</source>
+            <translation>Stream logging needs ffmpeg, which was not found on this system. Install it or place ffmpeg next to Corvelle.</translation>
+        </message>
+        <message>
+            <source>(no stream URL)</source>
+            <translation>(no stream URL)</translation>
+        </message>
+        <message>
+            <source>Could not start ffmpeg: %1</source>
+            <translation>Could not start ffmpeg: %1</translation>
+        </message>
+        <message>
+            <source>Stream connected: %1</source>
+            <translation>Stream connected: %1</translation>
+        </message>
+        <message>
+            <source>Stream decoder exited - reconnecting</source>
+            <translation>Stream decoder exited - reconnecting</translation>
+        </message>
+        <message>
+            <source>Stream stalled for %1 s - reconnecting</source>
+            <translation>Stream stalled for %1 s - reconnecting</translation>
+        </message>
+        <message>
+            <source>The stream ended and reconnection is disabled.</source>
+            <translation>The stream ended and reconnection is disabled.</translation>
+        </message>
+    </context>
+    <context>
+        <name>TriggerController</name>
+        <message>
+            <source>trigger</source>
+            <translation>trigger</translation>
+        </message>
+        <message>
+            <source>Trigger on</source>
+            <translation>Trigger on</translation>
+        </message>
+        <message>
+            <source>Trigger off</source>
+            <translation>Trigger off</translation>
         </message>
     </context>
     <context>

@@ -302,6 +302,200 @@ O no se estaba grabando en ese momento, o la grabación ya se eliminó por el pe
             <source>exit</source>
             <translation>salida</translation>
         </message>
+        <message>
+            <source>Capture diagnostics</source>
+            <translation>Diagnóstico de captura</translation>
+        </message>
+        <message>
+            <source>&amp;Show</source>
+            <translation>&amp;Mostrar</translation>
+        </message>
+        <message>
+            <source>Corvelle - recording</source>
+            <translation>Corvelle: grabando</translation>
+        </message>
+        <message>
+            <source>Corvelle - idle</source>
+            <translation>Corvelle: en espera</translation>
+        </message>
+        <message numerus="yes">
+            <source>Silence detected (longer than %n second(s))</source>
+            <translation>
+                <numerusform>Silencio detectado (más de %n segundo)</numerusform>
+                <numerusform>Silencio detectado (más de %n segundos)</numerusform>
+            </translation>
+        </message>
+        <message>
+            <source>Silence detected on the recorded source.</source>
+            <translation>Se ha detectado silencio en la fuente grabada.</translation>
+        </message>
+        <message>
+            <source>Corvelle detected silence on the recorded source.
+
+Time: %1
+Source: %2
+Threshold: %3 dB for %4 seconds
+Current file: %5
+</source>
+            <translation>Corvelle ha detectado silencio en la fuente grabada.
+
+Hora: %1
+Fuente: %2
+Umbral: %3 dB durante %4 segundos
+Archivo actual: %5
+</translation>
+        </message>
+        <message>
+            <source>Silence notification sent</source>
+            <translation>Aviso de silencio enviado</translation>
+        </message>
+        <message>
+            <source>Silence notification failed: %1</source>
+            <translation>No se pudo enviar el aviso de silencio: %1</translation>
+        </message>
+        <message>
+            <source>Audio restored</source>
+            <translation>Audio restablecido</translation>
+        </message>
+        <message>
+            <source>Input above full scale - peaks are being limited. Reduce the input gain if this persists.</source>
+            <translation>Entrada por encima del fondo de escala: se están limitando los picos. Reduzca la ganancia de entrada si persiste.</translation>
+        </message>
+        <message>
+            <source>Capture Diagnostics</source>
+            <translation>Diagnóstico de captura</translation>
+        </message>
+        <message>
+            <source>Start recording first - diagnostics measure the live capture path, which only runs while recording.</source>
+            <translation>Inicie primero una grabación: el diagnóstico mide la ruta de captura en vivo, que solo funciona mientras se graba.</translation>
+        </message>
+        <message>
+            <source>Capture diagnostics: measuring for 10 seconds...</source>
+            <translation>Diagnóstico de captura: midiendo durante 10 segundos...</translation>
+        </message>
+        <message>
+            <source>--- Capture diagnostics ---</source>
+            <translation>--- Diagnóstico de captura ---</translation>
+        </message>
+        <message>
+            <source>Source: %1</source>
+            <translation>Fuente: %1</translation>
+        </message>
+        <message>
+            <source>Format: %1 Hz, %2 channel(s)</source>
+            <translation>Formato: %1 Hz, %2 canal(es)</translation>
+        </message>
+        <message>
+            <source>Audio buffers: %1 in %2 s (avg %3 bytes = %4 ms), largest gap %5 ms</source>
+            <translation>Búferes de audio: %1 en %2 s (media %3 bytes = %4 ms), mayor hueco %5 ms</translation>
+        </message>
+        <message>
+            <source>Audio received: %1 %% of real time</source>
+            <translation>Audio recibido: %1 %% del tiempo real</translation>
+        </message>
+        <message>
+            <source>Meter updates: %1 (%2 per second), largest gap %3 ms</source>
+            <translation>Actualizaciones del medidor: %1 (%2 por segundo), mayor hueco %3 ms</translation>
+        </message>
+        <message>
+            <source>Level range: %1 to %2 dBFS</source>
+            <translation>Rango de nivel: %1 a %2 dBFS</translation>
+        </message>
+        <message>
+            <source>Level range: no updates received</source>
+            <translation>Rango de nivel: no se recibieron actualizaciones</translation>
+        </message>
+        <message>
+            <source>--- end ---</source>
+            <translation>--- fin ---</translation>
+        </message>
+        <message>
+            <source>Diagnostics copied to the clipboard</source>
+            <translation>Diagnóstico copiado al portapapeles</translation>
+        </message>
+        <message>
+            <source>Close Corvelle</source>
+            <translation>Cerrar Corvelle</translation>
+        </message>
+        <message>
+            <source>&lt;b&gt;What would you like to do?&lt;/b&gt;&lt;p&gt;Corvelle can keep running in the notification area so logging continues, or close completely.&lt;/p&gt;</source>
+            <translation>&lt;b&gt;¿Qué desea hacer?&lt;/b&gt;&lt;p&gt;Corvelle puede seguir funcionando en el área de notificación para que la grabación continúe, o cerrarse por completo.&lt;/p&gt;</translation>
+        </message>
+        <message>
+            <source>&lt;b&gt;Exit Corvelle?&lt;/b&gt;</source>
+            <translation>&lt;b&gt;¿Salir de Corvelle?&lt;/b&gt;</translation>
+        </message>
+        <message>
+            <source>&lt;p style='color:#c0392b'&gt;&lt;b&gt;A recording is in progress.&lt;/b&gt; Exiting will stop it.&lt;/p&gt;</source>
+            <translation>&lt;p style='color:#c0392b'&gt;&lt;b&gt;Hay una grabación en curso.&lt;/b&gt; Al salir se detendrá.&lt;/p&gt;</translation>
+        </message>
+        <message>
+            <source>Remember my choice and stop asking</source>
+            <translation>Recordar mi elección y no volver a preguntar</translation>
+        </message>
+        <message>
+            <source>&amp;Minimise to Tray</source>
+            <translation>&amp;Minimizar al área de notificación</translation>
+        </message>
+        <message>
+            <source>&amp;Cancel</source>
+            <translation>&amp;Cancelar</translation>
+        </message>
+        <message>
+            <source>Close button set to: %1</source>
+            <translation>Botón de cierre configurado en: %1</translation>
+        </message>
+        <message>
+            <source>minimise to tray</source>
+            <translation>minimizar al área de notificación</translation>
+        </message>
+        <message>
+            <source>Still recording. Double-click to reopen.</source>
+            <translation>Sigue grabando. Haga doble clic para volver a abrir.</translation>
+        </message>
+        <message>
+            <source>Still running. Double-click to reopen.</source>
+            <translation>Sigue en ejecución. Haga doble clic para volver a abrir.</translation>
+        </message>
+        <message>
+            <source>Trigger: off</source>
+            <translation>Disparador: inactivo</translation>
+        </message>
+        <message>
+            <source>Trigger: ON</source>
+            <translation>Disparador: ACTIVO</translation>
+        </message>
+    </context>
+    <context>
+        <name>MidiTrigger</name>
+        <message>
+            <source>No MIDI input devices were found.</source>
+            <translation>No se encontraron dispositivos de entrada MIDI.</translation>
+        </message>
+        <message>
+            <source>Could not open the MIDI input (error %1).</source>
+            <translation>No se pudo abrir la entrada MIDI (error %1).</translation>
+        </message>
+        <message>
+            <source>Trigger listening on %1</source>
+            <translation>Disparador a la escucha en %1</translation>
+        </message>
+        <message>
+            <source>input</source>
+            <translation>entrada</translation>
+        </message>
+        <message>
+            <source>channel %1</source>
+            <translation>canal %1</translation>
+        </message>
+        <message>
+            <source>any channel</source>
+            <translation>cualquier canal</translation>
+        </message>
+        <message>
+            <source>MIDI %1, number %2, %3</source>
+            <translation>MIDI %1, número %2, %3</translation>
+        </message>
     </context>
     <context>
         <name>QObject</name>
@@ -443,14 +637,115 @@ O no se estaba grabando en ese momento, o la grabación ya se eliminó por el pe
         </message>
     </context>
     <context>
-        <name>StreamCapture</name>
+        <name>SerialTrigger</name>
         <message>
-            <source>Internet stream recording is not available in this version.</source>
-            <translation>La grabación de streams de Internet no está disponible en esta versión.</translation>
+            <source>No serial port has been selected for triggering.</source>
+            <translation>No se ha seleccionado ningún puerto serie para el disparador.</translation>
         </message>
         <message>
-            <source>(no stream address)</source>
-            <translation>(sin dirección de stream)</translation>
+            <source>Cannot open %1: %2</source>
+            <translation>No se puede abrir %1: %2</translation>
+        </message>
+        <message>
+            <source>Trigger listening on %1</source>
+            <translation>Disparador a la escucha en %1</translation>
+        </message>
+        <message>
+            <source>%1 (%2 baud, text)</source>
+            <translation>%1 (%2 baudios, texto)</translation>
+        </message>
+        <message>
+            <source>%1 (%2%3)</source>
+            <translation>%1 (%2%3)</translation>
+        </message>
+        <message>
+            <source>, inverted</source>
+            <translation>, invertido</translation>
+        </message>
+        <message>
+            <source>Lost the serial port %1: %2</source>
+            <translation>Se perdió el puerto serie %1: %2</translation>
+        </message>
+    </context>
+    <context>
+        <name>SmtpClient</name>
+        <message>
+            <source>SMTP server or recipient address is not configured.</source>
+            <translation>No se ha configurado el servidor SMTP o la dirección del destinatario.</translation>
+        </message>
+        <message>
+            <source>The sender, recipient or subject contains a line break; nothing was sent.</source>
+            <translation>El remitente, el destinatario o el asunto contiene un salto de línea; no se envió nada.</translation>
+        </message>
+        <message>
+            <source>Authentication failed: %1</source>
+            <translation>Error de autenticación: %1</translation>
+        </message>
+        <message>
+            <source>Sending was cancelled by a newer message.</source>
+            <translation>El envío se canceló por un mensaje más reciente.</translation>
+        </message>
+        <message>
+            <source>The SMTP server did not respond in time.</source>
+            <translation>El servidor SMTP no respondió a tiempo.</translation>
+        </message>
+        <message>
+            <source>Notification sent.</source>
+            <translation>Notificación enviada.</translation>
+        </message>
+    </context>
+    <context>
+        <name>StreamCapture</name>
+        <message>
+            <source>No stream URL has been configured.</source>
+            <translation>No se ha configurado ninguna URL de stream.</translation>
+        </message>
+        <message>
+            <source>The stream URL is not valid: %1</source>
+            <translation>La URL del stream no es válida: %1</translation>
+        </message>
+        <message>
+            <source>Stream logging needs ffmpeg, which was not found on this system. Install it or place ffmpeg next to Corvelle.</source>
+            <translation>Para grabar streams se necesita ffmpeg, que no se encontró en este sistema. Instálelo o coloque ffmpeg junto a Corvelle.</translation>
+        </message>
+        <message>
+            <source>(no stream URL)</source>
+            <translation>(sin URL de stream)</translation>
+        </message>
+        <message>
+            <source>Could not start ffmpeg: %1</source>
+            <translation>No se pudo iniciar ffmpeg: %1</translation>
+        </message>
+        <message>
+            <source>Stream connected: %1</source>
+            <translation>Stream conectado: %1</translation>
+        </message>
+        <message>
+            <source>Stream decoder exited - reconnecting</source>
+            <translation>El decodificador del stream terminó: reconectando</translation>
+        </message>
+        <message>
+            <source>Stream stalled for %1 s - reconnecting</source>
+            <translation>Stream detenido durante %1 s: reconectando</translation>
+        </message>
+        <message>
+            <source>The stream ended and reconnection is disabled.</source>
+            <translation>El stream terminó y la reconexión está desactivada.</translation>
+        </message>
+    </context>
+    <context>
+        <name>TriggerController</name>
+        <message>
+            <source>trigger</source>
+            <translation>disparador</translation>
+        </message>
+        <message>
+            <source>Trigger on</source>
+            <translation>Disparador activado</translation>
+        </message>
+        <message>
+            <source>Trigger off</source>
+            <translation>Disparador desactivado</translation>
         </message>
     </context>
     <context>

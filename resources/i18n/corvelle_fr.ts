@@ -302,6 +302,200 @@ Soit rien n’était enregistré à ce moment-là, soit l’enregistrement a dé
             <source>exit</source>
             <translation>sortie</translation>
         </message>
+        <message>
+            <source>Capture diagnostics</source>
+            <translation>Diagnostic de capture</translation>
+        </message>
+        <message>
+            <source>&amp;Show</source>
+            <translation>&amp;Afficher</translation>
+        </message>
+        <message>
+            <source>Corvelle - recording</source>
+            <translation>Corvelle – enregistrement en cours</translation>
+        </message>
+        <message>
+            <source>Corvelle - idle</source>
+            <translation>Corvelle – en attente</translation>
+        </message>
+        <message numerus="yes">
+            <source>Silence detected (longer than %n second(s))</source>
+            <translation>
+                <numerusform>Silence détecté (plus de %n seconde)</numerusform>
+                <numerusform>Silence détecté (plus de %n secondes)</numerusform>
+            </translation>
+        </message>
+        <message>
+            <source>Silence detected on the recorded source.</source>
+            <translation>Un silence a été détecté sur la source enregistrée.</translation>
+        </message>
+        <message>
+            <source>Corvelle detected silence on the recorded source.
+
+Time: %1
+Source: %2
+Threshold: %3 dB for %4 seconds
+Current file: %5
+</source>
+            <translation>Corvelle a détecté un silence sur la source enregistrée.
+
+Heure : %1
+Source : %2
+Seuil : %3 dB pendant %4 secondes
+Fichier en cours : %5
+</translation>
+        </message>
+        <message>
+            <source>Silence notification sent</source>
+            <translation>Alerte de silence envoyée</translation>
+        </message>
+        <message>
+            <source>Silence notification failed: %1</source>
+            <translation>Échec de l’envoi de l’alerte de silence : %1</translation>
+        </message>
+        <message>
+            <source>Audio restored</source>
+            <translation>Son rétabli</translation>
+        </message>
+        <message>
+            <source>Input above full scale - peaks are being limited. Reduce the input gain if this persists.</source>
+            <translation>Entrée au-delà de la pleine échelle – les crêtes sont limitées. Réduisez le gain d’entrée si cela persiste.</translation>
+        </message>
+        <message>
+            <source>Capture Diagnostics</source>
+            <translation>Diagnostic de capture</translation>
+        </message>
+        <message>
+            <source>Start recording first - diagnostics measure the live capture path, which only runs while recording.</source>
+            <translation>Lancez d’abord un enregistrement – le diagnostic mesure la chaîne de capture en direct, qui ne fonctionne que pendant l’enregistrement.</translation>
+        </message>
+        <message>
+            <source>Capture diagnostics: measuring for 10 seconds...</source>
+            <translation>Diagnostic de capture : mesure pendant 10 secondes...</translation>
+        </message>
+        <message>
+            <source>--- Capture diagnostics ---</source>
+            <translation>--- Diagnostic de capture ---</translation>
+        </message>
+        <message>
+            <source>Source: %1</source>
+            <translation>Source : %1</translation>
+        </message>
+        <message>
+            <source>Format: %1 Hz, %2 channel(s)</source>
+            <translation>Format : %1 Hz, %2 canal(aux)</translation>
+        </message>
+        <message>
+            <source>Audio buffers: %1 in %2 s (avg %3 bytes = %4 ms), largest gap %5 ms</source>
+            <translation>Tampons audio : %1 en %2 s (moy. %3 octets = %4 ms), plus grand écart %5 ms</translation>
+        </message>
+        <message>
+            <source>Audio received: %1 %% of real time</source>
+            <translation>Son reçu : %1 %% du temps réel</translation>
+        </message>
+        <message>
+            <source>Meter updates: %1 (%2 per second), largest gap %3 ms</source>
+            <translation>Mises à jour du vumètre : %1 (%2 par seconde), plus grand écart %3 ms</translation>
+        </message>
+        <message>
+            <source>Level range: %1 to %2 dBFS</source>
+            <translation>Plage de niveau : %1 à %2 dBFS</translation>
+        </message>
+        <message>
+            <source>Level range: no updates received</source>
+            <translation>Plage de niveau : aucune mise à jour reçue</translation>
+        </message>
+        <message>
+            <source>--- end ---</source>
+            <translation>--- fin ---</translation>
+        </message>
+        <message>
+            <source>Diagnostics copied to the clipboard</source>
+            <translation>Diagnostic copié dans le presse-papiers</translation>
+        </message>
+        <message>
+            <source>Close Corvelle</source>
+            <translation>Fermer Corvelle</translation>
+        </message>
+        <message>
+            <source>&lt;b&gt;What would you like to do?&lt;/b&gt;&lt;p&gt;Corvelle can keep running in the notification area so logging continues, or close completely.&lt;/p&gt;</source>
+            <translation>&lt;b&gt;Que souhaitez-vous faire ?&lt;/b&gt;&lt;p&gt;Corvelle peut continuer à fonctionner dans la zone de notification pour que l’enregistrement se poursuive, ou se fermer complètement.&lt;/p&gt;</translation>
+        </message>
+        <message>
+            <source>&lt;b&gt;Exit Corvelle?&lt;/b&gt;</source>
+            <translation>&lt;b&gt;Quitter Corvelle ?&lt;/b&gt;</translation>
+        </message>
+        <message>
+            <source>&lt;p style='color:#c0392b'&gt;&lt;b&gt;A recording is in progress.&lt;/b&gt; Exiting will stop it.&lt;/p&gt;</source>
+            <translation>&lt;p style='color:#c0392b'&gt;&lt;b&gt;Un enregistrement est en cours.&lt;/b&gt; Quitter l’arrêtera.&lt;/p&gt;</translation>
+        </message>
+        <message>
+            <source>Remember my choice and stop asking</source>
+            <translation>Mémoriser mon choix et ne plus demander</translation>
+        </message>
+        <message>
+            <source>&amp;Minimise to Tray</source>
+            <translation>&amp;Réduire dans la zone de notification</translation>
+        </message>
+        <message>
+            <source>&amp;Cancel</source>
+            <translation>&amp;Annuler</translation>
+        </message>
+        <message>
+            <source>Close button set to: %1</source>
+            <translation>Bouton de fermeture réglé sur : %1</translation>
+        </message>
+        <message>
+            <source>minimise to tray</source>
+            <translation>réduire dans la zone de notification</translation>
+        </message>
+        <message>
+            <source>Still recording. Double-click to reopen.</source>
+            <translation>L’enregistrement continue. Double-cliquez pour rouvrir.</translation>
+        </message>
+        <message>
+            <source>Still running. Double-click to reopen.</source>
+            <translation>Toujours en cours d’exécution. Double-cliquez pour rouvrir.</translation>
+        </message>
+        <message>
+            <source>Trigger: off</source>
+            <translation>Déclencheur : inactif</translation>
+        </message>
+        <message>
+            <source>Trigger: ON</source>
+            <translation>Déclencheur : ACTIF</translation>
+        </message>
+    </context>
+    <context>
+        <name>MidiTrigger</name>
+        <message>
+            <source>No MIDI input devices were found.</source>
+            <translation>Aucun périphérique d’entrée MIDI n’a été trouvé.</translation>
+        </message>
+        <message>
+            <source>Could not open the MIDI input (error %1).</source>
+            <translation>Impossible d’ouvrir l’entrée MIDI (erreur %1).</translation>
+        </message>
+        <message>
+            <source>Trigger listening on %1</source>
+            <translation>Déclencheur à l’écoute sur %1</translation>
+        </message>
+        <message>
+            <source>input</source>
+            <translation>entrée</translation>
+        </message>
+        <message>
+            <source>channel %1</source>
+            <translation>canal %1</translation>
+        </message>
+        <message>
+            <source>any channel</source>
+            <translation>tous les canaux</translation>
+        </message>
+        <message>
+            <source>MIDI %1, number %2, %3</source>
+            <translation>MIDI %1, numéro %2, %3</translation>
+        </message>
     </context>
     <context>
         <name>QObject</name>
@@ -443,14 +637,115 @@ Soit rien n’était enregistré à ce moment-là, soit l’enregistrement a dé
         </message>
     </context>
     <context>
-        <name>StreamCapture</name>
+        <name>SerialTrigger</name>
         <message>
-            <source>Internet stream recording is not available in this version.</source>
-            <translation>L’enregistrement de flux Internet n’est pas disponible dans cette version.</translation>
+            <source>No serial port has been selected for triggering.</source>
+            <translation>Aucun port série n’a été choisi pour le déclenchement.</translation>
         </message>
         <message>
-            <source>(no stream address)</source>
-            <translation>(aucune adresse de flux)</translation>
+            <source>Cannot open %1: %2</source>
+            <translation>Impossible d’ouvrir %1 : %2</translation>
+        </message>
+        <message>
+            <source>Trigger listening on %1</source>
+            <translation>Déclencheur à l’écoute sur %1</translation>
+        </message>
+        <message>
+            <source>%1 (%2 baud, text)</source>
+            <translation>%1 (%2 bauds, texte)</translation>
+        </message>
+        <message>
+            <source>%1 (%2%3)</source>
+            <translation>%1 (%2%3)</translation>
+        </message>
+        <message>
+            <source>, inverted</source>
+            <translation>, inversé</translation>
+        </message>
+        <message>
+            <source>Lost the serial port %1: %2</source>
+            <translation>Port série %1 perdu : %2</translation>
+        </message>
+    </context>
+    <context>
+        <name>SmtpClient</name>
+        <message>
+            <source>SMTP server or recipient address is not configured.</source>
+            <translation>Le serveur SMTP ou l’adresse du destinataire n’est pas configuré.</translation>
+        </message>
+        <message>
+            <source>The sender, recipient or subject contains a line break; nothing was sent.</source>
+            <translation>L’expéditeur, le destinataire ou l’objet contient un saut de ligne ; rien n’a été envoyé.</translation>
+        </message>
+        <message>
+            <source>Authentication failed: %1</source>
+            <translation>Échec de l’authentification : %1</translation>
+        </message>
+        <message>
+            <source>Sending was cancelled by a newer message.</source>
+            <translation>L’envoi a été annulé par un message plus récent.</translation>
+        </message>
+        <message>
+            <source>The SMTP server did not respond in time.</source>
+            <translation>Le serveur SMTP n’a pas répondu à temps.</translation>
+        </message>
+        <message>
+            <source>Notification sent.</source>
+            <translation>Notification envoyée.</translation>
+        </message>
+    </context>
+    <context>
+        <name>StreamCapture</name>
+        <message>
+            <source>No stream URL has been configured.</source>
+            <translation>Aucune URL de flux n’a été configurée.</translation>
+        </message>
+        <message>
+            <source>The stream URL is not valid: %1</source>
+            <translation>L’URL du flux n’est pas valide : %1</translation>
+        </message>
+        <message>
+            <source>Stream logging needs ffmpeg, which was not found on this system. Install it or place ffmpeg next to Corvelle.</source>
+            <translation>L’enregistrement de flux nécessite ffmpeg, introuvable sur ce système. Installez-le ou placez ffmpeg à côté de Corvelle.</translation>
+        </message>
+        <message>
+            <source>(no stream URL)</source>
+            <translation>(aucune URL de flux)</translation>
+        </message>
+        <message>
+            <source>Could not start ffmpeg: %1</source>
+            <translation>Impossible de démarrer ffmpeg : %1</translation>
+        </message>
+        <message>
+            <source>Stream connected: %1</source>
+            <translation>Flux connecté : %1</translation>
+        </message>
+        <message>
+            <source>Stream decoder exited - reconnecting</source>
+            <translation>Le décodeur du flux s’est arrêté – reconnexion</translation>
+        </message>
+        <message>
+            <source>Stream stalled for %1 s - reconnecting</source>
+            <translation>Flux bloqué depuis %1 s – reconnexion</translation>
+        </message>
+        <message>
+            <source>The stream ended and reconnection is disabled.</source>
+            <translation>Le flux s’est terminé et la reconnexion est désactivée.</translation>
+        </message>
+    </context>
+    <context>
+        <name>TriggerController</name>
+        <message>
+            <source>trigger</source>
+            <translation>déclencheur</translation>
+        </message>
+        <message>
+            <source>Trigger on</source>
+            <translation>Déclencheur activé</translation>
+        </message>
+        <message>
+            <source>Trigger off</source>
+            <translation>Déclencheur désactivé</translation>
         </message>
     </context>
     <context>

@@ -304,6 +304,201 @@ Either nothing was being logged then, or the recording has already been deleted 
             <source>exit</source>
             <translation>выход</translation>
         </message>
+        <message>
+            <source>Capture diagnostics</source>
+            <translation>Диагностика захвата</translation>
+        </message>
+        <message>
+            <source>&amp;Show</source>
+            <translation>&amp;Показать</translation>
+        </message>
+        <message>
+            <source>Corvelle - recording</source>
+            <translation>Corvelle — идёт запись</translation>
+        </message>
+        <message>
+            <source>Corvelle - idle</source>
+            <translation>Corvelle — ожидание</translation>
+        </message>
+        <message numerus="yes">
+            <source>Silence detected (longer than %n second(s))</source>
+            <translation>
+                <numerusform>Обнаружена тишина (дольше %n секунды)</numerusform>
+                <numerusform>Обнаружена тишина (дольше %n секунд)</numerusform>
+                <numerusform>Обнаружена тишина (дольше %n секунд)</numerusform>
+            </translation>
+        </message>
+        <message>
+            <source>Silence detected on the recorded source.</source>
+            <translation>На записываемом источнике обнаружена тишина.</translation>
+        </message>
+        <message>
+            <source>Corvelle detected silence on the recorded source.
+
+Time: %1
+Source: %2
+Threshold: %3 dB for %4 seconds
+Current file: %5
+</source>
+            <translation>Corvelle обнаружил тишину на записываемом источнике.
+
+Время: %1
+Источник: %2
+Порог: %3 дБ в течение %4 с
+Текущий файл: %5
+</translation>
+        </message>
+        <message>
+            <source>Silence notification sent</source>
+            <translation>Уведомление о тишине отправлено</translation>
+        </message>
+        <message>
+            <source>Silence notification failed: %1</source>
+            <translation>Не удалось отправить уведомление о тишине: %1</translation>
+        </message>
+        <message>
+            <source>Audio restored</source>
+            <translation>Звук восстановлен</translation>
+        </message>
+        <message>
+            <source>Input above full scale - peaks are being limited. Reduce the input gain if this persists.</source>
+            <translation>Вход выше полной шкалы — пики ограничиваются. Если это повторяется, уменьшите входное усиление.</translation>
+        </message>
+        <message>
+            <source>Capture Diagnostics</source>
+            <translation>Диагностика захвата</translation>
+        </message>
+        <message>
+            <source>Start recording first - diagnostics measure the live capture path, which only runs while recording.</source>
+            <translation>Сначала начните запись: диагностика измеряет работающий тракт захвата, а он активен только во время записи.</translation>
+        </message>
+        <message>
+            <source>Capture diagnostics: measuring for 10 seconds...</source>
+            <translation>Диагностика захвата: измерение в течение 10 секунд...</translation>
+        </message>
+        <message>
+            <source>--- Capture diagnostics ---</source>
+            <translation>--- Диагностика захвата ---</translation>
+        </message>
+        <message>
+            <source>Source: %1</source>
+            <translation>Источник: %1</translation>
+        </message>
+        <message>
+            <source>Format: %1 Hz, %2 channel(s)</source>
+            <translation>Формат: %1 Гц, каналов: %2</translation>
+        </message>
+        <message>
+            <source>Audio buffers: %1 in %2 s (avg %3 bytes = %4 ms), largest gap %5 ms</source>
+            <translation>Аудиобуферы: %1 за %2 с (в среднем %3 байт = %4 мс), наибольший разрыв %5 мс</translation>
+        </message>
+        <message>
+            <source>Audio received: %1 %% of real time</source>
+            <translation>Получено звука: %1 %% от реального времени</translation>
+        </message>
+        <message>
+            <source>Meter updates: %1 (%2 per second), largest gap %3 ms</source>
+            <translation>Обновления индикатора: %1 (%2 в секунду), наибольший разрыв %3 мс</translation>
+        </message>
+        <message>
+            <source>Level range: %1 to %2 dBFS</source>
+            <translation>Диапазон уровня: от %1 до %2 дБFS</translation>
+        </message>
+        <message>
+            <source>Level range: no updates received</source>
+            <translation>Диапазон уровня: обновления не получены</translation>
+        </message>
+        <message>
+            <source>--- end ---</source>
+            <translation>--- конец ---</translation>
+        </message>
+        <message>
+            <source>Diagnostics copied to the clipboard</source>
+            <translation>Диагностика скопирована в буфер обмена</translation>
+        </message>
+        <message>
+            <source>Close Corvelle</source>
+            <translation>Закрыть Corvelle</translation>
+        </message>
+        <message>
+            <source>&lt;b&gt;What would you like to do?&lt;/b&gt;&lt;p&gt;Corvelle can keep running in the notification area so logging continues, or close completely.&lt;/p&gt;</source>
+            <translation>&lt;b&gt;Что вы хотите сделать?&lt;/b&gt;&lt;p&gt;Corvelle может продолжать работать в области уведомлений, чтобы запись не прерывалась, или закрыться полностью.&lt;/p&gt;</translation>
+        </message>
+        <message>
+            <source>&lt;b&gt;Exit Corvelle?&lt;/b&gt;</source>
+            <translation>&lt;b&gt;Выйти из Corvelle?&lt;/b&gt;</translation>
+        </message>
+        <message>
+            <source>&lt;p style='color:#c0392b'&gt;&lt;b&gt;A recording is in progress.&lt;/b&gt; Exiting will stop it.&lt;/p&gt;</source>
+            <translation>&lt;p style='color:#c0392b'&gt;&lt;b&gt;Идёт запись.&lt;/b&gt; При выходе она будет остановлена.&lt;/p&gt;</translation>
+        </message>
+        <message>
+            <source>Remember my choice and stop asking</source>
+            <translation>Запомнить мой выбор и больше не спрашивать</translation>
+        </message>
+        <message>
+            <source>&amp;Minimise to Tray</source>
+            <translation>&amp;Свернуть в область уведомлений</translation>
+        </message>
+        <message>
+            <source>&amp;Cancel</source>
+            <translation>&amp;Отмена</translation>
+        </message>
+        <message>
+            <source>Close button set to: %1</source>
+            <translation>Кнопка закрытия: %1</translation>
+        </message>
+        <message>
+            <source>minimise to tray</source>
+            <translation>свернуть в область уведомлений</translation>
+        </message>
+        <message>
+            <source>Still recording. Double-click to reopen.</source>
+            <translation>Запись продолжается. Дважды щёлкните, чтобы открыть.</translation>
+        </message>
+        <message>
+            <source>Still running. Double-click to reopen.</source>
+            <translation>Программа работает. Дважды щёлкните, чтобы открыть.</translation>
+        </message>
+        <message>
+            <source>Trigger: off</source>
+            <translation>Триггер: выкл.</translation>
+        </message>
+        <message>
+            <source>Trigger: ON</source>
+            <translation>Триггер: ВКЛ.</translation>
+        </message>
+    </context>
+    <context>
+        <name>MidiTrigger</name>
+        <message>
+            <source>No MIDI input devices were found.</source>
+            <translation>Устройства MIDI-ввода не найдены.</translation>
+        </message>
+        <message>
+            <source>Could not open the MIDI input (error %1).</source>
+            <translation>Не удалось открыть MIDI-вход (ошибка %1).</translation>
+        </message>
+        <message>
+            <source>Trigger listening on %1</source>
+            <translation>Триггер ожидает сигнала: %1</translation>
+        </message>
+        <message>
+            <source>input</source>
+            <translation>вход</translation>
+        </message>
+        <message>
+            <source>channel %1</source>
+            <translation>канал %1</translation>
+        </message>
+        <message>
+            <source>any channel</source>
+            <translation>любой канал</translation>
+        </message>
+        <message>
+            <source>MIDI %1, number %2, %3</source>
+            <translation>MIDI %1, номер %2, %3</translation>
+        </message>
     </context>
     <context>
         <name>QObject</name>
@@ -445,14 +640,115 @@ Either nothing was being logged then, or the recording has already been deleted 
         </message>
     </context>
     <context>
-        <name>StreamCapture</name>
+        <name>SerialTrigger</name>
         <message>
-            <source>Internet stream recording is not available in this version.</source>
-            <translation>Запись интернет-потоков в этой версии недоступна.</translation>
+            <source>No serial port has been selected for triggering.</source>
+            <translation>Не выбран последовательный порт для триггера.</translation>
         </message>
         <message>
-            <source>(no stream address)</source>
+            <source>Cannot open %1: %2</source>
+            <translation>Не удаётся открыть %1: %2</translation>
+        </message>
+        <message>
+            <source>Trigger listening on %1</source>
+            <translation>Триггер ожидает сигнала: %1</translation>
+        </message>
+        <message>
+            <source>%1 (%2 baud, text)</source>
+            <translation>%1 (%2 бод, текст)</translation>
+        </message>
+        <message>
+            <source>%1 (%2%3)</source>
+            <translation>%1 (%2%3)</translation>
+        </message>
+        <message>
+            <source>, inverted</source>
+            <translation>, инвертировано</translation>
+        </message>
+        <message>
+            <source>Lost the serial port %1: %2</source>
+            <translation>Потерян последовательный порт %1: %2</translation>
+        </message>
+    </context>
+    <context>
+        <name>SmtpClient</name>
+        <message>
+            <source>SMTP server or recipient address is not configured.</source>
+            <translation>Не настроен SMTP-сервер или адрес получателя.</translation>
+        </message>
+        <message>
+            <source>The sender, recipient or subject contains a line break; nothing was sent.</source>
+            <translation>Отправитель, получатель или тема содержит перевод строки; ничего не отправлено.</translation>
+        </message>
+        <message>
+            <source>Authentication failed: %1</source>
+            <translation>Ошибка аутентификации: %1</translation>
+        </message>
+        <message>
+            <source>Sending was cancelled by a newer message.</source>
+            <translation>Отправка отменена более новым сообщением.</translation>
+        </message>
+        <message>
+            <source>The SMTP server did not respond in time.</source>
+            <translation>SMTP-сервер не ответил вовремя.</translation>
+        </message>
+        <message>
+            <source>Notification sent.</source>
+            <translation>Уведомление отправлено.</translation>
+        </message>
+    </context>
+    <context>
+        <name>StreamCapture</name>
+        <message>
+            <source>No stream URL has been configured.</source>
+            <translation>Адрес потока не задан.</translation>
+        </message>
+        <message>
+            <source>The stream URL is not valid: %1</source>
+            <translation>Недопустимый адрес потока: %1</translation>
+        </message>
+        <message>
+            <source>Stream logging needs ffmpeg, which was not found on this system. Install it or place ffmpeg next to Corvelle.</source>
+            <translation>Для записи потоков нужен ffmpeg, который не найден в этой системе. Установите его или поместите ffmpeg рядом с Corvelle.</translation>
+        </message>
+        <message>
+            <source>(no stream URL)</source>
             <translation>(нет адреса потока)</translation>
+        </message>
+        <message>
+            <source>Could not start ffmpeg: %1</source>
+            <translation>Не удалось запустить ffmpeg: %1</translation>
+        </message>
+        <message>
+            <source>Stream connected: %1</source>
+            <translation>Поток подключён: %1</translation>
+        </message>
+        <message>
+            <source>Stream decoder exited - reconnecting</source>
+            <translation>Декодер потока завершился — переподключение</translation>
+        </message>
+        <message>
+            <source>Stream stalled for %1 s - reconnecting</source>
+            <translation>Поток не передаёт данные %1 с — переподключение</translation>
+        </message>
+        <message>
+            <source>The stream ended and reconnection is disabled.</source>
+            <translation>Поток завершился, а переподключение отключено.</translation>
+        </message>
+    </context>
+    <context>
+        <name>TriggerController</name>
+        <message>
+            <source>trigger</source>
+            <translation>триггер</translation>
+        </message>
+        <message>
+            <source>Trigger on</source>
+            <translation>Триггер включён</translation>
+        </message>
+        <message>
+            <source>Trigger off</source>
+            <translation>Триггер выключен</translation>
         </message>
     </context>
     <context>
