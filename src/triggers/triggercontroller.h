@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -54,7 +55,7 @@ private slots:
 private:
     void log(const QString &text);
 
-    Recorder *m_recorder = nullptr;
+    QPointer<Recorder> m_recorder;     // not owned; may go before this controller
     TriggerSource *m_source = nullptr; // child
     QTimer m_holdTimer;
     bool m_active = false;
