@@ -2,9 +2,11 @@
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QUrl>
 
 #include <chrono>
+#include <cstdio>
 
 #include "app/appsettings.h"
 #include "buildconfig.h"
@@ -75,7 +77,7 @@ bool StreamCapture::start(const AudioFormat &format)
         return false;
     }
     if (!QUrl(url, QUrl::TolerantMode).isValid()) {
-        emit errorOccurred(tr("The stream URL is not valid: %1").arg(url));
+        emit errorOccurred(tr("The stream URL is not valid: %1").arg(redactedUrl(url)));
         return false;
     }
     if (options.program.isEmpty()) {
@@ -160,7 +162,12 @@ qint64 StreamCapture::decoderProcessId() const
 bool StreamCapture::spawnProcess(bool atStart)
 {
     auto *p = new QProcess(this);
-    p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // The decoder names the address in its messages, password and all: they are passed on
+    // line by line with the password hidden.
+    p->setProcessChannelMode(QProcess::SeparateChannels);
+    decoderErrors.clear();
+    connect(p, &QProcess::readyReadStandardError, this,
+            [this, p] { forwardDecoderErrors(p, false); });
     connect(p, &QProcess::readyReadStandardOutput, this, &StreamCapture::onReadyRead);
     connect(p, &QProcess::finished, this, &StreamCapture::onProcessFinished);
     p->start(options.program, decoderArguments(), QIODevice::ReadWrite);
@@ -179,6 +186,35 @@ bool StreamCapture::spawnProcess(bool atStart)
     process = p;
     session.decoderStarted(now());
     return true;
+}
+
+QString StreamCapture::redactedUrl(const QString &url)
+{
+    // By hand rather than through QUrl, so that an address QUrl rejects is hidden as well.
+    static const QRegularExpression kUserInfo(QStringLiteral("(//[^/?#@:]*:)[^/?#]*@"));
+    QString out = url;
+    return out.replace(kUserInfo, QStringLiteral("\\1***@"));
+}
+
+void StreamCapture::forwardDecoderErrors(QProcess *p, bool flush)
+{
+    decoderErrors += p->readAllStandardError();
+    qsizetype end = decoderErrors.lastIndexOf('\n') + 1;
+    if (flush)
+        end = decoderErrors.size();
+    if (end <= 0)
+        return;
+    QByteArray lines = decoderErrors.left(end);
+    decoderErrors.remove(0, end);
+    const QString password = QUrl(url, QUrl::TolerantMode).password(QUrl::FullyEncoded);
+    if (!password.isEmpty()) {
+        lines.replace(password.toUtf8(), "***");
+        const QString decoded = QUrl(url, QUrl::TolerantMode).password(QUrl::FullyDecoded);
+        if (!decoded.isEmpty())
+            lines.replace(decoded.toUtf8(), "***");
+    }
+    fwrite(lines.constData(), 1, size_t(lines.size()), stderr);
+    fflush(stderr);
 }
 
 void StreamCapture::dropProcess(bool kill)
@@ -240,6 +276,7 @@ void StreamCapture::onProcessFinished()
     onReadyRead();
     if (stopping || !process)
         return;
+    forwardDecoderErrors(process, true);
     // Whatever its exit code: the stream of a logger never ends by itself, so any exit is a
     // lost connection.
     emit warning(tr("Stream decoder exited - reconnecting"));

@@ -49,6 +49,8 @@ public:
     // A decoder runs; false while waiting to reconnect.
     bool isRunning() const override;
     QString deviceLabel() const override;
+    // The address as it may be shown or logged: a password in it becomes "***".
+    static QString redactedUrl(const QString &url);
 
     StreamSession::State state() const { return session.state(); }
     // The decoder's arguments for the current address and format.
@@ -65,6 +67,8 @@ private slots:
 private:
     // At start a decoder that cannot be started fails the run; on an attempt it is retried.
     bool spawnProcess(bool atStart);
+    // Passes the decoder's messages on to our standard error, without the password.
+    void forwardDecoderErrors(QProcess *p, bool flush);
     void scheduleReconnect();
     void dropProcess(bool kill);
     void deliver(const QList<QByteArray> &blocks);
@@ -74,6 +78,7 @@ private:
     Options options;
     AudioFormat target;
     QString url;
+    QByteArray decoderErrors;    // an unfinished line of the decoder's messages
     QProcess *process = nullptr; // child of this object
     std::unique_ptr<StreamTimer> watchdog;
     std::unique_ptr<StreamTimer> reconnectTimer;

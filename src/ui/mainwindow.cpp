@@ -1,5 +1,7 @@
 #include "ui/mainwindow.h"
 
+#include "capture/streamcapture.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -297,6 +299,10 @@ void MainWindow::applySettingsToUi()
     m_scheduleController->setAutoMode(s->autoMode);
     m_panel->setAutoMode(s->autoMode);
     m_panel->setTriggerState(m_triggerController->hasSource(), m_triggerController->isActive());
+    // A reload changes the source without a state report: the label follows it here.
+    m_triggerLabel->setText(!m_triggerController->hasSource() ? tr("Trigger: none")
+                            : m_triggerController->isActive() ? tr("Trigger: ON")
+                                                              : tr("Trigger: off"));
     refreshStatus();
 }
 
@@ -322,7 +328,8 @@ QString MainWindow::sourceText()
         break;
     case 2:
         kind = QStringLiteral("NET");
-        name = s->streamUrl.isEmpty() ? tr("no stream URL") : s->streamUrl;
+        name =
+            s->streamUrl.isEmpty() ? tr("no stream URL") : StreamCapture::redactedUrl(s->streamUrl);
         break;
     default:
         break;

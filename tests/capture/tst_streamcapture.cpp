@@ -142,6 +142,8 @@ private slots:
     void decoderArguments_data();
     void decoderArguments();
     void deliversWholeFrames();
+    void redactedUrl_data();
+    void redactedUrl();
     void deviceLabel_data();
     void deviceLabel();
     void exitIsALostConnection_data();
@@ -207,6 +209,9 @@ void StreamCaptureTest::refusesToStart_data()
     QTest::newRow("open bracket, trimmed")
         << QStringLiteral("  http://[::1/live ") << decoder
         << QStringLiteral("The stream URL is not valid: http://[::1/live");
+    QTest::newRow("password hidden")
+        << QStringLiteral("http://studio:s3cret@radio example.org/live") << decoder
+        << QStringLiteral("The stream URL is not valid: http://studio:***@radio example.org/live");
     QTest::newRow("port out of range")
         << QStringLiteral("http://radio.example.org:99999/live") << decoder
         << QStringLiteral("The stream URL is not valid: http://radio.example.org:99999/live");
@@ -311,6 +316,27 @@ void StreamCaptureTest::deliversWholeFrames()
         QVERIFY2(v[i] == v[i - 1] % 30000 + 1, qPrintable(QStringLiteral("frame %1").arg(i)));
     capture.stop();
     QCOMPARE(running.count(), 2);
+}
+
+void StreamCaptureTest::redactedUrl_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("none") << QStringLiteral("http://radio.example.org:8000/live?x=a:b@c")
+                          << QStringLiteral("http://radio.example.org:8000/live?x=a:b@c");
+    QTest::newRow("user only") << QStringLiteral("https://studio@radio.example.org/live")
+                               << QStringLiteral("https://studio@radio.example.org/live");
+    QTest::newRow("password") << QStringLiteral("https://studio:pa%40ss:w@radio.example.org/live")
+                              << QStringLiteral("https://studio:***@radio.example.org/live");
+    QTest::newRow("empty user") << QStringLiteral("icecast://:hackme@127.0.0.1:8000/live")
+                                << QStringLiteral("icecast://:***@127.0.0.1:8000/live");
+}
+
+void StreamCaptureTest::redactedUrl()
+{
+    QFETCH(QString, url);
+    QFETCH(QString, shown);
+    QCOMPARE(StreamCapture::redactedUrl(url), shown);
 }
 
 void StreamCaptureTest::deviceLabel_data()
