@@ -21,6 +21,7 @@
 #include "encoding/wavencoder.h"
 #include "pulsefixture.h"
 #include "recording/recorder.h"
+#include "standincapture.h"
 
 namespace {
 
@@ -122,25 +123,6 @@ QString counterProblem(const QByteArray &pcm, qint64 expected)
 struct TestClock
 {
     QDateTime now;
-};
-
-// A source under the test's control, for failures a real device cannot be made to show.
-class StandInCapture : public AudioCapture
-{
-public:
-    bool start(const AudioFormat &) override
-    {
-        m_running = true;
-        return true;
-    }
-    void stop() override { m_running = false; }
-    bool isRunning() const override { return m_running; }
-    QString deviceLabel() const override { return QStringLiteral("stand-in"); }
-    void deliver(const QByteArray &pcm) { emit dataReady(pcm); }
-    void fail(const QString &text) { emit errorOccurred(text); }
-
-private:
-    bool m_running = false;
 };
 
 // A writer that fails its n-th write.

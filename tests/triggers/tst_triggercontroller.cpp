@@ -17,24 +17,9 @@
 #include "serialfixture.h"
 #include "triggers/triggercontroller.h"
 #include "triggers/triggersource.h"
+#include "standincapture.h"
 
 namespace {
-
-class StandInCapture : public AudioCapture
-{
-public:
-    bool start(const AudioFormat &) override
-    {
-        m_running = true;
-        return true;
-    }
-    void stop() override { m_running = false; }
-    bool isRunning() const override { return m_running; }
-    QString deviceLabel() const override { return QStringLiteral("stand-in"); }
-
-private:
-    bool m_running = false;
-};
 
 // A trigger source the test presses and releases.
 class StandInSource : public TriggerSource

@@ -23,26 +23,9 @@
 #include "recording/recorder.h"
 #include "smtpfixture.h"
 #include "ui/mainwindow.h"
+#include "standincapture.h"
 
 namespace {
-
-// A source under the test's control: it delivers what the test hands it.
-class StandInCapture : public AudioCapture
-{
-public:
-    bool start(const AudioFormat &) override
-    {
-        m_running = true;
-        return true;
-    }
-    void stop() override { m_running = false; }
-    bool isRunning() const override { return m_running; }
-    QString deviceLabel() const override { return QStringLiteral("stand-in"); }
-    void deliver(const QByteArray &pcm) { emit dataReady(pcm); }
-
-private:
-    bool m_running = false;
-};
 
 // Stereo 16-bit frames of one sample value.
 QByteArray constantPcm(qint64 frames, qint16 value)
