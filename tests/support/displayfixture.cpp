@@ -1,5 +1,7 @@
 #include "displayfixture.h"
 
+#include "childprocess.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QStandardPaths>
@@ -19,13 +21,7 @@ void endWithParent()
 
 void stopProcess(std::unique_ptr<QProcess> &process)
 {
-    if (process && process->state() != QProcess::NotRunning) {
-        process->terminate();
-        if (!process->waitForFinished(3000)) {
-            process->kill();
-            process->waitForFinished(3000);
-        }
-    }
+    endChild(process.get());
     process.reset();
 }
 

@@ -1,5 +1,7 @@
 #include "jackfixture.h"
 
+#include "childprocess.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -95,13 +97,7 @@ bool JackFixture::answers() const
 
 void JackFixture::stop()
 {
-    if (m_server && m_server->state() != QProcess::NotRunning) {
-        m_server->terminate();
-        if (!m_server->waitForFinished(5000)) {
-            m_server->kill();
-            m_server->waitForFinished(3000);
-        }
-    }
+    endChild(m_server.get(), 5000);
     m_server.reset();
     m_dir.reset();
     m_turn.reset(); // unlocks

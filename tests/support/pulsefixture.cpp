@@ -1,5 +1,7 @@
 #include "pulsefixture.h"
 
+#include "childprocess.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -92,13 +94,7 @@ bool PulseFixture::start(QString *error)
 
 void PulseFixture::stop()
 {
-    if (m_server && m_server->state() != QProcess::NotRunning) {
-        m_server->terminate();
-        if (!m_server->waitForFinished(3000)) {
-            m_server->kill();
-            m_server->waitForFinished(3000);
-        }
-    }
+    endChild(m_server.get());
     m_server.reset();
     m_dir.reset();
 }

@@ -1,5 +1,7 @@
 #include "serialfixture.h"
 
+#include "childprocess.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -86,13 +88,7 @@ void SerialFixture::stop()
         ::close(m_farFd);
         m_farFd = -1;
     }
-    if (m_socat && m_socat->state() != QProcess::NotRunning) {
-        m_socat->terminate();
-        if (!m_socat->waitForFinished(3000)) {
-            m_socat->kill();
-            m_socat->waitForFinished(3000);
-        }
-    }
+    endChild(m_socat.get());
     m_socat.reset();
 }
 

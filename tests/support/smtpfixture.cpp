@@ -1,5 +1,7 @@
 #include "smtpfixture.h"
 
+#include "childprocess.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -122,13 +124,7 @@ bool SmtpFixture::start(Tls tls, const QString &user, const QString &password, Q
 
 void SmtpFixture::stop()
 {
-    if (m_server && m_server->state() != QProcess::NotRunning) {
-        m_server->terminate();
-        if (!m_server->waitForFinished(3000)) {
-            m_server->kill();
-            m_server->waitForFinished(3000);
-        }
-    }
+    endChild(m_server.get());
     m_server.reset();
     m_dir.reset();
     m_port = 0;
