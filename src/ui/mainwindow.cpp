@@ -366,6 +366,12 @@ void MainWindow::refreshStatus()
     if (QDir().mkpath(s->folder))
         available = m_options.availableBytes(s->folder);
     m_panel->setDiskText(remainingTimeText(available, s->estimatedBytesPerSecond()));
+    // Started at logon, the program can come up before the desktop's tray: look again.
+    if (!m_trayIcon) {
+        buildTrayIcon();
+        if (m_trayIcon && m_recorder->isRecording())
+            m_trayIcon->setToolTip(tr("Corvelle - recording"));
+    }
 }
 
 void MainWindow::appendLog(const QString &text)

@@ -142,6 +142,7 @@ private slots:
     void silenceMailThrottle_data();
     void silenceMailThrottle();
     void exitEndsTheEventLoop();
+    void trayThatAppearsLaterIsUsed();
 
 private:
     std::unique_ptr<MainWindow> makeWindow(bool tray = true);
@@ -594,6 +595,31 @@ void MainWindowTrayTest::exitEndsTheEventLoop()
     QCOMPARE(QApplication::exec(), 0);
     QVERIFY(!m_window->findChild<Recorder *>()->isRecording());
     QCOMPARE(logLines().count(QStringLiteral("Recording stopped (exit)")), 1);
+}
+
+// At logon the program may start before the desktop's tray exists.
+void MainWindowTrayTest::trayThatAppearsLaterIsUsed()
+{
+    auto trayUp = std::make_shared<bool>(false);
+    MainWindow::Options options;
+    const auto now = m_now;
+    options.clock = [now] { return *now; };
+    options.recorder.createCapture = [this] { return m_source = new StandInCapture; };
+    options.trayAvailable = [trayUp] { return *trayUp; };
+    m_window = std::make_unique<MainWindow>(options);
+    m_window->show();
+    QVERIFY(!m_window->findChild<QSystemTrayIcon *>());
+    QVERIFY(record());
+
+    *trayUp = true;
+    // The status refresh runs every 30 s; call it as its timer would.
+    QVERIFY(QMetaObject::invokeMethod(m_window.get(), "refreshStatus"));
+    auto *tray = m_window->findChild<QSystemTrayIcon *>();
+    QVERIFY(tray);
+    QVERIFY(tray->isVisible());
+    QCOMPARE(tray->toolTip(), QStringLiteral("Corvelle - recording"));
+    QVERIFY(QMetaObject::invokeMethod(m_window.get(), "refreshStatus"));
+    QCOMPARE(m_window->findChildren<QSystemTrayIcon *>().size(), 1);
 }
 
 CORVELLE_TRAY_TEST_MAIN(MainWindowTrayTest)
