@@ -693,6 +693,10 @@ Aktuelle Datei: %5
             <source>Notification sent.</source>
             <translation>Benachrichtigung gesendet.</translation>
         </message>
+        <message>
+            <source>The SMTP server sent a reply line that is too long.</source>
+            <translation>Der SMTP-Server hat eine zu lange Antwortzeile gesendet.</translation>
+        </message>
     </context>
     <context>
         <name>StreamCapture</name>

@@ -693,6 +693,10 @@ Current file: %5
             <source>Notification sent.</source>
             <translation>Notification sent.</translation>
         </message>
+        <message>
+            <source>The SMTP server sent a reply line that is too long.</source>
+            <translation>The SMTP server sent a reply line that is too long.</translation>
+        </message>
     </context>
     <context>
         <name>StreamCapture</name>

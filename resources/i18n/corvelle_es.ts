@@ -693,6 +693,10 @@ Archivo actual: %5
             <source>Notification sent.</source>
             <translation>Notificación enviada.</translation>
         </message>
+        <message>
+            <source>The SMTP server sent a reply line that is too long.</source>
+            <translation>El servidor SMTP envió una línea de respuesta demasiado larga.</translation>
+        </message>
     </context>
     <context>
         <name>StreamCapture</name>

@@ -693,6 +693,10 @@ Fichier en cours : %5
             <source>Notification sent.</source>
             <translation>Notification envoyée.</translation>
         </message>
+        <message>
+            <source>The SMTP server sent a reply line that is too long.</source>
+            <translation>Le serveur SMTP a envoyé une ligne de réponse trop longue.</translation>
+        </message>
     </context>
     <context>
         <name>StreamCapture</name>

@@ -696,6 +696,10 @@ Current file: %5
             <source>Notification sent.</source>
             <translation>Уведомление отправлено.</translation>
         </message>
+        <message>
+            <source>The SMTP server sent a reply line that is too long.</source>
+            <translation>SMTP-сервер прислал слишком длинную строку ответа.</translation>
+        </message>
     </context>
     <context>
         <name>StreamCapture</name>

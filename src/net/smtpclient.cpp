@@ -37,6 +37,11 @@ QString localHostName()
 
 // ---- SmtpSession ----
 
+namespace {
+// Far above the 512 bytes a reply line may have, so only a broken or hostile peer meets it.
+constexpr qsizetype kMaxReplyLine = 64 * 1024;
+} // namespace
+
 SmtpSession::SmtpSession(Clock clock, qint32 implicitTlsPort)
     : m_clock(std::move(clock)), m_implicitTlsPort(implicitTlsPort)
 {
@@ -90,6 +95,16 @@ QList<SmtpSession::Step> SmtpSession::feed(const QByteArray &bytes, bool encrypt
         }
     }
     m_buffer.remove(0, from);
+    // A reply line is at most 512 bytes; a peer that sends no line end must not be able to
+    // fill the memory of a program that records around the clock.
+    if (m_buffer.size() > kMaxReplyLine) {
+        m_buffer.clear();
+        m_state = State::Done;
+        Step step;
+        step.kind = Step::Kind::Fail;
+        step.message = SmtpClient::tr("The SMTP server sent a reply line that is too long.");
+        steps.append(step);
+    }
     return steps;
 }
 

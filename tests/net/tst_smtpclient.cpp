@@ -442,6 +442,10 @@ void TestSmtpClient::scripted_data()
     QTest::newRow("greeting refused")
         << Replies{{QStringLiteral("GREETING"), {"554 No service\r\n"}}} << QString() << false
         << QStringLiteral("554 No service") << QStringList();
+    QTest::newRow("endless reply line")
+        << Replies{{QStringLiteral("GREETING"), {QByteArray(100 * 1024, 'x')}}} << QString()
+        << false << QStringLiteral("The SMTP server sent a reply line that is too long.")
+        << QStringList();
     QTest::newRow("data not accepted")
         << Replies{{QStringLiteral("<message>"), {"552 Too much mail data\r\n"}}} << QString()
         << false << QStringLiteral("552 Too much mail data") << full.mid(0, 5);
