@@ -697,6 +697,10 @@ Aktuelle Datei: %5
             <source>The SMTP server sent a reply line that is too long.</source>
             <translation>Der SMTP-Server hat eine zu lange Antwortzeile gesendet.</translation>
         </message>
+        <message>
+            <source>The SMTP port must be between 1 and 65535.</source>
+            <translation>Der SMTP-Port muss zwischen 1 und 65535 liegen.</translation>
+        </message>
     </context>
     <context>
         <name>StreamCapture</name>

@@ -697,6 +697,10 @@ Current file: %5
             <source>The SMTP server sent a reply line that is too long.</source>
             <translation>The SMTP server sent a reply line that is too long.</translation>
         </message>
+        <message>
+            <source>The SMTP port must be between 1 and 65535.</source>
+            <translation>The SMTP port must be between 1 and 65535.</translation>
+        </message>
     </context>
     <context>
         <name>StreamCapture</name>

@@ -697,6 +697,10 @@ Archivo actual: %5
             <source>The SMTP server sent a reply line that is too long.</source>
             <translation>El servidor SMTP envió una línea de respuesta demasiado larga.</translation>
         </message>
+        <message>
+            <source>The SMTP port must be between 1 and 65535.</source>
+            <translation>El puerto SMTP debe estar entre 1 y 65535.</translation>
+        </message>
     </context>
     <context>
         <name>StreamCapture</name>

@@ -697,6 +697,10 @@ Fichier en cours : %5
             <source>The SMTP server sent a reply line that is too long.</source>
             <translation>Le serveur SMTP a envoyé une ligne de réponse trop longue.</translation>
         </message>
+        <message>
+            <source>The SMTP port must be between 1 and 65535.</source>
+            <translation>Le port SMTP doit être compris entre 1 et 65535.</translation>
+        </message>
     </context>
     <context>
         <name>StreamCapture</name>

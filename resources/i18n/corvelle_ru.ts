@@ -700,6 +700,10 @@ Current file: %5
             <source>The SMTP server sent a reply line that is too long.</source>
             <translation>SMTP-сервер прислал слишком длинную строку ответа.</translation>
         </message>
+        <message>
+            <source>The SMTP port must be between 1 and 65535.</source>
+            <translation>Порт SMTP должен быть от 1 до 65535.</translation>
+        </message>
     </context>
     <context>
         <name>StreamCapture</name>

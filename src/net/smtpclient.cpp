@@ -59,6 +59,8 @@ QString SmtpSession::begin(const SmtpClient::Config &config, const QString &to,
     m_state = State::Greeting;
     if (config.host.isEmpty() || to.isEmpty())
         return SmtpClient::tr("SMTP server or recipient address is not configured.");
+    if (config.port < 1 || config.port > 65535)
+        return SmtpClient::tr("The SMTP port must be between 1 and 65535.");
     // These go into command lines and headers as they are.
     if (hasLineBreak(config.from) || hasLineBreak(to) || hasLineBreak(subject))
         return SmtpClient::tr(

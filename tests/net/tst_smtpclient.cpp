@@ -514,6 +514,7 @@ void TestSmtpClient::refusedBeforeConnecting_data()
     QTest::addColumn<QString>("to");
     QTest::addColumn<QString>("subject");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("port"); // -1: the scripted server's
 
     const QString injected =
         QStringLiteral("The sender, recipient or subject contains a line break; nothing was sent.");
@@ -523,15 +524,19 @@ void TestSmtpClient::refusedBeforeConnecting_data()
     const QString h = QStringLiteral("127.0.0.1");
     QTest::newRow("CR LF in recipient")
         << h << from << QStringLiteral("desk@station.example>\r\nRCPT TO:<other@x.example")
-        << QStringLiteral("S") << injected;
+        << QStringLiteral("S") << injected << -1;
     QTest::newRow("LF in sender") << h << QStringLiteral("a@b.example>\nRCPT TO:<spam@x.example")
-                                  << to << QStringLiteral("S") << injected;
+                                  << to << QStringLiteral("S") << injected << -1;
     QTest::newRow("CR in subject")
-        << h << from << to << QStringLiteral("Alert\rBcc: all@x.example") << injected;
+        << h << from << to << QStringLiteral("Alert\rBcc: all@x.example") << injected << -1;
     QTest::newRow("LF in subject")
-        << h << from << to << QStringLiteral("Alert\n\nfake body") << injected;
-    QTest::newRow("no recipient") << h << from << QString() << QStringLiteral("S") << unset;
-    QTest::newRow("no server") << QString() << from << to << QStringLiteral("S") << unset;
+        << h << from << to << QStringLiteral("Alert\n\nfake body") << injected << -1;
+    QTest::newRow("no recipient") << h << from << QString() << QStringLiteral("S") << unset << -1;
+    QTest::newRow("no server") << QString() << from << to << QStringLiteral("S") << unset << -1;
+    // A port that does not fit in 16 bits would wrap round to another one.
+    const QString badPort = QStringLiteral("The SMTP port must be between 1 and 65535.");
+    QTest::newRow("port 0") << h << from << to << QStringLiteral("S") << badPort << 0;
+    QTest::newRow("port 65561") << h << from << to << QStringLiteral("S") << badPort << 65561;
 }
 
 void TestSmtpClient::refusedBeforeConnecting()
@@ -541,6 +546,7 @@ void TestSmtpClient::refusedBeforeConnecting()
     QFETCH(QString, to);
     QFETCH(QString, subject);
     QFETCH(QString, message);
+    QFETCH(int, port);
 
     ScriptedServer server;
     SmtpClient client(fastOptions());
@@ -548,6 +554,8 @@ void TestSmtpClient::refusedBeforeConnecting()
     SmtpClient::Config c = plainConfig(server.port());
     c.host = host;
     c.from = from;
+    if (port >= 0)
+        c.port = port;
     client.send(c, to, subject, QStringLiteral("B"));
     QCOMPARE(spy.size(), 0); // not from inside send()
     QVERIFY(spy.wait(5000));
