@@ -1,5 +1,7 @@
 #include "capture/audiocapture.h"
 
+#include "app/appsettings.h"
+
 #include <QtEndian>
 
 #include <cmath>
@@ -341,3 +343,13 @@ QByteArray Resampler::process(const QByteArray &block)
 }
 
 } // namespace pcm
+
+pcm::GainOptions AudioCapture::settingsGain(qint64 *overloads)
+{
+    const AppSettings *settings = AppSettings::instance();
+    pcm::GainOptions options;
+    options.gain = settings->inputGainLinear();
+    options.softLimit = settings->softLimit;
+    options.overloadCount = overloads;
+    return options;
+}

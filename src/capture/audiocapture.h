@@ -83,4 +83,8 @@ signals:
     void runningChanged(bool running);
     void warning(const QString &message);
     void overloadDetected();
+
+protected:
+    // Gain and soft limit as the levels settings say, counting over samples into overloads.
+    static pcm::GainOptions settingsGain(qint64 *overloads);
 };

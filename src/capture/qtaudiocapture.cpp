@@ -5,8 +5,6 @@
 #include <QMediaDevices>
 #include <QThread>
 
-#include "app/appsettings.h"
-
 namespace {
 
 // Bounds the block size and delivery latency; the reader thread, not this buffer, is what
@@ -136,14 +134,8 @@ void QtAudioCapture::onReadyRead(const QByteArray &bytes)
 {
     if (bytes.isEmpty())
         return;
-    const AppSettings *settings = AppSettings::instance();
     qint64 overs = 0;
-    pcm::GainOptions options;
-    options.gain = settings->inputGainLinear();
-    options.softLimit = settings->softLimit;
-    options.overloadCount = &overs;
-
-    const QByteArray block = pcm::toS16(bytes, deviceFormat, target.channels, options);
+    const QByteArray block = pcm::toS16(bytes, deviceFormat, target.channels, settingsGain(&overs));
     if (overs > 0)
         emit overloadDetected();
     if (block.isEmpty())

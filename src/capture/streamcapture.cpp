@@ -253,13 +253,8 @@ void StreamCapture::onReadyRead()
     QByteArray frames = session.takeFrames(bytes);
     if (frames.isEmpty())
         return;
-    const AppSettings *s = AppSettings::instance();
     qint64 overs = 0;
-    pcm::GainOptions gain;
-    gain.gain = s->inputGainLinear();
-    gain.softLimit = s->softLimit;
-    gain.overloadCount = &overs;
-    pcm::applyGainS16(frames, gain);
+    pcm::applyGainS16(frames, settingsGain(&overs));
     const StreamSession::Delivery delivery = session.audio(frames, now());
     if (delivery.connected)
         emit warning(tr("Stream connected: %1").arg(deviceLabel()));
