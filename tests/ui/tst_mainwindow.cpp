@@ -23,6 +23,7 @@
 #include "recording/recorder.h"
 #include "triggers/triggersource.h"
 #include "ui/mainwindow.h"
+#include "testhome.h"
 
 class MainWindowTest : public QObject
 {
@@ -57,10 +58,7 @@ void MainWindowTest::initTestCase()
 {
     QVERIFY(m_home.isValid());
     // The window saves the settings when it closes: keep them out of the real home.
-    qputenv("XDG_CONFIG_HOME", m_home.filePath(QStringLiteral("config")).toLocal8Bit());
-    qputenv("XDG_DATA_HOME", m_home.filePath(QStringLiteral("data")).toLocal8Bit());
-    QCoreApplication::setOrganizationName(QStringLiteral("Penmarrow"));
-    QCoreApplication::setApplicationName(QStringLiteral("Corvelle"));
+    useTestHome(m_home);
     QString error;
     QVERIFY2(m_pulse.start(&error), qPrintable(error));
 }

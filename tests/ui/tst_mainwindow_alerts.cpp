@@ -21,6 +21,7 @@
 #include "panel/vfdpanel.h"
 #include "recording/recorder.h"
 #include "ui/mainwindow.h"
+#include "testhome.h"
 
 namespace {
 
@@ -135,10 +136,7 @@ private:
 void MainWindowAlertsTest::initTestCase()
 {
     QVERIFY(m_home.isValid());
-    qputenv("XDG_CONFIG_HOME", m_home.filePath(QStringLiteral("config")).toLocal8Bit());
-    qputenv("XDG_DATA_HOME", m_home.filePath(QStringLiteral("data")).toLocal8Bit());
-    QCoreApplication::setOrganizationName(QStringLiteral("Penmarrow"));
-    QCoreApplication::setApplicationName(QStringLiteral("Corvelle"));
+    useTestHome(m_home);
 }
 
 void MainWindowAlertsTest::init()

@@ -24,6 +24,7 @@
 #include "smtpfixture.h"
 #include "ui/mainwindow.h"
 #include "standincapture.h"
+#include "testhome.h"
 
 namespace {
 
@@ -161,10 +162,7 @@ private:
 void MainWindowTrayTest::initTestCase()
 {
     QVERIFY(m_home.isValid());
-    qputenv("XDG_CONFIG_HOME", m_home.filePath(QStringLiteral("config")).toLocal8Bit());
-    qputenv("XDG_DATA_HOME", m_home.filePath(QStringLiteral("data")).toLocal8Bit());
-    QCoreApplication::setOrganizationName(QStringLiteral("Penmarrow"));
-    QCoreApplication::setApplicationName(QStringLiteral("Corvelle"));
+    useTestHome(m_home);
     QVERIFY(QSystemTrayIcon::isSystemTrayAvailable());
 }
 

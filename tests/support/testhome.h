@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+// Points the program's settings and recordings at a folder of the test's own, under the names
+// the program uses, so that a window that saves on closing never touches the real home.
+inline void useTestHome(const QTemporaryDir &home)
+{
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
+    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
+    QCoreApplication::setOrganizationName(QStringLiteral("Penmarrow"));
+    QCoreApplication::setApplicationName(QStringLiteral("Corvelle"));
+}
