@@ -233,6 +233,34 @@ QString ArchiveIndex::indexPath() const
     return QDir(m_folder).filePath(kIndexFile);
 }
 
+QList<RecordInfo> ArchiveIndex::parseRecords(const QByteArray &json, const QString &folder)
+{
+    const QJsonDocument doc = QJsonDocument::fromJson(json);
+    QJsonArray entries;
+    if (doc.isArray())
+        entries = doc.array();
+    else if (doc.isObject())
+        entries = doc.object().value(QStringLiteral("records")).toArray();
+
+    const QDir dir(folder);
+    QList<RecordInfo> records;
+    records.reserve(entries.size());
+    for (const QJsonValue &v : std::as_const(entries)) {
+        const QJsonObject o = v.toObject();
+        const QString name = o.value(QStringLiteral("file")).toString();
+        if (name.isEmpty())
+            continue;
+        RecordInfo r;
+        r.fileName = name;
+        r.path = dir.filePath(name);
+        r.start = parseStart(o.value(QStringLiteral("start")).toString());
+        r.durationMs = toInt64(o.value(QStringLiteral("durationMs")));
+        r.bytes = toInt64(o.value(QStringLiteral("bytes")));
+        records.append(r);
+    }
+    return records;
+}
+
 void ArchiveIndex::load()
 {
     const bool hadRecords = !m_records.isEmpty();
@@ -246,30 +274,8 @@ void ArchiveIndex::load()
     }
 
     QFile file(indexPath());
-    if (file.open(QIODevice::ReadOnly)) {
-        const QJsonDocument doc = QJsonDocument::fromJson(file.readAll());
-        QJsonArray entries;
-        if (doc.isArray())
-            entries = doc.array();
-        else if (doc.isObject())
-            entries = doc.object().value(QStringLiteral("records")).toArray();
-
-        const QDir dir(m_folder);
-        m_records.reserve(entries.size());
-        for (const QJsonValue &v : std::as_const(entries)) {
-            const QJsonObject o = v.toObject();
-            const QString name = o.value(QStringLiteral("file")).toString();
-            if (name.isEmpty())
-                continue;
-            RecordInfo r;
-            r.fileName = name;
-            r.path = dir.filePath(name);
-            r.start = parseStart(o.value(QStringLiteral("start")).toString());
-            r.durationMs = toInt64(o.value(QStringLiteral("durationMs")));
-            r.bytes = toInt64(o.value(QStringLiteral("bytes")));
-            m_records.append(r);
-        }
-    }
+    if (file.open(QIODevice::ReadOnly))
+        m_records = parseRecords(file.readAll(), m_folder);
     rescan();
 }
 

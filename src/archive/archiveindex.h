@@ -59,6 +59,9 @@ public:
     const QList<RecordInfo> &records() const { return m_records; }
     QString indexPath() const;
 
+    // The records of a records.json text (an array, or an object with "records"), with paths
+    // in folder; entries without a file name are skipped. Never fails: bad input gives fewer.
+    static QList<RecordInfo> parseRecords(const QByteArray &json, const QString &folder);
     static QDateTime guessStartFromName(const QString &fileName, const QDateTime &fallback);
     // Length from the header and size for WAV and constant-rate MP3; 0 when unknown.
     static qint64 estimateDurationMs(const QString &path);
