@@ -115,4 +115,6 @@ private:
     // The device last chosen for a source with a device list, so that a detour through the
     // stream source (whose list holds only a notice) does not lose it.
     QByteArray rememberedDevice;
+    // The device box holds devices (not the stream notice).
+    bool listsDevices = false;
 };

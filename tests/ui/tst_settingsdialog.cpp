@@ -1,0 +1,606 @@
+// The settings dialog offscreen, against a private sound server and a real SMTP server.
+#include <QApplication>
+#include <QAudioDevice>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMediaDevices>
+#include <QMessageBox>
+#include <QPalette>
+#include <QPointer>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/appsettings.h"
+#include "encoding/encoder.h"
+#include "net/smtpclient.h"
+#include "pulsefixture.h"
+#include "smtpfixture.h"
+#include "testhome.h"
+#include "triggers/triggersource.h"
+#include "ui/settingsdialog.h"
+
+namespace {
+
+template <typename T> T *child(const QObject &parent, const char *name)
+{
+    T *found = parent.findChild<T *>(QLatin1String(name));
+    if (!found)
+        qWarning("no child %s", name);
+    return found;
+}
+
+bool selectData(QComboBox *combo, const QVariant &value)
+{
+    const int index = combo->findData(value);
+    combo->setCurrentIndex(index);
+    return index >= 0;
+}
+
+QStringList itemTexts(const QComboBox *combo)
+{
+    QStringList texts;
+    for (int i = 0; i < combo->count(); ++i)
+        texts << combo->itemText(i);
+    return texts;
+}
+
+QByteArray outputIdOf(const QString &description)
+{
+    const QList<QAudioDevice> outputs = QMediaDevices::audioOutputs();
+    for (const QAudioDevice &device : outputs) {
+        if (device.description() == description)
+            return device.id();
+    }
+    return QByteArray();
+}
+
+} // namespace
+
+class SettingsDialogTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+
+    void acceptStoresEveryKeyUnchanged();
+    void sourceSwitchKeepsTheDevice();
+    void unlistedDeviceKept();
+    void codecOptions_data();
+    void codecOptions();
+    void triggerOptions_data();
+    void triggerOptions();
+    void previewFollowsTemplateAndCodecWithoutStoring();
+    void folderStoredWithForwardSlashes();
+    void smtpTestNeedsServerAndRecipient_data();
+    void smtpTestNeedsServerAndRecipient();
+    void smtpTestSendsAndWaitsForTheOutcome();
+    void smtpTestFailureShown();
+    void unchangedAppearanceIsNotReapplied();
+
+private:
+    PulseFixture m_pulse;
+    SmtpFixture m_smtp;
+    QTemporaryDir m_home;
+};
+
+void SettingsDialogTest::initTestCase()
+{
+    QVERIFY(m_home.isValid());
+    // OK saves the settings and registers start at logon: both stay in the test's folder.
+    useTestHome(m_home);
+    QString error;
+    QVERIFY2(m_pulse.start(&error), qPrintable(error));
+    // A second input device, so that keeping a selection is more than keeping the first item.
+    QVERIFY(!m_pulse
+                 .pactl({QStringLiteral("load-module"), QStringLiteral("module-remap-source"),
+                         QStringLiteral("master=ci_sink.monitor"),
+                         QStringLiteral("source_name=ci_mic2"),
+                         QStringLiteral("source_properties=device.description=CI_Second_Mic")})
+                 .isNull());
+    QVERIFY2(m_smtp.start(SmtpFixture::Tls::None, QString(), QString(), &error), qPrintable(error));
+}
+
+void SettingsDialogTest::cleanupTestCase()
+{
+    m_smtp.stop();
+    m_pulse.stop();
+}
+
+void SettingsDialogTest::init()
+{
+    AppSettings *s = AppSettings::instance();
+    s->backend = 1;
+    s->deviceId = "ci_mic";
+    s->deviceLabel = QStringLiteral("CI_Virtual_Mic");
+    s->codec = AppSettings::Mp3;
+    s->fileTemplate = QStringLiteral("%y%m%d-%hh%mm%ss");
+    s->folder = m_home.filePath(QStringLiteral("rec"));
+    s->triggerKind = 0;
+    s->smtpHost.clear();
+    s->email.clear();
+    s->theme = Theme::System;
+}
+
+void SettingsDialogTest::acceptStoresEveryKeyUnchanged()
+{
+    AppSettings *s = AppSettings::instance();
+    s->backend = 1;
+    s->deviceId = "ci_mic2";
+    s->deviceLabel = QStringLiteral("CI_Second_Mic");
+    s->playbackId = outputIdOf(PulseFixture::sinkDescription());
+    QVERIFY(!s->playbackId.isEmpty());
+    s->asio = true;
+    s->streamUrl = QStringLiteral("http://127.0.0.1:9/live");
+    s->streamReconnect = false;
+    s->streamStall = 40;
+    s->inputGainDb = 6.5;
+    s->softLimit = false;
+    s->codec = AppSettings::Flac;
+    s->sampleRate = 48000;
+    s->bitrate = 192;
+    s->channels = 2;
+    s->vorbisQuality = 7;
+    s->folder = m_home.filePath(QStringLiteral("archive/log"));
+    s->fileTemplate = QStringLiteral("%y-%m-%d_%hh%mm_%sn");
+    s->serial = 77;
+    s->splitMinutes = 15;
+    s->alignToClock = false;
+    s->housekeepingEnabled = false;
+    s->housekeepingDays = 30;
+    s->silenceNotify = true;
+    s->email = QStringLiteral("ops@example.org");
+    s->subject = QStringLiteral("Dead air");
+    s->silenceSeconds = 45;
+    s->thresholdDb = -42.5;
+    s->smtpHost = QStringLiteral("mail.example.org");
+    s->smtpUser = QStringLiteral("ops");
+    s->smtpPass = QStringLiteral(" p\u00e4ss word ");
+    s->smtpPort = 2525;
+    s->from = QStringLiteral("logger@example.org");
+    s->tls = false;
+    s->triggerKind = 2;
+    // Neither is listed here: OK must keep them, not put the first listed one in their place.
+    s->serialPort = QStringLiteral("ttyCorvelleGone");
+    s->midiDevice = 9;
+    s->midiDeviceName = QStringLiteral("Desk MIDI");
+    s->baud = 57600;
+    s->line = 2;
+    s->invert = true;
+    s->onCommand = QStringLiteral(" START ");
+    s->offCommand = QStringLiteral("STOP");
+    s->midiChannel = 10;
+    s->midiNumber = 64;
+    s->holdSeconds = 120;
+    s->updatesUrl = QStringLiteral("https://127.0.0.1:9/u.json");
+    s->checkAtStartup = false;
+    s->lastCheck = QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9));
+    s->skippedVersion = QStringLiteral("9.9");
+    s->startWithSystem = true;
+    s->closeAction = 2;
+    s->theme = Theme::Dark;
+    s->taskbarButton = false;
+    s->restartOnCrash = true;
+    s->language = QStringLiteral("fr");
+    s->autoMode = false;
+    Schedule schedule;
+    schedule.setMarked(0, 3, true);
+    s->schedule = schedule;
+    s->geometry = QByteArray("geometry");
+
+    {
+        SettingsDialog dialog;
+        auto *device = child<QComboBox>(dialog, "deviceCombo");
+        QVERIFY(device);
+        QCOMPARE(device->currentData().toByteArray(), QByteArray("ci_mic2"));
+        QCOMPARE(child<QComboBox>(dialog, "serialPortCombo")->currentIndex(), -1);
+        dialog.accept();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    }
+
+    AppSettings fresh;
+    fresh.load();
+    for (const AppSettings *a :
+         {static_cast<const AppSettings *>(s), static_cast<const AppSettings *>(&fresh)}) {
+        const QByteArray which = a == s ? "in memory" : "on disk";
+        QVERIFY2(a->backend == 1, which);
+        QCOMPARE(a->deviceId, QByteArray("ci_mic2"));
+        QCOMPARE(a->deviceLabel, QStringLiteral("CI_Second_Mic"));
+        QCOMPARE(a->playbackId, outputIdOf(PulseFixture::sinkDescription()));
+        QCOMPARE(a->asio, true);
+        QCOMPARE(a->streamUrl, QStringLiteral("http://127.0.0.1:9/live"));
+        QCOMPARE(a->streamReconnect, false);
+        QCOMPARE(a->streamStall, 40);
+        QCOMPARE(a->inputGainDb, 6.5);
+        QCOMPARE(a->softLimit, false);
+        QCOMPARE(a->codec, int(AppSettings::Flac));
+        QCOMPARE(a->sampleRate, 48000);
+        QCOMPARE(a->bitrate, 192);
+        QCOMPARE(a->channels, 2);
+        QCOMPARE(a->vorbisQuality, 7);
+        QCOMPARE(a->folder, m_home.filePath(QStringLiteral("archive/log")));
+        QCOMPARE(a->fileTemplate, QStringLiteral("%y-%m-%d_%hh%mm_%sn"));
+        QCOMPARE(a->serial, 77);
+        QCOMPARE(a->splitMinutes, 15);
+        QCOMPARE(a->alignToClock, false);
+        QCOMPARE(a->housekeepingEnabled, false);
+        QCOMPARE(a->housekeepingDays, 30);
+        QCOMPARE(a->silenceNotify, true);
+        QCOMPARE(a->email, QStringLiteral("ops@example.org"));
+        QCOMPARE(a->subject, QStringLiteral("Dead air"));
+        QCOMPARE(a->silenceSeconds, 45);
+        QCOMPARE(a->thresholdDb, -42.5);
+        QCOMPARE(a->smtpHost, QStringLiteral("mail.example.org"));
+        QCOMPARE(a->smtpUser, QStringLiteral("ops"));
+        QCOMPARE(a->smtpPass, QStringLiteral(" p\u00e4ss word "));
+        QCOMPARE(a->smtpPort, 2525);
+        QCOMPARE(a->from, QStringLiteral("logger@example.org"));
+        QCOMPARE(a->tls, false);
+        QCOMPARE(a->triggerKind, 2);
+        QCOMPARE(a->serialPort, QStringLiteral("ttyCorvelleGone"));
+        QCOMPARE(a->midiDevice, 9);
+        QCOMPARE(a->midiDeviceName, QStringLiteral("Desk MIDI"));
+        QCOMPARE(a->baud, 57600);
+        QCOMPARE(a->line, 2);
+        QCOMPARE(a->invert, true);
+        QCOMPARE(a->onCommand, QStringLiteral(" START "));
+        QCOMPARE(a->offCommand, QStringLiteral("STOP"));
+        QCOMPARE(a->midiChannel, 10);
+        QCOMPARE(a->midiNumber, 64);
+        QCOMPARE(a->holdSeconds, 120);
+        QCOMPARE(a->updatesUrl, QStringLiteral("https://127.0.0.1:9/u.json"));
+        QCOMPARE(a->checkAtStartup, false);
+        QCOMPARE(a->lastCheck, QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)));
+        QCOMPARE(a->skippedVersion, QStringLiteral("9.9"));
+        QCOMPARE(a->startWithSystem, true);
+        QCOMPARE(a->closeAction, 2);
+        QCOMPARE(a->theme, Theme::Dark);
+        QCOMPARE(a->taskbarButton, false);
+        QCOMPARE(a->restartOnCrash, true);
+        QCOMPARE(a->language, QStringLiteral("fr"));
+        QCOMPARE(a->autoMode, false);
+        QCOMPARE(a->schedule.toString(), schedule.toString());
+        QCOMPARE(a->geometry, QByteArray("geometry"));
+    }
+    s->startWithSystem = false;
+    s->applyStartWithSystem();
+}
+
+void SettingsDialogTest::sourceSwitchKeepsTheDevice()
+{
+    AppSettings *s = AppSettings::instance();
+    s->deviceId = "ci_mic2";
+    SettingsDialog dialog;
+    auto *capture = child<QComboBox>(dialog, "captureCombo");
+    auto *device = child<QComboBox>(dialog, "deviceCombo");
+    auto *stream = child<QWidget>(dialog, "streamBlock");
+    auto *refresh = child<QPushButton>(dialog, "refreshButton");
+    QVERIFY(capture && device && stream && refresh);
+    QVERIFY(itemTexts(device).contains(QStringLiteral("CI_Virtual_Mic")));
+    QCOMPARE(device->currentData().toByteArray(), QByteArray("ci_mic2"));
+    QVERIFY(device->isEnabled());
+    QVERIFY(stream->isHidden());
+
+    QVERIFY(selectData(capture, 2));
+    QVERIFY(!device->isEnabled());
+    QVERIFY(!stream->isHidden());
+    QCOMPARE(itemTexts(device),
+             QStringList{Encoder::ffmpegAvailable()
+                             ? QStringLiteral("(decoded by ffmpeg)")
+                             : QStringLiteral("(ffmpeg not found - stream logging unavailable)")});
+    QCOMPARE(device->currentData().toByteArray(), QByteArray());
+
+    QVERIFY(selectData(capture, 1));
+    QVERIFY(device->isEnabled());
+    QVERIFY(stream->isHidden());
+    QVERIFY(itemTexts(device).contains(QStringLiteral("CI_Virtual_Mic")));
+    QVERIFY(itemTexts(device).contains(QStringLiteral("CI_Second_Mic")));
+    QCOMPARE(device->currentData().toByteArray(), QByteArray("ci_mic2"));
+
+    QTest::mouseClick(refresh, Qt::LeftButton);
+    QCOMPARE(device->currentData().toByteArray(), QByteArray("ci_mic2"));
+
+    // Loopback: a playback device that appears meanwhile is listed by Refresh, which keeps the
+    // chosen one.
+    QVERIFY(selectData(capture, 0));
+    QCOMPARE(device->itemText(0), QStringLiteral("Default playback device"));
+    QVERIFY(selectData(device, PulseFixture::sinkName().toUtf8()));
+    QCOMPARE(device->currentText(), PulseFixture::sinkDescription());
+    const QString module =
+        m_pulse.pactl({QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
+                       QStringLiteral("sink_name=ci_extra"),
+                       QStringLiteral("sink_properties=device.description=CI_Extra_Output")});
+    QVERIFY(!module.isNull());
+    QTest::mouseClick(refresh, Qt::LeftButton);
+    m_pulse.pactl({QStringLiteral("unload-module"), module.trimmed()});
+    QVERIFY(itemTexts(device).contains(QStringLiteral("CI_Extra_Output")));
+    QCOMPARE(device->currentData().toByteArray(), PulseFixture::sinkName().toUtf8());
+
+    dialog.accept();
+    QCOMPARE(s->backend, 0);
+    QCOMPARE(s->deviceId, PulseFixture::sinkName().toUtf8());
+    QCOMPARE(s->deviceLabel, PulseFixture::sinkDescription());
+}
+
+// A device that is unplugged while the dialog is open is not replaced by the first one listed.
+void SettingsDialogTest::unlistedDeviceKept()
+{
+    AppSettings *s = AppSettings::instance();
+    s->deviceId = "usb_mic_unplugged";
+    s->deviceLabel = QStringLiteral("USB Mic");
+    SettingsDialog dialog;
+    QCOMPARE(child<QComboBox>(dialog, "deviceCombo")->currentIndex(), -1);
+    QCOMPARE(child<QLabel>(dialog, "sourceLabel")->text(),
+             QStringLiteral("<b>Current source:</b> USB Mic"));
+    dialog.accept();
+    QCOMPARE(s->deviceId, QByteArray("usb_mic_unplugged"));
+    QCOMPARE(s->deviceLabel, QStringLiteral("USB Mic"));
+}
+
+void SettingsDialogTest::codecOptions_data()
+{
+    QTest::addColumn<QString>("codec");
+    QTest::addColumn<bool>("bitrate");
+    QTest::addColumn<bool>("quality");
+    QTest::newRow("Ogg Vorbis") << QStringLiteral("ogg") << false << true;
+    QTest::newRow("WAV") << QStringLiteral("wav") << false << false;
+    QTest::newRow("FLAC") << QStringLiteral("flac") << false << false;
+    QTest::newRow("MP3") << QStringLiteral("mp3") << true << false;
+    QTest::newRow("AAC") << QStringLiteral("m4a") << true << false;
+}
+
+void SettingsDialogTest::codecOptions()
+{
+    QFETCH(QString, codec);
+    QFETCH(bool, bitrate);
+    QFETCH(bool, quality);
+    // Start from the opposite state, so that each row sees a change.
+    AppSettings::instance()->codec =
+        codec == QLatin1String("ogg") ? AppSettings::Wav : AppSettings::Ogg;
+    SettingsDialog dialog;
+    auto *codecs = child<QComboBox>(dialog, "codecCombo");
+    QVERIFY(codecs);
+    QVERIFY(selectData(codecs, codec));
+    QCOMPARE(child<QComboBox>(dialog, "bitrateCombo")->isEnabled(), bitrate);
+    QCOMPARE(!child<QWidget>(dialog, "qualitySpin")->isHidden(), quality);
+    QCOMPARE(!child<QLabel>(dialog, "qualityLabel")->isHidden(), quality);
+}
+
+void SettingsDialogTest::triggerOptions_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("serial");
+    QTest::addColumn<bool>("lineAndInvert");
+    QTest::addColumn<bool>("text");
+    QTest::addColumn<bool>("midi");
+    QTest::addColumn<bool>("runOn");
+    QTest::newRow("off") << 0 << false << false << false << false << false;
+    QTest::newRow("contact") << 1 << true << true << false << false << true;
+    QTest::newRow("text") << 2 << true << false << true << false << true;
+    QTest::newRow("MIDI") << 3 << false << false << false << true << true;
+}
+
+void SettingsDialogTest::triggerOptions()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, serial);
+    QFETCH(bool, lineAndInvert);
+    QFETCH(bool, text);
+    QFETCH(bool, midi);
+    QFETCH(bool, runOn);
+    AppSettings::instance()->triggerKind = kind == 3 ? 1 : 3;
+    SettingsDialog dialog;
+    auto *trigger = child<QComboBox>(dialog, "triggerCombo");
+    QVERIFY(trigger);
+    QVERIFY(selectData(trigger, kind));
+    QCOMPARE(!child<QWidget>(dialog, "serialBlock")->isHidden(), serial);
+    QCOMPARE(child<QComboBox>(dialog, "lineCombo")->isEnabled(), lineAndInvert);
+    QCOMPARE(child<QCheckBox>(dialog, "invertCheck")->isEnabled(), lineAndInvert);
+    QCOMPARE(!child<QWidget>(dialog, "textBlock")->isHidden(), text);
+    QCOMPARE(!child<QWidget>(dialog, "midiBlock")->isHidden(), midi);
+    QCOMPARE(child<QSpinBox>(dialog, "holdSpin")->isEnabled(), runOn);
+    const bool unsupported = kind == 3 && !TriggerSource::midiSupported();
+    QCOMPARE(trigger->toolTip(),
+             unsupported ? QStringLiteral("This build was compiled without MIDI support.")
+                         : QString());
+}
+
+void SettingsDialogTest::previewFollowsTemplateAndCodecWithoutStoring()
+{
+    AppSettings *s = AppSettings::instance();
+    s->codec = AppSettings::Wav;
+    SettingsDialog dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto *edit = child<QLineEdit>(dialog, "templateEdit");
+    auto *preview = child<QLabel>(dialog, "previewLabel");
+    auto *codecs = child<QComboBox>(dialog, "codecCombo");
+    QVERIFY(edit && preview && codecs);
+    child<QTabWidget>(dialog, "tabs")->setCurrentIndex(1);
+    edit->clear();
+    edit->setFocus();
+
+    QString typed;
+    for (const QChar c : QStringLiteral("take_")) {
+        QTest::keyClick(edit, c.toLatin1());
+        typed += c;
+        QCOMPARE(preview->text(), QStringLiteral("Filename test: %1.wav").arg(typed));
+    }
+    QTest::keyClicks(edit, QStringLiteral("%y"));
+    QCOMPARE(preview->text(),
+             QStringLiteral("Filename test: take_%1.wav").arg(QDate::currentDate().year()));
+
+    QVERIFY(selectData(codecs, QStringLiteral("flac")));
+    const QString flac =
+        Encoder::ffmpegAvailable() ? QStringLiteral("flac") : QStringLiteral("wav");
+    QCOMPARE(
+        preview->text(),
+        QStringLiteral("Filename test: take_%1.%2").arg(QDate::currentDate().year()).arg(flac));
+    // The preview borrows the store only for the moment it asks the recorder.
+    QCOMPARE(s->fileTemplate, QStringLiteral("%y%m%d-%hh%mm%ss"));
+    QCOMPARE(s->codec, int(AppSettings::Wav));
+
+    dialog.reject();
+    QCOMPARE(s->fileTemplate, QStringLiteral("%y%m%d-%hh%mm%ss"));
+    QCOMPARE(s->codec, int(AppSettings::Wav));
+}
+
+void SettingsDialogTest::folderStoredWithForwardSlashes()
+{
+    AppSettings *s = AppSettings::instance();
+    {
+        SettingsDialog dialog;
+        auto *folder = child<QLineEdit>(dialog, "folderEdit");
+        QVERIFY(folder);
+        QCOMPARE(folder->text(), QDir::toNativeSeparators(s->folder));
+        folder->clear();
+        QTest::keyClicks(folder, QStringLiteral("D:\\Radio\\Log "));
+        dialog.accept();
+    }
+    // Not trimmed: the folder is kept exactly as typed, separators aside.
+    QCOMPARE(s->folder, QStringLiteral("D:/Radio/Log "));
+    SettingsDialog again;
+    QCOMPARE(child<QLineEdit>(again, "folderEdit")->text(),
+             QDir::toNativeSeparators(QStringLiteral("D:/Radio/Log ")));
+}
+
+void SettingsDialogTest::smtpTestNeedsServerAndRecipient_data()
+{
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<QString>("recipient");
+    QTest::newRow("no server") << QString() << QStringLiteral("ops@example.org");
+    QTest::newRow("blank server") << QStringLiteral("   ") << QStringLiteral("ops@example.org");
+    QTest::newRow("blank recipient") << SmtpFixture::host() << QStringLiteral("  ");
+}
+
+void SettingsDialogTest::smtpTestNeedsServerAndRecipient()
+{
+    QFETCH(QString, server);
+    QFETCH(QString, recipient);
+    const int before = m_smtp.messages().size();
+    SettingsDialog dialog;
+    child<QLineEdit>(dialog, "smtpHostEdit")->setText(server);
+    child<QSpinBox>(dialog, "smtpPortSpin")->setValue(m_smtp.port());
+    child<QCheckBox>(dialog, "tlsCheck")->setChecked(false);
+    child<QLineEdit>(dialog, "emailEdit")->setText(recipient);
+    auto *test = child<QPushButton>(dialog, "testButton");
+    QTest::mouseClick(test, Qt::LeftButton);
+
+    auto *box = dialog.findChild<QMessageBox *>();
+    QVERIFY(box);
+    QCOMPARE(box->windowTitle(), QStringLiteral("Test"));
+    QCOMPARE(box->text(), QStringLiteral("Enter at least an SMTP server and a recipient address."));
+    QCOMPARE(box->icon(), QMessageBox::Warning);
+    QVERIFY(test->isEnabled());
+    QVERIFY(!dialog.findChild<SmtpClient *>());
+    box->button(QMessageBox::Ok)->click();
+    QTRY_VERIFY(!dialog.findChild<QMessageBox *>());
+    QVERIFY(!m_smtp.waitForMessages(before + 1, 300));
+}
+
+void SettingsDialogTest::smtpTestSendsAndWaitsForTheOutcome()
+{
+    AppSettings *s = AppSettings::instance();
+    s->subject = QStringLiteral("Dead air");
+    const int before = m_smtp.messages().size();
+    SettingsDialog dialog;
+    child<QLineEdit>(dialog, "smtpHostEdit")->setText(QStringLiteral(" ") + SmtpFixture::host());
+    child<QSpinBox>(dialog, "smtpPortSpin")->setValue(m_smtp.port());
+    child<QCheckBox>(dialog, "tlsCheck")->setChecked(false);
+    child<QLineEdit>(dialog, "smtpUserEdit")->clear();
+    child<QLineEdit>(dialog, "fromEdit")->setText(QStringLiteral("logger@example.org "));
+    child<QLineEdit>(dialog, "emailEdit")->setText(QStringLiteral(" ops@example.org"));
+    auto *test = child<QPushButton>(dialog, "testButton");
+    QTest::mouseClick(test, Qt::LeftButton);
+    QVERIFY(!test->isEnabled());
+    QVERIFY(!dialog.findChild<QMessageBox *>());
+
+    QTRY_VERIFY_WITH_TIMEOUT(test->isEnabled(), 15000);
+    auto *box = dialog.findChild<QMessageBox *>();
+    QVERIFY(box);
+    QCOMPARE(box->windowTitle(), QStringLiteral("Test"));
+    QCOMPARE(box->icon(), QMessageBox::Information);
+    QVERIFY(!box->text().isEmpty());
+    QTRY_VERIFY(!dialog.findChild<SmtpClient *>());
+
+    QVERIFY(m_smtp.waitForMessages(before + 1));
+    const SmtpFixture::Message m = m_smtp.messages().last();
+    QCOMPARE(m.header(QStringLiteral("Subject")), QStringLiteral("Corvelle test message"));
+    QCOMPARE(m.rcptTo, QStringList{QStringLiteral("ops@example.org")});
+    QCOMPARE(m.mailFrom, QStringLiteral("logger@example.org"));
+    const QString body = QString::fromUtf8(m.body());
+    QVERIFY2(body.contains(QStringLiteral("This is a test message from Corvelle.")),
+             qPrintable(body));
+    QVERIFY2(body.contains(QStringLiteral(
+                 "If you received it, silence notifications are configured correctly.")),
+             qPrintable(body));
+    dialog.reject();
+}
+
+void SettingsDialogTest::smtpTestFailureShown()
+{
+    // A port on which nothing listens any more.
+    quint16 port = 0;
+    {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        port = probe.serverPort();
+    }
+    SettingsDialog dialog;
+    child<QLineEdit>(dialog, "smtpHostEdit")->setText(SmtpFixture::host());
+    child<QSpinBox>(dialog, "smtpPortSpin")->setValue(port);
+    child<QCheckBox>(dialog, "tlsCheck")->setChecked(false);
+    child<QLineEdit>(dialog, "emailEdit")->setText(QStringLiteral("ops@example.org"));
+    auto *test = child<QPushButton>(dialog, "testButton");
+    QTest::mouseClick(test, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(test->isEnabled(), 15000);
+    auto *box = dialog.findChild<QMessageBox *>();
+    QVERIFY(box);
+    QCOMPARE(box->windowTitle(), QStringLiteral("Test failed"));
+    QCOMPARE(box->icon(), QMessageBox::Warning);
+    QVERIFY(!box->text().isEmpty());
+}
+
+// Re-applying the appearance replaces the application's style and palette (the toolkit here
+// has no settable colour scheme), so an unchanged style object shows it was left alone.
+void SettingsDialogTest::unchangedAppearanceIsNotReapplied()
+{
+    AppSettings *s = AppSettings::instance();
+    s->theme = Theme::Dark;
+    const QPointer<QStyle> style = QApplication::style();
+    const QPalette palette = QApplication::palette();
+    {
+        SettingsDialog dialog;
+        QCOMPARE(child<QComboBox>(dialog, "themeCombo")->currentData().toInt(), int(Theme::Dark));
+        dialog.accept();
+    }
+    QVERIFY(style);
+    QCOMPARE(QApplication::style(), style.data());
+    QCOMPARE(QApplication::palette(), palette);
+    QCOMPARE(s->theme, Theme::Dark);
+
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    // The observation itself: a changed appearance does replace the style.
+    {
+        SettingsDialog dialog;
+        QVERIFY(selectData(child<QComboBox>(dialog, "themeCombo"), int(Theme::Light)));
+        dialog.accept();
+    }
+    QCOMPARE(s->theme, Theme::Light);
+    QVERIFY(!style || QApplication::style() != style.data());
+#endif
+}
+
+QTEST_MAIN(SettingsDialogTest)
+#include "tst_settingsdialog.moc"
