@@ -1,10 +1,11 @@
 #pragma once
 
+#include <QByteArray>
+#include <QNetworkReply>
 #include <QObject>
 #include <QString>
 
 class QNetworkAccessManager;
-class QNetworkReply;
 
 // One published release, as the update service describes it.
 struct UpdateInfo
@@ -26,7 +27,23 @@ class UpdateChecker : public QObject
     Q_OBJECT
 
 public:
+    // Test seam; the program uses the defaults.
+    struct Options
+    {
+        int timeoutMs = 15000; // a transfer without progress for this long fails
+    };
+
+    // What one finished answer means.
+    struct Outcome
+    {
+        enum Kind { UpdateAvailable, UpToDate, NoInformation, CheckFailed };
+        Kind kind = CheckFailed;
+        UpdateInfo info; // UpdateAvailable
+        QString reason;  // CheckFailed, translated or the network layer's text
+    };
+
     explicit UpdateChecker(QObject *parent = nullptr);
+    UpdateChecker(const Options &options, QObject *parent = nullptr);
     ~UpdateChecker() override;
 
     // Starts a check; ignored entirely while one is in progress.
@@ -39,8 +56,13 @@ public:
     static QString platformToken();
     // -1 when a is older than b, 0 when equal, 1 when newer.
     static int compareVersions(const QString &a, const QString &b);
-    // Reads the service's document; false when it is not a JSON object.
+    // Reads the service's document; false when it is not a JSON object. Takes any bytes;
+    // info may be null.
     static bool parseDocument(const QByteArray &body, UpdateInfo *info);
+    // The answer handling without I/O. httpStatus is 0 for an answer without one.
+    static Outcome evaluate(int httpStatus, QNetworkReply::NetworkError error,
+                            const QString &errorText, const QByteArray &body,
+                            const QString &currentVersion);
 
 signals:
     void updateAvailable(const UpdateInfo &info, bool silent);
@@ -52,9 +74,13 @@ private slots:
     void onFinished();
 
 private:
+    void emitOutcome(const Outcome &outcome, bool silent);
+
+    Options m_options;
     QNetworkAccessManager *m_network = nullptr; // child
     QNetworkReply *m_reply = nullptr;           // in progress, or null
     bool m_silent = true;
+    bool m_oversized = false; // the reply in progress was cut off for its size
 };
 
 Q_DECLARE_METATYPE(UpdateInfo)

@@ -1,0 +1,6 @@
+#include "updatechecker.h"
+
+QString UpdateChecker::platformToken()
+{
+    return QStringLiteral("windows");
+}
