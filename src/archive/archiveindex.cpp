@@ -165,9 +165,12 @@ void appendLocalIso(QByteArray &out, const QDateTime &start)
     out.append(buf, 19);
 }
 
-qint64 estimateWavMs(QFile &file, qint64 size)
+// readAt(offset, length) gives up to length bytes from offset, empty past the end; size is the
+// whole file's. The same code serves a file on disk and one already in memory.
+template <typename ReadAt>
+qint64 estimateWavMs(const ReadAt &readAt, qint64 size)
 {
-    const QByteArray head = file.read(64);
+    const QByteArray head = readAt(0, 64);
     if (head.size() < 44 || !head.startsWith("RIFF"))
         return 0;
     const int fmt = head.indexOf("fmt ");
@@ -179,18 +182,17 @@ qint64 estimateWavMs(QFile &file, qint64 size)
     return (size - 44) * 1000 / qint64(bytesPerSecond);
 }
 
-qint64 estimateMp3Ms(QFile &file, qint64 size)
+template <typename ReadAt>
+qint64 estimateMp3Ms(const ReadAt &readAt, qint64 size)
 {
-    const QByteArray tag = file.read(10);
+    const QByteArray tag = readAt(0, 10);
     qint64 offset = 0;
     if (tag.size() == 10 && tag.startsWith("ID3")) {
         const auto *b = reinterpret_cast<const uchar *>(tag.constData());
         offset = 10 + ((qint64(b[6] & 0x7f) << 21) | (qint64(b[7] & 0x7f) << 14) |
                        (qint64(b[8] & 0x7f) << 7) | qint64(b[9] & 0x7f));
     }
-    if (!file.seek(offset))
-        return 0;
-    const QByteArray data = file.read(8192);
+    const QByteArray data = readAt(offset, 8192);
     if (data.size() < 4)
         return 0;
     const auto *b = reinterpret_cast<const uchar *>(data.constData());
@@ -208,6 +210,17 @@ qint64 estimateMp3Ms(QFile &file, qint64 size)
         return ((size - offset) * 8 / (qint64(kbps) * 1000)) * 1000;
     }
     return 0;
+}
+
+template <typename ReadAt>
+qint64 estimateBySuffix(const QString &ext, const ReadAt &readAt, qint64 size)
+{
+    return ext == QLatin1String("wav") ? estimateWavMs(readAt, size) : estimateMp3Ms(readAt, size);
+}
+
+bool hasEstimate(const QString &ext)
+{
+    return ext == QLatin1String("wav") || ext == QLatin1String("mp3");
 }
 
 } // namespace
@@ -483,18 +496,35 @@ QDateTime ArchiveIndex::guessStartFromName(const QString &fileName, const QDateT
     const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
     if (!date.isValid() || !time.isValid())
         return fallback;
-    return QDateTime(date, time);
+    // A time that the clocks skipped when they went forward names no moment of this zone.
+    const QDateTime start(date, time);
+    if (!start.isValid() || start.time() != time)
+        return fallback;
+    return start;
 }
 
 qint64 ArchiveIndex::estimateDurationMs(const QString &path)
 {
     const QString ext = QFileInfo(path).suffix().toLower();
     // Other formats have no estimate; skipping the open keeps rescans of them cheap.
-    if (ext != QLatin1String("wav") && ext != QLatin1String("mp3"))
+    if (!hasEstimate(ext))
         return 0;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return 0;
-    const qint64 size = file.size();
-    return ext == QLatin1String("wav") ? estimateWavMs(file, size) : estimateMp3Ms(file, size);
+    const auto readAt = [&file](qint64 offset, qint64 length) {
+        return file.seek(offset) ? file.read(length) : QByteArray();
+    };
+    return estimateBySuffix(ext, readAt, file.size());
+}
+
+qint64 ArchiveIndex::estimateDurationFromContent(const QByteArray &content, const QString &suffix)
+{
+    const QString ext = suffix.toLower();
+    if (!hasEstimate(ext))
+        return 0;
+    const auto readAt = [&content](qint64 offset, qint64 length) {
+        return offset < content.size() ? content.mid(offset, length) : QByteArray();
+    };
+    return estimateBySuffix(ext, readAt, content.size());
 }

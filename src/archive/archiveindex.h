@@ -65,6 +65,8 @@ public:
     static QDateTime guessStartFromName(const QString &fileName, const QDateTime &fallback);
     // Length from the header and size for WAV and constant-rate MP3; 0 when unknown.
     static qint64 estimateDurationMs(const QString &path);
+    // The same estimate for a whole file held in memory; suffix as in its name ("wav", "mp3").
+    static qint64 estimateDurationFromContent(const QByteArray &content, const QString &suffix);
 
 signals:
     void changed();

@@ -67,10 +67,12 @@ QString MidiTrigger::describe() const
     return tr("MIDI %1, number %2, %3").arg(device).arg(s->midiNumber).arg(channel);
 }
 
-void MidiTrigger::handleMessage(unsigned char status, unsigned char data1, unsigned char data2)
+MidiTrigger::Report MidiTrigger::interpret(unsigned char status, unsigned char data1,
+                                           unsigned char data2, int channelFilter,
+                                           int numberFilter)
 {
-    if (m_channelFilter != 0 && m_channelFilter != (status & 0x0F) + 1)
-        return;
+    if (channelFilter != 0 && channelFilter != (status & 0x0F) + 1)
+        return Report::None;
     bool on = false;
     switch (status & 0xF0) {
     case kNoteOn:
@@ -83,10 +85,19 @@ void MidiTrigger::handleMessage(unsigned char status, unsigned char data1, unsig
         on = false;
         break;
     default:
-        return;
+        return Report::None;
     }
-    if (data1 != m_numberFilter)
+    if (data1 != numberFilter)
+        return Report::None;
+    return on ? Report::On : Report::Off;
+}
+
+void MidiTrigger::handleMessage(unsigned char status, unsigned char data1, unsigned char data2)
+{
+    const Report report = interpret(status, data1, data2, m_channelFilter, m_numberFilter);
+    if (report == Report::None)
         return;
+    const bool on = report == Report::On;
     const unsigned session = m_session.load();
     // Runs on this object's thread; dropped with the object if it is destroyed first.
     QMetaObject::invokeMethod(

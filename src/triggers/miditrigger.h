@@ -35,6 +35,12 @@ public:
     // One short message; any thread.
     void handleMessage(unsigned char status, unsigned char data1, unsigned char data2);
 
+    // What one short message means under the filters (channel 1 to 16 or 0 for any; note or
+    // controller number). Any thread.
+    enum class Report { None, On, Off };
+    static Report interpret(unsigned char status, unsigned char data1, unsigned char data2,
+                            int channelFilter, int numberFilter);
+
     // (device index, name) of the inputs of that MIDI system (empty: the automatic choice).
     static QList<QPair<int, QString>> availableInputs(const QString &api = QString());
 

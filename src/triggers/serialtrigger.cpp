@@ -2,6 +2,8 @@
 
 #include "app/appsettings.h"
 
+#include <QPointer>
+
 namespace {
 
 constexpr int kPollMs = 20;
@@ -129,34 +131,42 @@ void SerialTrigger::pollControlLines()
         emit triggeredOff();
 }
 
+QStringList SerialTrigger::takeLines(QByteArray &buffer)
+{
+    QStringList lines;
+    qsizetype from = 0;
+    for (qsizetype lf = buffer.indexOf('\n'); lf >= 0; lf = buffer.indexOf('\n', from)) {
+        QString line = QString::fromLatin1(buffer.constData() + from, lf - from).trimmed();
+        from = lf + 1;
+        if (!line.isEmpty())
+            lines.append(std::move(line));
+    }
+    buffer.remove(0, from);
+    if (buffer.size() > kMaxLineBytes)
+        buffer.clear();
+    return lines;
+}
+
 void SerialTrigger::readCommands()
 {
     if (!m_port)
         return;
     m_lineBuffer.append(m_port->readAll());
+    const QStringList lines = takeLines(m_lineBuffer);
     const AppSettings *s = AppSettings::instance();
     // Blanks typed around a command in the settings would otherwise never match a trimmed line.
     const QString onCommand = s->onCommand.trimmed();
     const QString offCommand = s->offCommand.trimmed();
-    qsizetype from = 0;
-    for (qsizetype lf = m_lineBuffer.indexOf('\n'); lf >= 0;
-         lf = m_lineBuffer.indexOf('\n', from)) {
-        const QString line =
-            QString::fromLatin1(m_lineBuffer.constData() + from, lf - from).trimmed();
-        from = lf + 1;
-        if (line.isEmpty())
-            continue;
+    const QPointer<QSerialPort> port = m_port;
+    for (const QString &line : lines) {
         if (line.compare(onCommand, Qt::CaseInsensitive) == 0)
             emit triggeredOn();
         else if (line.compare(offCommand, Qt::CaseInsensitive) == 0)
             emit triggeredOff();
-        // A slot may have stopped or restarted the trigger; the old bytes are then gone.
-        if (!m_port || from > m_lineBuffer.size())
+        // A slot may have stopped or restarted the trigger; the rest of this read is then gone.
+        if (!port || m_port != port)
             return;
     }
-    m_lineBuffer.remove(0, from);
-    if (m_lineBuffer.size() > kMaxLineBytes)
-        m_lineBuffer.clear();
 }
 
 QString SerialTrigger::describe() const

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QSerialPort>
+#include <QStringList>
 #include <QTimer>
 
 #include <functional>
@@ -32,6 +33,11 @@ public:
     TriggerKind kind() const { return m_kind; }
     // Received bytes not yet ended by a line feed (text mode).
     int pendingBytes() const { return int(m_lineBuffer.size()); }
+
+    // Takes the LF-ended lines out of buffer, read as Latin-1 and trimmed, blank ones left out.
+    // A rest longer than any command line is dropped, so a talkative device cannot pile up
+    // memory. Any thread.
+    static QStringList takeLines(QByteArray &buffer);
 
 private slots:
     void pollControlLines();

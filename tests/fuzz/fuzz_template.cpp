@@ -1,0 +1,32 @@
+// The file-name template of the settings, expanded for a start time and serial number.
+#include "fuzzinput.h"
+
+#include "app/appsettings.h"
+#include "archive/archiveindex.h"
+#include "recording/recorder.h"
+
+#include <QDir>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    ensureApplication();
+    static ArchiveIndex index;
+    static Recorder recorder(&index);
+    AppSettings *s = AppSettings::instance();
+
+    FuzzInput in(data, size);
+    s->serial = in.i32();
+    s->codec = in.range(-1, 5);
+    const QDate date(in.range(-9999, 99999), in.range(0, 13), in.range(0, 32));
+    const QTime time(in.range(0, 24), in.range(0, 60), in.range(0, 60));
+    s->fileTemplate = QString::fromUtf8(in.rest());
+
+    const QDateTime when(date, time);
+    const QString name = recorder.buildFileName(when);
+    // None of the characters a file system refuses, nor a way into another folder.
+    for (const QChar c : name)
+        FUZZ_CHECK(!QStringLiteral("\\/:*?\"<>|").contains(c));
+    const QString preview = recorder.previewFileName(when);
+    FUZZ_CHECK(preview.startsWith(name + QLatin1Char('.')));
+    return 0;
+}

@@ -1,0 +1,8 @@
+// A .wav file of the recordings folder: its length is estimated from the header and size.
+#include "durationcheck.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    checkDuration(data, size, QStringLiteral("wav"));
+    return 0;
+}
