@@ -89,6 +89,9 @@ QList<SmtpSession::Step> SmtpSession::feed(const QByteArray &bytes, bool encrypt
         from = end + 2;
         if (line.size() >= 4 && line.at(3) == QLatin1Char('-'))
             continue; // intermediate line of a multi-line reply
+        // A blank line is no reply; failing on it would give the user an empty reason.
+        if (line.trimmed().isEmpty())
+            continue;
         const Step step = reply(replyCode(line), line, encrypted);
         steps.append(step);
         if (step.kind != Step::Kind::Write) {

@@ -174,13 +174,27 @@ void TestArchiveIndex::guessStartFromName_data()
     QTest::newRow("too few digits") << "2024013-235959.mp3" << fallback;
     QTest::newRow("first match wins")
         << "x20240131-101010-20250101-000000.mp3" << local(2024, 1, 31, 10, 10, 10);
+    // The rows run in a zone whose clocks went from 02:00 to 03:00 on 31 March 2024.
+    QTest::newRow("time skipped by the clock change") << "20240331-023000.mp3" << fallback;
+    QTest::newRow("hour after the clock change")
+        << "20240331-030000.mp3" << local(2024, 3, 31, 3, 0);
 }
 
 void TestArchiveIndex::guessStartFromName()
 {
     QFETCH(QString, name);
     QFETCH(QDateTime, expected);
-    QCOMPARE(ArchiveIndex::guessStartFromName(name, local(2000, 1, 1, 0, 0)), expected);
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    const QDateTime start = ArchiveIndex::guessStartFromName(name, local(2000, 1, 1, 0, 0));
+    if (zone.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", zone);
+    // Wall-clock fields: the expectations were made in the process's own zone.
+    QCOMPARE(start.isValid(), expected.isValid());
+    QCOMPARE(start.date(), expected.date());
+    QCOMPARE(start.time(), expected.time());
 }
 
 void TestArchiveIndex::estimateSynthetic_data()
@@ -236,6 +250,8 @@ void TestArchiveIndex::estimateSynthetic()
     const QString path = dir.filePath(name);
     QVERIFY(writeFile(path, content));
     QCOMPARE(ArchiveIndex::estimateDurationMs(path), expected);
+    QCOMPARE(ArchiveIndex::estimateDurationFromContent(content, QFileInfo(name).suffix()),
+             expected);
     QCOMPARE(ArchiveIndex::estimateDurationMs(
                  dir.filePath(QStringLiteral("missing.") + QFileInfo(name).suffix())),
              0LL);

@@ -422,6 +422,10 @@ void TestSmtpClient::scripted_data()
                    {QStringLiteral("DATA"), {"354 g", "o\r\n"}},
                    {QStringLiteral("<message>"), {"250 OK", " queued\r\n"}}}
         << QString() << true << sent << full;
+    QTest::newRow("blank lines between replies skipped")
+        << Replies{{QStringLiteral("GREETING"), {"\r\n \t\r\n220 scripted ESMTP\r\n"}},
+                   {QStringLiteral("RCPT"), {"\r\n250 OK\r\n"}}}
+        << QString() << true << sent << full;
     QTest::newRow("251 accepted") << Replies{{QStringLiteral("RCPT"),
                                               {"251 User not local; will forward\r\n"}}}
                                   << QString() << true << sent << full;
