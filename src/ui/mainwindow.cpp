@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -17,6 +18,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPixmap>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -30,10 +33,12 @@
 #include "archive/archiveindex.h"
 #include "archive/housekeeper.h"
 #include "net/smtpclient.h"
+#include "net/updatechecker.h"
 #include "panel/vfd.h"
 #include "panel/vfdpanel.h"
 #include "scheduling/schedulecontroller.h"
 #include "scheduling/schedulerdialog.h"
+#include "ui/settingsdialog.h"
 
 namespace {
 
@@ -41,6 +46,9 @@ constexpr int kMaxLogLines = 500;
 constexpr qint64 kSilenceMailPauseSecs = 899;
 constexpr qint64 kOverloadLogPauseSecs = 59;
 constexpr int kDiagnosticsMs = 10000;
+// A start-up check is skipped when the last one lies less than 20 hours back.
+constexpr qint64 kUpdateCheckPauseSecs = 71999;
+constexpr int kStartupUpdateCheckMs = 8000;
 
 const char kSideButtonStyle[] =
     "QPushButton {  padding: 6px 14px;  border: 1px solid #3a4a4c;  border-radius: 4px;"
@@ -82,6 +90,24 @@ bool within(const QDateTime &since, const QDateTime &now, qint64 seconds)
     return passed >= 0 && passed <= seconds;
 }
 
+QString appVersion()
+{
+    const QString version = QCoreApplication::applicationVersion();
+    return version.isEmpty() ? QStringLiteral("1.0.0") : version;
+}
+
+// Addresses from the update document are opened as web pages only: another scheme could hand
+// a local file or program to the system's default handler. Invalid when not a web address.
+QUrl webAddress(const QString &text)
+{
+    const QUrl url(text.trimmed(), QUrl::TolerantMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() ||
+        (scheme != QLatin1String("https") && scheme != QLatin1String("http")))
+        return QUrl();
+    return url;
+}
+
 } // namespace
 
 MainWindow::MainWindow(QWidget *parent) : MainWindow(Options(), parent) {}
@@ -95,6 +121,8 @@ MainWindow::MainWindow(Options options, QWidget *parent)
         m_options.availableBytes = volumeAvailableBytes;
     if (!m_options.trayAvailable)
         m_options.trayAvailable = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
+    if (!m_options.openUrl)
+        m_options.openUrl = [](const QUrl &url) { QDesktopServices::openUrl(url); };
     AppSettings *s = AppSettings::instance();
 
     setWindowTitle(QStringLiteral("Corvelle"));
@@ -110,6 +138,7 @@ MainWindow::MainWindow(Options options, QWidget *parent)
     m_housekeeper = new Housekeeper(m_index, this, m_options.clock, [this] {
         return m_recorder ? m_recorder->currentFile() : QString();
     });
+    m_updateChecker = new UpdateChecker(this);
     m_triggerController =
         new TriggerController(m_recorder, this, m_options.clock, m_options.createTriggerSource);
 
@@ -140,6 +169,11 @@ MainWindow::MainWindow(Options options, QWidget *parent)
     connect(m_recorder, &Recorder::overloadDetected, this, &MainWindow::onOverload);
     connect(m_recorder, &Recorder::audioReceived, this, &MainWindow::countDiagnosticsBlock);
     connect(m_recorder, &Recorder::channelLevels, this, &MainWindow::countDiagnosticsLevels);
+    connect(m_updateChecker, &UpdateChecker::updateAvailable, this, &MainWindow::onUpdateAvailable);
+    connect(m_updateChecker, &UpdateChecker::upToDate, this, &MainWindow::onUpToDate);
+    connect(m_updateChecker, &UpdateChecker::noInformation, this,
+            &MainWindow::onNoUpdateInformation);
+    connect(m_updateChecker, &UpdateChecker::checkFailed, this, &MainWindow::onUpdateCheckFailed);
 
     m_statusTimer = new QTimer(this);
     m_statusTimer->setInterval(30000);
@@ -152,6 +186,7 @@ MainWindow::MainWindow(Options options, QWidget *parent)
         restoreGeometry(s->geometry);
     // Automatic mode takes its first decision as soon as the event loop runs.
     QTimer::singleShot(0, m_scheduleController, &ScheduleController::refresh);
+    scheduleStartupUpdateCheck();
 }
 
 MainWindow::~MainWindow()
@@ -216,7 +251,7 @@ void MainWindow::applyButtonStyles(bool recording)
 void MainWindow::buildMenus()
 {
     QMenu *app = menuBar()->addMenu(tr("&Corvelle"));
-    QAction *settings = app->addAction(tr("&Settings..."), this, &MainWindow::openSettings);
+    app->addAction(tr("&Settings..."), this, &MainWindow::openSettings);
     app->addAction(tr("Sc&heduler..."), this, &MainWindow::openScheduler);
     app->addAction(tr("&Archive..."), this, &MainWindow::openArchive);
     app->addSeparator();
@@ -227,12 +262,9 @@ void MainWindow::buildMenus()
     QMenu *help = menuBar()->addMenu(tr("&Help"));
     help->addAction(tr("Capture diagnostics"), this, &MainWindow::runCaptureDiagnostics);
     help->addSeparator();
-    QAction *updates = help->addAction(tr("Check for &Updates..."));
+    help->addAction(tr("Check for &Updates..."), this, &MainWindow::checkForUpdates);
     help->addSeparator();
-    QAction *about = help->addAction(tr("&About Corvelle"));
-    // Their dialogs come with later versions of this window: present, but inert until then.
-    for (QAction *pending : {settings, updates, about})
-        pending->setEnabled(false);
+    help->addAction(tr("&About Corvelle"), this, &MainWindow::showAbout);
 }
 
 void MainWindow::buildTrayIcon()
@@ -274,9 +306,7 @@ void MainWindow::buildStatusBar()
         m_triggerController->hasSource() ? tr("Trigger: off") : tr("Trigger: none"), this);
     statusBar()->addPermanentWidget(m_triggerLabel, 0);
 
-    const QString version = QCoreApplication::applicationVersion().isEmpty()
-                                ? QStringLiteral("1.0.0")
-                                : QCoreApplication::applicationVersion();
+    const QString version = appVersion();
     m_versionLabel = new QLabel(this);
     m_versionLabel->setTextFormat(Qt::RichText);
     m_versionLabel->setText(
@@ -284,6 +314,7 @@ void MainWindow::buildStatusBar()
             "<a href=\"update\" style=\"text-decoration:none; color:palette(link)\">v%1</a>")
             .arg(version));
     m_versionLabel->setToolTip(tr("Version %1 - click to check for updates").arg(version));
+    connect(m_versionLabel, &QLabel::linkActivated, this, &MainWindow::checkForUpdates);
     statusBar()->addPermanentWidget(m_versionLabel, 0);
 
     statusBar()->showMessage(tr("Ready"), 4000);
@@ -434,7 +465,21 @@ void MainWindow::toggleAuto(bool on)
 
 void MainWindow::openSettings()
 {
-    // The settings dialog comes with a later version of this window.
+    const bool wasRecording = m_recorder->isRecording();
+    SettingsDialog dialog(this); // saves the settings itself when accepted
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    AppSettings *s = AppSettings::instance();
+    m_index->setFolder(s->folder);
+    // A recording that was stopped while the dialog was open (by the trigger's run-on, the
+    // schedule or an error) stays stopped; a running one continues in a new file.
+    if (wasRecording && m_recorder->isRecording()) {
+        m_recorder->stop(tr("settings changed"));
+        m_recorder->start(tr("settings changed"));
+    }
+    m_triggerController->reload();
+    applySettingsToUi();
+    appendLog(tr("Settings saved"));
 }
 
 void MainWindow::openArchive()
@@ -696,4 +741,197 @@ void MainWindow::closeEvent(QCloseEvent *event)
         m_trayIcon->hide();
     event->accept();
     QCoreApplication::quit();
+}
+
+void MainWindow::scheduleStartupUpdateCheck()
+{
+    const AppSettings *s = AppSettings::instance();
+    if (!s->checkAtStartup || within(s->lastCheck, m_options.clock(), kUpdateCheckPauseSecs))
+        return;
+    // Named for the tests that look for it; gone once the check has started.
+    auto *timer = new QTimer(this);
+    timer->setObjectName(QStringLiteral("startupUpdateCheck"));
+    timer->setSingleShot(true);
+    timer->setTimerType(Qt::CoarseTimer);
+    timer->setInterval(kStartupUpdateCheckMs);
+    connect(timer, &QTimer::timeout, this, [this, timer] {
+        timer->deleteLater();
+        m_updateChecker->check(true);
+    });
+    timer->start();
+}
+
+void MainWindow::checkForUpdates()
+{
+    if (m_updateChecker->isChecking())
+        return;
+    appendLog(tr("Checking for updates..."));
+    m_updateChecker->check(false);
+}
+
+// Any outcome counts as a check, so a failing service is not asked again at every start.
+void MainWindow::noteUpdateCheck()
+{
+    AppSettings *s = AppSettings::instance();
+    s->lastCheck = m_options.clock();
+    s->save();
+}
+
+void MainWindow::onUpToDate(bool silent)
+{
+    noteUpdateCheck();
+    if (!silent)
+        QMessageBox::information(this, tr("Check for Updates"),
+                                 tr("You are running the latest version (%1).").arg(appVersion()),
+                                 QMessageBox::Ok);
+}
+
+void MainWindow::onNoUpdateInformation(bool silent)
+{
+    noteUpdateCheck();
+    appendLog(tr("No update information is currently published."));
+    if (!silent)
+        QMessageBox::information(
+            this, tr("Check for Updates"),
+            tr("The update service has nothing published for Corvelle on this platform at the "
+               "moment."),
+            QMessageBox::Ok);
+}
+
+void MainWindow::onUpdateCheckFailed(const QString &reason, bool silent)
+{
+    noteUpdateCheck();
+    appendLog(tr("Update check failed: %1").arg(reason));
+    if (!silent)
+        QMessageBox::warning(this, tr("Check for Updates"),
+                             tr("Could not check for updates.\n\n%1").arg(reason), QMessageBox::Ok);
+}
+
+void MainWindow::onUpdateAvailable(const UpdateInfo &info, bool silent)
+{
+    noteUpdateCheck();
+    appendLog(tr("Update available: version %1").arg(info.latestVersion));
+    const QString skipped = AppSettings::instance()->skippedVersion;
+    if (skipped.isEmpty() || UpdateChecker::compareVersions(info.latestVersion, skipped) > 0 ||
+        !silent || info.critical)
+        showUpdateDialog(info);
+}
+
+void MainWindow::showUpdateDialog(const UpdateInfo &info)
+{
+    QDialog dialog(this);
+    dialog.setWindowTitle(tr("Update Available"));
+    dialog.setMinimumWidth(420);
+    auto *layout = new QVBoxLayout(&dialog);
+    layout->setContentsMargins(24, 20, 24, 16);
+    layout->setSpacing(12);
+
+    // The document's texts are shown as they are written, never as markup.
+    auto *heading =
+        new QLabel(info.critical ? tr("<h3 style='color:#c0392b'>Important update available</h3>")
+                                 : tr("<h3>Update available</h3>"),
+                   &dialog);
+    heading->setTextFormat(Qt::RichText);
+    layout->addWidget(heading);
+
+    QString text = tr("<p><b>Version %1</b> is available. You are running %2.</p>")
+                       .arg(info.latestVersion.toHtmlEscaped(), appVersion());
+    if (!info.releaseDate.isEmpty())
+        text += tr("<p style='color:gray'>Released %1</p>").arg(info.releaseDate.toHtmlEscaped());
+    auto *summary = new QLabel(text, &dialog);
+    summary->setTextFormat(Qt::RichText);
+    summary->setWordWrap(true);
+    layout->addWidget(summary);
+
+    if (!info.notes.isEmpty()) {
+        auto *notes = new QPlainTextEdit(info.notes, &dialog);
+        notes->setReadOnly(true);
+        notes->setFrameShape(QFrame::StyledPanel);
+        notes->setMaximumHeight(130);
+        layout->addWidget(notes);
+    }
+
+    const QUrl notesUrl = webAddress(info.notesUrl);
+    if (!notesUrl.isEmpty()) {
+        auto *link = new QLabel(tr("<a href=\"%1\">Full release notes</a>")
+                                    .arg(notesUrl.toString(QUrl::FullyEncoded).toHtmlEscaped()),
+                                &dialog);
+        link->setTextFormat(Qt::RichText);
+        connect(link, &QLabel::linkActivated, this,
+                [this, notesUrl] { m_options.openUrl(notesUrl); });
+        layout->addWidget(link);
+    }
+
+    const QUrl downloadUrl = webAddress(info.downloadUrl);
+    auto *buttons = new QDialogButtonBox(&dialog);
+    QPushButton *download = buttons->addButton(tr("&Download..."), QDialogButtonBox::AcceptRole);
+    download->setEnabled(!downloadUrl.isEmpty());
+    download->setDefault(true);
+    QPushButton *skip = info.critical ? nullptr
+                                      : buttons->addButton(tr("&Skip This Version"),
+                                                           QDialogButtonBox::DestructiveRole);
+    QPushButton *later = buttons->addButton(tr("&Later"), QDialogButtonBox::RejectRole);
+    layout->addWidget(buttons);
+
+    connect(buttons, &QDialogButtonBox::clicked, &dialog, [&](QAbstractButton *button) {
+        if (button == download) {
+            m_options.openUrl(downloadUrl);
+            dialog.accept();
+        } else if (skip && button == skip) {
+            AppSettings *s = AppSettings::instance();
+            s->skippedVersion = info.latestVersion;
+            s->save();
+            appendLog(tr("Skipping version %1").arg(info.latestVersion));
+            dialog.reject();
+        } else if (button == later) {
+            dialog.reject();
+        }
+    });
+    dialog.exec();
+}
+
+void MainWindow::showAbout()
+{
+    QDialog dialog(this);
+    dialog.setWindowTitle(tr("About Corvelle"));
+    auto *layout = new QVBoxLayout(&dialog);
+    layout->setContentsMargins(28, 24, 28, 16);
+    layout->setSpacing(16);
+
+    // Scaled in physical pixels and tagged with the ratio, so it stays sharp on dense screens.
+    const qreal ratio = devicePixelRatioF();
+    QPixmap logo(QStringLiteral(":/branding/logo.png"));
+    if (!logo.isNull()) {
+        logo = logo.scaledToWidth(qRound(360 * ratio), Qt::SmoothTransformation);
+        logo.setDevicePixelRatio(ratio);
+    }
+    auto *picture = new QLabel(&dialog);
+    picture->setPixmap(logo);
+    picture->setAlignment(Qt::AlignCenter);
+    layout->addWidget(picture);
+
+    auto *text = new QLabel(
+        tr("<p style='margin-top:0'><b>Version %1</b><br>Continuous broadcast logging and "
+           "archiving, part of the %2 suite.</p><p>%3</p><p><a href=\"%5\">%5</a><br>"
+           "<a href=\"%4\">%4</a></p>")
+            .arg(appVersion(), QStringLiteral("Penmarrow"),
+                 tr("Copyright (c) 2026 Penmarrow. Free software under the GNU General Public "
+                    "License, version 3 or later."),
+                 QStringLiteral("https://penmarrow.org"),
+                 QStringLiteral("https://penmarrow.org/corvelle")),
+        &dialog);
+    text->setTextFormat(Qt::RichText);
+    text->setAlignment(Qt::AlignCenter);
+    text->setWordWrap(true);
+    text->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    connect(text, &QLabel::linkActivated, this,
+            [this](const QString &link) { m_options.openUrl(QUrl(link)); });
+    layout->addWidget(text);
+
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    layout->addWidget(buttons);
+
+    dialog.setFixedSize(dialog.sizeHint());
+    dialog.exec();
 }

@@ -3,11 +3,13 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QMainWindow>
+#include <QUrl>
 
 #include <functional>
 #include <optional>
 
 #include "app/clock.h"
+#include "net/updatechecker.h"
 #include "panel/vfdpanel.h"
 #include "recording/recorder.h"
 #include "triggers/triggercontroller.h"
@@ -42,6 +44,8 @@ public:
         VfdPanel::Timing panelTiming;
         // Builds the external trigger source (default: from the settings).
         TriggerController::SourceFactory createTriggerSource;
+        // Opens a web address in the system's browser (default: QDesktopServices::openUrl).
+        std::function<void(const QUrl &)> openUrl;
     };
 
     explicit MainWindow(QWidget *parent = nullptr);
@@ -74,8 +78,15 @@ private slots:
     void appendError(const QString &text);
     void refreshStatus();
     void onTriggerStateChanged(bool on);
+    void showAbout();
     // Measures the live capture path for 10 s, then logs the report and copies it.
     void runCaptureDiagnostics();
+    // A manual check; dropped while one is running.
+    void checkForUpdates();
+    void onUpdateAvailable(const UpdateInfo &info, bool silent);
+    void onUpToDate(bool silent);
+    void onNoUpdateInformation(bool silent);
+    void onUpdateCheckFailed(const QString &reason, bool silent);
 
 private:
     void buildUi();
@@ -92,6 +103,10 @@ private:
     void countDiagnosticsBlock(qint64 bytes);
     void countDiagnosticsLevels(double leftPeakDb, double rightPeakDb);
     void reportDiagnostics();
+    // Arms the silent check unless checks at start-up are off or the last one is recent.
+    void scheduleStartupUpdateCheck();
+    void noteUpdateCheck();
+    void showUpdateDialog(const UpdateInfo &info);
 
     Options m_options;
     ArchiveIndex *m_index = nullptr;
@@ -99,6 +114,7 @@ private:
     ScheduleController *m_scheduleController = nullptr;
     TriggerController *m_triggerController = nullptr;
     Housekeeper *m_housekeeper = nullptr;
+    UpdateChecker *m_updateChecker = nullptr;
     VfdPanel *m_panel = nullptr;
     QListWidget *m_logList = nullptr;
     QPushButton *m_schedulerButton = nullptr;

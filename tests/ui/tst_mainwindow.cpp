@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QFileInfo>
 #include <QApplication>
+#include <QAction>
+#include <QMenuBar>
 
 #include <memory>
 
@@ -23,6 +25,7 @@
 #include "recording/recorder.h"
 #include "triggers/triggersource.h"
 #include "ui/mainwindow.h"
+#include "ui/settingsdialog.h"
 #include "testhome.h"
 
 class MainWindowTest : public QObject
@@ -45,6 +48,8 @@ private slots:
     void retentionSparesTheFileBeingRecorded();
     void archiveButtonOpensTheBrowser();
     void serialTextTriggerStartsAndStopsRecording();
+    void settingsDialog_data();
+    void settingsDialog();
 
 private:
     QStringList logLines(const MainWindow &w) const;
@@ -88,6 +93,7 @@ void MainWindowTest::init()
     s->triggerKind = 0;
     s->serialPort.clear();
     s->holdSeconds = 5;
+    s->checkAtStartup = false; // no update service for these windows
 }
 
 QStringList MainWindowTest::logLines(const MainWindow &w) const
@@ -306,6 +312,90 @@ void MainWindowTest::serialTextTriggerStartsAndStopsRecording()
     const QStringList lines = logLines(w);
     QCOMPARE(lines.filter(QStringLiteral("] Recording started (trigger)")).size(), 1);
     QCOMPARE(lines.filter(QStringLiteral("] Recording stopped (trigger)")).size(), 1);
+}
+
+void MainWindowTest::settingsDialog_data()
+{
+    QTest::addColumn<bool>("recording");
+    QTest::addColumn<bool>("stoppedMeanwhile");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("accepted while recording") << true << false << true;
+    QTest::newRow("accepted while stopped") << false << false << true;
+    QTest::newRow("rejected while recording") << true << false << false;
+    // The trigger's run-on or the schedule may end the recording while the dialog is open.
+    QTest::newRow("recording ended while open") << true << true << true;
+}
+
+// Accepted settings apply at once: a running recording goes on in a new file in the new
+// folder; nothing starts that was not running; a rejected dialog changes nothing.
+void MainWindowTest::settingsDialog()
+{
+    QFETCH(bool, recording);
+    QFETCH(bool, stoppedMeanwhile);
+    QFETCH(bool, accepted);
+    AppSettings *s = AppSettings::instance();
+    const QString oldFolder = s->folder;
+    const QString newFolder = m_dir->filePath(QStringLiteral("elsewhere"));
+    MainWindow w;
+    w.show();
+    auto *recorder = w.findChild<Recorder *>();
+    auto *index = w.findChild<ArchiveIndex *>();
+    if (recording)
+        QVERIFY(recorder->start(QStringLiteral("manual")));
+    const QString firstFile = recorder->currentFile();
+    QAction *settings = nullptr;
+    for (auto *a : w.menuBar()->findChildren<QAction *>())
+        if (a->text() == QStringLiteral("&Settings..."))
+            settings = a;
+    QVERIFY(settings && settings->isEnabled());
+
+    bool opened = false;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, &w, [&] {
+        auto *dialog = qobject_cast<SettingsDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        answer.stop();
+        opened = true;
+        if (stoppedMeanwhile)
+            recorder->stop(QStringLiteral("trigger"));
+        if (!accepted) {
+            dialog->reject();
+            return;
+        }
+        dialog->accept();
+        // What the operator chose, as the dialog stored it.
+        s->folder = newFolder;
+    });
+    answer.start(10);
+    const int before = logLines(w).size();
+    settings->trigger();
+    QVERIFY(opened);
+
+    const QStringList added = logLines(w).mid(before);
+    const auto position = [&added](const QString &text) {
+        for (int i = 0; i < added.size(); ++i)
+            if (added.at(i).endsWith(QStringLiteral("] ") + text))
+                return i;
+        return -1;
+    };
+    const int stopped = position(QStringLiteral("Recording stopped (settings changed)"));
+    const int started = position(QStringLiteral("Recording started (settings changed)"));
+    const int saved = position(QStringLiteral("Settings saved"));
+    const bool restarts = accepted && recording && !stoppedMeanwhile;
+    QCOMPARE(saved >= 0, accepted);
+    QCOMPARE(stopped >= 0, restarts);
+    QCOMPARE(started >= 0, restarts);
+    QCOMPARE(recorder->isRecording(), recording && !stoppedMeanwhile);
+    QCOMPARE(index->folder(), accepted ? newFolder : oldFolder);
+    if (restarts) {
+        QVERIFY2(stopped < started && started < saved, qPrintable(added.join(QLatin1Char('\n'))));
+        QCOMPARE(QFileInfo(recorder->currentFile()).absolutePath(), newFolder);
+    } else if (recorder->isRecording()) {
+        QCOMPARE(recorder->currentFile(), firstFile);
+    }
+    if (recorder->isRecording())
+        recorder->stop();
 }
 
 QTEST_MAIN(MainWindowTest)
