@@ -465,6 +465,102 @@ Aktuelle Datei: %5
             <source>Trigger: ON</source>
             <translation>Auslöser: EIN</translation>
         </message>
+        <message>
+            <source>settings changed</source>
+            <translation>Einstellungen geändert</translation>
+        </message>
+        <message>
+            <source>Settings saved</source>
+            <translation>Einstellungen gespeichert</translation>
+        </message>
+        <message>
+            <source>Checking for updates...</source>
+            <translation>Suche nach Updates...</translation>
+        </message>
+        <message>
+            <source>Check for Updates</source>
+            <translation>Nach Updates suchen</translation>
+        </message>
+        <message>
+            <source>You are running the latest version (%1).</source>
+            <translation>Sie verwenden die neueste Version (%1).</translation>
+        </message>
+        <message>
+            <source>No update information is currently published.</source>
+            <translation>Derzeit sind keine Update-Informationen veröffentlicht.</translation>
+        </message>
+        <message>
+            <source>The update service has nothing published for Corvelle on this platform at the moment.</source>
+            <translation>Der Updatedienst hat derzeit nichts für Corvelle auf dieser Plattform veröffentlicht.</translation>
+        </message>
+        <message>
+            <source>Update check failed: %1</source>
+            <translation>Update-Suche fehlgeschlagen: %1</translation>
+        </message>
+        <message>
+            <source>Could not check for updates.
+
+%1</source>
+            <translation>Die Suche nach Updates war nicht möglich.
+
+%1</translation>
+        </message>
+        <message>
+            <source>Update available: version %1</source>
+            <translation>Update verfügbar: Version %1</translation>
+        </message>
+        <message>
+            <source>Update Available</source>
+            <translation>Update verfügbar</translation>
+        </message>
+        <message>
+            <source>&lt;h3 style='color:#c0392b'&gt;Important update available&lt;/h3&gt;</source>
+            <translation>&lt;h3 style='color:#c0392b'&gt;Wichtiges Update verfügbar&lt;/h3&gt;</translation>
+        </message>
+        <message>
+            <source>&lt;h3&gt;Update available&lt;/h3&gt;</source>
+            <translation>&lt;h3&gt;Update verfügbar&lt;/h3&gt;</translation>
+        </message>
+        <message>
+            <source>&lt;p&gt;&lt;b&gt;Version %1&lt;/b&gt; is available. You are running %2.&lt;/p&gt;</source>
+            <translation>&lt;p&gt;&lt;b&gt;Version %1&lt;/b&gt; ist verfügbar. Sie verwenden %2.&lt;/p&gt;</translation>
+        </message>
+        <message>
+            <source>&lt;p style='color:gray'&gt;Released %1&lt;/p&gt;</source>
+            <translation>&lt;p style='color:gray'&gt;Veröffentlicht am %1&lt;/p&gt;</translation>
+        </message>
+        <message>
+            <source>&lt;a href="%1"&gt;Full release notes&lt;/a&gt;</source>
+            <translation>&lt;a href="%1"&gt;Vollständige Versionshinweise&lt;/a&gt;</translation>
+        </message>
+        <message>
+            <source>&amp;Download...</source>
+            <translation>&amp;Herunterladen...</translation>
+        </message>
+        <message>
+            <source>&amp;Skip This Version</source>
+            <translation>Diese Version ü&amp;berspringen</translation>
+        </message>
+        <message>
+            <source>&amp;Later</source>
+            <translation>&amp;Später</translation>
+        </message>
+        <message>
+            <source>Skipping version %1</source>
+            <translation>Version %1 wird übersprungen</translation>
+        </message>
+        <message>
+            <source>About Corvelle</source>
+            <translation>Über Corvelle</translation>
+        </message>
+        <message>
+            <source>&lt;p style='margin-top:0'&gt;&lt;b&gt;Version %1&lt;/b&gt;&lt;br&gt;Continuous broadcast logging and archiving, part of the %2 suite.&lt;/p&gt;&lt;p&gt;%3&lt;/p&gt;&lt;p&gt;&lt;a href="%5"&gt;%5&lt;/a&gt;&lt;br&gt;&lt;a href="%4"&gt;%4&lt;/a&gt;&lt;/p&gt;</source>
+            <translation>&lt;p style='margin-top:0'&gt;&lt;b&gt;Version %1&lt;/b&gt;&lt;br&gt;Lückenloser Sendemitschnitt und Archivierung, Teil der %2-Suite.&lt;/p&gt;&lt;p&gt;%3&lt;/p&gt;&lt;p&gt;&lt;a href="%5"&gt;%5&lt;/a&gt;&lt;br&gt;&lt;a href="%4"&gt;%4&lt;/a&gt;&lt;/p&gt;</translation>
+        </message>
+        <message>
+            <source>Copyright (c) 2026 Penmarrow. Free software under the GNU General Public License, version 3 or later.</source>
+            <translation>Copyright (c) 2026 Penmarrow. Freie Software unter der GNU General Public License, Version 3 oder neuer.</translation>
+        </message>
     </context>
     <context>
         <name>MidiTrigger</name>
@@ -668,6 +764,485 @@ Aktuelle Datei: %5
         </message>
     </context>
     <context>
+        <name>SettingsDialog</name>
+        <message>
+            <source>Settings</source>
+            <translation>Einstellungen</translation>
+        </message>
+        <message>
+            <source>Recording source</source>
+            <translation>Aufnahmequelle</translation>
+        </message>
+        <message>
+            <source>Playback device (loopback)</source>
+            <translation>Wiedergabegerät (Loopback)</translation>
+        </message>
+        <message>
+            <source>Input device</source>
+            <translation>Eingabegerät</translation>
+        </message>
+        <message>
+            <source>Internet stream (URL)</source>
+            <translation>Internet-Stream (URL)</translation>
+        </message>
+        <message>
+            <source>Capture from:</source>
+            <translation>Aufnehmen von:</translation>
+        </message>
+        <message>
+            <source>Device:</source>
+            <translation>Gerät:</translation>
+        </message>
+        <message>
+            <source>&amp;Refresh</source>
+            <translation>A&amp;ktualisieren</translation>
+        </message>
+        <message>
+            <source>Icecast, Shoutcast, HLS or plain HTTP. Requires ffmpeg.</source>
+            <translation>Icecast, Shoutcast, HLS oder einfaches HTTP. Benötigt ffmpeg.</translation>
+        </message>
+        <message>
+            <source>Stream URL:</source>
+            <translation>Stream-Adresse:</translation>
+        </message>
+        <message>
+            <source>Reconnect automatically</source>
+            <translation>Automatisch neu verbinden</translation>
+        </message>
+        <message>
+            <source>Recording format</source>
+            <translation>Aufnahmeformat</translation>
+        </message>
+        <message>
+            <source>MP3</source>
+            <translation>MP3</translation>
+        </message>
+        <message>
+            <source>Ogg Vorbis</source>
+            <translation>Ogg Vorbis</translation>
+        </message>
+        <message>
+            <source>FLAC</source>
+            <translation>FLAC</translation>
+        </message>
+        <message>
+            <source>AAC</source>
+            <translation>AAC</translation>
+        </message>
+        <message>
+            <source>WAV (uncompressed)</source>
+            <translation>WAV (unkomprimiert)</translation>
+        </message>
+        <message>
+            <source>Codec:</source>
+            <translation>Codec:</translation>
+        </message>
+        <message>
+            <source>%1 Hz</source>
+            <translation>%1 Hz</translation>
+        </message>
+        <message>
+            <source>Sample rate:</source>
+            <translation>Abtastrate:</translation>
+        </message>
+        <message>
+            <source>%1 kbps</source>
+            <translation>%1 kbit/s</translation>
+        </message>
+        <message>
+            <source>Bit rate:</source>
+            <translation>Bitrate:</translation>
+        </message>
+        <message>
+            <source>mono</source>
+            <translation>Mono</translation>
+        </message>
+        <message>
+            <source>stereo</source>
+            <translation>Stereo</translation>
+        </message>
+        <message>
+            <source>Channels:</source>
+            <translation>Kanäle:</translation>
+        </message>
+        <message>
+            <source>Ogg quality:</source>
+            <translation>Ogg-Qualität:</translation>
+        </message>
+        <message>
+            <source> dB</source>
+            <translation> dB</translation>
+        </message>
+        <message>
+            <source>Input gain:</source>
+            <translation>Eingangsverstärkung:</translation>
+        </message>
+        <message>
+            <source>Limit peaks instead of clipping</source>
+            <translation>Spitzen begrenzen statt abschneiden</translation>
+        </message>
+        <message>
+            <source>A loopback mix can exceed 0 dBFS. With this on, overshoots are rounded off just below full scale instead of being clipped flat.</source>
+            <translation>Eine Loopback-Mischung kann 0 dBFS überschreiten. Ist dies eingeschaltet, werden Übersteuerungen knapp unter Vollaussteuerung weich abgerundet, statt hart abgeschnitten zu werden.</translation>
+        </message>
+        <message>
+            <source>&amp;Recording</source>
+            <translation>&amp;Aufnahme</translation>
+        </message>
+        <message>
+            <source>Output</source>
+            <translation>Ausgabe</translation>
+        </message>
+        <message>
+            <source>Folder:</source>
+            <translation>Ordner:</translation>
+        </message>
+        <message>
+            <source>Filename template:</source>
+            <translation>Dateinamenvorlage:</translation>
+        </message>
+        <message>
+            <source> minute segments</source>
+            <translation>-Minuten-Abschnitte</translation>
+        </message>
+        <message>
+            <source>do not split</source>
+            <translation>nicht teilen</translation>
+        </message>
+        <message>
+            <source>Split records into:</source>
+            <translation>Aufnahmen teilen in:</translation>
+        </message>
+        <message>
+            <source>Align splits to the clock</source>
+            <translation>Teilung an der Uhrzeit ausrichten</translation>
+        </message>
+        <message>
+            <source>Auto delete</source>
+            <translation>Automatisch löschen</translation>
+        </message>
+        <message>
+            <source>Delete records older than</source>
+            <translation>Aufnahmen löschen, die älter sind als</translation>
+        </message>
+        <message>
+            <source> day(s)</source>
+            <translation> Tag(e)</translation>
+        </message>
+        <message>
+            <source>&amp;Output</source>
+            <translation>Aus&amp;gabe</translation>
+        </message>
+        <message>
+            <source>External trigger</source>
+            <translation>Externer Auslöser</translation>
+        </message>
+        <message>
+            <source>Off</source>
+            <translation>Aus</translation>
+        </message>
+        <message>
+            <source>Serial contact closure</source>
+            <translation>Serieller Schaltkontakt</translation>
+        </message>
+        <message>
+            <source>Serial text command</source>
+            <translation>Serieller Textbefehl</translation>
+        </message>
+        <message>
+            <source>MIDI note or control change</source>
+            <translation>MIDI-Note oder Controller</translation>
+        </message>
+        <message>
+            <source>Trigger:</source>
+            <translation>Auslöser:</translation>
+        </message>
+        <message>
+            <source>(no serial ports found)</source>
+            <translation>(keine seriellen Schnittstellen gefunden)</translation>
+        </message>
+        <message>
+            <source>Port:</source>
+            <translation>Port:</translation>
+        </message>
+        <message>
+            <source>CTS</source>
+            <translation>CTS</translation>
+        </message>
+        <message>
+            <source>DSR</source>
+            <translation>DSR</translation>
+        </message>
+        <message>
+            <source>DCD</source>
+            <translation>DCD</translation>
+        </message>
+        <message>
+            <source>Sense line:</source>
+            <translation>Meldeleitung:</translation>
+        </message>
+        <message>
+            <source>Invert (record when open)</source>
+            <translation>Umkehren (bei offenem Kontakt aufnehmen)</translation>
+        </message>
+        <message>
+            <source>Baud:</source>
+            <translation>Baud:</translation>
+        </message>
+        <message>
+            <source>Start command:</source>
+            <translation>Startbefehl:</translation>
+        </message>
+        <message>
+            <source>Stop command:</source>
+            <translation>Stoppbefehl:</translation>
+        </message>
+        <message>
+            <source>(no MIDI inputs found)</source>
+            <translation>(keine MIDI-Eingänge gefunden)</translation>
+        </message>
+        <message>
+            <source>any</source>
+            <translation>alle</translation>
+        </message>
+        <message>
+            <source>Channel:</source>
+            <translation>Kanal:</translation>
+        </message>
+        <message>
+            <source>Note / CC:</source>
+            <translation>Note / CC:</translation>
+        </message>
+        <message>
+            <source> sec</source>
+            <translation> s</translation>
+        </message>
+        <message>
+            <source>Keep recording for this long after the trigger releases, so brief gaps between links do not chop the archive into fragments.</source>
+            <translation>So lange nach dem Loslassen des Auslösers weiter aufnehmen, damit kurze Pausen zwischen Zuspielungen das Archiv nicht in Bruchstücke zerlegen.</translation>
+        </message>
+        <message>
+            <source>Run-on:</source>
+            <translation>Nachlauf:</translation>
+        </message>
+        <message>
+            <source>&amp;Triggers</source>
+            <translation>Aus&amp;löser</translation>
+        </message>
+        <message>
+            <source>Alerts</source>
+            <translation>Warnungen</translation>
+        </message>
+        <message>
+            <source>Send silence notifications</source>
+            <translation>Bei Stille benachrichtigen</translation>
+        </message>
+        <message>
+            <source>Email address:</source>
+            <translation>E-Mail-Adresse:</translation>
+        </message>
+        <message>
+            <source>Subject:</source>
+            <translation>Betreff:</translation>
+        </message>
+        <message>
+            <source>Silence duration:</source>
+            <translation>Dauer der Stille:</translation>
+        </message>
+        <message>
+            <source>Threshold:</source>
+            <translation>Schwelle:</translation>
+        </message>
+        <message>
+            <source>SMTP server:</source>
+            <translation>SMTP-Server:</translation>
+        </message>
+        <message>
+            <source>User name:</source>
+            <translation>Benutzername:</translation>
+        </message>
+        <message>
+            <source>From email:</source>
+            <translation>Absenderadresse:</translation>
+        </message>
+        <message>
+            <source>Password:</source>
+            <translation>Passwort:</translation>
+        </message>
+        <message>
+            <source>Use TLS</source>
+            <translation>TLS verwenden</translation>
+        </message>
+        <message>
+            <source>&amp;Test</source>
+            <translation>&amp;Testen</translation>
+        </message>
+        <message>
+            <source>&amp;Alerts</source>
+            <translation>&amp;Warnungen</translation>
+        </message>
+        <message>
+            <source>Playback device</source>
+            <translation>Wiedergabegerät</translation>
+        </message>
+        <message>
+            <source>Default</source>
+            <translation>Standard</translation>
+        </message>
+        <message>
+            <source>Updates</source>
+            <translation>Updates</translation>
+        </message>
+        <message>
+            <source>Check for updates at startup</source>
+            <translation>Beim Start nach Updates suchen</translation>
+        </message>
+        <message>
+            <source>Checks the Penmarrow update service at most once every 20 hours, and whenever you use Help &gt; Check for Updates.</source>
+            <translation>Fragt den Penmarrow-Updatedienst höchstens alle 20 Stunden ab und immer dann, wenn Sie Hilfe &gt; Nach Updates suchen wählen.</translation>
+        </message>
+        <message>
+            <source>General</source>
+            <translation>Allgemein</translation>
+        </message>
+        <message>
+            <source>Start with the operating system</source>
+            <translation>Mit dem Betriebssystem starten</translation>
+        </message>
+        <message>
+            <source>Ask me each time</source>
+            <translation>Jedes Mal fragen</translation>
+        </message>
+        <message>
+            <source>Minimise to the tray</source>
+            <translation>In den Infobereich minimieren</translation>
+        </message>
+        <message>
+            <source>Exit Corvelle</source>
+            <translation>Corvelle beenden</translation>
+        </message>
+        <message>
+            <source>Closing the window:</source>
+            <translation>Beim Schließen des Fensters:</translation>
+        </message>
+        <message>
+            <source>Follow system</source>
+            <translation>Wie das System</translation>
+        </message>
+        <message>
+            <source>Light</source>
+            <translation>Hell</translation>
+        </message>
+        <message>
+            <source>Dark</source>
+            <translation>Dunkel</translation>
+        </message>
+        <message>
+            <source>Appearance:</source>
+            <translation>Erscheinungsbild:</translation>
+        </message>
+        <message>
+            <source>Show button on taskbar</source>
+            <translation>Schaltfläche in der Taskleiste zeigen</translation>
+        </message>
+        <message>
+            <source>Restart the program if it crashes or hangs</source>
+            <translation>Programm neu starten, wenn es abstürzt oder hängt</translation>
+        </message>
+        <message>
+            <source>System language</source>
+            <translation>Systemsprache</translation>
+        </message>
+        <message>
+            <source>Language:</source>
+            <translation>Sprache:</translation>
+        </message>
+        <message>
+            <source>&amp;General</source>
+            <translation>A&amp;llgemein</translation>
+        </message>
+        <message>
+            <source>&lt;b&gt;Current source:&lt;/b&gt; %1</source>
+            <translation>&lt;b&gt;Aktuelle Quelle:&lt;/b&gt; %1</translation>
+        </message>
+        <message>
+            <source>(default device)</source>
+            <translation>(Standardgerät)</translation>
+        </message>
+        <message>
+            <source>(decoded by ffmpeg)</source>
+            <translation>(von ffmpeg dekodiert)</translation>
+        </message>
+        <message>
+            <source>(ffmpeg not found - stream logging unavailable)</source>
+            <translation>(ffmpeg nicht gefunden – kein Stream-Mitschnitt möglich)</translation>
+        </message>
+        <message>
+            <source>Default playback device</source>
+            <translation>Standard-Wiedergabegerät</translation>
+        </message>
+        <message>
+            <source>Select the recordings folder</source>
+            <translation>Aufnahmeordner wählen</translation>
+        </message>
+        <message>
+            <source>Filename test: %1</source>
+            <translation>Beispiel-Dateiname: %1</translation>
+        </message>
+        <message>
+            <source>MP3 needs either LAME compiled in or ffmpeg on the PATH.</source>
+            <translation>MP3 braucht entweder eingebautes LAME oder ffmpeg im Suchpfad (PATH).</translation>
+        </message>
+        <message>
+            <source>Ogg needs either libvorbis compiled in or ffmpeg on the PATH.</source>
+            <translation>Ogg braucht entweder eingebautes libvorbis oder ffmpeg im Suchpfad (PATH).</translation>
+        </message>
+        <message>
+            <source>This codec requires ffmpeg on the PATH.</source>
+            <translation>Dieser Codec braucht ffmpeg im Suchpfad (PATH).</translation>
+        </message>
+        <message>
+            <source>Filename template</source>
+            <translation>Dateinamenvorlage</translation>
+        </message>
+        <message>
+            <source>&lt;p&gt;Available tokens:&lt;/p&gt;&lt;table&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%y&lt;/b&gt;&lt;/td&gt;&lt;td&gt;year (4 digits)&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%m&lt;/b&gt;&lt;/td&gt;&lt;td&gt;month&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%d&lt;/b&gt;&lt;/td&gt;&lt;td&gt;day&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%hh&lt;/b&gt;&lt;/td&gt;&lt;td&gt;hour&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%mm&lt;/b&gt;&lt;/td&gt;&lt;td&gt;minute&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%ss&lt;/b&gt;&lt;/td&gt;&lt;td&gt;second&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%sn&lt;/b&gt;&lt;/td&gt;&lt;td&gt;serial number, incremented automatically for each file&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;&lt;p&gt;The file extension is added automatically.&lt;/p&gt;</source>
+            <translation>&lt;p&gt;Verfügbare Platzhalter:&lt;/p&gt;&lt;table&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%y&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Jahr (4 Ziffern)&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%m&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Monat&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%d&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Tag&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%hh&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Stunde&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%mm&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Minute&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%ss&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Sekunde&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%sn&lt;/b&gt;&lt;/td&gt;&lt;td&gt;laufende Nummer, wird für jede Datei automatisch erhöht&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;&lt;p&gt;Die Dateiendung wird automatisch angehängt.&lt;/p&gt;</translation>
+        </message>
+        <message>
+            <source>Test</source>
+            <translation>Test</translation>
+        </message>
+        <message>
+            <source>Enter at least an SMTP server and a recipient address.</source>
+            <translation>Geben Sie mindestens einen SMTP-Server und eine Empfängeradresse ein.</translation>
+        </message>
+        <message>
+            <source>Test failed</source>
+            <translation>Test fehlgeschlagen</translation>
+        </message>
+        <message>
+            <source>Corvelle test message</source>
+            <translation>Corvelle-Testnachricht</translation>
+        </message>
+        <message>
+            <source>This is a test message from Corvelle.</source>
+            <translation>Dies ist eine Testnachricht von Corvelle.</translation>
+        </message>
+        <message>
+            <source>If you received it, silence notifications are configured correctly.</source>
+            <translation>Wenn Sie sie erhalten haben, sind die Stille-Benachrichtigungen richtig eingerichtet.</translation>
+        </message>
+        <message>
+            <source>This build was compiled without Qt SerialPort support.</source>
+            <translation>Diese Version wurde ohne Qt-SerialPort-Unterstützung erstellt.</translation>
+        </message>
+        <message>
+            <source>This build was compiled without MIDI support.</source>
+            <translation>Diese Version wurde ohne MIDI-Unterstützung erstellt.</translation>
+        </message>
+    </context>
+    <context>
         <name>SmtpClient</name>
         <message>
             <source>SMTP server or recipient address is not configured.</source>
@@ -754,6 +1329,21 @@ Aktuelle Datei: %5
         <message>
             <source>Trigger off</source>
             <translation>Auslöser aus</translation>
+        </message>
+    </context>
+    <context>
+        <name>UpdateChecker</name>
+        <message>
+            <source>The update URL is not valid.</source>
+            <translation>Die Update-Adresse ist ungültig.</translation>
+        </message>
+        <message>
+            <source>The update server sent a malformed response.</source>
+            <translation>Der Updateserver hat eine fehlerhafte Antwort gesendet.</translation>
+        </message>
+        <message>
+            <source>The update server returned HTTP %1.</source>
+            <translation>Der Updateserver hat HTTP %1 zurückgegeben.</translation>
         </message>
     </context>
     <context>

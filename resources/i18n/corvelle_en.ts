@@ -465,6 +465,102 @@ Current file: %5
             <source>Trigger: ON</source>
             <translation>Trigger: ON</translation>
         </message>
+        <message>
+            <source>settings changed</source>
+            <translation>settings changed</translation>
+        </message>
+        <message>
+            <source>Settings saved</source>
+            <translation>Settings saved</translation>
+        </message>
+        <message>
+            <source>Checking for updates...</source>
+            <translation>Checking for updates...</translation>
+        </message>
+        <message>
+            <source>Check for Updates</source>
+            <translation>Check for Updates</translation>
+        </message>
+        <message>
+            <source>You are running the latest version (%1).</source>
+            <translation>You are running the latest version (%1).</translation>
+        </message>
+        <message>
+            <source>No update information is currently published.</source>
+            <translation>No update information is currently published.</translation>
+        </message>
+        <message>
+            <source>The update service has nothing published for Corvelle on this platform at the moment.</source>
+            <translation>The update service has nothing published for Corvelle on this platform at the moment.</translation>
+        </message>
+        <message>
+            <source>Update check failed: %1</source>
+            <translation>Update check failed: %1</translation>
+        </message>
+        <message>
+            <source>Could not check for updates.
+
+%1</source>
+            <translation>Could not check for updates.
+
+%1</translation>
+        </message>
+        <message>
+            <source>Update available: version %1</source>
+            <translation>Update available: version %1</translation>
+        </message>
+        <message>
+            <source>Update Available</source>
+            <translation>Update Available</translation>
+        </message>
+        <message>
+            <source>&lt;h3 style='color:#c0392b'&gt;Important update available&lt;/h3&gt;</source>
+            <translation>&lt;h3 style='color:#c0392b'&gt;Important update available&lt;/h3&gt;</translation>
+        </message>
+        <message>
+            <source>&lt;h3&gt;Update available&lt;/h3&gt;</source>
+            <translation>&lt;h3&gt;Update available&lt;/h3&gt;</translation>
+        </message>
+        <message>
+            <source>&lt;p&gt;&lt;b&gt;Version %1&lt;/b&gt; is available. You are running %2.&lt;/p&gt;</source>
+            <translation>&lt;p&gt;&lt;b&gt;Version %1&lt;/b&gt; is available. You are running %2.&lt;/p&gt;</translation>
+        </message>
+        <message>
+            <source>&lt;p style='color:gray'&gt;Released %1&lt;/p&gt;</source>
+            <translation>&lt;p style='color:gray'&gt;Released %1&lt;/p&gt;</translation>
+        </message>
+        <message>
+            <source>&lt;a href="%1"&gt;Full release notes&lt;/a&gt;</source>
+            <translation>&lt;a href="%1"&gt;Full release notes&lt;/a&gt;</translation>
+        </message>
+        <message>
+            <source>&amp;Download...</source>
+            <translation>&amp;Download...</translation>
+        </message>
+        <message>
+            <source>&amp;Skip This Version</source>
+            <translation>&amp;Skip This Version</translation>
+        </message>
+        <message>
+            <source>&amp;Later</source>
+            <translation>&amp;Later</translation>
+        </message>
+        <message>
+            <source>Skipping version %1</source>
+            <translation>Skipping version %1</translation>
+        </message>
+        <message>
+            <source>About Corvelle</source>
+            <translation>About Corvelle</translation>
+        </message>
+        <message>
+            <source>&lt;p style='margin-top:0'&gt;&lt;b&gt;Version %1&lt;/b&gt;&lt;br&gt;Continuous broadcast logging and archiving, part of the %2 suite.&lt;/p&gt;&lt;p&gt;%3&lt;/p&gt;&lt;p&gt;&lt;a href="%5"&gt;%5&lt;/a&gt;&lt;br&gt;&lt;a href="%4"&gt;%4&lt;/a&gt;&lt;/p&gt;</source>
+            <translation>&lt;p style='margin-top:0'&gt;&lt;b&gt;Version %1&lt;/b&gt;&lt;br&gt;Continuous broadcast logging and archiving, part of the %2 suite.&lt;/p&gt;&lt;p&gt;%3&lt;/p&gt;&lt;p&gt;&lt;a href="%5"&gt;%5&lt;/a&gt;&lt;br&gt;&lt;a href="%4"&gt;%4&lt;/a&gt;&lt;/p&gt;</translation>
+        </message>
+        <message>
+            <source>Copyright (c) 2026 Penmarrow. Free software under the GNU General Public License, version 3 or later.</source>
+            <translation>Copyright (c) 2026 Penmarrow. Free software under the GNU General Public License, version 3 or later.</translation>
+        </message>
     </context>
     <context>
         <name>MidiTrigger</name>
@@ -668,6 +764,485 @@ Current file: %5
         </message>
     </context>
     <context>
+        <name>SettingsDialog</name>
+        <message>
+            <source>Settings</source>
+            <translation>Settings</translation>
+        </message>
+        <message>
+            <source>Recording source</source>
+            <translation>Recording source</translation>
+        </message>
+        <message>
+            <source>Playback device (loopback)</source>
+            <translation>Playback device (loopback)</translation>
+        </message>
+        <message>
+            <source>Input device</source>
+            <translation>Input device</translation>
+        </message>
+        <message>
+            <source>Internet stream (URL)</source>
+            <translation>Internet stream (URL)</translation>
+        </message>
+        <message>
+            <source>Capture from:</source>
+            <translation>Capture from:</translation>
+        </message>
+        <message>
+            <source>Device:</source>
+            <translation>Device:</translation>
+        </message>
+        <message>
+            <source>&amp;Refresh</source>
+            <translation>&amp;Refresh</translation>
+        </message>
+        <message>
+            <source>Icecast, Shoutcast, HLS or plain HTTP. Requires ffmpeg.</source>
+            <translation>Icecast, Shoutcast, HLS or plain HTTP. Requires ffmpeg.</translation>
+        </message>
+        <message>
+            <source>Stream URL:</source>
+            <translation>Stream URL:</translation>
+        </message>
+        <message>
+            <source>Reconnect automatically</source>
+            <translation>Reconnect automatically</translation>
+        </message>
+        <message>
+            <source>Recording format</source>
+            <translation>Recording format</translation>
+        </message>
+        <message>
+            <source>MP3</source>
+            <translation>MP3</translation>
+        </message>
+        <message>
+            <source>Ogg Vorbis</source>
+            <translation>Ogg Vorbis</translation>
+        </message>
+        <message>
+            <source>FLAC</source>
+            <translation>FLAC</translation>
+        </message>
+        <message>
+            <source>AAC</source>
+            <translation>AAC</translation>
+        </message>
+        <message>
+            <source>WAV (uncompressed)</source>
+            <translation>WAV (uncompressed)</translation>
+        </message>
+        <message>
+            <source>Codec:</source>
+            <translation>Codec:</translation>
+        </message>
+        <message>
+            <source>%1 Hz</source>
+            <translation>%1 Hz</translation>
+        </message>
+        <message>
+            <source>Sample rate:</source>
+            <translation>Sample rate:</translation>
+        </message>
+        <message>
+            <source>%1 kbps</source>
+            <translation>%1 kbps</translation>
+        </message>
+        <message>
+            <source>Bit rate:</source>
+            <translation>Bit rate:</translation>
+        </message>
+        <message>
+            <source>mono</source>
+            <translation>mono</translation>
+        </message>
+        <message>
+            <source>stereo</source>
+            <translation>stereo</translation>
+        </message>
+        <message>
+            <source>Channels:</source>
+            <translation>Channels:</translation>
+        </message>
+        <message>
+            <source>Ogg quality:</source>
+            <translation>Ogg quality:</translation>
+        </message>
+        <message>
+            <source> dB</source>
+            <translation> dB</translation>
+        </message>
+        <message>
+            <source>Input gain:</source>
+            <translation>Input gain:</translation>
+        </message>
+        <message>
+            <source>Limit peaks instead of clipping</source>
+            <translation>Limit peaks instead of clipping</translation>
+        </message>
+        <message>
+            <source>A loopback mix can exceed 0 dBFS. With this on, overshoots are rounded off just below full scale instead of being clipped flat.</source>
+            <translation>A loopback mix can exceed 0 dBFS. With this on, overshoots are rounded off just below full scale instead of being clipped flat.</translation>
+        </message>
+        <message>
+            <source>&amp;Recording</source>
+            <translation>&amp;Recording</translation>
+        </message>
+        <message>
+            <source>Output</source>
+            <translation>Output</translation>
+        </message>
+        <message>
+            <source>Folder:</source>
+            <translation>Folder:</translation>
+        </message>
+        <message>
+            <source>Filename template:</source>
+            <translation>Filename template:</translation>
+        </message>
+        <message>
+            <source> minute segments</source>
+            <translation> minute segments</translation>
+        </message>
+        <message>
+            <source>do not split</source>
+            <translation>do not split</translation>
+        </message>
+        <message>
+            <source>Split records into:</source>
+            <translation>Split records into:</translation>
+        </message>
+        <message>
+            <source>Align splits to the clock</source>
+            <translation>Align splits to the clock</translation>
+        </message>
+        <message>
+            <source>Auto delete</source>
+            <translation>Auto delete</translation>
+        </message>
+        <message>
+            <source>Delete records older than</source>
+            <translation>Delete records older than</translation>
+        </message>
+        <message>
+            <source> day(s)</source>
+            <translation> day(s)</translation>
+        </message>
+        <message>
+            <source>&amp;Output</source>
+            <translation>&amp;Output</translation>
+        </message>
+        <message>
+            <source>External trigger</source>
+            <translation>External trigger</translation>
+        </message>
+        <message>
+            <source>Off</source>
+            <translation>Off</translation>
+        </message>
+        <message>
+            <source>Serial contact closure</source>
+            <translation>Serial contact closure</translation>
+        </message>
+        <message>
+            <source>Serial text command</source>
+            <translation>Serial text command</translation>
+        </message>
+        <message>
+            <source>MIDI note or control change</source>
+            <translation>MIDI note or control change</translation>
+        </message>
+        <message>
+            <source>Trigger:</source>
+            <translation>Trigger:</translation>
+        </message>
+        <message>
+            <source>(no serial ports found)</source>
+            <translation>(no serial ports found)</translation>
+        </message>
+        <message>
+            <source>Port:</source>
+            <translation>Port:</translation>
+        </message>
+        <message>
+            <source>CTS</source>
+            <translation>CTS</translation>
+        </message>
+        <message>
+            <source>DSR</source>
+            <translation>DSR</translation>
+        </message>
+        <message>
+            <source>DCD</source>
+            <translation>DCD</translation>
+        </message>
+        <message>
+            <source>Sense line:</source>
+            <translation>Sense line:</translation>
+        </message>
+        <message>
+            <source>Invert (record when open)</source>
+            <translation>Invert (record when open)</translation>
+        </message>
+        <message>
+            <source>Baud:</source>
+            <translation>Baud:</translation>
+        </message>
+        <message>
+            <source>Start command:</source>
+            <translation>Start command:</translation>
+        </message>
+        <message>
+            <source>Stop command:</source>
+            <translation>Stop command:</translation>
+        </message>
+        <message>
+            <source>(no MIDI inputs found)</source>
+            <translation>(no MIDI inputs found)</translation>
+        </message>
+        <message>
+            <source>any</source>
+            <translation>any</translation>
+        </message>
+        <message>
+            <source>Channel:</source>
+            <translation>Channel:</translation>
+        </message>
+        <message>
+            <source>Note / CC:</source>
+            <translation>Note / CC:</translation>
+        </message>
+        <message>
+            <source> sec</source>
+            <translation> sec</translation>
+        </message>
+        <message>
+            <source>Keep recording for this long after the trigger releases, so brief gaps between links do not chop the archive into fragments.</source>
+            <translation>Keep recording for this long after the trigger releases, so brief gaps between links do not chop the archive into fragments.</translation>
+        </message>
+        <message>
+            <source>Run-on:</source>
+            <translation>Run-on:</translation>
+        </message>
+        <message>
+            <source>&amp;Triggers</source>
+            <translation>&amp;Triggers</translation>
+        </message>
+        <message>
+            <source>Alerts</source>
+            <translation>Alerts</translation>
+        </message>
+        <message>
+            <source>Send silence notifications</source>
+            <translation>Send silence notifications</translation>
+        </message>
+        <message>
+            <source>Email address:</source>
+            <translation>Email address:</translation>
+        </message>
+        <message>
+            <source>Subject:</source>
+            <translation>Subject:</translation>
+        </message>
+        <message>
+            <source>Silence duration:</source>
+            <translation>Silence duration:</translation>
+        </message>
+        <message>
+            <source>Threshold:</source>
+            <translation>Threshold:</translation>
+        </message>
+        <message>
+            <source>SMTP server:</source>
+            <translation>SMTP server:</translation>
+        </message>
+        <message>
+            <source>User name:</source>
+            <translation>User name:</translation>
+        </message>
+        <message>
+            <source>From email:</source>
+            <translation>From email:</translation>
+        </message>
+        <message>
+            <source>Password:</source>
+            <translation>Password:</translation>
+        </message>
+        <message>
+            <source>Use TLS</source>
+            <translation>Use TLS</translation>
+        </message>
+        <message>
+            <source>&amp;Test</source>
+            <translation>&amp;Test</translation>
+        </message>
+        <message>
+            <source>&amp;Alerts</source>
+            <translation>&amp;Alerts</translation>
+        </message>
+        <message>
+            <source>Playback device</source>
+            <translation>Playback device</translation>
+        </message>
+        <message>
+            <source>Default</source>
+            <translation>Default</translation>
+        </message>
+        <message>
+            <source>Updates</source>
+            <translation>Updates</translation>
+        </message>
+        <message>
+            <source>Check for updates at startup</source>
+            <translation>Check for updates at startup</translation>
+        </message>
+        <message>
+            <source>Checks the Penmarrow update service at most once every 20 hours, and whenever you use Help &gt; Check for Updates.</source>
+            <translation>Checks the Penmarrow update service at most once every 20 hours, and whenever you use Help &gt; Check for Updates.</translation>
+        </message>
+        <message>
+            <source>General</source>
+            <translation>General</translation>
+        </message>
+        <message>
+            <source>Start with the operating system</source>
+            <translation>Start with the operating system</translation>
+        </message>
+        <message>
+            <source>Ask me each time</source>
+            <translation>Ask me each time</translation>
+        </message>
+        <message>
+            <source>Minimise to the tray</source>
+            <translation>Minimise to the tray</translation>
+        </message>
+        <message>
+            <source>Exit Corvelle</source>
+            <translation>Exit Corvelle</translation>
+        </message>
+        <message>
+            <source>Closing the window:</source>
+            <translation>Closing the window:</translation>
+        </message>
+        <message>
+            <source>Follow system</source>
+            <translation>Follow system</translation>
+        </message>
+        <message>
+            <source>Light</source>
+            <translation>Light</translation>
+        </message>
+        <message>
+            <source>Dark</source>
+            <translation>Dark</translation>
+        </message>
+        <message>
+            <source>Appearance:</source>
+            <translation>Appearance:</translation>
+        </message>
+        <message>
+            <source>Show button on taskbar</source>
+            <translation>Show button on taskbar</translation>
+        </message>
+        <message>
+            <source>Restart the program if it crashes or hangs</source>
+            <translation>Restart the program if it crashes or hangs</translation>
+        </message>
+        <message>
+            <source>System language</source>
+            <translation>System language</translation>
+        </message>
+        <message>
+            <source>Language:</source>
+            <translation>Language:</translation>
+        </message>
+        <message>
+            <source>&amp;General</source>
+            <translation>&amp;General</translation>
+        </message>
+        <message>
+            <source>&lt;b&gt;Current source:&lt;/b&gt; %1</source>
+            <translation>&lt;b&gt;Current source:&lt;/b&gt; %1</translation>
+        </message>
+        <message>
+            <source>(default device)</source>
+            <translation>(default device)</translation>
+        </message>
+        <message>
+            <source>(decoded by ffmpeg)</source>
+            <translation>(decoded by ffmpeg)</translation>
+        </message>
+        <message>
+            <source>(ffmpeg not found - stream logging unavailable)</source>
+            <translation>(ffmpeg not found - stream logging unavailable)</translation>
+        </message>
+        <message>
+            <source>Default playback device</source>
+            <translation>Default playback device</translation>
+        </message>
+        <message>
+            <source>Select the recordings folder</source>
+            <translation>Select the recordings folder</translation>
+        </message>
+        <message>
+            <source>Filename test: %1</source>
+            <translation>Filename test: %1</translation>
+        </message>
+        <message>
+            <source>MP3 needs either LAME compiled in or ffmpeg on the PATH.</source>
+            <translation>MP3 needs either LAME compiled in or ffmpeg on the PATH.</translation>
+        </message>
+        <message>
+            <source>Ogg needs either libvorbis compiled in or ffmpeg on the PATH.</source>
+            <translation>Ogg needs either libvorbis compiled in or ffmpeg on the PATH.</translation>
+        </message>
+        <message>
+            <source>This codec requires ffmpeg on the PATH.</source>
+            <translation>This codec requires ffmpeg on the PATH.</translation>
+        </message>
+        <message>
+            <source>Filename template</source>
+            <translation>Filename template</translation>
+        </message>
+        <message>
+            <source>&lt;p&gt;Available tokens:&lt;/p&gt;&lt;table&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%y&lt;/b&gt;&lt;/td&gt;&lt;td&gt;year (4 digits)&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%m&lt;/b&gt;&lt;/td&gt;&lt;td&gt;month&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%d&lt;/b&gt;&lt;/td&gt;&lt;td&gt;day&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%hh&lt;/b&gt;&lt;/td&gt;&lt;td&gt;hour&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%mm&lt;/b&gt;&lt;/td&gt;&lt;td&gt;minute&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%ss&lt;/b&gt;&lt;/td&gt;&lt;td&gt;second&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%sn&lt;/b&gt;&lt;/td&gt;&lt;td&gt;serial number, incremented automatically for each file&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;&lt;p&gt;The file extension is added automatically.&lt;/p&gt;</source>
+            <translation>&lt;p&gt;Available tokens:&lt;/p&gt;&lt;table&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%y&lt;/b&gt;&lt;/td&gt;&lt;td&gt;year (4 digits)&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%m&lt;/b&gt;&lt;/td&gt;&lt;td&gt;month&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%d&lt;/b&gt;&lt;/td&gt;&lt;td&gt;day&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%hh&lt;/b&gt;&lt;/td&gt;&lt;td&gt;hour&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%mm&lt;/b&gt;&lt;/td&gt;&lt;td&gt;minute&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%ss&lt;/b&gt;&lt;/td&gt;&lt;td&gt;second&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%sn&lt;/b&gt;&lt;/td&gt;&lt;td&gt;serial number, incremented automatically for each file&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;&lt;p&gt;The file extension is added automatically.&lt;/p&gt;</translation>
+        </message>
+        <message>
+            <source>Test</source>
+            <translation>Test</translation>
+        </message>
+        <message>
+            <source>Enter at least an SMTP server and a recipient address.</source>
+            <translation>Enter at least an SMTP server and a recipient address.</translation>
+        </message>
+        <message>
+            <source>Test failed</source>
+            <translation>Test failed</translation>
+        </message>
+        <message>
+            <source>Corvelle test message</source>
+            <translation>Corvelle test message</translation>
+        </message>
+        <message>
+            <source>This is a test message from Corvelle.</source>
+            <translation>This is a test message from Corvelle.</translation>
+        </message>
+        <message>
+            <source>If you received it, silence notifications are configured correctly.</source>
+            <translation>If you received it, silence notifications are configured correctly.</translation>
+        </message>
+        <message>
+            <source>This build was compiled without Qt SerialPort support.</source>
+            <translation>This build was compiled without Qt SerialPort support.</translation>
+        </message>
+        <message>
+            <source>This build was compiled without MIDI support.</source>
+            <translation>This build was compiled without MIDI support.</translation>
+        </message>
+    </context>
+    <context>
         <name>SmtpClient</name>
         <message>
             <source>SMTP server or recipient address is not configured.</source>
@@ -754,6 +1329,21 @@ Current file: %5
         <message>
             <source>Trigger off</source>
             <translation>Trigger off</translation>
+        </message>
+    </context>
+    <context>
+        <name>UpdateChecker</name>
+        <message>
+            <source>The update URL is not valid.</source>
+            <translation>The update URL is not valid.</translation>
+        </message>
+        <message>
+            <source>The update server sent a malformed response.</source>
+            <translation>The update server sent a malformed response.</translation>
+        </message>
+        <message>
+            <source>The update server returned HTTP %1.</source>
+            <translation>The update server returned HTTP %1.</translation>
         </message>
     </context>
     <context>

@@ -465,6 +465,102 @@ Archivo actual: %5
             <source>Trigger: ON</source>
             <translation>Disparador: ACTIVO</translation>
         </message>
+        <message>
+            <source>settings changed</source>
+            <translation>ajustes modificados</translation>
+        </message>
+        <message>
+            <source>Settings saved</source>
+            <translation>Ajustes guardados</translation>
+        </message>
+        <message>
+            <source>Checking for updates...</source>
+            <translation>Buscando actualizaciones...</translation>
+        </message>
+        <message>
+            <source>Check for Updates</source>
+            <translation>Buscar actualizaciones</translation>
+        </message>
+        <message>
+            <source>You are running the latest version (%1).</source>
+            <translation>Está usando la versión más reciente (%1).</translation>
+        </message>
+        <message>
+            <source>No update information is currently published.</source>
+            <translation>Actualmente no hay información de actualizaciones publicada.</translation>
+        </message>
+        <message>
+            <source>The update service has nothing published for Corvelle on this platform at the moment.</source>
+            <translation>El servicio de actualizaciones no tiene nada publicado para Corvelle en esta plataforma por ahora.</translation>
+        </message>
+        <message>
+            <source>Update check failed: %1</source>
+            <translation>Falló la búsqueda de actualizaciones: %1</translation>
+        </message>
+        <message>
+            <source>Could not check for updates.
+
+%1</source>
+            <translation>No se pudieron buscar actualizaciones.
+
+%1</translation>
+        </message>
+        <message>
+            <source>Update available: version %1</source>
+            <translation>Actualización disponible: versión %1</translation>
+        </message>
+        <message>
+            <source>Update Available</source>
+            <translation>Actualización disponible</translation>
+        </message>
+        <message>
+            <source>&lt;h3 style='color:#c0392b'&gt;Important update available&lt;/h3&gt;</source>
+            <translation>&lt;h3 style='color:#c0392b'&gt;Actualización importante disponible&lt;/h3&gt;</translation>
+        </message>
+        <message>
+            <source>&lt;h3&gt;Update available&lt;/h3&gt;</source>
+            <translation>&lt;h3&gt;Actualización disponible&lt;/h3&gt;</translation>
+        </message>
+        <message>
+            <source>&lt;p&gt;&lt;b&gt;Version %1&lt;/b&gt; is available. You are running %2.&lt;/p&gt;</source>
+            <translation>&lt;p&gt;La &lt;b&gt;versión %1&lt;/b&gt; está disponible. Usted usa la %2.&lt;/p&gt;</translation>
+        </message>
+        <message>
+            <source>&lt;p style='color:gray'&gt;Released %1&lt;/p&gt;</source>
+            <translation>&lt;p style='color:gray'&gt;Publicada el %1&lt;/p&gt;</translation>
+        </message>
+        <message>
+            <source>&lt;a href="%1"&gt;Full release notes&lt;/a&gt;</source>
+            <translation>&lt;a href="%1"&gt;Notas de la versión completas&lt;/a&gt;</translation>
+        </message>
+        <message>
+            <source>&amp;Download...</source>
+            <translation>&amp;Descargar...</translation>
+        </message>
+        <message>
+            <source>&amp;Skip This Version</source>
+            <translation>&amp;Omitir esta versión</translation>
+        </message>
+        <message>
+            <source>&amp;Later</source>
+            <translation>&amp;Más tarde</translation>
+        </message>
+        <message>
+            <source>Skipping version %1</source>
+            <translation>Se omite la versión %1</translation>
+        </message>
+        <message>
+            <source>About Corvelle</source>
+            <translation>Acerca de Corvelle</translation>
+        </message>
+        <message>
+            <source>&lt;p style='margin-top:0'&gt;&lt;b&gt;Version %1&lt;/b&gt;&lt;br&gt;Continuous broadcast logging and archiving, part of the %2 suite.&lt;/p&gt;&lt;p&gt;%3&lt;/p&gt;&lt;p&gt;&lt;a href="%5"&gt;%5&lt;/a&gt;&lt;br&gt;&lt;a href="%4"&gt;%4&lt;/a&gt;&lt;/p&gt;</source>
+            <translation>&lt;p style='margin-top:0'&gt;&lt;b&gt;Versión %1&lt;/b&gt;&lt;br&gt;Grabación y archivo continuos de la emisión, parte de la suite %2.&lt;/p&gt;&lt;p&gt;%3&lt;/p&gt;&lt;p&gt;&lt;a href="%5"&gt;%5&lt;/a&gt;&lt;br&gt;&lt;a href="%4"&gt;%4&lt;/a&gt;&lt;/p&gt;</translation>
+        </message>
+        <message>
+            <source>Copyright (c) 2026 Penmarrow. Free software under the GNU General Public License, version 3 or later.</source>
+            <translation>Copyright (c) 2026 Penmarrow. Software libre bajo la Licencia Pública General de GNU, versión 3 o posterior.</translation>
+        </message>
     </context>
     <context>
         <name>MidiTrigger</name>
@@ -668,6 +764,485 @@ Archivo actual: %5
         </message>
     </context>
     <context>
+        <name>SettingsDialog</name>
+        <message>
+            <source>Settings</source>
+            <translation>Ajustes</translation>
+        </message>
+        <message>
+            <source>Recording source</source>
+            <translation>Fuente de grabación</translation>
+        </message>
+        <message>
+            <source>Playback device (loopback)</source>
+            <translation>Dispositivo de reproducción (bucle)</translation>
+        </message>
+        <message>
+            <source>Input device</source>
+            <translation>Dispositivo de entrada</translation>
+        </message>
+        <message>
+            <source>Internet stream (URL)</source>
+            <translation>Stream de Internet (URL)</translation>
+        </message>
+        <message>
+            <source>Capture from:</source>
+            <translation>Capturar desde:</translation>
+        </message>
+        <message>
+            <source>Device:</source>
+            <translation>Dispositivo:</translation>
+        </message>
+        <message>
+            <source>&amp;Refresh</source>
+            <translation>Act&amp;ualizar</translation>
+        </message>
+        <message>
+            <source>Icecast, Shoutcast, HLS or plain HTTP. Requires ffmpeg.</source>
+            <translation>Icecast, Shoutcast, HLS o HTTP simple. Requiere ffmpeg.</translation>
+        </message>
+        <message>
+            <source>Stream URL:</source>
+            <translation>URL del stream:</translation>
+        </message>
+        <message>
+            <source>Reconnect automatically</source>
+            <translation>Reconectar automáticamente</translation>
+        </message>
+        <message>
+            <source>Recording format</source>
+            <translation>Formato de grabación</translation>
+        </message>
+        <message>
+            <source>MP3</source>
+            <translation>MP3</translation>
+        </message>
+        <message>
+            <source>Ogg Vorbis</source>
+            <translation>Ogg Vorbis</translation>
+        </message>
+        <message>
+            <source>FLAC</source>
+            <translation>FLAC</translation>
+        </message>
+        <message>
+            <source>AAC</source>
+            <translation>AAC</translation>
+        </message>
+        <message>
+            <source>WAV (uncompressed)</source>
+            <translation>WAV (sin comprimir)</translation>
+        </message>
+        <message>
+            <source>Codec:</source>
+            <translation>Códec:</translation>
+        </message>
+        <message>
+            <source>%1 Hz</source>
+            <translation>%1 Hz</translation>
+        </message>
+        <message>
+            <source>Sample rate:</source>
+            <translation>Frecuencia de muestreo:</translation>
+        </message>
+        <message>
+            <source>%1 kbps</source>
+            <translation>%1 kbps</translation>
+        </message>
+        <message>
+            <source>Bit rate:</source>
+            <translation>Tasa de bits:</translation>
+        </message>
+        <message>
+            <source>mono</source>
+            <translation>mono</translation>
+        </message>
+        <message>
+            <source>stereo</source>
+            <translation>estéreo</translation>
+        </message>
+        <message>
+            <source>Channels:</source>
+            <translation>Canales:</translation>
+        </message>
+        <message>
+            <source>Ogg quality:</source>
+            <translation>Calidad Ogg:</translation>
+        </message>
+        <message>
+            <source> dB</source>
+            <translation> dB</translation>
+        </message>
+        <message>
+            <source>Input gain:</source>
+            <translation>Ganancia de entrada:</translation>
+        </message>
+        <message>
+            <source>Limit peaks instead of clipping</source>
+            <translation>Limitar los picos en lugar de recortarlos</translation>
+        </message>
+        <message>
+            <source>A loopback mix can exceed 0 dBFS. With this on, overshoots are rounded off just below full scale instead of being clipped flat.</source>
+            <translation>Una mezcla en bucle puede superar 0 dBFS. Con esta opción, los excesos se redondean justo por debajo de la escala completa en lugar de recortarse en plano.</translation>
+        </message>
+        <message>
+            <source>&amp;Recording</source>
+            <translation>&amp;Grabación</translation>
+        </message>
+        <message>
+            <source>Output</source>
+            <translation>Salida</translation>
+        </message>
+        <message>
+            <source>Folder:</source>
+            <translation>Carpeta:</translation>
+        </message>
+        <message>
+            <source>Filename template:</source>
+            <translation>Plantilla de nombre:</translation>
+        </message>
+        <message>
+            <source> minute segments</source>
+            <translation> segmentos de minutos</translation>
+        </message>
+        <message>
+            <source>do not split</source>
+            <translation>no dividir</translation>
+        </message>
+        <message>
+            <source>Split records into:</source>
+            <translation>Dividir las grabaciones en:</translation>
+        </message>
+        <message>
+            <source>Align splits to the clock</source>
+            <translation>Alinear las divisiones con el reloj</translation>
+        </message>
+        <message>
+            <source>Auto delete</source>
+            <translation>Borrado automático</translation>
+        </message>
+        <message>
+            <source>Delete records older than</source>
+            <translation>Eliminar grabaciones con más de</translation>
+        </message>
+        <message>
+            <source> day(s)</source>
+            <translation> día(s)</translation>
+        </message>
+        <message>
+            <source>&amp;Output</source>
+            <translation>&amp;Salida</translation>
+        </message>
+        <message>
+            <source>External trigger</source>
+            <translation>Disparador externo</translation>
+        </message>
+        <message>
+            <source>Off</source>
+            <translation>Desactivado</translation>
+        </message>
+        <message>
+            <source>Serial contact closure</source>
+            <translation>Cierre de contacto serie</translation>
+        </message>
+        <message>
+            <source>Serial text command</source>
+            <translation>Comando de texto serie</translation>
+        </message>
+        <message>
+            <source>MIDI note or control change</source>
+            <translation>Nota MIDI o cambio de control</translation>
+        </message>
+        <message>
+            <source>Trigger:</source>
+            <translation>Disparador:</translation>
+        </message>
+        <message>
+            <source>(no serial ports found)</source>
+            <translation>(no se encontraron puertos serie)</translation>
+        </message>
+        <message>
+            <source>Port:</source>
+            <translation>Puerto:</translation>
+        </message>
+        <message>
+            <source>CTS</source>
+            <translation>CTS</translation>
+        </message>
+        <message>
+            <source>DSR</source>
+            <translation>DSR</translation>
+        </message>
+        <message>
+            <source>DCD</source>
+            <translation>DCD</translation>
+        </message>
+        <message>
+            <source>Sense line:</source>
+            <translation>Línea de detección:</translation>
+        </message>
+        <message>
+            <source>Invert (record when open)</source>
+            <translation>Invertir (grabar con el contacto abierto)</translation>
+        </message>
+        <message>
+            <source>Baud:</source>
+            <translation>Baudios:</translation>
+        </message>
+        <message>
+            <source>Start command:</source>
+            <translation>Comando de inicio:</translation>
+        </message>
+        <message>
+            <source>Stop command:</source>
+            <translation>Comando de parada:</translation>
+        </message>
+        <message>
+            <source>(no MIDI inputs found)</source>
+            <translation>(no se encontraron entradas MIDI)</translation>
+        </message>
+        <message>
+            <source>any</source>
+            <translation>cualquiera</translation>
+        </message>
+        <message>
+            <source>Channel:</source>
+            <translation>Canal:</translation>
+        </message>
+        <message>
+            <source>Note / CC:</source>
+            <translation>Nota / CC:</translation>
+        </message>
+        <message>
+            <source> sec</source>
+            <translation> s</translation>
+        </message>
+        <message>
+            <source>Keep recording for this long after the trigger releases, so brief gaps between links do not chop the archive into fragments.</source>
+            <translation>Seguir grabando este tiempo después de que se suelte el disparador, para que las pausas breves entre conexiones no fragmenten el archivo.</translation>
+        </message>
+        <message>
+            <source>Run-on:</source>
+            <translation>Prolongación:</translation>
+        </message>
+        <message>
+            <source>&amp;Triggers</source>
+            <translation>&amp;Disparadores</translation>
+        </message>
+        <message>
+            <source>Alerts</source>
+            <translation>Alertas</translation>
+        </message>
+        <message>
+            <source>Send silence notifications</source>
+            <translation>Enviar avisos de silencio</translation>
+        </message>
+        <message>
+            <source>Email address:</source>
+            <translation>Dirección de correo:</translation>
+        </message>
+        <message>
+            <source>Subject:</source>
+            <translation>Asunto:</translation>
+        </message>
+        <message>
+            <source>Silence duration:</source>
+            <translation>Duración del silencio:</translation>
+        </message>
+        <message>
+            <source>Threshold:</source>
+            <translation>Umbral:</translation>
+        </message>
+        <message>
+            <source>SMTP server:</source>
+            <translation>Servidor SMTP:</translation>
+        </message>
+        <message>
+            <source>User name:</source>
+            <translation>Usuario:</translation>
+        </message>
+        <message>
+            <source>From email:</source>
+            <translation>Correo del remitente:</translation>
+        </message>
+        <message>
+            <source>Password:</source>
+            <translation>Contraseña:</translation>
+        </message>
+        <message>
+            <source>Use TLS</source>
+            <translation>Usar TLS</translation>
+        </message>
+        <message>
+            <source>&amp;Test</source>
+            <translation>&amp;Probar</translation>
+        </message>
+        <message>
+            <source>&amp;Alerts</source>
+            <translation>&amp;Alertas</translation>
+        </message>
+        <message>
+            <source>Playback device</source>
+            <translation>Dispositivo de reproducción</translation>
+        </message>
+        <message>
+            <source>Default</source>
+            <translation>Predeterminado</translation>
+        </message>
+        <message>
+            <source>Updates</source>
+            <translation>Actualizaciones</translation>
+        </message>
+        <message>
+            <source>Check for updates at startup</source>
+            <translation>Buscar actualizaciones al iniciar</translation>
+        </message>
+        <message>
+            <source>Checks the Penmarrow update service at most once every 20 hours, and whenever you use Help &gt; Check for Updates.</source>
+            <translation>Consulta el servicio de actualizaciones de Penmarrow como máximo una vez cada 20 horas, y siempre que use Ayuda &gt; Buscar actualizaciones.</translation>
+        </message>
+        <message>
+            <source>General</source>
+            <translation>General</translation>
+        </message>
+        <message>
+            <source>Start with the operating system</source>
+            <translation>Iniciar con el sistema operativo</translation>
+        </message>
+        <message>
+            <source>Ask me each time</source>
+            <translation>Preguntar cada vez</translation>
+        </message>
+        <message>
+            <source>Minimise to the tray</source>
+            <translation>Minimizar al área de notificación</translation>
+        </message>
+        <message>
+            <source>Exit Corvelle</source>
+            <translation>Salir de Corvelle</translation>
+        </message>
+        <message>
+            <source>Closing the window:</source>
+            <translation>Al cerrar la ventana:</translation>
+        </message>
+        <message>
+            <source>Follow system</source>
+            <translation>Según el sistema</translation>
+        </message>
+        <message>
+            <source>Light</source>
+            <translation>Claro</translation>
+        </message>
+        <message>
+            <source>Dark</source>
+            <translation>Oscuro</translation>
+        </message>
+        <message>
+            <source>Appearance:</source>
+            <translation>Apariencia:</translation>
+        </message>
+        <message>
+            <source>Show button on taskbar</source>
+            <translation>Mostrar botón en la barra de tareas</translation>
+        </message>
+        <message>
+            <source>Restart the program if it crashes or hangs</source>
+            <translation>Reiniciar el programa si falla o se bloquea</translation>
+        </message>
+        <message>
+            <source>System language</source>
+            <translation>Idioma del sistema</translation>
+        </message>
+        <message>
+            <source>Language:</source>
+            <translation>Idioma:</translation>
+        </message>
+        <message>
+            <source>&amp;General</source>
+            <translation>Ge&amp;neral</translation>
+        </message>
+        <message>
+            <source>&lt;b&gt;Current source:&lt;/b&gt; %1</source>
+            <translation>&lt;b&gt;Fuente actual:&lt;/b&gt; %1</translation>
+        </message>
+        <message>
+            <source>(default device)</source>
+            <translation>(dispositivo predeterminado)</translation>
+        </message>
+        <message>
+            <source>(decoded by ffmpeg)</source>
+            <translation>(decodificado por ffmpeg)</translation>
+        </message>
+        <message>
+            <source>(ffmpeg not found - stream logging unavailable)</source>
+            <translation>(no se encontró ffmpeg: grabación de streams no disponible)</translation>
+        </message>
+        <message>
+            <source>Default playback device</source>
+            <translation>Dispositivo de reproducción predeterminado</translation>
+        </message>
+        <message>
+            <source>Select the recordings folder</source>
+            <translation>Seleccione la carpeta de grabaciones</translation>
+        </message>
+        <message>
+            <source>Filename test: %1</source>
+            <translation>Nombre de prueba: %1</translation>
+        </message>
+        <message>
+            <source>MP3 needs either LAME compiled in or ffmpeg on the PATH.</source>
+            <translation>MP3 necesita LAME integrado o ffmpeg en el PATH.</translation>
+        </message>
+        <message>
+            <source>Ogg needs either libvorbis compiled in or ffmpeg on the PATH.</source>
+            <translation>Ogg necesita libvorbis integrado o ffmpeg en el PATH.</translation>
+        </message>
+        <message>
+            <source>This codec requires ffmpeg on the PATH.</source>
+            <translation>Este códec requiere ffmpeg en el PATH.</translation>
+        </message>
+        <message>
+            <source>Filename template</source>
+            <translation>Plantilla de nombre de archivo</translation>
+        </message>
+        <message>
+            <source>&lt;p&gt;Available tokens:&lt;/p&gt;&lt;table&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%y&lt;/b&gt;&lt;/td&gt;&lt;td&gt;year (4 digits)&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%m&lt;/b&gt;&lt;/td&gt;&lt;td&gt;month&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%d&lt;/b&gt;&lt;/td&gt;&lt;td&gt;day&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%hh&lt;/b&gt;&lt;/td&gt;&lt;td&gt;hour&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%mm&lt;/b&gt;&lt;/td&gt;&lt;td&gt;minute&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%ss&lt;/b&gt;&lt;/td&gt;&lt;td&gt;second&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%sn&lt;/b&gt;&lt;/td&gt;&lt;td&gt;serial number, incremented automatically for each file&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;&lt;p&gt;The file extension is added automatically.&lt;/p&gt;</source>
+            <translation>&lt;p&gt;Marcadores disponibles:&lt;/p&gt;&lt;table&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%y&lt;/b&gt;&lt;/td&gt;&lt;td&gt;año (4 cifras)&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%m&lt;/b&gt;&lt;/td&gt;&lt;td&gt;mes&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%d&lt;/b&gt;&lt;/td&gt;&lt;td&gt;día&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%hh&lt;/b&gt;&lt;/td&gt;&lt;td&gt;hora&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%mm&lt;/b&gt;&lt;/td&gt;&lt;td&gt;minuto&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%ss&lt;/b&gt;&lt;/td&gt;&lt;td&gt;segundo&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%sn&lt;/b&gt;&lt;/td&gt;&lt;td&gt;número de serie, aumenta automáticamente con cada archivo&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;&lt;p&gt;La extensión del archivo se añade automáticamente.&lt;/p&gt;</translation>
+        </message>
+        <message>
+            <source>Test</source>
+            <translation>Prueba</translation>
+        </message>
+        <message>
+            <source>Enter at least an SMTP server and a recipient address.</source>
+            <translation>Introduzca al menos un servidor SMTP y una dirección de destinatario.</translation>
+        </message>
+        <message>
+            <source>Test failed</source>
+            <translation>La prueba falló</translation>
+        </message>
+        <message>
+            <source>Corvelle test message</source>
+            <translation>Mensaje de prueba de Corvelle</translation>
+        </message>
+        <message>
+            <source>This is a test message from Corvelle.</source>
+            <translation>Este es un mensaje de prueba de Corvelle.</translation>
+        </message>
+        <message>
+            <source>If you received it, silence notifications are configured correctly.</source>
+            <translation>Si lo ha recibido, los avisos de silencio están bien configurados.</translation>
+        </message>
+        <message>
+            <source>This build was compiled without Qt SerialPort support.</source>
+            <translation>Esta versión se compiló sin soporte para Qt SerialPort.</translation>
+        </message>
+        <message>
+            <source>This build was compiled without MIDI support.</source>
+            <translation>Esta versión se compiló sin soporte MIDI.</translation>
+        </message>
+    </context>
+    <context>
         <name>SmtpClient</name>
         <message>
             <source>SMTP server or recipient address is not configured.</source>
@@ -754,6 +1329,21 @@ Archivo actual: %5
         <message>
             <source>Trigger off</source>
             <translation>Disparador desactivado</translation>
+        </message>
+    </context>
+    <context>
+        <name>UpdateChecker</name>
+        <message>
+            <source>The update URL is not valid.</source>
+            <translation>La URL de actualizaciones no es válida.</translation>
+        </message>
+        <message>
+            <source>The update server sent a malformed response.</source>
+            <translation>El servidor de actualizaciones envió una respuesta mal formada.</translation>
+        </message>
+        <message>
+            <source>The update server returned HTTP %1.</source>
+            <translation>El servidor de actualizaciones devolvió HTTP %1.</translation>
         </message>
     </context>
     <context>

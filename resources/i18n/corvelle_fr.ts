@@ -465,6 +465,102 @@ Fichier en cours : %5
             <source>Trigger: ON</source>
             <translation>Déclencheur : ACTIF</translation>
         </message>
+        <message>
+            <source>settings changed</source>
+            <translation>paramètres modifiés</translation>
+        </message>
+        <message>
+            <source>Settings saved</source>
+            <translation>Paramètres enregistrés</translation>
+        </message>
+        <message>
+            <source>Checking for updates...</source>
+            <translation>Recherche de mises à jour...</translation>
+        </message>
+        <message>
+            <source>Check for Updates</source>
+            <translation>Rechercher des mises à jour</translation>
+        </message>
+        <message>
+            <source>You are running the latest version (%1).</source>
+            <translation>Vous utilisez la dernière version (%1).</translation>
+        </message>
+        <message>
+            <source>No update information is currently published.</source>
+            <translation>Aucune information de mise à jour n’est publiée pour le moment.</translation>
+        </message>
+        <message>
+            <source>The update service has nothing published for Corvelle on this platform at the moment.</source>
+            <translation>Le service de mise à jour n’a rien publié pour Corvelle sur cette plateforme pour le moment.</translation>
+        </message>
+        <message>
+            <source>Update check failed: %1</source>
+            <translation>Échec de la recherche de mises à jour : %1</translation>
+        </message>
+        <message>
+            <source>Could not check for updates.
+
+%1</source>
+            <translation>Impossible de rechercher des mises à jour.
+
+%1</translation>
+        </message>
+        <message>
+            <source>Update available: version %1</source>
+            <translation>Mise à jour disponible : version %1</translation>
+        </message>
+        <message>
+            <source>Update Available</source>
+            <translation>Mise à jour disponible</translation>
+        </message>
+        <message>
+            <source>&lt;h3 style='color:#c0392b'&gt;Important update available&lt;/h3&gt;</source>
+            <translation>&lt;h3 style='color:#c0392b'&gt;Mise à jour importante disponible&lt;/h3&gt;</translation>
+        </message>
+        <message>
+            <source>&lt;h3&gt;Update available&lt;/h3&gt;</source>
+            <translation>&lt;h3&gt;Mise à jour disponible&lt;/h3&gt;</translation>
+        </message>
+        <message>
+            <source>&lt;p&gt;&lt;b&gt;Version %1&lt;/b&gt; is available. You are running %2.&lt;/p&gt;</source>
+            <translation>&lt;p&gt;La &lt;b&gt;version %1&lt;/b&gt; est disponible. Vous utilisez la %2.&lt;/p&gt;</translation>
+        </message>
+        <message>
+            <source>&lt;p style='color:gray'&gt;Released %1&lt;/p&gt;</source>
+            <translation>&lt;p style='color:gray'&gt;Publiée le %1&lt;/p&gt;</translation>
+        </message>
+        <message>
+            <source>&lt;a href="%1"&gt;Full release notes&lt;/a&gt;</source>
+            <translation>&lt;a href="%1"&gt;Notes de version complètes&lt;/a&gt;</translation>
+        </message>
+        <message>
+            <source>&amp;Download...</source>
+            <translation>&amp;Télécharger...</translation>
+        </message>
+        <message>
+            <source>&amp;Skip This Version</source>
+            <translation>&amp;Ignorer cette version</translation>
+        </message>
+        <message>
+            <source>&amp;Later</source>
+            <translation>Plus &amp;tard</translation>
+        </message>
+        <message>
+            <source>Skipping version %1</source>
+            <translation>Version %1 ignorée</translation>
+        </message>
+        <message>
+            <source>About Corvelle</source>
+            <translation>À propos de Corvelle</translation>
+        </message>
+        <message>
+            <source>&lt;p style='margin-top:0'&gt;&lt;b&gt;Version %1&lt;/b&gt;&lt;br&gt;Continuous broadcast logging and archiving, part of the %2 suite.&lt;/p&gt;&lt;p&gt;%3&lt;/p&gt;&lt;p&gt;&lt;a href="%5"&gt;%5&lt;/a&gt;&lt;br&gt;&lt;a href="%4"&gt;%4&lt;/a&gt;&lt;/p&gt;</source>
+            <translation>&lt;p style='margin-top:0'&gt;&lt;b&gt;Version %1&lt;/b&gt;&lt;br&gt;Enregistrement et archivage continus de l’antenne, de la suite %2.&lt;/p&gt;&lt;p&gt;%3&lt;/p&gt;&lt;p&gt;&lt;a href="%5"&gt;%5&lt;/a&gt;&lt;br&gt;&lt;a href="%4"&gt;%4&lt;/a&gt;&lt;/p&gt;</translation>
+        </message>
+        <message>
+            <source>Copyright (c) 2026 Penmarrow. Free software under the GNU General Public License, version 3 or later.</source>
+            <translation>Copyright (c) 2026 Penmarrow. Logiciel libre sous licence publique générale GNU, version 3 ou ultérieure.</translation>
+        </message>
     </context>
     <context>
         <name>MidiTrigger</name>
@@ -668,6 +764,485 @@ Fichier en cours : %5
         </message>
     </context>
     <context>
+        <name>SettingsDialog</name>
+        <message>
+            <source>Settings</source>
+            <translation>Paramètres</translation>
+        </message>
+        <message>
+            <source>Recording source</source>
+            <translation>Source d’enregistrement</translation>
+        </message>
+        <message>
+            <source>Playback device (loopback)</source>
+            <translation>Périphérique de lecture (boucle)</translation>
+        </message>
+        <message>
+            <source>Input device</source>
+            <translation>Périphérique d’entrée</translation>
+        </message>
+        <message>
+            <source>Internet stream (URL)</source>
+            <translation>Flux Internet (URL)</translation>
+        </message>
+        <message>
+            <source>Capture from:</source>
+            <translation>Capturer depuis :</translation>
+        </message>
+        <message>
+            <source>Device:</source>
+            <translation>Périphérique :</translation>
+        </message>
+        <message>
+            <source>&amp;Refresh</source>
+            <translation>&amp;Rafraîchir</translation>
+        </message>
+        <message>
+            <source>Icecast, Shoutcast, HLS or plain HTTP. Requires ffmpeg.</source>
+            <translation>Icecast, Shoutcast, HLS ou HTTP simple. Nécessite ffmpeg.</translation>
+        </message>
+        <message>
+            <source>Stream URL:</source>
+            <translation>URL du flux :</translation>
+        </message>
+        <message>
+            <source>Reconnect automatically</source>
+            <translation>Se reconnecter automatiquement</translation>
+        </message>
+        <message>
+            <source>Recording format</source>
+            <translation>Format d’enregistrement</translation>
+        </message>
+        <message>
+            <source>MP3</source>
+            <translation>MP3</translation>
+        </message>
+        <message>
+            <source>Ogg Vorbis</source>
+            <translation>Ogg Vorbis</translation>
+        </message>
+        <message>
+            <source>FLAC</source>
+            <translation>FLAC</translation>
+        </message>
+        <message>
+            <source>AAC</source>
+            <translation>AAC</translation>
+        </message>
+        <message>
+            <source>WAV (uncompressed)</source>
+            <translation>WAV (non compressé)</translation>
+        </message>
+        <message>
+            <source>Codec:</source>
+            <translation>Codec :</translation>
+        </message>
+        <message>
+            <source>%1 Hz</source>
+            <translation>%1 Hz</translation>
+        </message>
+        <message>
+            <source>Sample rate:</source>
+            <translation>Fréquence d’échantillonnage :</translation>
+        </message>
+        <message>
+            <source>%1 kbps</source>
+            <translation>%1 kbit/s</translation>
+        </message>
+        <message>
+            <source>Bit rate:</source>
+            <translation>Débit :</translation>
+        </message>
+        <message>
+            <source>mono</source>
+            <translation>mono</translation>
+        </message>
+        <message>
+            <source>stereo</source>
+            <translation>stéréo</translation>
+        </message>
+        <message>
+            <source>Channels:</source>
+            <translation>Canaux :</translation>
+        </message>
+        <message>
+            <source>Ogg quality:</source>
+            <translation>Qualité Ogg :</translation>
+        </message>
+        <message>
+            <source> dB</source>
+            <translation> dB</translation>
+        </message>
+        <message>
+            <source>Input gain:</source>
+            <translation>Gain d’entrée :</translation>
+        </message>
+        <message>
+            <source>Limit peaks instead of clipping</source>
+            <translation>Limiter les crêtes au lieu d’écrêter</translation>
+        </message>
+        <message>
+            <source>A loopback mix can exceed 0 dBFS. With this on, overshoots are rounded off just below full scale instead of being clipped flat.</source>
+            <translation>Un mixage en boucle peut dépasser 0 dBFS. Avec cette option, les dépassements sont arrondis juste sous la pleine échelle au lieu d’être écrêtés à plat.</translation>
+        </message>
+        <message>
+            <source>&amp;Recording</source>
+            <translation>&amp;Enregistrement</translation>
+        </message>
+        <message>
+            <source>Output</source>
+            <translation>Sortie</translation>
+        </message>
+        <message>
+            <source>Folder:</source>
+            <translation>Dossier :</translation>
+        </message>
+        <message>
+            <source>Filename template:</source>
+            <translation>Modèle de nom de fichier :</translation>
+        </message>
+        <message>
+            <source> minute segments</source>
+            <translation> segments de minutes</translation>
+        </message>
+        <message>
+            <source>do not split</source>
+            <translation>ne pas découper</translation>
+        </message>
+        <message>
+            <source>Split records into:</source>
+            <translation>Découper les enregistrements en :</translation>
+        </message>
+        <message>
+            <source>Align splits to the clock</source>
+            <translation>Aligner les découpes sur l’horloge</translation>
+        </message>
+        <message>
+            <source>Auto delete</source>
+            <translation>Suppression automatique</translation>
+        </message>
+        <message>
+            <source>Delete records older than</source>
+            <translation>Supprimer les enregistrements de plus de</translation>
+        </message>
+        <message>
+            <source> day(s)</source>
+            <translation> jour(s)</translation>
+        </message>
+        <message>
+            <source>&amp;Output</source>
+            <translation>&amp;Sortie</translation>
+        </message>
+        <message>
+            <source>External trigger</source>
+            <translation>Déclencheur externe</translation>
+        </message>
+        <message>
+            <source>Off</source>
+            <translation>Désactivé</translation>
+        </message>
+        <message>
+            <source>Serial contact closure</source>
+            <translation>Fermeture de contact série</translation>
+        </message>
+        <message>
+            <source>Serial text command</source>
+            <translation>Commande texte série</translation>
+        </message>
+        <message>
+            <source>MIDI note or control change</source>
+            <translation>Note MIDI ou changement de contrôle</translation>
+        </message>
+        <message>
+            <source>Trigger:</source>
+            <translation>Déclencheur :</translation>
+        </message>
+        <message>
+            <source>(no serial ports found)</source>
+            <translation>(aucun port série trouvé)</translation>
+        </message>
+        <message>
+            <source>Port:</source>
+            <translation>Port :</translation>
+        </message>
+        <message>
+            <source>CTS</source>
+            <translation>CTS</translation>
+        </message>
+        <message>
+            <source>DSR</source>
+            <translation>DSR</translation>
+        </message>
+        <message>
+            <source>DCD</source>
+            <translation>DCD</translation>
+        </message>
+        <message>
+            <source>Sense line:</source>
+            <translation>Ligne de détection :</translation>
+        </message>
+        <message>
+            <source>Invert (record when open)</source>
+            <translation>Inverser (enregistrer contact ouvert)</translation>
+        </message>
+        <message>
+            <source>Baud:</source>
+            <translation>Bauds :</translation>
+        </message>
+        <message>
+            <source>Start command:</source>
+            <translation>Commande de démarrage :</translation>
+        </message>
+        <message>
+            <source>Stop command:</source>
+            <translation>Commande d’arrêt :</translation>
+        </message>
+        <message>
+            <source>(no MIDI inputs found)</source>
+            <translation>(aucune entrée MIDI trouvée)</translation>
+        </message>
+        <message>
+            <source>any</source>
+            <translation>tous</translation>
+        </message>
+        <message>
+            <source>Channel:</source>
+            <translation>Canal :</translation>
+        </message>
+        <message>
+            <source>Note / CC:</source>
+            <translation>Note / CC :</translation>
+        </message>
+        <message>
+            <source> sec</source>
+            <translation> s</translation>
+        </message>
+        <message>
+            <source>Keep recording for this long after the trigger releases, so brief gaps between links do not chop the archive into fragments.</source>
+            <translation>Continuer d’enregistrer pendant cette durée après le relâchement du déclencheur, pour que de brèves coupures entre les liaisons ne fragmentent pas les archives.</translation>
+        </message>
+        <message>
+            <source>Run-on:</source>
+            <translation>Prolongation :</translation>
+        </message>
+        <message>
+            <source>&amp;Triggers</source>
+            <translation>&amp;Déclencheurs</translation>
+        </message>
+        <message>
+            <source>Alerts</source>
+            <translation>Alertes</translation>
+        </message>
+        <message>
+            <source>Send silence notifications</source>
+            <translation>Envoyer des alertes de silence</translation>
+        </message>
+        <message>
+            <source>Email address:</source>
+            <translation>Adresse e-mail :</translation>
+        </message>
+        <message>
+            <source>Subject:</source>
+            <translation>Objet :</translation>
+        </message>
+        <message>
+            <source>Silence duration:</source>
+            <translation>Durée du silence :</translation>
+        </message>
+        <message>
+            <source>Threshold:</source>
+            <translation>Seuil :</translation>
+        </message>
+        <message>
+            <source>SMTP server:</source>
+            <translation>Serveur SMTP :</translation>
+        </message>
+        <message>
+            <source>User name:</source>
+            <translation>Nom d’utilisateur :</translation>
+        </message>
+        <message>
+            <source>From email:</source>
+            <translation>E-mail de l’expéditeur :</translation>
+        </message>
+        <message>
+            <source>Password:</source>
+            <translation>Mot de passe :</translation>
+        </message>
+        <message>
+            <source>Use TLS</source>
+            <translation>Utiliser TLS</translation>
+        </message>
+        <message>
+            <source>&amp;Test</source>
+            <translation>&amp;Tester</translation>
+        </message>
+        <message>
+            <source>&amp;Alerts</source>
+            <translation>&amp;Alertes</translation>
+        </message>
+        <message>
+            <source>Playback device</source>
+            <translation>Périphérique de lecture</translation>
+        </message>
+        <message>
+            <source>Default</source>
+            <translation>Par défaut</translation>
+        </message>
+        <message>
+            <source>Updates</source>
+            <translation>Mises à jour</translation>
+        </message>
+        <message>
+            <source>Check for updates at startup</source>
+            <translation>Rechercher des mises à jour au démarrage</translation>
+        </message>
+        <message>
+            <source>Checks the Penmarrow update service at most once every 20 hours, and whenever you use Help &gt; Check for Updates.</source>
+            <translation>Interroge le service de mise à jour de Penmarrow au plus une fois toutes les 20 heures, et chaque fois que vous utilisez Aide &gt; Rechercher des mises à jour.</translation>
+        </message>
+        <message>
+            <source>General</source>
+            <translation>Général</translation>
+        </message>
+        <message>
+            <source>Start with the operating system</source>
+            <translation>Démarrer avec le système d’exploitation</translation>
+        </message>
+        <message>
+            <source>Ask me each time</source>
+            <translation>Me demander à chaque fois</translation>
+        </message>
+        <message>
+            <source>Minimise to the tray</source>
+            <translation>Réduire dans la zone de notification</translation>
+        </message>
+        <message>
+            <source>Exit Corvelle</source>
+            <translation>Quitter Corvelle</translation>
+        </message>
+        <message>
+            <source>Closing the window:</source>
+            <translation>À la fermeture de la fenêtre :</translation>
+        </message>
+        <message>
+            <source>Follow system</source>
+            <translation>Suivre le système</translation>
+        </message>
+        <message>
+            <source>Light</source>
+            <translation>Clair</translation>
+        </message>
+        <message>
+            <source>Dark</source>
+            <translation>Sombre</translation>
+        </message>
+        <message>
+            <source>Appearance:</source>
+            <translation>Apparence :</translation>
+        </message>
+        <message>
+            <source>Show button on taskbar</source>
+            <translation>Afficher un bouton dans la barre des tâches</translation>
+        </message>
+        <message>
+            <source>Restart the program if it crashes or hangs</source>
+            <translation>Redémarrer le programme s’il plante ou se bloque</translation>
+        </message>
+        <message>
+            <source>System language</source>
+            <translation>Langue du système</translation>
+        </message>
+        <message>
+            <source>Language:</source>
+            <translation>Langue :</translation>
+        </message>
+        <message>
+            <source>&amp;General</source>
+            <translation>&amp;Général</translation>
+        </message>
+        <message>
+            <source>&lt;b&gt;Current source:&lt;/b&gt; %1</source>
+            <translation>&lt;b&gt;Source actuelle :&lt;/b&gt; %1</translation>
+        </message>
+        <message>
+            <source>(default device)</source>
+            <translation>(périphérique par défaut)</translation>
+        </message>
+        <message>
+            <source>(decoded by ffmpeg)</source>
+            <translation>(décodé par ffmpeg)</translation>
+        </message>
+        <message>
+            <source>(ffmpeg not found - stream logging unavailable)</source>
+            <translation>(ffmpeg introuvable – enregistrement de flux indisponible)</translation>
+        </message>
+        <message>
+            <source>Default playback device</source>
+            <translation>Périphérique de lecture par défaut</translation>
+        </message>
+        <message>
+            <source>Select the recordings folder</source>
+            <translation>Choisir le dossier des enregistrements</translation>
+        </message>
+        <message>
+            <source>Filename test: %1</source>
+            <translation>Nom de fichier d’essai : %1</translation>
+        </message>
+        <message>
+            <source>MP3 needs either LAME compiled in or ffmpeg on the PATH.</source>
+            <translation>MP3 nécessite LAME intégré ou ffmpeg dans le PATH.</translation>
+        </message>
+        <message>
+            <source>Ogg needs either libvorbis compiled in or ffmpeg on the PATH.</source>
+            <translation>Ogg nécessite libvorbis intégré ou ffmpeg dans le PATH.</translation>
+        </message>
+        <message>
+            <source>This codec requires ffmpeg on the PATH.</source>
+            <translation>Ce codec nécessite ffmpeg dans le PATH.</translation>
+        </message>
+        <message>
+            <source>Filename template</source>
+            <translation>Modèle de nom de fichier</translation>
+        </message>
+        <message>
+            <source>&lt;p&gt;Available tokens:&lt;/p&gt;&lt;table&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%y&lt;/b&gt;&lt;/td&gt;&lt;td&gt;year (4 digits)&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%m&lt;/b&gt;&lt;/td&gt;&lt;td&gt;month&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%d&lt;/b&gt;&lt;/td&gt;&lt;td&gt;day&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%hh&lt;/b&gt;&lt;/td&gt;&lt;td&gt;hour&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%mm&lt;/b&gt;&lt;/td&gt;&lt;td&gt;minute&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%ss&lt;/b&gt;&lt;/td&gt;&lt;td&gt;second&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%sn&lt;/b&gt;&lt;/td&gt;&lt;td&gt;serial number, incremented automatically for each file&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;&lt;p&gt;The file extension is added automatically.&lt;/p&gt;</source>
+            <translation>&lt;p&gt;Balises disponibles :&lt;/p&gt;&lt;table&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%y&lt;/b&gt;&lt;/td&gt;&lt;td&gt;année (4 chiffres)&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%m&lt;/b&gt;&lt;/td&gt;&lt;td&gt;mois&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%d&lt;/b&gt;&lt;/td&gt;&lt;td&gt;jour&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%hh&lt;/b&gt;&lt;/td&gt;&lt;td&gt;heure&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%mm&lt;/b&gt;&lt;/td&gt;&lt;td&gt;minute&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%ss&lt;/b&gt;&lt;/td&gt;&lt;td&gt;seconde&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%sn&lt;/b&gt;&lt;/td&gt;&lt;td&gt;numéro de série, incrémenté automatiquement à chaque fichier&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;&lt;p&gt;L’extension du fichier est ajoutée automatiquement.&lt;/p&gt;</translation>
+        </message>
+        <message>
+            <source>Test</source>
+            <translation>Test</translation>
+        </message>
+        <message>
+            <source>Enter at least an SMTP server and a recipient address.</source>
+            <translation>Saisissez au moins un serveur SMTP et une adresse de destinataire.</translation>
+        </message>
+        <message>
+            <source>Test failed</source>
+            <translation>Échec du test</translation>
+        </message>
+        <message>
+            <source>Corvelle test message</source>
+            <translation>Message de test de Corvelle</translation>
+        </message>
+        <message>
+            <source>This is a test message from Corvelle.</source>
+            <translation>Ceci est un message de test de Corvelle.</translation>
+        </message>
+        <message>
+            <source>If you received it, silence notifications are configured correctly.</source>
+            <translation>Si vous l’avez reçu, les alertes de silence sont correctement configurées.</translation>
+        </message>
+        <message>
+            <source>This build was compiled without Qt SerialPort support.</source>
+            <translation>Cette version a été compilée sans prise en charge de Qt SerialPort.</translation>
+        </message>
+        <message>
+            <source>This build was compiled without MIDI support.</source>
+            <translation>Cette version a été compilée sans prise en charge MIDI.</translation>
+        </message>
+    </context>
+    <context>
         <name>SmtpClient</name>
         <message>
             <source>SMTP server or recipient address is not configured.</source>
@@ -754,6 +1329,21 @@ Fichier en cours : %5
         <message>
             <source>Trigger off</source>
             <translation>Déclencheur désactivé</translation>
+        </message>
+    </context>
+    <context>
+        <name>UpdateChecker</name>
+        <message>
+            <source>The update URL is not valid.</source>
+            <translation>L’URL de mise à jour n’est pas valide.</translation>
+        </message>
+        <message>
+            <source>The update server sent a malformed response.</source>
+            <translation>Le serveur de mise à jour a envoyé une réponse mal formée.</translation>
+        </message>
+        <message>
+            <source>The update server returned HTTP %1.</source>
+            <translation>Le serveur de mise à jour a renvoyé HTTP %1.</translation>
         </message>
     </context>
     <context>

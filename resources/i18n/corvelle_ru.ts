@@ -468,6 +468,102 @@ Current file: %5
             <source>Trigger: ON</source>
             <translation>Триггер: ВКЛ.</translation>
         </message>
+        <message>
+            <source>settings changed</source>
+            <translation>настройки изменены</translation>
+        </message>
+        <message>
+            <source>Settings saved</source>
+            <translation>Настройки сохранены</translation>
+        </message>
+        <message>
+            <source>Checking for updates...</source>
+            <translation>Проверка обновлений...</translation>
+        </message>
+        <message>
+            <source>Check for Updates</source>
+            <translation>Проверка обновлений</translation>
+        </message>
+        <message>
+            <source>You are running the latest version (%1).</source>
+            <translation>У вас установлена последняя версия (%1).</translation>
+        </message>
+        <message>
+            <source>No update information is currently published.</source>
+            <translation>Сведения об обновлениях сейчас не опубликованы.</translation>
+        </message>
+        <message>
+            <source>The update service has nothing published for Corvelle on this platform at the moment.</source>
+            <translation>Служба обновлений пока ничего не опубликовала для Corvelle на этой платформе.</translation>
+        </message>
+        <message>
+            <source>Update check failed: %1</source>
+            <translation>Не удалось проверить обновления: %1</translation>
+        </message>
+        <message>
+            <source>Could not check for updates.
+
+%1</source>
+            <translation>Не удалось проверить обновления.
+
+%1</translation>
+        </message>
+        <message>
+            <source>Update available: version %1</source>
+            <translation>Доступно обновление: версия %1</translation>
+        </message>
+        <message>
+            <source>Update Available</source>
+            <translation>Доступно обновление</translation>
+        </message>
+        <message>
+            <source>&lt;h3 style='color:#c0392b'&gt;Important update available&lt;/h3&gt;</source>
+            <translation>&lt;h3 style='color:#c0392b'&gt;Доступно важное обновление&lt;/h3&gt;</translation>
+        </message>
+        <message>
+            <source>&lt;h3&gt;Update available&lt;/h3&gt;</source>
+            <translation>&lt;h3&gt;Доступно обновление&lt;/h3&gt;</translation>
+        </message>
+        <message>
+            <source>&lt;p&gt;&lt;b&gt;Version %1&lt;/b&gt; is available. You are running %2.&lt;/p&gt;</source>
+            <translation>&lt;p&gt;Доступна &lt;b&gt;версия %1&lt;/b&gt;. У вас установлена %2.&lt;/p&gt;</translation>
+        </message>
+        <message>
+            <source>&lt;p style='color:gray'&gt;Released %1&lt;/p&gt;</source>
+            <translation>&lt;p style='color:gray'&gt;Выпущена %1&lt;/p&gt;</translation>
+        </message>
+        <message>
+            <source>&lt;a href="%1"&gt;Full release notes&lt;/a&gt;</source>
+            <translation>&lt;a href="%1"&gt;Полные примечания к выпуску&lt;/a&gt;</translation>
+        </message>
+        <message>
+            <source>&amp;Download...</source>
+            <translation>&amp;Скачать...</translation>
+        </message>
+        <message>
+            <source>&amp;Skip This Version</source>
+            <translation>&amp;Пропустить эту версию</translation>
+        </message>
+        <message>
+            <source>&amp;Later</source>
+            <translation>&amp;Позже</translation>
+        </message>
+        <message>
+            <source>Skipping version %1</source>
+            <translation>Версия %1 пропущена</translation>
+        </message>
+        <message>
+            <source>About Corvelle</source>
+            <translation>О программе Corvelle</translation>
+        </message>
+        <message>
+            <source>&lt;p style='margin-top:0'&gt;&lt;b&gt;Version %1&lt;/b&gt;&lt;br&gt;Continuous broadcast logging and archiving, part of the %2 suite.&lt;/p&gt;&lt;p&gt;%3&lt;/p&gt;&lt;p&gt;&lt;a href="%5"&gt;%5&lt;/a&gt;&lt;br&gt;&lt;a href="%4"&gt;%4&lt;/a&gt;&lt;/p&gt;</source>
+            <translation>&lt;p style='margin-top:0'&gt;&lt;b&gt;Версия %1&lt;/b&gt;&lt;br&gt;Непрерывная запись и архивирование эфира, часть пакета %2.&lt;/p&gt;&lt;p&gt;%3&lt;/p&gt;&lt;p&gt;&lt;a href="%5"&gt;%5&lt;/a&gt;&lt;br&gt;&lt;a href="%4"&gt;%4&lt;/a&gt;&lt;/p&gt;</translation>
+        </message>
+        <message>
+            <source>Copyright (c) 2026 Penmarrow. Free software under the GNU General Public License, version 3 or later.</source>
+            <translation>Copyright (c) 2026 Penmarrow. Свободное программное обеспечение под лицензией GNU General Public License версии 3 или более поздней.</translation>
+        </message>
     </context>
     <context>
         <name>MidiTrigger</name>
@@ -671,6 +767,485 @@ Current file: %5
         </message>
     </context>
     <context>
+        <name>SettingsDialog</name>
+        <message>
+            <source>Settings</source>
+            <translation>Настройки</translation>
+        </message>
+        <message>
+            <source>Recording source</source>
+            <translation>Источник записи</translation>
+        </message>
+        <message>
+            <source>Playback device (loopback)</source>
+            <translation>Устройство воспроизведения (петля)</translation>
+        </message>
+        <message>
+            <source>Input device</source>
+            <translation>Устройство ввода</translation>
+        </message>
+        <message>
+            <source>Internet stream (URL)</source>
+            <translation>Интернет-поток (URL)</translation>
+        </message>
+        <message>
+            <source>Capture from:</source>
+            <translation>Захват из:</translation>
+        </message>
+        <message>
+            <source>Device:</source>
+            <translation>Устройство:</translation>
+        </message>
+        <message>
+            <source>&amp;Refresh</source>
+            <translation>О&amp;бновить</translation>
+        </message>
+        <message>
+            <source>Icecast, Shoutcast, HLS or plain HTTP. Requires ffmpeg.</source>
+            <translation>Icecast, Shoutcast, HLS или обычный HTTP. Нужен ffmpeg.</translation>
+        </message>
+        <message>
+            <source>Stream URL:</source>
+            <translation>Адрес потока:</translation>
+        </message>
+        <message>
+            <source>Reconnect automatically</source>
+            <translation>Переподключаться автоматически</translation>
+        </message>
+        <message>
+            <source>Recording format</source>
+            <translation>Формат записи</translation>
+        </message>
+        <message>
+            <source>MP3</source>
+            <translation>MP3</translation>
+        </message>
+        <message>
+            <source>Ogg Vorbis</source>
+            <translation>Ogg Vorbis</translation>
+        </message>
+        <message>
+            <source>FLAC</source>
+            <translation>FLAC</translation>
+        </message>
+        <message>
+            <source>AAC</source>
+            <translation>AAC</translation>
+        </message>
+        <message>
+            <source>WAV (uncompressed)</source>
+            <translation>WAV (без сжатия)</translation>
+        </message>
+        <message>
+            <source>Codec:</source>
+            <translation>Кодек:</translation>
+        </message>
+        <message>
+            <source>%1 Hz</source>
+            <translation>%1 Гц</translation>
+        </message>
+        <message>
+            <source>Sample rate:</source>
+            <translation>Частота дискретизации:</translation>
+        </message>
+        <message>
+            <source>%1 kbps</source>
+            <translation>%1 кбит/с</translation>
+        </message>
+        <message>
+            <source>Bit rate:</source>
+            <translation>Битрейт:</translation>
+        </message>
+        <message>
+            <source>mono</source>
+            <translation>моно</translation>
+        </message>
+        <message>
+            <source>stereo</source>
+            <translation>стерео</translation>
+        </message>
+        <message>
+            <source>Channels:</source>
+            <translation>Каналы:</translation>
+        </message>
+        <message>
+            <source>Ogg quality:</source>
+            <translation>Качество Ogg:</translation>
+        </message>
+        <message>
+            <source> dB</source>
+            <translation> дБ</translation>
+        </message>
+        <message>
+            <source>Input gain:</source>
+            <translation>Усиление входа:</translation>
+        </message>
+        <message>
+            <source>Limit peaks instead of clipping</source>
+            <translation>Ограничивать пики вместо обрезки</translation>
+        </message>
+        <message>
+            <source>A loopback mix can exceed 0 dBFS. With this on, overshoots are rounded off just below full scale instead of being clipped flat.</source>
+            <translation>Петлевой микс может превышать 0 dBFS. Если включено, выбросы мягко скругляются чуть ниже полной шкалы, а не срезаются.</translation>
+        </message>
+        <message>
+            <source>&amp;Recording</source>
+            <translation>&amp;Запись</translation>
+        </message>
+        <message>
+            <source>Output</source>
+            <translation>Сохранение</translation>
+        </message>
+        <message>
+            <source>Folder:</source>
+            <translation>Папка:</translation>
+        </message>
+        <message>
+            <source>Filename template:</source>
+            <translation>Шаблон имени файла:</translation>
+        </message>
+        <message>
+            <source> minute segments</source>
+            <translation>-минутные части</translation>
+        </message>
+        <message>
+            <source>do not split</source>
+            <translation>не делить</translation>
+        </message>
+        <message>
+            <source>Split records into:</source>
+            <translation>Делить записи на:</translation>
+        </message>
+        <message>
+            <source>Align splits to the clock</source>
+            <translation>Выравнивать деление по часам</translation>
+        </message>
+        <message>
+            <source>Auto delete</source>
+            <translation>Автоудаление</translation>
+        </message>
+        <message>
+            <source>Delete records older than</source>
+            <translation>Удалять записи старше</translation>
+        </message>
+        <message>
+            <source> day(s)</source>
+            <translation> дн.</translation>
+        </message>
+        <message>
+            <source>&amp;Output</source>
+            <translation>&amp;Сохранение</translation>
+        </message>
+        <message>
+            <source>External trigger</source>
+            <translation>Внешний триггер</translation>
+        </message>
+        <message>
+            <source>Off</source>
+            <translation>Выкл.</translation>
+        </message>
+        <message>
+            <source>Serial contact closure</source>
+            <translation>Замыкание контакта (COM-порт)</translation>
+        </message>
+        <message>
+            <source>Serial text command</source>
+            <translation>Текстовая команда (COM-порт)</translation>
+        </message>
+        <message>
+            <source>MIDI note or control change</source>
+            <translation>MIDI-нота или контроллер</translation>
+        </message>
+        <message>
+            <source>Trigger:</source>
+            <translation>Триггер:</translation>
+        </message>
+        <message>
+            <source>(no serial ports found)</source>
+            <translation>(последовательные порты не найдены)</translation>
+        </message>
+        <message>
+            <source>Port:</source>
+            <translation>Порт:</translation>
+        </message>
+        <message>
+            <source>CTS</source>
+            <translation>CTS</translation>
+        </message>
+        <message>
+            <source>DSR</source>
+            <translation>DSR</translation>
+        </message>
+        <message>
+            <source>DCD</source>
+            <translation>DCD</translation>
+        </message>
+        <message>
+            <source>Sense line:</source>
+            <translation>Линия состояния:</translation>
+        </message>
+        <message>
+            <source>Invert (record when open)</source>
+            <translation>Инвертировать (запись при разомкнутом контакте)</translation>
+        </message>
+        <message>
+            <source>Baud:</source>
+            <translation>Скорость (бод):</translation>
+        </message>
+        <message>
+            <source>Start command:</source>
+            <translation>Команда запуска:</translation>
+        </message>
+        <message>
+            <source>Stop command:</source>
+            <translation>Команда остановки:</translation>
+        </message>
+        <message>
+            <source>(no MIDI inputs found)</source>
+            <translation>(MIDI-входы не найдены)</translation>
+        </message>
+        <message>
+            <source>any</source>
+            <translation>любой</translation>
+        </message>
+        <message>
+            <source>Channel:</source>
+            <translation>Канал:</translation>
+        </message>
+        <message>
+            <source>Note / CC:</source>
+            <translation>Нота / CC:</translation>
+        </message>
+        <message>
+            <source> sec</source>
+            <translation> с</translation>
+        </message>
+        <message>
+            <source>Keep recording for this long after the trigger releases, so brief gaps between links do not chop the archive into fragments.</source>
+            <translation>Продолжать запись столько времени после отпускания триггера, чтобы короткие паузы между включениями не дробили архив на фрагменты.</translation>
+        </message>
+        <message>
+            <source>Run-on:</source>
+            <translation>Задержка остановки:</translation>
+        </message>
+        <message>
+            <source>&amp;Triggers</source>
+            <translation>&amp;Триггеры</translation>
+        </message>
+        <message>
+            <source>Alerts</source>
+            <translation>Оповещения</translation>
+        </message>
+        <message>
+            <source>Send silence notifications</source>
+            <translation>Отправлять уведомления о тишине</translation>
+        </message>
+        <message>
+            <source>Email address:</source>
+            <translation>Адрес эл. почты:</translation>
+        </message>
+        <message>
+            <source>Subject:</source>
+            <translation>Тема:</translation>
+        </message>
+        <message>
+            <source>Silence duration:</source>
+            <translation>Длительность тишины:</translation>
+        </message>
+        <message>
+            <source>Threshold:</source>
+            <translation>Порог:</translation>
+        </message>
+        <message>
+            <source>SMTP server:</source>
+            <translation>SMTP-сервер:</translation>
+        </message>
+        <message>
+            <source>User name:</source>
+            <translation>Имя пользователя:</translation>
+        </message>
+        <message>
+            <source>From email:</source>
+            <translation>Адрес отправителя:</translation>
+        </message>
+        <message>
+            <source>Password:</source>
+            <translation>Пароль:</translation>
+        </message>
+        <message>
+            <source>Use TLS</source>
+            <translation>Использовать TLS</translation>
+        </message>
+        <message>
+            <source>&amp;Test</source>
+            <translation>&amp;Проверить</translation>
+        </message>
+        <message>
+            <source>&amp;Alerts</source>
+            <translation>&amp;Оповещения</translation>
+        </message>
+        <message>
+            <source>Playback device</source>
+            <translation>Устройство воспроизведения</translation>
+        </message>
+        <message>
+            <source>Default</source>
+            <translation>По умолчанию</translation>
+        </message>
+        <message>
+            <source>Updates</source>
+            <translation>Обновления</translation>
+        </message>
+        <message>
+            <source>Check for updates at startup</source>
+            <translation>Проверять обновления при запуске</translation>
+        </message>
+        <message>
+            <source>Checks the Penmarrow update service at most once every 20 hours, and whenever you use Help &gt; Check for Updates.</source>
+            <translation>Обращается к службе обновлений Penmarrow не чаще одного раза в 20 часов, а также при каждом выборе «Справка &gt; Проверить обновления».</translation>
+        </message>
+        <message>
+            <source>General</source>
+            <translation>Общие</translation>
+        </message>
+        <message>
+            <source>Start with the operating system</source>
+            <translation>Запускать вместе с операционной системой</translation>
+        </message>
+        <message>
+            <source>Ask me each time</source>
+            <translation>Спрашивать каждый раз</translation>
+        </message>
+        <message>
+            <source>Minimise to the tray</source>
+            <translation>Сворачивать в область уведомлений</translation>
+        </message>
+        <message>
+            <source>Exit Corvelle</source>
+            <translation>Выйти из Corvelle</translation>
+        </message>
+        <message>
+            <source>Closing the window:</source>
+            <translation>При закрытии окна:</translation>
+        </message>
+        <message>
+            <source>Follow system</source>
+            <translation>Как в системе</translation>
+        </message>
+        <message>
+            <source>Light</source>
+            <translation>Светлое</translation>
+        </message>
+        <message>
+            <source>Dark</source>
+            <translation>Тёмное</translation>
+        </message>
+        <message>
+            <source>Appearance:</source>
+            <translation>Оформление:</translation>
+        </message>
+        <message>
+            <source>Show button on taskbar</source>
+            <translation>Показывать кнопку на панели задач</translation>
+        </message>
+        <message>
+            <source>Restart the program if it crashes or hangs</source>
+            <translation>Перезапускать программу при сбое или зависании</translation>
+        </message>
+        <message>
+            <source>System language</source>
+            <translation>Язык системы</translation>
+        </message>
+        <message>
+            <source>Language:</source>
+            <translation>Язык:</translation>
+        </message>
+        <message>
+            <source>&amp;General</source>
+            <translation>Об&amp;щие</translation>
+        </message>
+        <message>
+            <source>&lt;b&gt;Current source:&lt;/b&gt; %1</source>
+            <translation>&lt;b&gt;Текущий источник:&lt;/b&gt; %1</translation>
+        </message>
+        <message>
+            <source>(default device)</source>
+            <translation>(устройство по умолчанию)</translation>
+        </message>
+        <message>
+            <source>(decoded by ffmpeg)</source>
+            <translation>(декодируется ffmpeg)</translation>
+        </message>
+        <message>
+            <source>(ffmpeg not found - stream logging unavailable)</source>
+            <translation>(ffmpeg не найден — запись потоков недоступна)</translation>
+        </message>
+        <message>
+            <source>Default playback device</source>
+            <translation>Устройство воспроизведения по умолчанию</translation>
+        </message>
+        <message>
+            <source>Select the recordings folder</source>
+            <translation>Выберите папку для записей</translation>
+        </message>
+        <message>
+            <source>Filename test: %1</source>
+            <translation>Пример имени файла: %1</translation>
+        </message>
+        <message>
+            <source>MP3 needs either LAME compiled in or ffmpeg on the PATH.</source>
+            <translation>Для MP3 нужен встроенный LAME или ffmpeg в PATH.</translation>
+        </message>
+        <message>
+            <source>Ogg needs either libvorbis compiled in or ffmpeg on the PATH.</source>
+            <translation>Для Ogg нужен встроенный libvorbis или ffmpeg в PATH.</translation>
+        </message>
+        <message>
+            <source>This codec requires ffmpeg on the PATH.</source>
+            <translation>Для этого кодека нужен ffmpeg в PATH.</translation>
+        </message>
+        <message>
+            <source>Filename template</source>
+            <translation>Шаблон имени файла</translation>
+        </message>
+        <message>
+            <source>&lt;p&gt;Available tokens:&lt;/p&gt;&lt;table&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%y&lt;/b&gt;&lt;/td&gt;&lt;td&gt;year (4 digits)&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%m&lt;/b&gt;&lt;/td&gt;&lt;td&gt;month&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%d&lt;/b&gt;&lt;/td&gt;&lt;td&gt;day&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%hh&lt;/b&gt;&lt;/td&gt;&lt;td&gt;hour&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%mm&lt;/b&gt;&lt;/td&gt;&lt;td&gt;minute&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%ss&lt;/b&gt;&lt;/td&gt;&lt;td&gt;second&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%sn&lt;/b&gt;&lt;/td&gt;&lt;td&gt;serial number, incremented automatically for each file&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;&lt;p&gt;The file extension is added automatically.&lt;/p&gt;</source>
+            <translation>&lt;p&gt;Доступные метки:&lt;/p&gt;&lt;table&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%y&lt;/b&gt;&lt;/td&gt;&lt;td&gt;год (4 цифры)&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%m&lt;/b&gt;&lt;/td&gt;&lt;td&gt;месяц&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%d&lt;/b&gt;&lt;/td&gt;&lt;td&gt;день&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%hh&lt;/b&gt;&lt;/td&gt;&lt;td&gt;час&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%mm&lt;/b&gt;&lt;/td&gt;&lt;td&gt;минута&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%ss&lt;/b&gt;&lt;/td&gt;&lt;td&gt;секунда&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%sn&lt;/b&gt;&lt;/td&gt;&lt;td&gt;порядковый номер, автоматически увеличивается для каждого файла&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;&lt;p&gt;Расширение файла добавляется автоматически.&lt;/p&gt;</translation>
+        </message>
+        <message>
+            <source>Test</source>
+            <translation>Проверка</translation>
+        </message>
+        <message>
+            <source>Enter at least an SMTP server and a recipient address.</source>
+            <translation>Укажите как минимум SMTP-сервер и адрес получателя.</translation>
+        </message>
+        <message>
+            <source>Test failed</source>
+            <translation>Проверка не удалась</translation>
+        </message>
+        <message>
+            <source>Corvelle test message</source>
+            <translation>Тестовое сообщение Corvelle</translation>
+        </message>
+        <message>
+            <source>This is a test message from Corvelle.</source>
+            <translation>Это тестовое сообщение от Corvelle.</translation>
+        </message>
+        <message>
+            <source>If you received it, silence notifications are configured correctly.</source>
+            <translation>Если вы его получили, уведомления о тишине настроены правильно.</translation>
+        </message>
+        <message>
+            <source>This build was compiled without Qt SerialPort support.</source>
+            <translation>Эта сборка скомпилирована без поддержки Qt SerialPort.</translation>
+        </message>
+        <message>
+            <source>This build was compiled without MIDI support.</source>
+            <translation>Эта сборка скомпилирована без поддержки MIDI.</translation>
+        </message>
+    </context>
+    <context>
         <name>SmtpClient</name>
         <message>
             <source>SMTP server or recipient address is not configured.</source>
@@ -757,6 +1332,21 @@ Current file: %5
         <message>
             <source>Trigger off</source>
             <translation>Триггер выключен</translation>
+        </message>
+    </context>
+    <context>
+        <name>UpdateChecker</name>
+        <message>
+            <source>The update URL is not valid.</source>
+            <translation>Недопустимый адрес обновлений.</translation>
+        </message>
+        <message>
+            <source>The update server sent a malformed response.</source>
+            <translation>Сервер обновлений прислал некорректный ответ.</translation>
+        </message>
+        <message>
+            <source>The update server returned HTTP %1.</source>
+            <translation>Сервер обновлений вернул HTTP %1.</translation>
         </message>
     </context>
     <context>

@@ -145,6 +145,7 @@ void MainWindowAlertsTest::init()
     m_now = std::make_shared<QDateTime>(QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
     m_panelMs = std::make_shared<qint64>(100000);
     AppSettings *s = AppSettings::instance();
+    s->checkAtStartup = false; // no update service for these windows
     s->backend = 1;
     s->codec = AppSettings::Wav;
     s->sampleRate = 44100;

@@ -171,6 +171,7 @@ void MainWindowTrayTest::init()
     m_dir = std::make_unique<QTemporaryDir>();
     m_now = std::make_shared<QDateTime>(QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
     AppSettings *s = AppSettings::instance();
+    s->checkAtStartup = false; // no update service for these windows
     s->backend = 1;
     s->deviceLabel = QStringLiteral("Studio A");
     s->codec = AppSettings::Wav;
