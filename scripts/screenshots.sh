@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Starts Corvelle under a private X server (with a tray host) and a private sound server that
 # plays programme-like audio, with default settings, and saves PNGs of the main window while it
-# records, of the scheduler dialog and of the archive browser over a few days of recordings.
+# records, of the scheduler dialog, of the archive browser over a few days of recordings, of
+# each settings page and of the about box; then, with the language set to German, of the main
+# window and the settings' Recording page once more.
 # Usage: scripts/screenshots.sh [BUILD_DIR] [OUT_DIR]   (defaults: build, docs)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -72,6 +74,15 @@ shoot() {
   import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$2"
 }
 
+# Without a window manager the keyboard follows the pointer: point into the window, then type.
+keys() {
+  local w="$1"
+  shift
+  xdotool mousemove --window "$w" 40 60
+  sleep 0.2
+  xdotool key "$@"
+}
+
 # Click the Scheduler button (Alt+H belongs to the Help menu as well).
 xdotool mousemove --window "$window" 60 210 click 1
 dialog="$(find_dialog Scheduler)"
@@ -87,4 +98,65 @@ sleep 1
 xdotool mousemove --window "$dialog" 120 150 click --repeat 2 --delay 80 1
 sleep 4
 shoot "$dialog" "$out/archive.png"
-echo "saved $out/mainwindow.png, $out/scheduler.png and $out/archive.png"
+keys "$dialog" Escape
+sleep 0.5
+
+# The settings dialog from its menu entry, one picture per page (Ctrl+Tab turns the page).
+pages=(recording output triggers alerts general)
+# A menu of the menu bar by a click on its title (x in the window), then its entry by its key.
+menu_entry() {
+  xdotool mousemove --window "$window" "$1" 8 click 1
+  sleep 0.4
+  xdotool key "$2"
+}
+# Title and menu key of the settings dialog in the language shown.
+open_settings() {
+  menu_entry 30 "$2"
+  find_dialog "$1"
+}
+dialog="$(open_settings Settings s)"
+sleep 1
+for page in "${pages[@]}"; do
+  shoot "$dialog" "$out/settings-$page.png"
+  keys "$dialog" ctrl+Tab
+  sleep 0.5
+done
+keys "$dialog" Escape
+sleep 0.5
+
+# The about box from the Help menu.
+menu_entry 88 a
+dialog="$(find_dialog "About Corvelle")"
+sleep 1
+shoot "$dialog" "$out/about.png"
+keys "$dialog" Escape
+sleep 0.5
+
+# Once more with general/language set to German: the main window and the Recording page.
+kill "$app"
+wait "$app" 2>/dev/null || true
+conf="$XDG_CONFIG_HOME/Penmarrow/Corvelle.conf"
+mkdir -p "$(dirname "$conf")"
+python3 - "$conf" <<'PY'
+import configparser, sys
+path = sys.argv[1]
+c = configparser.RawConfigParser()
+c.optionxform = str
+c.read(path)
+# The store writes its "general" group as [%General] (a plain [General] means no group).
+if not c.has_section("%General"):
+    c.add_section("%General")
+c.set("%General", "language", "de")
+with open(path, "w") as f:
+    c.write(f, space_around_delimiters=False)
+PY
+"$program" >"$work/corvelle-de.log" 2>&1 &
+app=$!
+pids+=("$app")
+window="$(xdotool search --sync --onlyvisible --pid "$app" --name '^Corvelle$' | head -n 1)"
+sleep 4
+import -window "$window" "$out/mainwindow-de.png"
+dialog="$(open_settings Einstellungen e)"
+sleep 1
+shoot "$dialog" "$out/settings-recording-de.png"
+echo "saved in $out: mainwindow, scheduler, archive, settings-{${pages[*]}}, about, mainwindow-de and settings-recording-de (.png)"

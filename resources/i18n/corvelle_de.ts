@@ -228,11 +228,11 @@ Entweder wurde damals nicht aufgezeichnet, oder die Aufnahme wurde wegen der Auf
         </message>
         <message>
             <source>Start/stop &amp;recording</source>
-            <translation>Aufnahme starten/&amp;beenden</translation>
+            <translation>Aufnahme &amp;starten/beenden</translation>
         </message>
         <message>
             <source>E&amp;xit</source>
-            <translation>B&amp;eenden</translation>
+            <translation>&amp;Beenden</translation>
         </message>
         <message>
             <source>&amp;Help</source>

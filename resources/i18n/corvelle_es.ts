@@ -216,7 +216,7 @@ O no se estaba grabando en ese momento, o la grabación ya se eliminó por el pe
         </message>
         <message>
             <source>&amp;Settings...</source>
-            <translation>&amp;Ajustes...</translation>
+            <translation>A&amp;justes...</translation>
         </message>
         <message>
             <source>Sc&amp;heduler...</source>

@@ -220,7 +220,7 @@ Soit rien n’était enregistré à ce moment-là, soit l’enregistrement a dé
         </message>
         <message>
             <source>Sc&amp;heduler...</source>
-            <translation>&amp;Planning...</translation>
+            <translation>P&amp;lanning...</translation>
         </message>
         <message>
             <source>&amp;Archive...</source>

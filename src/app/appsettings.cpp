@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "app/autostart.h"
+#include "app/credentialstore.h"
 #include "app/settingsfile.h"
 #include "buildconfig.h"
 
@@ -17,6 +18,11 @@ namespace {
 
 // Nominal Ogg Vorbis bit rates in kbit/s for qualities -1 to 10.
 constexpr int kbpsForQuality[] = {45, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 500};
+
+// Where the SMTP password is filed in the credential store. One fixed entry, like the one
+// setting it replaces: editing the server or user name must not strand it under an old name.
+const char kCredentialService[] = "Corvelle";
+const char kCredentialKey[] = "alerts/smtpPass";
 
 constexpr int kKeyLength = sizeof(buildconfig::kScrambleKey) - 1;
 static_assert(kKeyLength == 17, "the scramble key must be 17 characters");
@@ -46,10 +52,18 @@ AppSettings *AppSettings::instance()
     return &settings;
 }
 
-AppSettings::AppSettings(QObject *parent) : QObject(parent), folder(defaultFolder())
+AppSettings::AppSettings(QObject *parent)
+    : AppSettings(CredentialStore::createSystem(QString::fromLatin1(kCredentialService)), parent)
+{
+}
+
+AppSettings::AppSettings(std::unique_ptr<CredentialStore> credentials, QObject *parent)
+    : QObject(parent), folder(defaultFolder()), m_credentials(std::move(credentials))
 {
     schedule.fill();
 }
+
+AppSettings::~AppSettings() = default;
 
 QString AppSettings::defaultFolder()
 {
@@ -116,7 +130,7 @@ void AppSettings::load(QSettings &s)
     thresholdDb = s.value(QStringLiteral("thresholdDb"), -60.0).toDouble();
     smtpHost = s.value(QStringLiteral("smtpHost")).toString();
     smtpUser = s.value(QStringLiteral("smtpUser")).toString();
-    smtpPass = deobfuscate(s.value(QStringLiteral("smtpPass")).toString());
+    loadPassword(s);
     smtpPort = s.value(QStringLiteral("smtpPort"), 465).toInt();
     from = s.value(QStringLiteral("from")).toString();
     tls = s.value(QStringLiteral("tls"), true).toBool();
@@ -168,7 +182,7 @@ void AppSettings::load(QSettings &s)
 
 void AppSettings::save(QSettings &s)
 {
-    // The file holds the scrambled SMTP password: keep it owner-only from the first byte.
+    // The file may hold the scrambled SMTP password: keep it owner-only from the first byte.
     settingsfile::prepareOwnerOnly(s);
 
     s.beginGroup(QStringLiteral("capture"));
@@ -216,7 +230,7 @@ void AppSettings::save(QSettings &s)
     s.setValue(QStringLiteral("thresholdDb"), thresholdDb);
     s.setValue(QStringLiteral("smtpHost"), smtpHost);
     s.setValue(QStringLiteral("smtpUser"), smtpUser);
-    s.setValue(QStringLiteral("smtpPass"), obfuscate(smtpPass));
+    savePassword(s);
     s.setValue(QStringLiteral("smtpPort"), smtpPort);
     s.setValue(QStringLiteral("from"), from);
     s.setValue(QStringLiteral("tls"), tls);
@@ -262,6 +276,86 @@ void AppSettings::save(QSettings &s)
     s.sync();
     settingsfile::restrictToOwner(s);
     emit changed();
+}
+
+void AppSettings::loadPassword(QSettings &s)
+{
+    const QString key = QString::fromLatin1(kCredentialKey);
+    QString held;
+    const CredentialStore::Result result =
+        m_credentials ? m_credentials->read(key, &held) : CredentialStore::Result::Unreachable;
+    if (result == CredentialStore::Result::Done)
+        m_inCredentials = held;
+    else if (result == CredentialStore::Result::NotFound)
+        m_inCredentials = QString();
+    else
+        m_inCredentials.reset();
+
+    m_notice = Notice::None;
+    if (s.contains(QStringLiteral("smtpPass"))) {
+        // Only a save that could not reach the credential store (or a file from before it)
+        // leaves the key, so it is newer than anything the store holds.
+        smtpPass = deobfuscate(s.value(QStringLiteral("smtpPass")).toString());
+        m_passwordKnown = true;
+        if (!m_inCredentials && !smtpPass.isEmpty())
+            m_notice = Notice::KeptInFile;
+    } else if (m_inCredentials) {
+        smtpPass = *m_inCredentials;
+        m_passwordKnown = true;
+    } else {
+        smtpPass.clear();
+        m_passwordKnown = false;
+        if (!smtpUser.isEmpty())
+            m_notice = Notice::NotRead;
+    }
+}
+
+void AppSettings::savePassword(QSettings &s)
+{
+    const QString fileKey = QStringLiteral("smtpPass");
+    m_notice = Notice::None;
+    if (smtpPass.isEmpty() && !m_passwordKnown) {
+        // Nothing was typed over a password that could not be read: keep the stored one.
+        s.remove(fileKey);
+        return;
+    }
+    m_passwordKnown = true;
+    if (m_inCredentials && *m_inCredentials == smtpPass) {
+        s.remove(fileKey);
+        return;
+    }
+
+    const QString key = QString::fromLatin1(kCredentialKey);
+    CredentialStore::Result result = CredentialStore::Result::Unreachable;
+    if (m_credentials)
+        result =
+            smtpPass.isEmpty() ? m_credentials->remove(key) : m_credentials->write(key, smtpPass);
+    if (result == CredentialStore::Result::Done) {
+        m_inCredentials = smtpPass;
+        s.remove(fileKey);
+        return;
+    }
+    // Written even when empty: the key then says that whatever the credential store still
+    // holds is stale.
+    m_inCredentials.reset();
+    s.setValue(fileKey, obfuscate(smtpPass));
+    if (!smtpPass.isEmpty())
+        m_notice = Notice::KeptInFile;
+}
+
+QString AppSettings::credentialNotice() const
+{
+    // Translated when asked: the settings are loaded before the translators are installed.
+    switch (m_notice) {
+    case Notice::KeptInFile:
+        return tr("No credential store is reachable: the SMTP password stays scrambled in the "
+                  "settings file, which only you can read.");
+    case Notice::NotRead:
+        return tr("No credential store is reachable: the SMTP password could not be read.");
+    case Notice::None:
+        break;
+    }
+    return QString();
 }
 
 void AppSettings::applyStartWithSystem()

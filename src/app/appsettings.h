@@ -9,11 +9,20 @@
 #include "capture/audioformat.h"
 #include "scheduling/schedule.h"
 
+#include <memory>
+#include <optional>
+
+class CredentialStore;
 class QSettings;
 
 // Every user setting, as plain public members whose constructor values are the defaults.
 // Created, read and written on the GUI thread; the crash guard reads restartOnCrash from
 // whichever thread faulted.
+//
+// The SMTP password is kept in the system's credential store; only where none is reachable does
+// it stay scrambled in the (owner-only) settings store. load() and save() wait for the
+// credential store in a local event loop: they may spin the event loop briefly, up to a few
+// seconds when the store does not answer.
 class AppSettings : public QObject
 {
     Q_OBJECT
@@ -24,8 +33,12 @@ public:
     // The process-wide store, created on first use.
     static AppSettings *instance();
 
-    // Tests build their own instances; the program uses instance().
+    // Tests build their own instances; the program uses instance(). With the system's
+    // credential store.
     explicit AppSettings(QObject *parent = nullptr);
+    // With the given credential store; null stands for none reachable.
+    explicit AppSettings(std::unique_ptr<CredentialStore> credentials, QObject *parent = nullptr);
+    ~AppSettings() override;
 
     // Reads every key from the native per-user store. Does not emit changed().
     void load();
@@ -34,6 +47,11 @@ public:
     // The same against a given store.
     void load(QSettings &store);
     void save(QSettings &store);
+
+    // A translated log line when the SMTP password is not where it belongs (left scrambled in
+    // the settings store, or not readable from the credential store); empty otherwise. Set by
+    // the last load() or save().
+    QString credentialNotice() const;
 
     // Registers or unregisters start at logon according to startWithSystem.
     void applyStartWithSystem();
@@ -131,5 +149,17 @@ signals:
     void changed();
 
 private:
+    enum class Notice { None, KeptInFile, NotRead };
+
     static QString defaultFolder();
+    // Both within the group "alerts".
+    void loadPassword(QSettings &store);
+    void savePassword(QSettings &store);
+
+    std::unique_ptr<CredentialStore> m_credentials;
+    // What the credential store is known to hold ("" for nothing); unset while unknown.
+    std::optional<QString> m_inCredentials;
+    // False while smtpPass is a guess: never loaded, or the store could not be read.
+    bool m_passwordKnown = false;
+    Notice m_notice = Notice::None;
 };

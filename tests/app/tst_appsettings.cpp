@@ -10,6 +10,7 @@
 
 #include "app/appsettings.h"
 #include "app/autostart.h"
+#include "app/credentialstore.h"
 #include "buildconfig.h"
 
 #include <memory>
@@ -19,6 +20,64 @@
 #endif
 
 namespace {
+
+// In-memory stand-in for the system's credential store; instances made from one Shared see the
+// same entries, as two runs of the program see the same system store.
+class MemoryCredentials : public CredentialStore
+{
+public:
+    struct Shared
+    {
+        QMap<QString, QString> entries;
+        bool reachable = true;
+    };
+
+    explicit MemoryCredentials(std::shared_ptr<Shared> shared) : m_shared(std::move(shared)) {}
+
+    Result read(const QString &key, QString *secret) override
+    {
+        if (!m_shared->reachable)
+            return Result::Unreachable;
+        if (!m_shared->entries.contains(key))
+            return Result::NotFound;
+        *secret = m_shared->entries.value(key);
+        return Result::Done;
+    }
+    Result write(const QString &key, const QString &secret) override
+    {
+        if (!m_shared->reachable)
+            return Result::Unreachable;
+        m_shared->entries.insert(key, secret);
+        return Result::Done;
+    }
+    Result remove(const QString &key) override
+    {
+        if (!m_shared->reachable)
+            return Result::Unreachable;
+        m_shared->entries.remove(key);
+        return Result::Done;
+    }
+
+private:
+    std::shared_ptr<Shared> m_shared;
+};
+
+std::unique_ptr<CredentialStore>
+credentials(const std::shared_ptr<MemoryCredentials::Shared> &shared)
+{
+    return std::make_unique<MemoryCredentials>(shared);
+}
+
+// No credential store: the password stays scrambled in the settings, and nothing a test does
+// reaches the system's store.
+std::unique_ptr<CredentialStore> offline()
+{
+    auto shared = std::make_shared<MemoryCredentials::Shared>();
+    shared->reachable = false;
+    return credentials(shared);
+}
+
+const QString kCredentialKey = QStringLiteral("alerts/smtpPass");
 
 // Every group and key the store must hold; written out here rather than taken from the code.
 const QMap<QString, QStringList> &expectedKeys()
@@ -225,6 +284,9 @@ private slots:
     void estimatedBytesPerSecond();
     void fileIsOwnerOnly_data();
     void fileIsOwnerOnly();
+    void passwordPlace_data();
+    void passwordPlace();
+    void saveBeforeLoadKeepsCredential();
     void nativeStore();
     void startWithSystem();
     void autostartQuoting_data();
@@ -281,11 +343,11 @@ void TestAppSettings::emptyStoreGivesDefaults()
 {
     // The native store does not exist yet: a first start.
     QVERIFY(!QFile::exists(nativePath()));
-    AppSettings fresh;
+    AppSettings fresh(offline());
     fresh.load();
 
     // load() must supply the defaults itself, not rely on the constructor.
-    AppSettings used;
+    AppSettings used(offline());
     setNonDefaults(used);
     {
         QSettings empty(iniPath(), QSettings::IniFormat);
@@ -394,7 +456,7 @@ void TestAppSettings::codecText()
     QSettings store(iniPath(), QSettings::IniFormat);
     store.setValue(QStringLiteral("format/codec"), stored);
 
-    AppSettings s;
+    AppSettings s(offline());
     s.load(store);
     QCOMPARE(s.codec, codec);
     QCOMPARE(s.fileExtension(), savedBack);
@@ -406,7 +468,7 @@ void TestAppSettings::codecText()
 
 void TestAppSettings::outOfRangeCodecSavedAsMp3()
 {
-    AppSettings s;
+    AppSettings s(offline());
     s.codec = 9;
     QCOMPARE(s.fileExtension(), QStringLiteral("mp3"));
     QSettings store(iniPath(), QSettings::IniFormat);
@@ -433,7 +495,7 @@ void TestAppSettings::channels()
 
     QSettings store(iniPath(), QSettings::IniFormat);
     store.setValue(QStringLiteral("format/channels"), stored);
-    AppSettings s;
+    AppSettings s(offline());
     s.load(store);
     QCOMPARE(s.channels, loaded);
     QCOMPARE(s.audioFormat().channels, loaded);
@@ -458,7 +520,7 @@ void TestAppSettings::theme()
 
     QSettings store(iniPath(), QSettings::IniFormat);
     store.setValue(QStringLiteral("general/theme"), stored);
-    AppSettings s;
+    AppSettings s(offline());
     s.theme = Theme::Light; // not the default, so a missed read shows
     s.load(store);
     QCOMPARE(int(s.theme), loaded);
@@ -466,7 +528,7 @@ void TestAppSettings::theme()
 
 void TestAppSettings::roundTrip()
 {
-    AppSettings written;
+    AppSettings written(offline());
     setNonDefaults(written);
     QSignalSpy changed(&written, &AppSettings::changed);
     {
@@ -494,7 +556,7 @@ void TestAppSettings::roundTrip()
     QCOMPARE(store.value("state/schedule").toString(), written.schedule.toString());
     QVERIFY(store.value("alerts/smtpPass").toString() != written.smtpPass);
 
-    AppSettings read;
+    AppSettings read(offline());
     QSignalSpy readChanged(&read, &AppSettings::changed);
     read.load(store);
     QCOMPARE(readChanged.count(), 0);
@@ -531,7 +593,7 @@ void TestAppSettings::password()
                  plain);
     }
 
-    AppSettings written;
+    AppSettings written(offline());
     written.smtpPass = plain;
     {
         QSettings store(iniPath(), QSettings::IniFormat);
@@ -539,7 +601,7 @@ void TestAppSettings::password()
     }
     QSettings store(freshCopy(), QSettings::IniFormat);
     QCOMPARE(store.value("alerts/smtpPass").toString(), stored);
-    AppSettings read;
+    AppSettings read(offline());
     read.smtpPass = QStringLiteral("stale");
     read.load(store);
     QCOMPARE(read.smtpPass, plain);
@@ -580,7 +642,7 @@ void TestAppSettings::estimatedBytesPerSecond()
     QFETCH(int, quality);
     QFETCH(qint64, expected);
 
-    AppSettings s;
+    AppSettings s(offline());
     s.codec = codec;
     s.sampleRate = rate;
     s.channels = channels;
@@ -611,7 +673,7 @@ void TestAppSettings::fileIsOwnerOnly()
         QCOMPARE(fileMode(iniPath()), 0644);
     }
 
-    AppSettings s;
+    AppSettings s(offline());
     s.smtpPass = QStringLiteral("not for others");
     QSettings store(iniPath(), QSettings::IniFormat);
     s.save(store);
@@ -621,9 +683,139 @@ void TestAppSettings::fileIsOwnerOnly()
 #endif
 }
 
+void TestAppSettings::passwordPlace_data()
+{
+    // A null text is "absent": no credential, no key in the settings file, no edit.
+    QTest::addColumn<QString>("inStore");
+    QTest::addColumn<QString>("inFile");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<bool>("reachableAtLoad");
+    QTest::addColumn<QString>("loaded");
+    QTest::addColumn<bool>("noticeAfterLoad");
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<bool>("reachableAtSave");
+    QTest::addColumn<QString>("storeAfter");
+    QTest::addColumn<QString>("fileAfter");
+    QTest::addColumn<bool>("noticeAfterSave");
+    QTest::addColumn<QString>("reloaded");
+
+    const QString none;
+    const QString cleared = QStringLiteral("");
+    const QString user = QStringLiteral("logger");
+    const QString pw = QStringLiteral("pw-in-store");
+    const QString old = QStringLiteral("pw-in-file");
+    const QString typed = QStringLiteral("pw-typed");
+
+    QTest::newRow("store holds it")
+        << pw << none << user << true << pw << false << none << true << pw << none << false << pw;
+    QTest::newRow("file migrates") << none << old << user << true << old << false << none << true
+                                   << old << none << false << old;
+    // Only a save that missed the store leaves the key, so it is newer than the credential.
+    QTest::newRow("file newer than credential")
+        << pw << old << user << true << old << false << none << true << old << none << false << old;
+    QTest::newRow("new password") << pw << none << user << true << pw << false << typed << true
+                                  << typed << none << false << typed;
+    QTest::newRow("cleared") << pw << none << user << true << pw << false << cleared << true << none
+                             << none << false << cleared;
+    QTest::newRow("store gone at save") << pw << none << user << true << pw << false << typed
+                                        << false << pw << typed << true << typed;
+    // The empty key outranks the stale credential: a cleared password does not come back.
+    QTest::newRow("cleared while store gone")
+        << pw << none << user << true << pw << false << cleared << false << pw << cleared << false
+        << cleared;
+    // Not read is not empty: saving again must not wipe it.
+    QTest::newRow("store gone at load") << pw << none << user << false << cleared << true << none
+                                        << true << pw << none << false << pw;
+    QTest::newRow("store gone at load, new typed")
+        << pw << none << user << false << cleared << true << typed << true << typed << none << false
+        << typed;
+    QTest::newRow("no store, file only") << none << old << user << false << old << true << none
+                                         << false << none << old << true << old;
+    QTest::newRow("no store, no password") << none << none << none << false << cleared << false
+                                           << none << false << none << none << false << cleared;
+}
+
+void TestAppSettings::passwordPlace()
+{
+    QFETCH(QString, inStore);
+    QFETCH(QString, inFile);
+    QFETCH(QString, user);
+    QFETCH(bool, reachableAtLoad);
+    QFETCH(QString, loaded);
+    QFETCH(bool, noticeAfterLoad);
+    QFETCH(QString, edit);
+    QFETCH(bool, reachableAtSave);
+    QFETCH(QString, storeAfter);
+    QFETCH(QString, fileAfter);
+    QFETCH(bool, noticeAfterSave);
+    QFETCH(QString, reloaded);
+
+    const auto system = std::make_shared<MemoryCredentials::Shared>();
+    if (!inStore.isNull())
+        system->entries.insert(kCredentialKey, inStore);
+    {
+        QSettings file(iniPath(), QSettings::IniFormat);
+        file.setValue(QStringLiteral("alerts/smtpUser"), user);
+        if (!inFile.isNull())
+            file.setValue(QStringLiteral("alerts/smtpPass"), AppSettings::obfuscate(inFile));
+    }
+
+    AppSettings s(credentials(system));
+    s.smtpPass = QStringLiteral("stale");
+    system->reachable = reachableAtLoad;
+    {
+        QSettings store(iniPath(), QSettings::IniFormat);
+        s.load(store);
+    }
+    QCOMPARE(s.smtpPass, loaded);
+    QCOMPARE(!s.credentialNotice().isEmpty(), noticeAfterLoad);
+
+    if (!edit.isNull())
+        s.smtpPass = edit;
+    system->reachable = reachableAtSave;
+    {
+        QSettings store(iniPath(), QSettings::IniFormat);
+        s.save(store);
+    }
+    QCOMPARE(!s.credentialNotice().isEmpty(), noticeAfterSave);
+    QCOMPARE(system->entries.contains(kCredentialKey), !storeAfter.isNull());
+    if (!storeAfter.isNull())
+        QCOMPARE(system->entries.value(kCredentialKey), storeAfter);
+
+    const QString copy = freshCopy();
+    const QByteArray bytes = readAll(copy);
+    for (const QString &secret : {inStore, inFile, edit}) {
+        if (!secret.isEmpty())
+            QVERIFY2(!bytes.contains(secret.toUtf8()), qPrintable(secret));
+    }
+    QSettings after(copy, QSettings::IniFormat);
+    QCOMPARE(after.contains(QStringLiteral("alerts/smtpPass")), !fileAfter.isNull());
+    if (!fileAfter.isNull())
+        QCOMPARE(AppSettings::deobfuscate(after.value("alerts/smtpPass").toString()), fileAfter);
+
+    // The next start, with the store there again.
+    system->reachable = true;
+    AppSettings next(credentials(system));
+    next.load(after);
+    QCOMPARE(next.smtpPass, reloaded);
+}
+
+// An object that never read the password has not seen it cleared.
+void TestAppSettings::saveBeforeLoadKeepsCredential()
+{
+    const auto system = std::make_shared<MemoryCredentials::Shared>();
+    system->entries.insert(kCredentialKey, QStringLiteral("kept"));
+    AppSettings s(credentials(system));
+    QSettings store(iniPath(), QSettings::IniFormat);
+    s.save(store);
+    QCOMPARE(system->entries.value(kCredentialKey), QStringLiteral("kept"));
+    QVERIFY(!store.contains(QStringLiteral("alerts/smtpPass")));
+}
+
 void TestAppSettings::nativeStore()
 {
-    AppSettings written;
+    const auto system = std::make_shared<MemoryCredentials::Shared>();
+    AppSettings written(credentials(system));
     setNonDefaults(written);
     written.save();
 
@@ -632,6 +824,8 @@ void TestAppSettings::nativeStore()
     QCOMPARE(fileMode(nativePath()), 0600);
 #endif
     QCOMPARE(QSettings(nativePath(), QSettings::IniFormat).value("output/serial").toInt(), 77);
+    QVERIFY(!QSettings(nativePath(), QSettings::IniFormat).contains("alerts/smtpPass"));
+    QCOMPARE(system->entries.value(kCredentialKey), written.smtpPass);
 
     // An older time stamp makes QSettings read the file again instead of serving what it
     // wrote from memory, so the load below sees the disk as the next start would.
@@ -641,7 +835,7 @@ void TestAppSettings::nativeStore()
                              QFileDevice::FileModificationTime));
     file.close();
 
-    AppSettings read;
+    AppSettings read(credentials(system));
     read.load();
     compareAll(read, written);
 }
@@ -663,7 +857,7 @@ void TestAppSettings::startWithSystem()
         f.write(other);
     }
 
-    AppSettings s;
+    AppSettings s(offline());
     s.startWithSystem = true;
     s.applyStartWithSystem();
     const QStringList lines =
