@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE" sourcelanguage="en">
     <context>
+        <name>AppSettings</name>
+        <message>
+            <source>No credential store is reachable: the SMTP password stays scrambled in the settings file, which only you can read.</source>
+            <translation>Kein Anmeldedatenspeicher erreichbar: Das SMTP-Passwort bleibt verschleiert in der Einstellungsdatei, die nur Sie lesen können.</translation>
+        </message>
+        <message>
+            <source>No credential store is reachable: the SMTP password could not be read.</source>
+            <translation>Kein Anmeldedatenspeicher erreichbar: Das SMTP-Passwort konnte nicht gelesen werden.</translation>
+        </message>
+    </context>
+    <context>
         <name>ArchiveDialog</name>
         <message>
             <source>Archive</source>

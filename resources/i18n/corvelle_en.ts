@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_GB" sourcelanguage="en">
     <context>
+        <name>AppSettings</name>
+        <message>
+            <source>No credential store is reachable: the SMTP password stays scrambled in the settings file, which only you can read.</source>
+            <translation>No credential store is reachable: the SMTP password stays scrambled in the settings file, which only you can read.</translation>
+        </message>
+        <message>
+            <source>No credential store is reachable: the SMTP password could not be read.</source>
+            <translation>No credential store is reachable: the SMTP password could not be read.</translation>
+        </message>
+    </context>
+    <context>
         <name>ArchiveDialog</name>
         <message>
             <source>Archive</source>

@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es_ES" sourcelanguage="en">
     <context>
+        <name>AppSettings</name>
+        <message>
+            <source>No credential store is reachable: the SMTP password stays scrambled in the settings file, which only you can read.</source>
+            <translation>No se puede acceder a ningún almacén de credenciales: la contraseña SMTP sigue ofuscada en el archivo de ajustes, que solo usted puede leer.</translation>
+        </message>
+        <message>
+            <source>No credential store is reachable: the SMTP password could not be read.</source>
+            <translation>No se puede acceder a ningún almacén de credenciales: no se pudo leer la contraseña SMTP.</translation>
+        </message>
+    </context>
+    <context>
         <name>ArchiveDialog</name>
         <message>
             <source>Archive</source>

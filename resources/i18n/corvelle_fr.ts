@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR" sourcelanguage="en">
     <context>
+        <name>AppSettings</name>
+        <message>
+            <source>No credential store is reachable: the SMTP password stays scrambled in the settings file, which only you can read.</source>
+            <translation>Aucun magasin d’identifiants n’est accessible : le mot de passe SMTP reste brouillé dans le fichier de paramètres, lisible par vous seul.</translation>
+        </message>
+        <message>
+            <source>No credential store is reachable: the SMTP password could not be read.</source>
+            <translation>Aucun magasin d’identifiants n’est accessible : le mot de passe SMTP n’a pas pu être lu.</translation>
+        </message>
+    </context>
+    <context>
         <name>ArchiveDialog</name>
         <message>
             <source>Archive</source>

@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU" sourcelanguage="en">
     <context>
+        <name>AppSettings</name>
+        <message>
+            <source>No credential store is reachable: the SMTP password stays scrambled in the settings file, which only you can read.</source>
+            <translation>Хранилище учётных данных недоступно: пароль SMTP остаётся в файле настроек в замаскированном виде; этот файл доступен только вам.</translation>
+        </message>
+        <message>
+            <source>No credential store is reachable: the SMTP password could not be read.</source>
+            <translation>Хранилище учётных данных недоступно: не удалось прочитать пароль SMTP.</translation>
+        </message>
+    </context>
+    <context>
         <name>ArchiveDialog</name>
         <message>
             <source>Archive</source>
