@@ -182,6 +182,9 @@ MainWindow::MainWindow(Options options, QWidget *parent)
 
     applySettingsToUi();
     appendLog(tr("Corvelle started"));
+    // Where the password could not go to the credential store, say so once.
+    if (const QString notice = AppSettings::instance()->credentialNotice(); !notice.isEmpty())
+        appendLog(notice);
     if (!s->geometry.isEmpty())
         restoreGeometry(s->geometry);
     // Automatic mode takes its first decision as soon as the event loop runs.
