@@ -49,6 +49,12 @@ run_target() {
   rm -rf "$merged" && mkdir -p "$merged"
   "$bin" -merge=1 -timeout=10 -rss_limit_mb=1536 "$merged" "$corpora/$name" "$work" \
     >"$logs/merge.log" 2>&1
+  if [ "$(ls "$merged" | wc -l)" -gt 300 ]; then
+    # Too many for the repository: keep one input per edge instead of per hit count.
+    rm -rf "$merged" && mkdir -p "$merged"
+    "$bin" -merge=1 -use_counters=0 -timeout=10 -rss_limit_mb=1536 "$merged" \
+      "$corpora/$name" "$work" >>"$logs/merge.log" 2>&1
+  fi
   if [ -n "$(ls -A "$merged")" ]; then
     rm -rf "${corpora:?}/$name" && mv "$merged" "$corpora/$name"
   fi
