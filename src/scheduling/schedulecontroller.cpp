@@ -18,6 +18,11 @@ ScheduleController::ScheduleController(Recorder *recorder, QObject *parent, Cloc
     m_timer.setInterval(kPollMs);
     connect(&m_timer, &QTimer::timeout, this, &ScheduleController::evaluate);
     m_timer.start();
+    // Every error of the recorder ends or prevents a recording: a full disk or a missing drive
+    // does not come back within the next poll, so retrying every 5 s would only fill the log.
+    if (m_recorder)
+        connect(m_recorder, &Recorder::errorOccurred, this,
+                [this] { m_retryAt = m_clock().addMSecs(kRetryMs); });
 }
 
 void ScheduleController::setAutoMode(bool on)
@@ -27,6 +32,7 @@ void ScheduleController::setAutoMode(bool on)
     m_autoMode = on;
     m_evaluated = false;
     if (on) {
+        m_retryAt = QDateTime(); // asked for by the operator: try at once
         emit logMessage(tr("Scheduler enabled"));
         evaluate();
     } else {
@@ -38,6 +44,7 @@ void ScheduleController::setAutoMode(bool on)
 void ScheduleController::refresh()
 {
     m_evaluated = false;
+    m_retryAt = QDateTime();
     evaluate();
 }
 
@@ -50,17 +57,30 @@ void ScheduleController::evaluate()
     const QDateTime now = m_clock();
     const bool active = schedule.isActiveAt(now);
     const bool recording = m_recorder->isRecording();
+    // Running again (started by hand, say), or outside a block: no failure is pending any more.
+    if (!active || recording)
+        m_retryAt = QDateTime();
     if (m_evaluated && m_lastActive == active && recording == active)
         return;
 
     if (active && !recording) {
+        const bool retry = m_retryAt.isValid();
+        // Bounded also when the clock was set back.
+        if (retry && now < m_retryAt && now.msecsTo(m_retryAt) <= kRetryMs) {
+            m_lastActive = active;
+            m_evaluated = true;
+            return;
+        }
+        // A retry is not announced again: if it fails, the recorder's error is its one line.
         const QDateTime end = schedule.blockEnd(now);
-        if (end.isValid()) {
+        if (!retry && end.isValid()) {
             const QString format = QStringLiteral("HH:mm");
             emit logMessage(
                 tr("Scheduled block %1 - %2").arg(now.toString(format), end.toString(format)));
         }
-        m_recorder->start(tr("scheduler"));
+        m_retryAt = QDateTime();
+        if (!m_recorder->start(tr("scheduler")))
+            m_retryAt = now.addMSecs(kRetryMs);
     } else if (!active && recording) {
         m_recorder->stop(tr("scheduler"));
     }

@@ -28,6 +28,7 @@ public:
     void stop() override { m_running = false; }
     bool isRunning() const override { return m_running; }
     QString deviceLabel() const override { return QStringLiteral("stand-in"); }
+    void fail(const QString &text) { emit errorOccurred(text); }
 
 private:
     bool m_works;
@@ -70,7 +71,9 @@ private slots:
     void handStartOutsideBlockStopped();
     void handStopInsideBlockRestarted();
     void editedScheduleAppliesAtNextTick();
-    void failedStartRetriedEveryTick();
+    void failedStartRetriedAfterPause();
+    void failureWhileRecordingRetriedAfterPause();
+    void clockSetBackDoesNotHoldRetry();
 
 private:
     std::unique_ptr<Recorder> makeRecorder(bool captureWorks = true);
@@ -245,18 +248,123 @@ void ScheduleControllerTest::editedScheduleAppliesAtNextTick()
     QVERIFY(recorder->isRecording());
 }
 
-void ScheduleControllerTest::failedStartRetriedEveryTick()
+// Sources that fail or work on demand, counting the recorder's attempts.
+struct Sources
 {
+    bool work = false;
+    int attempts = 0;
+    StandInCapture *last = nullptr;
+};
+
+std::unique_ptr<Recorder> recorderWith(const std::shared_ptr<Sources> &sources, Clock clock)
+{
+    Recorder::Options o;
+    o.clock = std::move(clock);
+    o.createCapture = [sources] {
+        ++sources->attempts;
+        return sources->last = new StandInCapture(sources->work);
+    };
+    return std::make_unique<Recorder>(nullptr, o);
+}
+
+void ScheduleControllerTest::failedStartRetriedAfterPause()
+{
+    auto sources = std::make_shared<Sources>();
     *m_now = monday(9, 0, 2);
-    auto recorder = makeRecorder(false);
+    auto recorder = recorderWith(sources, clock());
     ScheduleController controller(recorder.get(), nullptr, clock());
     QSignalSpy log(&controller, &ScheduleController::logMessage);
     controller.evaluate();
-    *m_now = monday(9, 0, 7);
+    QCOMPARE(sources->attempts, 1);
+
+    // Not at every poll: a failure does not mend itself within 5 s.
+    for (const QDateTime &at : {monday(9, 0, 7), monday(9, 0, 27)}) {
+        *m_now = at;
+        controller.evaluate();
+    }
+    QCOMPARE(sources->attempts, 1);
+    *m_now = monday(9, 0, 32);
+    controller.evaluate();
+    QCOMPARE(sources->attempts, 2);
+    *m_now = monday(9, 1, 2);
+    controller.evaluate();
+    QCOMPARE(sources->attempts, 3);
+
+    sources->work = true;
+    *m_now = monday(9, 1, 7);
     controller.evaluate();
     QVERIFY(!recorder->isRecording());
-    QCOMPARE(texts(log), QStringList({QStringLiteral("Scheduled block 09:00 - 12:00"),
-                                      QStringLiteral("Scheduled block 09:00 - 12:00")}));
+    *m_now = monday(9, 1, 32);
+    controller.evaluate();
+    QVERIFY(recorder->isRecording());
+    // The block is announced once; retries leave their failures to the recorder.
+    QCOMPARE(texts(log), QStringList{QStringLiteral("Scheduled block 09:00 - 12:00")});
+}
+
+void ScheduleControllerTest::failureWhileRecordingRetriedAfterPause()
+{
+    auto sources = std::make_shared<Sources>();
+    sources->work = true;
+    *m_now = monday(9, 0, 2);
+    auto recorder = recorderWith(sources, clock());
+    QSignalSpy recorderLog(recorder.get(), &Recorder::logMessage);
+    ScheduleController controller(recorder.get(), nullptr, clock());
+    controller.evaluate();
+    QVERIFY(recorder->isRecording());
+
+    *m_now = monday(9, 10, 0);
+    sources->last->fail(QStringLiteral("device unplugged"));
+    QVERIFY(!recorder->isRecording());
+    *m_now = monday(9, 10, 5);
+    controller.evaluate();
+    QVERIFY(!recorder->isRecording());
+    *m_now = monday(9, 10, 30);
+    controller.evaluate();
+    QVERIFY(recorder->isRecording());
+    QCOMPARE(startsAndStops(recorderLog),
+             QStringList({QStringLiteral("Recording started (scheduler)"),
+                          QStringLiteral("Recording stopped (capture error)"),
+                          QStringLiteral("Recording started (scheduler)")}));
+
+    // A start by hand ends the pause: a stop by hand after it is undone at the next poll.
+    *m_now = monday(9, 20, 0);
+    sources->last->fail(QStringLiteral("device unplugged"));
+    QVERIFY(recorder->start(QStringLiteral("manual")));
+    *m_now = monday(9, 20, 5);
+    controller.evaluate();
+    recorder->stop(QStringLiteral("manual"));
+    *m_now = monday(9, 20, 10);
+    controller.evaluate();
+    QVERIFY(recorder->isRecording());
+
+    // Outside the block nothing waits any more: the next block starts at its first poll.
+    *m_now = monday(11, 59, 50);
+    sources->last->fail(QStringLiteral("device unplugged"));
+    *m_now = monday(12, 0, 3);
+    controller.evaluate();
+    AppSettings::instance()->schedule.setMarked(0, 12, true);
+    *m_now = monday(12, 0, 8);
+    controller.evaluate();
+    QVERIFY(recorder->isRecording());
+}
+
+void ScheduleControllerTest::clockSetBackDoesNotHoldRetry()
+{
+    auto sources = std::make_shared<Sources>();
+    *m_now = monday(10, 30);
+    auto recorder = recorderWith(sources, clock());
+    ScheduleController controller(recorder.get(), nullptr, clock());
+    controller.evaluate();
+    QCOMPARE(sources->attempts, 1);
+    // An hour back: the pause stays 30 s at most.
+    *m_now = monday(9, 30);
+    controller.evaluate();
+    QCOMPARE(sources->attempts, 2);
+
+    // Switching automatic mode on again tries at once.
+    controller.setAutoMode(false);
+    controller.setAutoMode(true);
+    QCOMPARE(sources->attempts, 3);
 }
 
 QTEST_GUILESS_MAIN(ScheduleControllerTest)
