@@ -24,6 +24,7 @@ const volatile bool *g_restartFlag = nullptr;
 char *g_program = nullptr;
 char *g_argv[3] = {nullptr, nullptr, nullptr};
 posix_spawnattr_t g_attr;
+stack_t g_altStack{}; // the kernel uses it until the process ends
 
 // Only posix_spawn and _exit run here: no allocation, no locks, no stdio.
 void relaunchSelf()
@@ -83,11 +84,10 @@ void prepareAltStack()
 {
     // Lets the handler run after a stack overflow on the GUI thread.
     const size_t size = SIGSTKSZ > 65536 ? size_t(SIGSTKSZ) : size_t(65536);
-    stack_t stack{};
-    stack.ss_sp = std::malloc(size);
-    stack.ss_size = size;
-    if (stack.ss_sp)
-        sigaltstack(&stack, nullptr);
+    g_altStack.ss_sp = std::malloc(size);
+    g_altStack.ss_size = size;
+    if (g_altStack.ss_sp)
+        sigaltstack(&g_altStack, nullptr);
 }
 
 } // namespace
