@@ -38,7 +38,8 @@ private:
     void add(const QString &event)
     {
         events << event;
-        onGuiThread = onGuiThread && QThread::currentThread() == qApp->thread();
+        onGuiThread =
+            onGuiThread && QThread::currentThread() == QCoreApplication::instance()->thread();
     }
 };
 
