@@ -20,7 +20,9 @@ volatile int g_one = 1;
 volatile int g_zero = 0;
 volatile int g_sink = 0;
 
-[[noreturn]] void crash(const QString &mode)
+// Uninstrumented for undefined behaviour: in a sanitizer build the faults must still reach the
+// guard as signals rather than end in a sanitizer report.
+[[noreturn]] __attribute__((no_sanitize("undefined"))) void crash(const QString &mode)
 {
     if (mode == QLatin1String("segv")) {
         *g_null = 1;
