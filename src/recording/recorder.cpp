@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStorageInfo>
 #include <QTimeZone>
 
 #include <algorithm>
@@ -12,10 +13,16 @@
 #include "encoding/wavencoder.h"
 #include "recording/levelanalyzer.h"
 
+namespace {
+// Below this the volume may not hold what a writer still has to put into its file.
+constexpr qint64 kLowWaterBytes = 64 * 1024;
+} // namespace
+
 Recorder::Recorder(ArchiveIndex *index, QObject *parent) : Recorder(index, Options(), parent) {}
 
 Recorder::Recorder(ArchiveIndex *index, Options options, QObject *parent)
-    : QObject(parent), m_options(std::move(options)), m_index(index), m_analyzer(new LevelAnalyzer(this))
+    : QObject(parent), m_options(std::move(options)), m_index(index),
+      m_analyzer(new LevelAnalyzer(this))
 {
     if (!m_options.clock)
         m_options.clock = systemClock();
@@ -60,8 +67,13 @@ bool Recorder::start(const QString &reason)
     AppSettings *s = AppSettings::instance();
     m_format = s->audioFormat();
 
-    if (!QDir().mkpath(s->folder)) {
-        emit errorOccurred(tr("Cannot create the output folder: %1").arg(s->folder));
+    if (!makeFolder())
+        return false;
+    // Starting onto a full volume would only produce a file that fails at once, again at every
+    // retry of the scheduler.
+    const qint64 free = freeBytes(s->folder);
+    if (free >= 0 && free < reserveBytes() + kStartSeconds * s->estimatedBytesPerSecond()) {
+        emit errorOccurred(tr("Not enough free space in the output folder: %1").arg(s->folder));
         return false;
     }
 
@@ -91,11 +103,21 @@ bool Recorder::start(const QString &reason)
     m_recording = true;
     m_tickTimer.start();
     emit recordingChanged(true);
-    emit logMessage(reason.isEmpty() ? tr("Recording started") : tr("Recording started (%1)").arg(reason));
+    emit logMessage(reason.isEmpty() ? tr("Recording started")
+                                     : tr("Recording started (%1)").arg(reason));
     return true;
 }
 
 void Recorder::stop(const QString &reason)
+{
+    if (!m_recording)
+        return;
+    if (currentFileLost())
+        emit errorOccurred(tr("Write failed: %1").arg(lostText()));
+    halt(reason);
+}
+
+void Recorder::halt(const QString &reason)
 {
     if (!m_recording)
         return;
@@ -115,12 +137,81 @@ void Recorder::stop(const QString &reason)
     emit recordingChanged(false);
     emit elapsedChanged(0);
     emit levelChanged(-60.0, -60.0);
-    emit logMessage(reason.isEmpty() ? tr("Recording stopped") : tr("Recording stopped (%1)").arg(reason));
+    emit logMessage(reason.isEmpty() ? tr("Recording stopped")
+                                     : tr("Recording stopped (%1)").arg(reason));
+}
+
+void Recorder::failWrite(const QString &why, bool cutShort)
+{
+    emit errorOccurred(tr("Write failed: %1").arg(why));
+    m_cutShort = m_cutShort || cutShort;
+    halt(tr("write error"));
+}
+
+bool Recorder::currentFileLost()
+{
+    if (m_current.path.isEmpty())
+        return false;
+    if (QFileInfo::exists(m_current.path)) {
+        m_currentSeen = true;
+        return false;
+    }
+    // ffmpeg creates its file only once audio arrives: until then only a vanished folder counts.
+    return m_currentSeen || !QFileInfo::exists(QFileInfo(m_current.path).absolutePath());
+}
+
+QString Recorder::lostText() const
+{
+    return tr("%1 is no longer on disk").arg(QDir::toNativeSeparators(m_current.path));
+}
+
+qint64 Recorder::freeBytes(const QString &folder)
+{
+    const QStorageInfo volume(folder);
+    // Volumes without a size (virtual file systems) say nothing about room.
+    if (!volume.isValid() || !volume.isReady() || volume.bytesTotal() <= 0)
+        return -1;
+    return volume.bytesAvailable();
+}
+
+qint64 Recorder::reserveBytes() const
+{
+    // The catalogue is saved through a copy beside the old one.
+    const qint64 catalogue = m_index ? QFileInfo(m_index->indexPath()).size() : 0;
+    return kReserveBytes + catalogue;
+}
+
+QString Recorder::writeProblem(bool *cutShort)
+{
+    *cutShort = false;
+    if (m_current.path.isEmpty())
+        return QString();
+    if (currentFileLost())
+        return lostText();
+    const qint64 free = freeBytes(QFileInfo(m_current.path).absolutePath());
+    if (free >= 0 && free < reserveBytes()) {
+        // Filled by someone else: the writer may lack room for what it still holds.
+        *cutShort = free < kLowWaterBytes;
+        return tr("not enough free space left on the disk");
+    }
+    return QString();
+}
+
+bool Recorder::makeFolder()
+{
+    const QString folder = AppSettings::instance()->folder;
+    if (QDir().mkpath(folder))
+        return true;
+    emit errorOccurred(tr("Cannot create the output folder: %1").arg(folder));
+    return false;
 }
 
 bool Recorder::openNextFile(const QDateTime &time)
 {
     AppSettings *s = AppSettings::instance();
+    // A folder removed since the last file (a drive plugged out and in) is made again.
+    if (!makeFolder())
+        return false;
     EncoderOptions options;
     options.codec = s->codec;
     options.bitrate = s->bitrate;
@@ -138,6 +229,11 @@ bool Recorder::openNextFile(const QDateTime &time)
     if (!m_encoder->open(path, m_format)) {
         emit errorOccurred(tr("Cannot start encoding: %1").arg(m_encoder->errorString()));
         m_encoder.reset();
+        // The name was free, so an empty file there is the failed writer's (a full disk takes
+        // the file but not its header): every retry would leave one more.
+        const QFileInfo left(path);
+        if (left.isFile() && left.size() == 0)
+            QFile::remove(path);
         return false;
     }
 
@@ -150,6 +246,8 @@ bool Recorder::openNextFile(const QDateTime &time)
     m_current.bytes = 0;
     m_framesWritten = 0;
     m_dataBytes = 0;
+    m_currentSeen = QFileInfo::exists(path);
+    m_cutShort = false;
     m_nextSplit = nextSplitTime(time);
 
     s->serial = (s->serial % 9999) + 1;
@@ -157,7 +255,8 @@ bool Recorder::openNextFile(const QDateTime &time)
     emit fileStarted(path);
     if (m_nextSplit.isValid())
         emit logMessage(tr("Recording %1 - %2")
-                            .arg(time.toString(QStringLiteral("HH:mm")), m_nextSplit.toString(QStringLiteral("HH:mm"))));
+                            .arg(time.toString(QStringLiteral("HH:mm")),
+                                 m_nextSplit.toString(QStringLiteral("HH:mm"))));
     return true;
 }
 
@@ -176,17 +275,27 @@ RecordInfo Recorder::takeCurrent()
     return info;
 }
 
-void Recorder::catalogue(RecordInfo info)
+void Recorder::catalogue(RecordInfo info, bool cutShort)
 {
     if (info.path.isEmpty())
         return;
     info.bytes = QFileInfo(info.path).size();
+    if (info.bytes == 0) {
+        // Nothing of it on disk: removed with its folder or drive, or a writer that died before
+        // writing. A record would point at nothing.
+        QFile::remove(info.path);
+        return;
+    }
+    if (cutShort && info.durationMs > 0) {
+        // A writer that died keeps less than it was handed; the file itself tells how much.
+        const qint64 onDisk = ArchiveIndex::estimateDurationMs(info.path);
+        if (onDisk > 0 && onDisk < info.durationMs)
+            info.durationMs = onDisk;
+    }
     if (info.durationMs > 0) {
         if (m_index)
             m_index->addOrUpdate(info);
         emit fileFinished(info);
-    } else if (info.bytes == 0) {
-        QFile::remove(info.path);
     }
 }
 
@@ -195,9 +304,11 @@ void Recorder::closeCurrentFile()
     if (!m_encoder)
         return;
     m_encoder->close();
+    const bool cutShort = m_cutShort;
+    m_cutShort = false;
     const RecordInfo info = takeCurrent();
     m_encoder.reset();
-    catalogue(info);
+    catalogue(info, cutShort);
 }
 
 void Recorder::closeCurrentFileInBackground()
@@ -211,8 +322,9 @@ void Recorder::closeCurrentFileInBackground()
 
 void Recorder::onBackgroundClosed(Encoder *encoder)
 {
-    const auto it = std::find_if(m_closing.begin(), m_closing.end(),
-                                 [encoder](const Closing &c) { return c.encoder.get() == encoder; });
+    const auto it = std::find_if(m_closing.begin(), m_closing.end(), [encoder](const Closing &c) {
+        return c.encoder.get() == encoder;
+    });
     if (it == m_closing.end() || it->info.path.isEmpty())
         return;
     RecordInfo info = it->info;
@@ -222,9 +334,10 @@ void Recorder::onBackgroundClosed(Encoder *encoder)
     QMetaObject::invokeMethod(
         this,
         [this, encoder] {
-            m_closing.erase(std::remove_if(m_closing.begin(), m_closing.end(),
-                                           [encoder](const Closing &c) { return c.encoder.get() == encoder; }),
-                            m_closing.end());
+            m_closing.erase(
+                std::remove_if(m_closing.begin(), m_closing.end(),
+                               [encoder](const Closing &c) { return c.encoder.get() == encoder; }),
+                m_closing.end());
         },
         Qt::QueuedConnection);
 }
@@ -246,6 +359,11 @@ void Recorder::finishPendingFiles()
 
 bool Recorder::splitAt(const QDateTime &now)
 {
+    // A file gone from disk is a loss to report, not a file to close and catalogue.
+    if (currentFileLost()) {
+        failWrite(lostText(), false);
+        return false;
+    }
     closeCurrentFileInBackground();
     if (!openNextFile(now)) {
         stop(tr("split failed"));
@@ -271,8 +389,7 @@ void Recorder::onData(const QByteArray &pcmS16)
     qint64 offset = 0;
     while (offset < pcmS16.size()) {
         if (!m_encoder) {
-            emit errorOccurred(tr("Write failed: %1").arg(tr("no encoder")));
-            stop(tr("write error"));
+            failWrite(tr("no encoder"), false);
             return;
         }
         qint64 chunk = pcmS16.size() - offset;
@@ -286,10 +403,17 @@ void Recorder::onData(const QByteArray &pcmS16)
                 continue;
             }
         }
-        const QByteArray part = (offset == 0 && chunk == pcmS16.size()) ? pcmS16 : pcmS16.mid(offset, chunk);
+        const QByteArray part =
+            (offset == 0 && chunk == pcmS16.size()) ? pcmS16 : pcmS16.mid(offset, chunk);
+        const qint64 before = m_encoder->bytesWritten();
         if (!m_encoder->write(part)) {
-            emit errorOccurred(tr("Write failed: %1").arg(m_encoder->errorString()));
-            stop(tr("write error"));
+            // What a full disk still took of the block is in the file: count it.
+            const qint64 taken = m_encoder->bytesWritten() - before;
+            if (taken > 0 && taken < part.size()) {
+                m_dataBytes += taken;
+                m_framesWritten += taken / frameBytes;
+            }
+            failWrite(m_encoder->errorString(), true);
             return;
         }
         m_dataBytes += part.size();
@@ -306,6 +430,14 @@ void Recorder::onCaptureError(const QString &message)
 
 void Recorder::onTick()
 {
+    if (m_recording) {
+        bool cutShort = false;
+        const QString problem = writeProblem(&cutShort);
+        if (!problem.isEmpty()) {
+            failWrite(problem, cutShort);
+            return;
+        }
+    }
     emit elapsedChanged(m_recording && m_elapsed.isValid() ? m_elapsed.elapsed() : 0);
 }
 
@@ -334,8 +466,10 @@ QString Recorder::buildFileName(const QDateTime &time) const
     name.replace(QLatin1String("%hh"), two(time.time().hour()));
     name.replace(QLatin1String("%mm"), two(time.time().minute()));
     name.replace(QLatin1String("%ss"), two(time.time().second()));
-    name.replace(QLatin1String("%sn"), QStringLiteral("%1").arg(s->serial, 4, 10, QLatin1Char('0')));
-    name.replace(QLatin1String("%y"), QStringLiteral("%1").arg(time.date().year(), 4, 10, QLatin1Char('0')));
+    name.replace(QLatin1String("%sn"),
+                 QStringLiteral("%1").arg(s->serial, 4, 10, QLatin1Char('0')));
+    name.replace(QLatin1String("%y"),
+                 QStringLiteral("%1").arg(time.date().year(), 4, 10, QLatin1Char('0')));
     name.replace(QLatin1String("%m"), two(time.date().month()));
     name.replace(QLatin1String("%d"), two(time.date().day()));
     static const QRegularExpression kForbidden(QStringLiteral("[\\\\/:*?\"<>|]"));
@@ -346,7 +480,9 @@ QString Recorder::buildFileName(const QDateTime &time) const
 QString Recorder::previewFileName(const QDateTime &time) const
 {
     const AppSettings *s = AppSettings::instance();
-    const QString ext = Encoder::needsFfmpeg(s->codec) && !Encoder::ffmpegAvailable() ? QStringLiteral("wav") : s->fileExtension();
+    const QString ext = Encoder::needsFfmpeg(s->codec) && !Encoder::ffmpegAvailable()
+                            ? QStringLiteral("wav")
+                            : s->fileExtension();
     return buildFileName(time) + QLatin1Char('.') + ext;
 }
 
@@ -355,6 +491,9 @@ QString Recorder::uniquePath(const QString &baseName, const QString &extension) 
     const QDir folder(AppSettings::instance()->folder);
     QString candidate = folder.filePath(baseName + QLatin1Char('.') + extension);
     for (int n = 1; QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink(); ++n)
-        candidate = folder.filePath(QStringLiteral("%1_%2.%3").arg(baseName).arg(n, 2, 10, QLatin1Char('0')).arg(extension));
+        candidate = folder.filePath(QStringLiteral("%1_%2.%3")
+                                        .arg(baseName)
+                                        .arg(n, 2, 10, QLatin1Char('0'))
+                                        .arg(extension));
     return candidate;
 }

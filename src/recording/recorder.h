@@ -36,6 +36,12 @@ public:
         qint64 wavDataLimit = -1; // -1: the format's own limit
     };
 
+    // Free space kept on the recordings volume so that the catalogue can still be saved; a
+    // recording that brings the volume below it stops as after a failed write.
+    static constexpr qint64 kReserveBytes = 1024 * 1024;
+    // A recording starts only with room for this many seconds of audio beyond the reserve.
+    static constexpr int kStartSeconds = 10;
+
     explicit Recorder(ArchiveIndex *index, QObject *parent = nullptr);
     Recorder(ArchiveIndex *index, Options options, QObject *parent = nullptr);
     ~Recorder() override;
@@ -81,13 +87,27 @@ private:
         RecordInfo info;
     };
 
+    // The body of stop(), without its check for a lost file.
+    void halt(const QString &reason);
+    // Reports "Write failed" and stops. `cutShort`: the writer refused data, so the file may
+    // hold less than was handed to it.
+    void failWrite(const QString &why, bool cutShort);
+    // Why the current file cannot be written on (gone from disk, volume nearly full), or empty.
+    QString writeProblem(bool *cutShort);
+    // The current file was on disk (or its folder was) and is no longer there.
+    bool currentFileLost();
+    QString lostText() const;
+    // Free bytes on the volume of `folder`, or -1 when it cannot tell.
+    static qint64 freeBytes(const QString &folder);
+    qint64 reserveBytes() const;
+    bool makeFolder();
     bool openNextFile(const QDateTime &time);
     // Finishes the current file and waits for it (stop, shutdown).
     void closeCurrentFile();
     // Finishes the current file without holding up the capture path (splits).
     void closeCurrentFileInBackground();
     RecordInfo takeCurrent();
-    void catalogue(RecordInfo info);
+    void catalogue(RecordInfo info, bool cutShort = false);
     void onBackgroundClosed(Encoder *encoder);
     void finishPendingFiles();
     bool splitAt(const QDateTime &now);
@@ -111,4 +131,6 @@ private:
     QDateTime m_nextSplit;
     qint64 m_framesWritten = 0;
     qint64 m_dataBytes = 0;
+    bool m_currentSeen = false; // the current file has been seen on disk
+    bool m_cutShort = false;    // the current file ended with a refused write
 };
