@@ -7,7 +7,9 @@
 #include <QtGlobal>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 // Shared-mode format in which a playback endpoint mixes, as the loopback stream delivers it.
 struct LoopbackMixFormat
@@ -57,4 +59,11 @@ public:
     virtual bool getBuffer(const char **data, quint32 *frames, bool *silent) = 0;
     virtual void releaseBuffer(quint32 frames) = 0;
     virtual void stopCapture() = 0;
+
+    // Waits up to maxMs for the next packet, returning early when one may be there or a stop
+    // is requested. A platform that cannot wait for its device polls it every 20 ms.
+    virtual void waitForPacket(int maxMs)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(maxMs < 20 ? maxMs : 20));
+    }
 };

@@ -7,6 +7,7 @@
 
 #include <pulse/pulseaudio.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,9 +18,14 @@ constexpr int kConnectTimeoutMs = 10000;
 constexpr int kListTimeoutMs = 3000; // the listing runs on the GUI thread
 constexpr int kRequestTimeoutMs = 5000;
 constexpr int kWaitSliceUs = 20000;
+// Waiting for packets, a stop is noticed within this time.
+constexpr qint64 kPacketWaitSliceMs = 50;
 constexpr int kDispatchRounds = 64;
 constexpr pa_usec_t kBufferUs = 200000;
-constexpr pa_usec_t kFragmentUs = 20000;
+// Audio is handed on in rounds of about this length: each round wakes the GUI thread. (The
+// server sends whenever its source has something, often every 10 to 30 ms; those pieces are
+// collected here.)
+constexpr pa_usec_t kFragmentUs = 100000;
 
 struct SinkInfo
 {
@@ -111,6 +117,22 @@ public:
                 return false;
         }
         return true;
+    }
+
+    // Runs the main loop until `done`, maxMs have passed or a stop is requested.
+    void waitFor(const std::function<bool()> &done, int maxMs)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!done() && !(m_cancel && m_cancel->load())) {
+            const qint64 left = maxMs - timer.elapsed();
+            if (left <= 0)
+                return;
+            const qint64 sliceMs = std::min(left, kPacketWaitSliceMs);
+            if (pa_mainloop_prepare(m_loop, static_cast<int>(sliceMs * 1000)) < 0 ||
+                pa_mainloop_poll(m_loop) < 0 || pa_mainloop_dispatch(m_loop) < 0)
+                return;
+        }
     }
 
     // Takes ownership of op; true once the server has answered it.
@@ -272,6 +294,7 @@ public:
         pa_buffer_attr attr;
         attr.maxlength = static_cast<uint32_t>(pa_usec_to_bytes(kBufferUs, &m_spec));
         attr.fragsize = static_cast<uint32_t>(pa_usec_to_bytes(kFragmentUs, &m_spec));
+        m_roundBytes = std::max<size_t>(attr.fragsize, 1);
         attr.tlength = static_cast<uint32_t>(-1);
         attr.prebuf = static_cast<uint32_t>(-1);
         attr.minreq = static_cast<uint32_t>(-1);
@@ -341,6 +364,22 @@ public:
         m_peeked = 0;
     }
 
+    void waitForPacket(int maxMs) override
+    {
+        if (!streamReady()) {
+            LoopbackEndpoint::waitForPacket(maxMs);
+            return;
+        }
+        m_session.waitFor(
+            [this] {
+                if (!streamReady())
+                    return true;
+                const size_t bytes = pa_stream_readable_size(m_stream);
+                return bytes == static_cast<size_t>(-1) || bytes >= m_roundBytes;
+            },
+            maxMs);
+    }
+
     void stopCapture() override
     {
         if (!m_stream)
@@ -364,6 +403,7 @@ private:
     size_t m_frameBytes = 1;
     pa_stream *m_stream = nullptr;
     size_t m_peeked = 0;
+    size_t m_roundBytes = 1;
 };
 
 } // namespace

@@ -10,7 +10,8 @@
 namespace {
 
 constexpr qint64 kNsPerSecond = 1'000'000'000;
-constexpr unsigned long kPollMs = 20;
+// Longest wait for a packet: the silence fill is due 120 ms after the last audio at the latest.
+constexpr qint64 kMaxWaitMs = LoopbackSilenceFill::kGapNs / 1'000'000;
 constexpr unsigned long kStopWaitMs = 3000;
 constexpr unsigned long kTerminateWaitMs = 1000;
 
@@ -36,6 +37,11 @@ qint64 LoopbackSilenceFill::framesIn(qint64 ns) const
 qint64 LoopbackSilenceFill::nsFor(qint64 frames) const
 {
     return frames / rate * kNsPerSecond + frames % rate * kNsPerSecond / rate;
+}
+
+qint64 LoopbackSilenceFill::dueInNs(qint64 nowNs) const
+{
+    return qMax<qint64>(0, lastNs + kGapNs - nowNs);
 }
 
 void LoopbackSilenceFill::delivered(qint64 frames, qint64 nowNs)
@@ -112,6 +118,8 @@ void WasapiLoopbackWorker::run()
             fail(tr("Loopback capture ended because the playback device is no longer available."));
             break;
         }
+        QByteArray round;
+        bool over = false;
         while (packet != 0 && !stopRequested.load()) {
             const char *data = nullptr;
             quint32 frames = 0;
@@ -131,25 +139,28 @@ void WasapiLoopbackWorker::run()
                                       mix.bitsPerSample, mix.isFloat, target.channels, options);
             }
             endpoint->releaseBuffer(frames);
-            if (overs > 0)
-                emit overload();
-            if (!block.isEmpty()) {
-                if (!resampler.isPassthrough())
-                    block = resampler.process(block);
-                if (!block.isEmpty()) {
-                    fill.delivered(block.size() / frameBytes, clock.nsecsElapsed());
-                    emit pcmReady(block);
-                }
-            }
+            over = over || overs > 0;
+            if (!block.isEmpty() && !resampler.isPassthrough())
+                block = resampler.process(block);
+            round += block;
             if (!endpoint->nextPacketSize(&packet))
                 break;
+        }
+        // The overload comes before the audio it was found in.
+        if (over)
+            emit overload();
+        if (!round.isEmpty()) {
+            fill.delivered(round.size() / frameBytes, clock.nsecsElapsed());
+            emit pcmReady(round);
         }
 
         const qint64 silence = fill.take(clock.nsecsElapsed());
         if (silence > 0)
             emit pcmReady(QByteArray(static_cast<qsizetype>(silence * frameBytes), '\0'));
 
-        QThread::msleep(kPollMs);
+        // Until the next packet, or until a silence fill is due should none come.
+        const qint64 dueMs = (fill.dueInNs(clock.nsecsElapsed()) + 999'999) / 1'000'000;
+        endpoint->waitForPacket(int(qBound<qint64>(1, dueMs, kMaxWaitMs)));
     }
     endpoint->stopCapture();
 }

@@ -29,6 +29,8 @@ public:
     qint64 take(qint64 nowNs);
 
     qint64 totalFrames() const { return total; }
+    // Nanoseconds until take() may hand out silence (0: it may now).
+    qint64 dueInNs(qint64 nowNs) const;
 
 private:
     qint64 framesIn(qint64 ns) const;
@@ -41,7 +43,9 @@ private:
 };
 
 // The device conversation of one loopback run, on a thread of its own: opens the endpoint's
-// loopback stream, polls it every 20 ms, converts to the common stream and fills silent gaps.
+// loopback stream, waits for its packets (at most 20 ms where the platform cannot wait for
+// them), converts to the common stream and fills silent gaps. Everything that arrived in one
+// round goes out as one block, so the GUI thread wakes once per round.
 // Constructed and stopped from the GUI thread; run() and every signal on the worker thread,
 // so receivers connect queued. stopRequested is the only shared state.
 class WasapiLoopbackWorker : public QThread

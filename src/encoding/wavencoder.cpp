@@ -18,8 +18,9 @@ void putU16(char *at, quint16 value)
 
 } // namespace
 
-WavEncoder::WavEncoder(qint64 maxDataBytes)
-    : m_maxDataBytes(std::clamp<qint64>(maxDataBytes, 0, kMaxDataBytes))
+WavEncoder::WavEncoder(qint64 maxDataBytes, int refreshSeconds)
+    : m_maxDataBytes(std::clamp<qint64>(maxDataBytes, 0, kMaxDataBytes)),
+      m_refreshSeconds(refreshSeconds)
 {
 }
 
@@ -68,6 +69,11 @@ bool WavEncoder::open(const QString &path, const AudioFormat &format)
         m_file.close();
         return false;
     }
+    const qint64 frameBytes = qint64(std::max(format.channels, 0)) * 2;
+    m_refreshBytes = m_refreshSeconds > 0 && !m_file.isSequential()
+                         ? qint64(std::max(format.sampleRate, 0)) * frameBytes * m_refreshSeconds
+                         : 0;
+    m_nextRefresh = m_refreshBytes;
     return true;
 }
 
@@ -99,6 +105,25 @@ bool WavEncoder::write(const QByteArray &pcm)
     }
     m_dataBytes += done;
     m_bytesWritten += done;
+    if (m_refreshBytes > 0 && m_dataBytes >= m_nextRefresh)
+        return refreshHeader();
+    return true;
+}
+
+bool WavEncoder::refreshHeader()
+{
+    m_nextRefresh = (m_dataBytes / m_refreshBytes + 1) * m_refreshBytes;
+    // Whole frames only, as a reader expects.
+    const qint64 frameBytes = qint64(std::max(m_format.channels, 1)) * 2;
+    const qint64 pos = m_file.pos();
+    // A header that cannot be written now is tried again at the next refresh and at close.
+    if (m_file.seek(0))
+        m_file.write(header(m_format, m_dataBytes - m_dataBytes % frameBytes));
+    // Without the old position the next block would land on earlier audio.
+    if (!m_file.seek(pos)) {
+        m_errorString = m_file.errorString();
+        return false;
+    }
     return true;
 }
 

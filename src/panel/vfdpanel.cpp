@@ -222,10 +222,6 @@ VfdPanel::VfdPanel(Timing timing, QWidget *parent) : QWidget(parent), m_timing(s
     m_blinkTimer.setInterval(kBlinkIntervalMs);
     connect(&m_decayTimer, &QTimer::timeout, this, &VfdPanel::decayTick);
     connect(&m_blinkTimer, &QTimer::timeout, this, &VfdPanel::blinkTick);
-    if (m_timing.runTimers) {
-        m_decayTimer.start();
-        m_blinkTimer.start();
-    }
 }
 
 VfdPanel::~VfdPanel() = default;
@@ -296,7 +292,8 @@ void VfdPanel::setElapsedMs(qint64 ms)
     if (ms != 0 && ms / 1000 == m_elapsedMs / 1000)
         return;
     m_elapsedMs = ms;
-    update(m_regions.timecode.toAlignedRect().adjusted(-4, -2, 12, 2));
+    if (m_active)
+        update(m_regions.timecode.toAlignedRect().adjusted(-4, -2, 12, 2));
 }
 
 void VfdPanel::setLevels(double left, double right)
@@ -312,6 +309,7 @@ void VfdPanel::setLevels(double left, double right)
         m_holdRaisedAt = nowMs();
     }
     updateMeter();
+    updateTimers();
 }
 
 VfdPanel::MeterState VfdPanel::meterState() const
@@ -327,12 +325,14 @@ void VfdPanel::updateMeter()
     if (state == m_meterRequested)
         return;
     m_meterRequested = state;
-    update(m_regions.meter.toAlignedRect());
+    if (m_active)
+        update(m_regions.meter.toAlignedRect());
 }
 
 void VfdPanel::setRecording(bool recording)
 {
     m_recording = recording;
+    updateTimers();
     update();
 }
 
@@ -390,7 +390,43 @@ void VfdPanel::resetLevels()
 {
     m_peakLeft = m_peakRight = m_holdLeft = m_holdRight = kFloorDb;
     m_meterRequested = meterState();
+    updateTimers();
     update();
+}
+
+void VfdPanel::setActive(bool active)
+{
+    if (active == m_active)
+        return;
+    m_active = active;
+    if (!active) {
+        // Unseen, the bars would only have fallen back to rest by the time they are shown.
+        m_peakLeft = m_peakRight = m_holdLeft = m_holdRight = kFloorDb;
+        m_meterRequested = meterState();
+    }
+    updateTimers();
+    if (active)
+        update();
+}
+
+void VfdPanel::updateTimers()
+{
+    if (!m_timing.runTimers)
+        return;
+    const bool raised = m_peakLeft > kFloorDb || m_peakRight > kFloorDb || m_holdLeft > kFloorDb ||
+                        m_holdRight > kFloorDb;
+    if (m_active && raised) {
+        if (!m_decayTimer.isActive())
+            m_decayTimer.start();
+    } else {
+        m_decayTimer.stop();
+    }
+    if (m_active && m_recording) {
+        if (!m_blinkTimer.isActive())
+            m_blinkTimer.start();
+    } else {
+        m_blinkTimer.stop();
+    }
 }
 
 void VfdPanel::decayTick()
@@ -411,6 +447,8 @@ void VfdPanel::decayTick()
     }
     if (changed)
         updateMeter();
+    else
+        updateTimers(); // everything at rest
 }
 
 void VfdPanel::blinkTick()

@@ -18,6 +18,8 @@ class QPainter;
 // strip and a footer with disk and file texts. It only shows what the main window pushes
 // in; it animates the meter decay (50 ms) and the REC blink (600 ms) on its own timers.
 // Fast-changing parts repaint only their own region; static artwork is cached per size.
+// The timers run only while there is something to animate: the decay while a bar or hold
+// marker is up, the blink while recording, neither while the owner has set it inactive.
 // GUI thread only.
 class VfdPanel : public QWidget
 {
@@ -70,6 +72,14 @@ public:
     // One step of the meter fall-back and of the REC blink (what the timers run).
     void decayTick();
     void blinkTick();
+
+    // Inactive while nobody can see the panel (window hidden, minimised or covered by the
+    // system): the timers stop and the meter drops to rest; levels still given are taken.
+    // Active again, the whole panel is repainted. Active by default.
+    void setActive(bool active);
+    bool isActive() const { return m_active; }
+    bool isDecaying() const { return m_decayTimer.isActive(); }
+    bool isBlinking() const { return m_blinkTimer.isActive(); }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -131,6 +141,8 @@ private:
     };
     MeterState meterState() const;
     void updateMeter();
+    // Starts or stops the timers for the current state.
+    void updateTimers();
 
     MeterState m_meterRequested;
     double m_peakLeft = kFloorDb;
@@ -143,6 +155,7 @@ private:
     QTimer m_decayTimer;
     QTimer m_blinkTimer;
     bool m_blinkPhase = true;
+    bool m_active = true;
 
     bool m_recording = false;
     bool m_autoMode = true;

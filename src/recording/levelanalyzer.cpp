@@ -90,7 +90,6 @@ LevelAnalyzer::LevelAnalyzer(QObject *parent) : QObject(parent), m_pacing(this)
 {
     m_pacing.setInterval(kPacingMs);
     connect(&m_pacing, &QTimer::timeout, this, &LevelAnalyzer::emitNextSample);
-    m_pacing.start();
 }
 
 void LevelAnalyzer::setFormat(const AudioFormat &format)
@@ -105,6 +104,18 @@ void LevelAnalyzer::reset()
     m_silentFrames = 0;
     m_silent = false;
     m_queue.clear();
+    m_pacing.stop();
+}
+
+void LevelAnalyzer::setMetersActive(bool active)
+{
+    if (active == m_metersActive)
+        return;
+    m_metersActive = active;
+    if (!active) {
+        m_queue.clear();
+        m_pacing.stop();
+    }
 }
 
 void LevelAnalyzer::process(const QByteArray &pcm)
@@ -124,6 +135,9 @@ void LevelAnalyzer::process(const QByteArray &pcm)
 
     while (m_queue.size() > size_t(kMaxQueued))
         m_queue.pop_front();
+    // An idle timer would wake the program 50 times a second for nothing.
+    if (!m_queue.empty() && !m_pacing.isActive())
+        m_pacing.start();
 }
 
 void LevelAnalyzer::measureWindow(const char *samples, qint64 frames, int channels)
@@ -144,7 +158,8 @@ void LevelAnalyzer::measureWindow(const char *samples, qint64 frames, int channe
         s.rightDb = levelDb(w.right);
     }
 
-    m_queue.push_back(s);
+    if (m_metersActive)
+        m_queue.push_back(s);
     m_lastPeakDb = s.peakDb;
 
     if (s.peakDb <= silenceThresholdDb) {
@@ -166,10 +181,14 @@ void LevelAnalyzer::measureWindow(const char *samples, qint64 frames, int channe
 
 void LevelAnalyzer::emitNextSample()
 {
-    if (m_queue.empty())
+    if (m_queue.empty()) {
+        m_pacing.stop();
         return;
+    }
     const LevelSample s = m_queue.front();
     m_queue.pop_front();
+    if (m_queue.empty())
+        m_pacing.stop();
     emit levelChanged(s.peakDb, s.rmsDb);
     emit channelLevels(s.leftDb, s.rightDb);
 }

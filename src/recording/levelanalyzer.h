@@ -11,7 +11,9 @@
 // Measures the recorded 16-bit stream in 20 ms windows (peak, RMS, per-side peaks in dBFS,
 // floored at -60) and detects silence episodes. Measurements are queued and paced out to the
 // meters at one per 20 ms tick, so meters move smoothly although audio arrives in bursts.
-// Silence is counted in frames of audio, not in wall time.
+// Silence is counted in frames of audio, not in wall time. The pacing timer runs only while
+// measurements wait, and not at all while the meters are switched off (nothing on screen to
+// move); silence detection goes on either way.
 // GUI thread only: process() and the pacing timer share one event loop.
 class LevelAnalyzer : public QObject
 {
@@ -38,6 +40,12 @@ public:
 
     // Clears silence state and queue; format and parameters stay.
     void reset();
+
+    // Off: measurements are no longer queued for the meters (the queue is emptied and the
+    // pacing stops); silence and restore are still reported. On by default.
+    void setMetersActive(bool active);
+    bool metersActive() const { return m_metersActive; }
+    bool isPacing() const { return m_pacing.isActive(); }
 
     // Measures one block of interleaved s16le PCM in format(). Silence and restore are
     // emitted at once; meter values wait in the queue for the pacing timer.
@@ -71,4 +79,5 @@ private:
     double m_lastPeakDb = kFloorDb;
     qint64 m_silentFrames = 0;
     bool m_silent = false;
+    bool m_metersActive = true;
 };

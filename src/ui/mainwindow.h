@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QMainWindow>
+#include <QPointer>
 #include <QUrl>
 
 #include <functional>
@@ -22,6 +23,7 @@ class QListWidget;
 class QPushButton;
 class QSystemTrayIcon;
 class QTimer;
+class QWindow;
 class ScheduleController;
 
 // The operator's window and the owner of every engine. GUI thread only.
@@ -58,9 +60,17 @@ public:
     static QString sourceText();
     static QString codecText();
 
+    // Whether the panel and the meters are at work: only while the window can be seen (or a
+    // capture diagnostics measurement counts the meter updates).
+    bool isDisplayActive() const { return m_displayActive; }
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    // Follows the native window's exposure (unmapped, covered by the system, minimised).
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private slots:
     void openScheduler();
@@ -107,6 +117,8 @@ private:
     void scheduleStartupUpdateCheck();
     void noteUpdateCheck();
     void showUpdateDialog(const UpdateInfo &info);
+    // Switches panel animation and meter pacing on or off as the window can be seen or not.
+    void updateDisplayActivity();
 
     Options m_options;
     ArchiveIndex *m_index = nullptr;
@@ -128,6 +140,8 @@ private:
     QDateTime m_lastSilenceMail;
     QDateTime m_lastOverloadLog;
     bool m_quitting = false;
+    bool m_displayActive = true;
+    QPointer<QWindow> m_watchedWindow;
 
     bool m_diagRunning = false;
     QElapsedTimer m_diagClock;

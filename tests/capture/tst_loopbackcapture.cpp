@@ -130,6 +130,7 @@ private slots:
 
     void silenceFillKeepsToTheClock_data();
     void silenceFillKeepsToTheClock();
+    void silenceFillSaysWhenItIsDue();
 
     void listsPlaybackEndpointsInServerOrder();
     void recordsWhatIsPlayedBitExact();
@@ -143,6 +144,7 @@ private slots:
     void stopDuringHungConnectReturnsPromptly();
     void stopEndsTheRunOnceAndRepeats();
     void blockedGuiThreadLosesNoAudio();
+    void deliversInRounds();
 
 private:
     QString loadNullSink(const QString &name, const QString &description,
@@ -245,6 +247,25 @@ void TestLoopbackCapture::silenceFillKeepsToTheClock()
     QVERIFY2(worstAhead <= maxAheadFrames, qPrintable(QString::number(worstAhead)));
     const qint64 behind = durationNs / pollNs * pollNs * kRate / 1'000'000'000 - handedOut;
     QVERIFY2(behind <= maxBehindFrames, qPrintable(QString::number(behind)));
+}
+
+void TestLoopbackCapture::silenceFillSaysWhenItIsDue()
+{
+    const qint64 ms = 1'000'000;
+    const qint64 gap = LoopbackSilenceFill::kGapNs;
+    const qint64 start = 7'000 * ms;
+    LoopbackSilenceFill fill(kRate, start);
+    QCOMPARE(fill.dueInNs(start), gap);
+    QCOMPARE(fill.dueInNs(start + 50 * ms), gap - 50 * ms);
+    QCOMPARE(fill.take(start + gap - 1), qint64(0));
+    // Waking exactly when it is due gives the fill at once.
+    QCOMPARE(fill.take(start + gap), kRate * 120 / 1000);
+    QCOMPARE(fill.dueInNs(start + gap), gap);
+
+    // Audio moves the next fill a whole gap on; a late wake finds it due at once.
+    fill.delivered(kRate / 10, start + 200 * ms);
+    QCOMPARE(fill.dueInNs(start + 230 * ms), gap - 30 * ms);
+    QCOMPARE(fill.dueInNs(start + 900 * ms), qint64(0));
 }
 
 void TestLoopbackCapture::listsPlaybackEndpointsInServerOrder()
@@ -609,6 +630,22 @@ void TestLoopbackCapture::blockedGuiThreadLosesNoAudio()
     capture.stop();
     QTRY_COMPARE_WITH_TIMEOUT(player->state(), QProcess::NotRunning, 5000);
     QCOMPARE(counterRun(got.pcm, first), frames);
+}
+
+void TestLoopbackCapture::deliversInRounds()
+{
+    // The server sends its pieces every few milliseconds; handed on one by one, each would
+    // wake the GUI thread. They come in rounds of about 100 ms instead.
+    WasapiLoopbackCapture capture(QByteArray("ci_sink"));
+    Received got;
+    got.attach(capture);
+    QVERIFY(capture.start(AudioFormat{kRate, 2}));
+    QTRY_VERIFY_WITH_TIMEOUT(got.blocks.size() >= 12, 5000);
+    capture.stop();
+    QVector<qsizetype> sizes = got.blocks.mid(1); // the first round may be cut short
+    std::sort(sizes.begin(), sizes.end());
+    const qint64 medianFrames = sizes.at(sizes.size() / 2) / 4;
+    QVERIFY2(medianFrames >= kRate * 80 / 1000, qPrintable(QString::number(medianFrames)));
 }
 
 QTEST_GUILESS_MAIN(TestLoopbackCapture)

@@ -123,6 +123,7 @@ private slots:
     void picturesFollowTheirContent();
     void longRecordingStaysInsideTheTimecode_data();
     void longRecordingStaysInsideTheTimecode();
+    void timersRunOnlyForSomethingToShow();
 };
 
 void TestVfdPanel::dbToPosition_data()
@@ -531,6 +532,51 @@ void TestVfdPanel::longRecordingStaysInsideTheTimecode()
     for (int x = r.left(); x < r.left() + 30 && !litNearLeft; ++x)
         litNearLeft = image.pixelColor(x, r.bottom() - 10).rgb() == Vfd::Amber.rgb();
     QVERIFY(litNearLeft);
+}
+
+void TestVfdPanel::timersRunOnlyForSomethingToShow()
+{
+    FakeTime time;
+    VfdPanel::Timing timing;
+    timing.wallClock = [] { return kNow; };
+    timing.monotonicMs = [&time] { return time.ms; };
+    VfdPanel panel(timing);
+    QVERIFY(!panel.isDecaying());
+    QVERIFY(!panel.isBlinking());
+
+    panel.setLevels(-6, -40);
+    QVERIFY(panel.isDecaying());
+    // Bars down and the hold marker fallen: nothing moves any more.
+    time.ms += 1301;
+    for (int i = 0; i < 60 && panel.holdLeft() > -40; ++i)
+        panel.decayTick();
+    QCOMPARE(panel.holdLeft(), -40.0);
+    QVERIFY(panel.isDecaying());
+    panel.decayTick();
+    QVERIFY(!panel.isDecaying());
+
+    panel.setRecording(true);
+    QVERIFY(panel.isBlinking());
+    panel.setLevels(-3, -3);
+
+    // Unseen: nothing runs and the meter is at rest; levels still arrive.
+    panel.setActive(false);
+    QVERIFY(!panel.isDecaying());
+    QVERIFY(!panel.isBlinking());
+    QCOMPARE(panel.peakLeft(), -40.0);
+    QCOMPARE(panel.holdRight(), -40.0);
+    panel.setLevels(-10, -10);
+    QCOMPARE(panel.peakLeft(), -10.0);
+    QVERIFY(!panel.isDecaying());
+
+    // Seen again: the level taken meanwhile falls back, the REC lamp blinks.
+    panel.setActive(true);
+    QVERIFY(panel.isDecaying());
+    QVERIFY(panel.isBlinking());
+    panel.setRecording(false);
+    QVERIFY(!panel.isBlinking());
+    panel.resetLevels();
+    QVERIFY(!panel.isDecaying());
 }
 
 QTEST_MAIN(TestVfdPanel)

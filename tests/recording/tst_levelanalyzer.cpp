@@ -80,6 +80,8 @@ private slots:
     void queueKeepsNewest600();
     void setFormatAndResetClearState();
     void pacingEmitsOnePerTick();
+    void pacingRunsOnlyWhileSamplesWait();
+    void metersOffKeepSilenceDetection();
 };
 
 void TestLevelAnalyzer::windowsPerBlock_data()
@@ -451,6 +453,58 @@ void TestLevelAnalyzer::pacingEmitsOnePerTick()
     const double first = spy.at(0).at(0).toDouble();
     const double last = spy.at(4).at(0).toDouble();
     QVERIFY(first < last);
+}
+
+void TestLevelAnalyzer::pacingRunsOnlyWhileSamplesWait()
+{
+    LevelAnalyzer a;
+    a.setFormat({44100, 1});
+    QVERIFY(!a.isPacing());
+    QSignalSpy spy(&a, &LevelAnalyzer::levelChanged);
+    a.process(constant(882 * 2, 1, 1000));
+    QVERIFY(a.isPacing());
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 2, 5000);
+    QVERIFY(!a.isPacing());
+
+    // A block after a pause is shown like the first.
+    a.process(constant(882, 1, 2000));
+    QVERIFY(a.isPacing());
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 3, 5000);
+    QCOMPARE(spy.last().at(0).toDouble(), db(2000));
+    a.process(constant(882, 1, 2000));
+    a.reset();
+    QVERIFY(!a.isPacing());
+}
+
+void TestLevelAnalyzer::metersOffKeepSilenceDetection()
+{
+    LevelAnalyzer a;
+    a.setFormat({44100, 2});
+    a.silenceSeconds = 1;
+    a.process(constant(4410, 2, 1000));
+    QCOMPARE(a.queuedSamples(), 5);
+
+    a.setMetersActive(false);
+    QCOMPARE(a.queuedSamples(), 0);
+    QVERIFY(!a.isPacing());
+    QSignalSpy levels(&a, &LevelAnalyzer::levelChanged);
+    QSignalSpy detected(&a, &LevelAnalyzer::silenceDetected);
+    QSignalSpy restored(&a, &LevelAnalyzer::audioRestored);
+    a.process(silence(44100, 2));
+    QCOMPARE(detected.count(), 1);
+    QCOMPARE(a.lastPeakDb(), -60.0);
+    a.process(constant(882, 2, 1000));
+    QCOMPARE(restored.count(), 1);
+    QCOMPARE(a.lastPeakDb(), db(1000));
+    QCOMPARE(a.queuedSamples(), 0);
+    QVERIFY(!a.isPacing());
+    QVERIFY(!levels.wait(100));
+
+    // Back on, the meters show what comes from then on.
+    a.setMetersActive(true);
+    a.process(constant(882, 2, 3000));
+    QTRY_COMPARE_WITH_TIMEOUT(levels.count(), 1, 5000);
+    QCOMPARE(levels.first().at(0).toDouble(), db(3000));
 }
 
 QTEST_GUILESS_MAIN(TestLevelAnalyzer)

@@ -19,6 +19,7 @@
 
 #include "app/appsettings.h"
 #include "panel/vfdpanel.h"
+#include "recording/levelanalyzer.h"
 #include "recording/recorder.h"
 #include "ui/mainwindow.h"
 #include "testhome.h"
@@ -120,6 +121,8 @@ private slots:
     void diagnostics();
     void diagnosticsNeedARecording();
     void closingWithoutATrayExits();
+    void metersRestWhileUnseen_data();
+    void metersRestWhileUnseen();
 
 private:
     void makeWindow(std::optional<qint16> signal = std::nullopt);
@@ -333,6 +336,64 @@ void MainWindowAlertsTest::closingWithoutATrayExits()
     QVERIFY(m_window->close());
     QVERIFY(!recorder->isRecording());
     QCOMPARE(logLines().count(QStringLiteral("Recording stopped (exit)")), 1);
+}
+
+void MainWindowAlertsTest::metersRestWhileUnseen_data()
+{
+    QTest::addColumn<bool>("minimise");
+    QTest::newRow("hidden") << false;
+    QTest::newRow("minimised") << true;
+}
+
+void MainWindowAlertsTest::metersRestWhileUnseen()
+{
+    QFETCH(bool, minimise);
+    AppSettings *s = AppSettings::instance();
+    const auto restore = qScopeGuard([s, seconds = s->silenceSeconds, threshold = s->thresholdDb] {
+        s->silenceSeconds = seconds;
+        s->thresholdDb = threshold;
+    });
+    s->silenceSeconds = 1;
+    s->thresholdDb = -20.0; // the -30 dBFS signal counts as silence
+    makeWindow(qint16(1036));
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    auto *recorder = m_window->findChild<Recorder *>();
+    auto *panel = m_window->findChild<VfdPanel *>();
+    LevelAnalyzer *analyzer = recorder->analyzer();
+    QVERIFY(m_window->isDisplayActive());
+    QVERIFY(recorder->start(QStringLiteral("manual")));
+    QTRY_VERIFY_WITH_TIMEOUT(panel->peakLeft() > -40.0, 5000);
+    const QString silence = QStringLiteral("Silence detected (longer than 1 second(s))");
+    QTRY_COMPARE_WITH_TIMEOUT(logLines().count(silence), 1, 5000);
+
+    if (minimise)
+        m_window->showMinimized();
+    else
+        m_window->hide();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_window->isDisplayActive(), 5000);
+    QVERIFY(!panel->isActive());
+    QCOMPARE(panel->peakLeft(), -40.0);
+    QVERIFY(!analyzer->metersActive());
+    QCOMPARE(analyzer->queuedSamples(), 0);
+    QVERIFY(!analyzer->isPacing());
+
+    // Silence is still watched: the next recording's episode is reported unseen.
+    recorder->stop(QStringLiteral("manual"));
+    QVERIFY(recorder->start(QStringLiteral("manual")));
+    QTRY_COMPARE_WITH_TIMEOUT(logLines().count(silence), 2, 5000);
+    QCOMPARE(analyzer->queuedSamples(), 0);
+    QCOMPARE(panel->peakLeft(), -40.0);
+
+    // The diagnostics count meter updates even while nobody looks.
+    QVERIFY(QMetaObject::invokeMethod(m_window.get(), "runCaptureDiagnostics"));
+    QVERIFY(m_window->isDisplayActive());
+    QTRY_VERIFY_WITH_TIMEOUT(analyzer->isPacing(), 5000);
+
+    m_window->showNormal();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QVERIFY(m_window->isDisplayActive());
+    QVERIFY(panel->isActive());
+    QTRY_VERIFY_WITH_TIMEOUT(panel->peakLeft() > -40.0, 5000);
 }
 
 QTEST_MAIN(MainWindowAlertsTest)
