@@ -27,6 +27,7 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "app/appsettings.h"
 #include "archive/archivedialog.h"
@@ -36,6 +37,7 @@
 #include "net/updatechecker.h"
 #include "panel/vfd.h"
 #include "panel/vfdpanel.h"
+#include "recording/levelanalyzer.h"
 #include "scheduling/schedulecontroller.h"
 #include "scheduling/schedulerdialog.h"
 #include "ui/settingsdialog.h"
@@ -181,6 +183,8 @@ MainWindow::MainWindow(Options options, QWidget *parent)
     m_statusTimer->start();
 
     applySettingsToUi();
+    // Nothing is on screen until the window is shown.
+    updateDisplayActivity();
     appendLog(tr("Corvelle started"));
     // Where the password could not go to the credential store, say so once.
     if (const QString notice = AppSettings::instance()->credentialNotice(); !notice.isEmpty())
@@ -588,6 +592,7 @@ void MainWindow::runCaptureDiagnostics()
     m_diagMinPeakDb = 999.0;
     m_diagMaxPeakDb = -999.0;
     m_diagRunning = true;
+    updateDisplayActivity();
     m_diagClock.start();
     appendLog(tr("Capture diagnostics: measuring for 10 seconds..."));
     QTimer::singleShot(kDiagnosticsMs, Qt::CoarseTimer, this, &MainWindow::reportDiagnostics);
@@ -623,6 +628,7 @@ void MainWindow::reportDiagnostics()
 {
     const AppSettings *s = AppSettings::instance();
     m_diagRunning = false;
+    updateDisplayActivity();
     const double seconds = double(qMax<qint64>(m_diagClock.elapsed(), 1)) / 1000.0;
     const int frameBytes = qMax(2 * s->channels, 1);
     const int rate = s->sampleRate;
@@ -654,8 +660,50 @@ void MainWindow::reportDiagnostics()
     statusBar()->showMessage(tr("Diagnostics copied to the clipboard"), 6000);
 }
 
+void MainWindow::updateDisplayActivity()
+{
+    const QWindow *window = windowHandle();
+    const bool seen = isVisible() && !isMinimized() && window && window->isExposed();
+    // The diagnostics count meter updates, seen or not.
+    const bool active = seen || m_diagRunning;
+    if (active == m_displayActive)
+        return;
+    m_displayActive = active;
+    m_panel->setActive(active);
+    m_recorder->analyzer()->setMetersActive(active);
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    QWindow *window = windowHandle();
+    if (window && window != m_watchedWindow) {
+        if (m_watchedWindow)
+            m_watchedWindow->removeEventFilter(this);
+        m_watchedWindow = window;
+        window->installEventFilter(this);
+    }
+    updateDisplayActivity();
+}
+
+void MainWindow::hideEvent(QHideEvent *event)
+{
+    QMainWindow::hideEvent(event);
+    updateDisplayActivity();
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // The window's exposed state is already updated when its expose event is delivered.
+    if (watched == m_watchedWindow && event->type() == QEvent::Expose)
+        updateDisplayActivity();
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void MainWindow::changeEvent(QEvent *event)
 {
+    if (event->type() == QEvent::WindowStateChange)
+        updateDisplayActivity();
     if (event->type() == QEvent::WindowStateChange && m_trayIcon &&
         !AppSettings::instance()->taskbarButton && isMinimized()) {
         // Leaves the taskbar; the tray brings it back. Not if it was restored meanwhile.
