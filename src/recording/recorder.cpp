@@ -13,11 +13,6 @@
 #include "encoding/wavencoder.h"
 #include "recording/levelanalyzer.h"
 
-namespace {
-// Below this the volume may not hold what a writer still has to put into its file.
-constexpr qint64 kLowWaterBytes = 64 * 1024;
-} // namespace
-
 Recorder::Recorder(ArchiveIndex *index, QObject *parent) : Recorder(index, Options(), parent) {}
 
 Recorder::Recorder(ArchiveIndex *index, Options options, QObject *parent)
@@ -141,10 +136,11 @@ void Recorder::halt(const QString &reason)
                                      : tr("Recording stopped (%1)").arg(reason));
 }
 
-void Recorder::failWrite(const QString &why, bool cutShort)
+void Recorder::failWrite(const QString &why)
 {
     emit errorOccurred(tr("Write failed: %1").arg(why));
-    m_cutShort = m_cutShort || cutShort;
+    // Whatever the writer still held may not have reached the disk.
+    m_cutShort = true;
     halt(tr("write error"));
 }
 
@@ -181,19 +177,15 @@ qint64 Recorder::reserveBytes() const
     return kReserveBytes + catalogue;
 }
 
-QString Recorder::writeProblem(bool *cutShort)
+QString Recorder::writeProblem()
 {
-    *cutShort = false;
     if (m_current.path.isEmpty())
         return QString();
     if (currentFileLost())
         return lostText();
     const qint64 free = freeBytes(QFileInfo(m_current.path).absolutePath());
-    if (free >= 0 && free < reserveBytes()) {
-        // Filled by someone else: the writer may lack room for what it still holds.
-        *cutShort = free < kLowWaterBytes;
+    if (free >= 0 && free < reserveBytes())
         return tr("not enough free space left on the disk");
-    }
     return QString();
 }
 
@@ -287,7 +279,7 @@ void Recorder::catalogue(RecordInfo info, bool cutShort)
         return;
     }
     if (cutShort && info.durationMs > 0) {
-        // A writer that died keeps less than it was handed; the file itself tells how much.
+        // A writer cut off keeps less than it was handed; the file itself tells how much.
         const qint64 onDisk = ArchiveIndex::estimateDurationMs(info.path);
         if (onDisk > 0 && onDisk < info.durationMs)
             info.durationMs = onDisk;
@@ -361,7 +353,7 @@ bool Recorder::splitAt(const QDateTime &now)
 {
     // A file gone from disk is a loss to report, not a file to close and catalogue.
     if (currentFileLost()) {
-        failWrite(lostText(), false);
+        failWrite(lostText());
         return false;
     }
     closeCurrentFileInBackground();
@@ -389,7 +381,7 @@ void Recorder::onData(const QByteArray &pcmS16)
     qint64 offset = 0;
     while (offset < pcmS16.size()) {
         if (!m_encoder) {
-            failWrite(tr("no encoder"), false);
+            failWrite(tr("no encoder"));
             return;
         }
         qint64 chunk = pcmS16.size() - offset;
@@ -413,7 +405,7 @@ void Recorder::onData(const QByteArray &pcmS16)
                 m_dataBytes += taken;
                 m_framesWritten += taken / frameBytes;
             }
-            failWrite(m_encoder->errorString(), true);
+            failWrite(m_encoder->errorString());
             return;
         }
         m_dataBytes += part.size();
@@ -431,10 +423,9 @@ void Recorder::onCaptureError(const QString &message)
 void Recorder::onTick()
 {
     if (m_recording) {
-        bool cutShort = false;
-        const QString problem = writeProblem(&cutShort);
+        const QString problem = writeProblem();
         if (!problem.isEmpty()) {
-            failWrite(problem, cutShort);
+            failWrite(problem);
             return;
         }
     }

@@ -89,11 +89,10 @@ private:
 
     // The body of stop(), without its check for a lost file.
     void halt(const QString &reason);
-    // Reports "Write failed" and stops. `cutShort`: the writer refused data, so the file may
-    // hold less than was handed to it.
-    void failWrite(const QString &why, bool cutShort);
+    // Reports "Write failed" and stops; the file is catalogued with no more than it holds.
+    void failWrite(const QString &why);
     // Why the current file cannot be written on (gone from disk, volume nearly full), or empty.
-    QString writeProblem(bool *cutShort);
+    QString writeProblem();
     // The current file was on disk (or its folder was) and is no longer there.
     bool currentFileLost();
     QString lostText() const;
@@ -132,5 +131,5 @@ private:
     qint64 m_framesWritten = 0;
     qint64 m_dataBytes = 0;
     bool m_currentSeen = false; // the current file has been seen on disk
-    bool m_cutShort = false;    // the current file ended with a refused write
+    bool m_cutShort = false;    // the current file ended in a write failure
 };

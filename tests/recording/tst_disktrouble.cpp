@@ -417,12 +417,16 @@ void DiskTroubleTest::fullDisk()
             *m_now = monday(11, 0, 0);
         failOnFullDisk(recorder.get());
     } else {
-        // Faster than real time, but with the event loop running between blocks as it does
-        // in the program.
+        // Faster than real time, with the event loop running between blocks as in the program,
+        // and never more than a few seconds ahead of the writer (ffmpeg on a busy machine).
         const qint64 block = codec == AppSettings::Wav ? kRate / 2 : kRate * 2;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            (recorder->isRecording() ? m_feeder.deliver(block) : void(), !recorder->isRecording()),
-            30000);
+        const qint64 bytesPerSecond = s->estimatedBytesPerSecond();
+        const auto feed = [&] {
+            const qint64 ahead = m_feeder.next / kRate - QFileInfo(path).size() / bytesPerSecond;
+            if (recorder->isRecording() && ahead < 5)
+                m_feeder.deliver(block);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT((feed(), !recorder->isRecording()), 30000);
     }
 
     QCOMPARE(errors.count(), 1);
