@@ -167,8 +167,7 @@ void appendLocalIso(QByteArray &out, const QDateTime &start)
 
 // readAt(offset, length) gives up to length bytes from offset, empty past the end; size is the
 // whole file's. The same code serves a file on disk and one already in memory.
-template <typename ReadAt>
-qint64 estimateWavMs(const ReadAt &readAt, qint64 size)
+template <typename ReadAt> qint64 estimateWavMs(const ReadAt &readAt, qint64 size)
 {
     const QByteArray head = readAt(0, 64);
     if (head.size() < 44 || !head.startsWith("RIFF"))
@@ -182,8 +181,7 @@ qint64 estimateWavMs(const ReadAt &readAt, qint64 size)
     return (size - 44) * 1000 / qint64(bytesPerSecond);
 }
 
-template <typename ReadAt>
-qint64 estimateMp3Ms(const ReadAt &readAt, qint64 size)
+template <typename ReadAt> qint64 estimateMp3Ms(const ReadAt &readAt, qint64 size)
 {
     const QByteArray tag = readAt(0, 10);
     qint64 offset = 0;

@@ -68,8 +68,7 @@ QString MidiTrigger::describe() const
 }
 
 MidiTrigger::Report MidiTrigger::interpret(unsigned char status, unsigned char data1,
-                                           unsigned char data2, int channelFilter,
-                                           int numberFilter)
+                                           unsigned char data2, int channelFilter, int numberFilter)
 {
     if (channelFilter != 0 && channelFilter != (status & 0x0F) + 1)
         return Report::None;

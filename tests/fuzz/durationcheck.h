@@ -15,8 +15,9 @@ inline void checkDuration(const uint8_t *data, size_t size, const QString &suffi
     FUZZ_CHECK(ms >= 0);
 
     // In memory where there is a memory file system: written once per input.
-    static QTemporaryDir dir(QDir("/dev/shm").exists() ? QStringLiteral("/dev/shm/corvelle-fuzz-XXXXXX")
-                                                       : QDir::tempPath() + QStringLiteral("/corvelle-fuzz-XXXXXX"));
+    static QTemporaryDir dir(QDir("/dev/shm").exists()
+                                 ? QStringLiteral("/dev/shm/corvelle-fuzz-XXXXXX")
+                                 : QDir::tempPath() + QStringLiteral("/corvelle-fuzz-XXXXXX"));
     static const QString path = dir.filePath(QStringLiteral("input.") + suffix);
     {
         QFile file(path);

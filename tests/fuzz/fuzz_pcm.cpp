@@ -9,8 +9,8 @@
 namespace {
 
 // The rates devices and settings use, and the corrected edge values.
-constexpr int kRates[] = {-1,    0,     1,     2,     3,     7,      8000,   11025,
-                          16000, 22050, 32000, 44100, 47999, 48000,  88200,  96000,
+constexpr int kRates[] = {-1,     0,      1,      2,      3,     7,     8000,  11025,
+                          16000,  22050,  32000,  44100,  47999, 48000, 88200, 96000,
                           176400, 192000, 352800, 384000, 44101, 12345};
 
 int pickRate(FuzzInput &in)
@@ -101,8 +101,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const int bits = in.range(-8, 72);
         const bool isFloat = in.flag();
         const QByteArray raw = in.rest();
-        const QByteArray out =
-            pcm::toS16Raw(raw.constData(), raw.size(), inChannels, bits, isFloat, outChannels, options);
+        const QByteArray out = pcm::toS16Raw(raw.constData(), raw.size(), inChannels, bits, isFloat,
+                                             outChannels, options);
         const int bytesPerSample = bits / 8;
         if (inChannels > 0 && outChannels > 0 && bytesPerSample > 0) {
             const qint64 frames = raw.size() / (qint64(inChannels) * bytesPerSample);
@@ -115,7 +115,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     case 1: { // a multimedia-library format
         QAudioFormat format;
-        format.setSampleFormat(QAudioFormat::SampleFormat(in.range(0, QAudioFormat::NSampleFormats)));
+        format.setSampleFormat(
+            QAudioFormat::SampleFormat(in.range(0, QAudioFormat::NSampleFormats)));
         format.setChannelCount(inChannels);
         format.setSampleRate(48000);
         const QByteArray raw = in.rest();

@@ -27,8 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                                    : QStringLiteral("Silence for 10 s.");
 
     SmtpSession session([] { return now; });
-    FUZZ_CHECK(session.begin(config, QStringLiteral("ops@station.example"), QStringLiteral("Silence"),
-                             body, QStringLiteral("logger-host"))
+    FUZZ_CHECK(session
+                   .begin(config, QStringLiteral("ops@station.example"), QStringLiteral("Silence"),
+                          body, QStringLiteral("logger-host"))
                    .isEmpty());
     bool encrypted = session.implicitTls();
     bool finished = false;

@@ -11,9 +11,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // Names reach the program as UTF-8 on Linux and UTF-16 on Windows.
     const bool wide = in.flag();
     const QByteArray raw = in.rest();
-    const QString name = wide ? QString::fromUtf16(reinterpret_cast<const char16_t *>(raw.constData()),
-                                                   raw.size() / 2)
-                              : QString::fromUtf8(raw);
+    const QString name =
+        wide ? QString::fromUtf16(reinterpret_cast<const char16_t *>(raw.constData()),
+                                  raw.size() / 2)
+             : QString::fromUtf8(raw);
     const QDateTime start = ArchiveIndex::guessStartFromName(name, fallback);
     FUZZ_CHECK(start.isValid());
     if (start != fallback) {

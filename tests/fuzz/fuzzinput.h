@@ -54,8 +54,8 @@ public:
     QByteArray field()
     {
         const void *end = std::memchr(m_data + m_at, 0, remaining());
-        const size_t n = end ? size_t(static_cast<const uint8_t *>(end) - (m_data + m_at))
-                             : remaining();
+        const size_t n =
+            end ? size_t(static_cast<const uint8_t *>(end) - (m_data + m_at)) : remaining();
         QByteArray out = bytes(n);
         if (remaining() > 0)
             ++m_at;
@@ -86,12 +86,12 @@ private:
 
 // A property the code under test promises did not hold: report and abort, so the fuzzer
 // keeps the input.
-#define FUZZ_CHECK(cond)                                                                     \
-    do {                                                                                     \
-        if (!(cond)) {                                                                       \
-            std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #cond);    \
-            std::abort();                                                                    \
-        }                                                                                    \
+#define FUZZ_CHECK(cond)                                                                           \
+    do {                                                                                           \
+        if (!(cond)) {                                                                             \
+            std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #cond);          \
+            std::abort();                                                                          \
+        }                                                                                          \
     } while (0)
 
 // Some targets need an application object (posted events, the application folder).
