@@ -700,6 +700,18 @@ Aktuelle Datei: %5
             <source>capture error</source>
             <translation>Aufnahmefehler</translation>
         </message>
+        <message>
+            <source>Not enough free space in the output folder: %1</source>
+            <translation>Nicht genug freier Speicherplatz im Aufnahmeordner: %1</translation>
+        </message>
+        <message>
+            <source>%1 is no longer on disk</source>
+            <translation>%1 ist nicht mehr auf dem Datenträger</translation>
+        </message>
+        <message>
+            <source>not enough free space left on the disk</source>
+            <translation>auf dem Datenträger ist nicht mehr genug Platz frei</translation>
+        </message>
     </context>
     <context>
         <name>ScheduleController</name>

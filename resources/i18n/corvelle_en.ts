@@ -700,6 +700,18 @@ Current file: %5
             <source>capture error</source>
             <translation>capture error</translation>
         </message>
+        <message>
+            <source>Not enough free space in the output folder: %1</source>
+            <translation>Not enough free space in the output folder: %1</translation>
+        </message>
+        <message>
+            <source>%1 is no longer on disk</source>
+            <translation>%1 is no longer on disk</translation>
+        </message>
+        <message>
+            <source>not enough free space left on the disk</source>
+            <translation>not enough free space left on the disk</translation>
+        </message>
     </context>
     <context>
         <name>ScheduleController</name>

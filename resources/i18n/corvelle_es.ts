@@ -700,6 +700,18 @@ Archivo actual: %5
             <source>capture error</source>
             <translation>error de captura</translation>
         </message>
+        <message>
+            <source>Not enough free space in the output folder: %1</source>
+            <translation>No hay suficiente espacio libre en la carpeta de salida: %1</translation>
+        </message>
+        <message>
+            <source>%1 is no longer on disk</source>
+            <translation>%1 ya no está en el disco</translation>
+        </message>
+        <message>
+            <source>not enough free space left on the disk</source>
+            <translation>no queda suficiente espacio libre en el disco</translation>
+        </message>
     </context>
     <context>
         <name>ScheduleController</name>

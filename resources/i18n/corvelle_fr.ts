@@ -700,6 +700,18 @@ Fichier en cours : %5
             <source>capture error</source>
             <translation>erreur de capture</translation>
         </message>
+        <message>
+            <source>Not enough free space in the output folder: %1</source>
+            <translation>Espace libre insuffisant dans le dossier de sortie : %1</translation>
+        </message>
+        <message>
+            <source>%1 is no longer on disk</source>
+            <translation>%1 n’est plus sur le disque</translation>
+        </message>
+        <message>
+            <source>not enough free space left on the disk</source>
+            <translation>il ne reste plus assez d’espace libre sur le disque</translation>
+        </message>
     </context>
     <context>
         <name>ScheduleController</name>

@@ -703,6 +703,18 @@ Current file: %5
             <source>capture error</source>
             <translation>ошибка захвата</translation>
         </message>
+        <message>
+            <source>Not enough free space in the output folder: %1</source>
+            <translation>Недостаточно свободного места в папке для записей: %1</translation>
+        </message>
+        <message>
+            <source>%1 is no longer on disk</source>
+            <translation>%1 больше нет на диске</translation>
+        </message>
+        <message>
+            <source>not enough free space left on the disk</source>
+            <translation>на диске не осталось достаточно свободного места</translation>
+        </message>
     </context>
     <context>
         <name>ScheduleController</name>
