@@ -450,21 +450,28 @@ QDateTime Recorder::nextSplitTime(const QDateTime &time) const
 QString Recorder::buildFileName(const QDateTime &time) const
 {
     const AppSettings *s = AppSettings::instance();
-    QString name = s->fileTemplate.trimmed();
-    if (name.isEmpty())
-        name = QStringLiteral("%y%m%d-%hh%mm%ss");
     const auto two = [](int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); };
-    name.replace(QLatin1String("%hh"), two(time.time().hour()));
-    name.replace(QLatin1String("%mm"), two(time.time().minute()));
-    name.replace(QLatin1String("%ss"), two(time.time().second()));
-    name.replace(QLatin1String("%sn"),
-                 QStringLiteral("%1").arg(s->serial, 4, 10, QLatin1Char('0')));
-    name.replace(QLatin1String("%y"),
-                 QStringLiteral("%1").arg(time.date().year(), 4, 10, QLatin1Char('0')));
-    name.replace(QLatin1String("%m"), two(time.date().month()));
-    name.replace(QLatin1String("%d"), two(time.date().day()));
-    static const QRegularExpression kForbidden(QStringLiteral("[\\\\/:*?\"<>|]"));
-    name.remove(kForbidden);
+    const auto expand = [&](QString name) {
+        name.replace(QLatin1String("%hh"), two(time.time().hour()));
+        name.replace(QLatin1String("%mm"), two(time.time().minute()));
+        name.replace(QLatin1String("%ss"), two(time.time().second()));
+        name.replace(QLatin1String("%sn"),
+                     QStringLiteral("%1").arg(s->serial, 4, 10, QLatin1Char('0')));
+        name.replace(QLatin1String("%y"),
+                     QStringLiteral("%1").arg(time.date().year(), 4, 10, QLatin1Char('0')));
+        name.replace(QLatin1String("%m"), two(time.date().month()));
+        name.replace(QLatin1String("%d"), two(time.date().day()));
+        static const QRegularExpression kForbidden(QStringLiteral("[\\\\/:*?\"<>|]"));
+        name.remove(kForbidden);
+        return name;
+    };
+    const QString kDefault = QStringLiteral("%y%m%d-%hh%mm%ss");
+    const QString pattern = s->fileTemplate.trimmed();
+    const QString name = expand(pattern.isEmpty() ? kDefault : pattern);
+    // A template of nothing but removed characters or dots would make a hidden, nameless file.
+    static const QRegularExpression kNoName(QStringLiteral("^[.\\s]*$"));
+    if (kNoName.match(name).hasMatch())
+        return expand(kDefault);
     return name;
 }
 
