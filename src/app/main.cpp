@@ -11,6 +11,7 @@
 #include "app/crashguard.h"
 #include "app/theme.h"
 #include "app/translations.h"
+#include "archive/recovery.h"
 #include "ui/mainwindow.h"
 
 namespace {
@@ -50,6 +51,10 @@ int main(int argc, char **argv)
                                  QMessageBox::Ok);
         return 0;
     }
+
+    // Only now is no other copy writing into the folder: a recording that a crash or a power
+    // cut left unfinished is put right before the archive reads it.
+    recovery::recoverFolder(settings->folder);
 
     QApplication::setQuitOnLastWindowClosed(false);
     int result = 0;
