@@ -4,6 +4,7 @@
 #include "capture/loopbackendpoint.h"
 
 #include <QElapsedTimer>
+#include <QThread>
 
 #include <pulse/pulseaudio.h>
 
@@ -19,13 +20,17 @@ constexpr int kListTimeoutMs = 3000; // the listing runs on the GUI thread
 constexpr int kRequestTimeoutMs = 5000;
 constexpr int kWaitSliceUs = 20000;
 // Waiting for packets, a stop is noticed within this time.
-constexpr qint64 kPacketWaitSliceMs = 50;
+constexpr qint64 kPacketWaitSliceMs = 100;
 constexpr int kDispatchRounds = 64;
-constexpr pa_usec_t kBufferUs = 200000;
-// Audio is handed on in rounds of about this length: each round wakes the GUI thread. (The
-// server sends whenever its source has something, often every 10 to 30 ms; those pieces are
-// collected here.)
-constexpr pa_usec_t kFragmentUs = 100000;
+// Room for the audio that arrives while the worker sleeps, or is held up on a busy machine:
+// what does not fit is lost. (The latency is the round's, not this.)
+constexpr pa_usec_t kBufferUs = 2000000;
+// The server sends what its source has about this often; the stream's latency follows it.
+constexpr pa_usec_t kFragmentUs = 20000;
+// Audio is handed on in rounds of about this length, each of which wakes the GUI thread.
+// Rather than wake for every piece the server sends, the worker sleeps until a round should
+// be there and then takes it all.
+constexpr pa_usec_t kRoundUs = 100000;
 
 struct SinkInfo
 {
@@ -119,22 +124,6 @@ public:
         return true;
     }
 
-    // Runs the main loop until `done`, maxMs have passed or a stop is requested.
-    void waitFor(const std::function<bool()> &done, int maxMs)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done() && !(m_cancel && m_cancel->load())) {
-            const qint64 left = maxMs - timer.elapsed();
-            if (left <= 0)
-                return;
-            const qint64 sliceMs = std::min(left, kPacketWaitSliceMs);
-            if (pa_mainloop_prepare(m_loop, static_cast<int>(sliceMs * 1000)) < 0 ||
-                pa_mainloop_poll(m_loop) < 0 || pa_mainloop_dispatch(m_loop) < 0)
-                return;
-        }
-    }
-
     // Takes ownership of op; true once the server has answered it.
     bool finish(pa_operation *op, int timeoutMs)
     {
@@ -198,7 +187,10 @@ private:
 class PulseLoopbackEndpoint final : public LoopbackEndpoint
 {
 public:
-    explicit PulseLoopbackEndpoint(const std::atomic_bool *cancel) : m_session(cancel) {}
+    explicit PulseLoopbackEndpoint(const std::atomic_bool *cancel)
+        : m_session(cancel), m_cancel(cancel ? cancel : &kNeverCancelled)
+    {
+    }
     ~PulseLoopbackEndpoint() override
     {
         stopCapture();
@@ -294,7 +286,8 @@ public:
         pa_buffer_attr attr;
         attr.maxlength = static_cast<uint32_t>(pa_usec_to_bytes(kBufferUs, &m_spec));
         attr.fragsize = static_cast<uint32_t>(pa_usec_to_bytes(kFragmentUs, &m_spec));
-        m_roundBytes = std::max<size_t>(attr.fragsize, 1);
+        m_roundBytes = std::max<size_t>(pa_usec_to_bytes(kRoundUs, &m_spec), 1);
+        m_bytesPerSecond = std::max<qint64>(qint64(pa_bytes_per_second(&m_spec)), 1);
         attr.tlength = static_cast<uint32_t>(-1);
         attr.prebuf = static_cast<uint32_t>(-1);
         attr.minreq = static_cast<uint32_t>(-1);
@@ -331,10 +324,15 @@ public:
 
     bool nextPacketSize(quint32 *frames) override
     {
-        m_session.dispatchPending();
-        if (!streamReady())
-            return false;
-        const size_t bytes = pa_stream_readable_size(m_stream);
+        // What has arrived is taken first; the connection is read only once that is gone
+        // (each reading is a round of system calls).
+        size_t bytes = streamReady() ? pa_stream_readable_size(m_stream) : 0;
+        if (bytes == 0 || bytes == static_cast<size_t>(-1)) {
+            m_session.dispatchPending();
+            if (!streamReady())
+                return false;
+            bytes = pa_stream_readable_size(m_stream);
+        }
         if (bytes == static_cast<size_t>(-1))
             return false;
         *frames = static_cast<quint32>(bytes / m_frameBytes);
@@ -366,18 +364,25 @@ public:
 
     void waitForPacket(int maxMs) override
     {
-        if (!streamReady()) {
-            LoopbackEndpoint::waitForPacket(maxMs);
-            return;
+        QElapsedTimer timer;
+        timer.start();
+        for (;;) {
+            m_session.dispatchPending();
+            if (!streamReady())
+                return;
+            const size_t bytes = pa_stream_readable_size(m_stream);
+            // The server's pieces seldom add up to a round exactly: most of one will do, rather
+            // than a second wake for the last piece.
+            if (bytes == static_cast<size_t>(-1) || bytes >= m_roundBytes / 4 * 3)
+                return;
+            const qint64 left = maxMs - timer.elapsed();
+            if (left <= 0 || m_cancel->load())
+                return;
+            // The server keeps sending meanwhile; what it sent waits in the connection.
+            const qint64 missingMs = qint64(m_roundBytes - bytes) * 1000 / m_bytesPerSecond + 1;
+            QThread::msleep(static_cast<unsigned long>(
+                std::min({left, missingMs, kPacketWaitSliceMs})));
         }
-        m_session.waitFor(
-            [this] {
-                if (!streamReady())
-                    return true;
-                const size_t bytes = pa_stream_readable_size(m_stream);
-                return bytes == static_cast<size_t>(-1) || bytes >= m_roundBytes;
-            },
-            maxMs);
     }
 
     void stopCapture() override
@@ -397,13 +402,17 @@ private:
         return m_stream && m_session.ready() && pa_stream_get_state(m_stream) == PA_STREAM_READY;
     }
 
+    static inline const std::atomic_bool kNeverCancelled{false};
+
     Session m_session;
+    const std::atomic_bool *m_cancel;
     SinkInfo m_sink;
     pa_sample_spec m_spec{};
     size_t m_frameBytes = 1;
     pa_stream *m_stream = nullptr;
     size_t m_peeked = 0;
     size_t m_roundBytes = 1;
+    qint64 m_bytesPerSecond = 1;
 };
 
 } // namespace

@@ -213,6 +213,9 @@ VfdPanel::VfdPanel(Timing timing, QWidget *parent) : QWidget(parent), m_timing(s
     setMinimumSize(520, 158);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAutoFillBackground(false);
+    // Every pixel is painted from the cached artwork (the corners in the window's colour), so
+    // nothing behind the panel needs painting first at each meter frame.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 
     m_holdRaisedAt = nowMs();
     m_overloadAt = m_holdRaisedAt;
@@ -222,6 +225,8 @@ VfdPanel::VfdPanel(Timing timing, QWidget *parent) : QWidget(parent), m_timing(s
     m_blinkTimer.setInterval(kBlinkIntervalMs);
     connect(&m_decayTimer, &QTimer::timeout, this, &VfdPanel::decayTick);
     connect(&m_blinkTimer, &QTimer::timeout, this, &VfdPanel::blinkTick);
+    m_meterFrame.setSingleShot(true);
+    connect(&m_meterFrame, &QTimer::timeout, this, &VfdPanel::repaintMeter);
 }
 
 VfdPanel::~VfdPanel() = default;
@@ -325,8 +330,20 @@ void VfdPanel::updateMeter()
     if (state == m_meterRequested)
         return;
     m_meterRequested = state;
-    if (m_active)
-        update(m_regions.meter.toAlignedRect());
+    if (!m_active || m_meterFrame.isActive())
+        return;
+    const qint64 since = nowMs() - m_meterPaintedAt;
+    if (m_timing.runTimers && m_meterPainted && since >= 0 && since < kMeterFrameMs)
+        m_meterFrame.start(int(kMeterFrameMs - since));
+    else
+        repaintMeter();
+}
+
+void VfdPanel::repaintMeter()
+{
+    m_meterPainted = true;
+    m_meterPaintedAt = nowMs();
+    update(m_regions.meter.toAlignedRect());
 }
 
 void VfdPanel::setRecording(bool recording)
@@ -400,6 +417,7 @@ void VfdPanel::setActive(bool active)
         return;
     m_active = active;
     if (!active) {
+        m_meterFrame.stop();
         // Unseen, the bars would only have fallen back to rest by the time they are shown.
         m_peakLeft = m_peakRight = m_holdLeft = m_holdRight = kFloorDb;
         m_meterRequested = meterState();
@@ -467,8 +485,8 @@ void VfdPanel::resizeEvent(QResizeEvent *event)
 
 void VfdPanel::changeEvent(QEvent *event)
 {
-    // Captions in the cached layers are translated texts.
-    if (event->type() == QEvent::LanguageChange) {
+    // Captions in the cached layers are translated texts; the corners take the window's colour.
+    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::PaletteChange) {
         m_cache.reset();
         update();
     }
@@ -488,6 +506,7 @@ void VfdPanel::paintEvent(QPaintEvent *event)
         m_cache->dpr = dpr;
         m_cache->size = size();
         m_cache->staticLayer = makeSprite(rect(), dpr, [this](QPainter &p) {
+                                   p.fillRect(rect(), palette().color(QPalette::Window));
                                    paintBackground(p, rect());
                                    paintStaticLayer(p);
                                }).pixmap;

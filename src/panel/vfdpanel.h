@@ -34,7 +34,7 @@ public:
         // A monotonic millisecond count for the hold and CLIP ages; empty = a steady clock.
         std::function<qint64()> monotonicMs;
         // False leaves the decay and blink timers stopped; the caller then drives
-        // decayTick() and blinkTick().
+        // decayTick() and blinkTick(). Meter repaints are then requested at once, not paced.
         bool runTimers = true;
     };
 
@@ -49,6 +49,9 @@ public:
 
     static constexpr int kDecayIntervalMs = 50;
     static constexpr int kBlinkIntervalMs = 600;
+    // The meter is repainted at most once in this time (levels come 50 times a second, decay
+    // steps 20 times, and each repaint costs far more than the values it shows).
+    static constexpr int kMeterFrameMs = 40;
     static constexpr qint64 kHoldMs = 1300;
     static constexpr double kFloorDb = -40.0;
 
@@ -80,6 +83,8 @@ public:
     bool isActive() const { return m_active; }
     bool isDecaying() const { return m_decayTimer.isActive(); }
     bool isBlinking() const { return m_blinkTimer.isActive(); }
+    // A meter change waits for its frame.
+    bool isMeterRepaintPending() const { return m_meterFrame.isActive(); }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -141,6 +146,7 @@ private:
     };
     MeterState meterState() const;
     void updateMeter();
+    void repaintMeter();
     // Starts or stops the timers for the current state.
     void updateTimers();
 
@@ -154,6 +160,9 @@ private:
     Timing m_timing;
     QTimer m_decayTimer;
     QTimer m_blinkTimer;
+    QTimer m_meterFrame;
+    qint64 m_meterPaintedAt = 0;
+    bool m_meterPainted = false;
     bool m_blinkPhase = true;
     bool m_active = true;
 

@@ -337,9 +337,17 @@ void TestLoopbackCapture::convertsFloatMixToTargetFormat()
     const auto player = play(wav, QStringLiteral("ci_float"));
     QTRY_COMPARE_WITH_TIMEOUT(player->state(), QProcess::NotRunning, 10000);
     QCOMPARE(player->exitCode(), 0);
-    // Some silence after the tone, so that all of it is through.
-    const qint64 untilMs = wall.elapsed() + 300;
-    QTRY_VERIFY_WITH_TIMEOUT(got.pcm.size() / 2 >= untilMs * kRate / 1000 - kRate / 2, 5000);
+    // Some silence after the tone, so that all of it is through (the capture hands audio on
+    // in rounds, a little behind the clock).
+    const auto toneThrough = [&got] {
+        const auto *m = reinterpret_cast<const qint16 *>(got.pcm.constData());
+        const qint64 n = got.pcm.size() / 2;
+        qint64 i = n - 1;
+        while (i >= 0 && qAbs(int(m[i])) <= 1000)
+            --i;
+        return i >= 0 && n - i > kRate / 5;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(toneThrough(), 5000);
     capture.stop();
     const qint64 elapsedMs = wall.elapsed();
     QVERIFY(errors.isEmpty());

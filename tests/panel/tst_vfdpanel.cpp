@@ -124,6 +124,7 @@ private slots:
     void longRecordingStaysInsideTheTimecode_data();
     void longRecordingStaysInsideTheTimecode();
     void timersRunOnlyForSomethingToShow();
+    void meterRepaintsAtMostOncePerFrame();
 };
 
 void TestVfdPanel::dbToPosition_data()
@@ -577,6 +578,52 @@ void TestVfdPanel::timersRunOnlyForSomethingToShow()
     QVERIFY(!panel.isBlinking());
     panel.resetLevels();
     QVERIFY(!panel.isDecaying());
+}
+
+void TestVfdPanel::meterRepaintsAtMostOncePerFrame()
+{
+    FakeTime time;
+    VfdPanel::Timing timing;
+    timing.wallClock = [] { return kNow; };
+    timing.monotonicMs = [&time] { return time.ms; };
+    VfdPanel panel(timing);
+    panel.resize(panel.sizeHint());
+    PaintSpy spy;
+    panel.installEventFilter(&spy);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    const QRect meter = panel.regions().meter.toAlignedRect();
+    const auto meterPainted = [&] {
+        for (const QRegion &r : std::as_const(spy.regions))
+            if (r.contains(meter))
+                return true;
+        return false;
+    };
+
+    // The first change after a quiet spell is shown at once.
+    QTRY_VERIFY(!spy.regions.isEmpty());
+    spy.regions.clear();
+    panel.setLevels(-6, -6);
+    QVERIFY(!panel.isMeterRepaintPending());
+    QTRY_VERIFY(meterPainted());
+
+    // Within the frame a change waits, and then shows the latest levels.
+    spy.regions.clear();
+    time.ms += 10;
+    panel.setLevels(-3, -40);
+    QVERIFY(panel.isMeterRepaintPending());
+    panel.setLevels(-1, -40);
+    QTRY_VERIFY(meterPainted());
+    QVERIFY(!panel.isMeterRepaintPending());
+    int lit = 0;
+    int hold = 0;
+    QVERIFY(readRow(render(panel), panel.regions().meter, false, &lit, &hold));
+    QCOMPARE(lit, 24); // -1 dBFS
+
+    // A frame later the next change goes straight through again.
+    time.ms += VfdPanel::kMeterFrameMs;
+    panel.setLevels(0, 0);
+    QVERIFY(!panel.isMeterRepaintPending());
 }
 
 QTEST_MAIN(TestVfdPanel)

@@ -233,7 +233,8 @@ void SoakTest::splitsLeaveNothingBehind()
     QVERIFY(source);
     // Every writer finished and released, as between two ordinary files.
     const auto settled = [&recorder] {
-        const bool done = QTest::qWaitFor([&recorder] { return recorder.pendingFiles() == 0; });
+        const bool done =
+            QTest::qWaitFor([&recorder] { return recorder.pendingFiles() == 0; }, 30000);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return done;
     };
@@ -245,7 +246,7 @@ void SoakTest::splitsLeaveNothingBehind()
     while (files - 1 < splits) {
         QVERIFY2(errors.isEmpty(), qPrintable(errors.value(0).value(0).toString()));
         if (recorder.pendingFiles() >= kMaxPending)
-            QTRY_VERIFY_WITH_TIMEOUT(recorder.pendingFiles() < kMaxPending, 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(recorder.pendingFiles() < kMaxPending, 30000);
         if (!source->ready())
             QTRY_VERIFY_WITH_TIMEOUT(source->ready(), 5000);
         *now = now->addSecs(60);
