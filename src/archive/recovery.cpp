@@ -117,7 +117,7 @@ Summary recoverFolder(const QString &folder, int maxCatalogued)
     for (const auto &[name, ms] : std::as_const(measured)) {
         const QList<RecordInfo> &records = index.records();
         const auto it = std::find_if(records.cbegin(), records.cend(),
-                                     [&](const RecordInfo &r) { return r.fileName == name; });
+                                     [&n = name](const RecordInfo &r) { return r.fileName == n; });
         if (it == records.cend())
             continue;
         RecordInfo info = *it;
