@@ -144,6 +144,10 @@ bool WavEncoder::writeHeader(bool atOpen)
     if (!m_file.seek(0))
         return false;
     const bool ok = m_file.write(header(m_format, m_dataBytes)) == 44;
+    // A file that could not even take its header is given up: seeking back would clear the
+    // error text it is reported with.
+    if (!ok && atOpen)
+        return false;
     m_file.seek(std::max<qint64>(pos, 44));
     return ok;
 }
