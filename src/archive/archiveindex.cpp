@@ -412,7 +412,9 @@ void ArchiveIndex::writeIndex() const
         file.cancelWriting();
         return;
     }
-    file.commit();
+    // The file is flushed before the rename; the folder's entry for it is flushed here.
+    if (file.commit())
+        syncFolder(m_folder);
 }
 
 void ArchiveIndex::addOrUpdate(const RecordInfo &info)

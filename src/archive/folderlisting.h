@@ -17,3 +17,7 @@ struct FolderEntry
 // folder cannot be read. One source file per platform; any thread.
 bool listFolder(const QString &folder, bool (*accept)(const QString &name),
                 std::vector<FolderEntry> &out);
+
+// Flushes the folder's own entries to disk, so that a file just renamed into it survives a
+// power cut under its new name. Best effort; any thread.
+void syncFolder(const QString &folder);

@@ -84,3 +84,12 @@ bool listFolder(const QString &folder, bool (*accept)(const QString &name),
     }
     return true;
 }
+
+void syncFolder(const QString &folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}

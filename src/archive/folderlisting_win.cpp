@@ -30,3 +30,8 @@ bool listFolder(const QString &folder, bool (*accept)(const QString &name),
     FindClose(find);
     return true;
 }
+
+void syncFolder(const QString &)
+{
+    // Windows has no flush for a folder; the rename itself is all there is.
+}

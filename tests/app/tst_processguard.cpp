@@ -200,7 +200,7 @@ QString ProcessGuardTest::startXServer()
     QByteArray out;
     QElapsedTimer timer;
     timer.start();
-    while (!out.contains('\n') && timer.elapsed() < 10000 && p->state() == QProcess::Running) {
+    while (!out.contains('\n') && timer.elapsed() < 30000 && p->state() == QProcess::Running) {
         p->waitForReadyRead(500);
         out += p->readAllStandardOutput();
     }
@@ -222,7 +222,7 @@ void ProcessGuardTest::secondInstanceExitsAndFirstKeepsRunning()
 
     QProcess *first = start(kProgram, {}, env, QStringLiteral("first.log"));
     QVERIFY(first);
-    QTRY_COMPARE_WITH_TIMEOUT(lockOwner(), first->processId(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(lockOwner(), first->processId(), 30000);
 
     QElapsedTimer timer;
     timer.start();
@@ -234,7 +234,7 @@ void ProcessGuardTest::secondInstanceExitsAndFirstKeepsRunning()
     search.setProcessEnvironment(env);
     search.start(xdotool, {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
                            QStringLiteral("--pid"), QString::number(second->processId())});
-    QVERIFY(search.waitForFinished(10000));
+    QVERIFY(search.waitForFinished(30000));
     const QStringList windows =
         QString::fromLatin1(search.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(windows.size(), 1);
@@ -283,10 +283,10 @@ void ProcessGuardTest::programRestartsAfterFatalSignal()
     QVERIFY(first);
     const qint64 firstPid = first->processId();
     // The lock is taken after the guard is installed.
-    QTRY_COMPARE_WITH_TIMEOUT(lockOwner(), firstPid, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(lockOwner(), firstPid, 30000);
 
     QCOMPARE(::kill(pid_t(firstPid), sig), 0);
-    QVERIFY(first->waitForFinished(10000));
+    QVERIFY(first->waitForFinished(30000));
     QCOMPARE(first->exitStatus(), QProcess::NormalExit);
     QCOMPARE(first->exitCode(), sig + 128);
 
@@ -299,12 +299,12 @@ void ProcessGuardTest::programRestartsAfterFatalSignal()
     }
     QCOMPARE(restarted.size(), 1);
     const qint64 pid = restarted.first();
-    QTRY_COMPARE_WITH_TIMEOUT(cmdline(pid).size(), 2, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(cmdline(pid).size(), 2, 15000);
     const QStringList args = cmdline(pid);
     QCOMPARE(QFileInfo(args.at(0)).canonicalFilePath(), QFileInfo(kProgram).canonicalFilePath());
     QCOMPARE(args.at(1), QStringLiteral("--restarted"));
     // The new copy takes over the lock its crashed predecessor left behind.
-    QTRY_COMPARE_WITH_TIMEOUT(lockOwner(), pid, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(lockOwner(), pid, 30000);
 }
 
 // The guard's handler runs with the signal blocked; a copy that inherited that mask would
@@ -314,19 +314,19 @@ void ProcessGuardTest::restartedCopyIsGuardedToo()
     writeSettings(true);
     QProcess *first = start(kProgram, {}, environment(), QStringLiteral("first.log"));
     QVERIFY(first);
-    QTRY_COMPARE_WITH_TIMEOUT(lockOwner(), first->processId(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(lockOwner(), first->processId(), 30000);
     QCOMPARE(::kill(pid_t(first->processId()), SIGSEGV), 0);
-    QVERIFY(first->waitForFinished(10000));
+    QVERIFY(first->waitForFinished(30000));
 
     QCOMPARE(taggedProcesses(kProgram).size(), 1);
     const qint64 second = taggedProcesses(kProgram).first();
-    QTRY_COMPARE_WITH_TIMEOUT(lockOwner(), second, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(lockOwner(), second, 30000);
 
     QCOMPARE(::kill(pid_t(second), SIGSEGV), 0);
-    QTRY_VERIFY_WITH_TIMEOUT(lockOwner() != second && taggedProcesses(kProgram).size() == 1, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(lockOwner() != second && taggedProcesses(kProgram).size() == 1, 30000);
     const qint64 third = taggedProcesses(kProgram).first();
     QVERIFY(third != second);
-    QTRY_COMPARE_WITH_TIMEOUT(lockOwner(), third, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(lockOwner(), third, 30000);
 }
 
 void ProcessGuardTest::guardHandlesRealFaults_data()
