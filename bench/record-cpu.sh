@@ -36,7 +36,8 @@ measure_recorder() { # codec bitrate
     /^recorder_cpu_s/ {rc=$2} /^recorder_peak_kib/ {rm=$2}
     /^children_cpu_s/ {cc=$2} /^children_peak_kib/ {cm=$2}
     END { printf "%-22s recorder %.2f cpu-s/min, %6.1f MiB peak | ffmpeg child %.2f cpu-s/min, %6.1f MiB peak | total %.2f cpu-s/min\n",
-          label, rc*60/s, rm/1024, cc*60/s, cm/1024, (rc+cc)*60/s }' "$work/$1.txt"
+          label, rc*60/s, rm/1024, cc*60/s, cm/1024, (rc+cc)*60/s
+          printf "%.4f\n", (rc+cc)*60/s > "'"$work/$1.total"'" }' "$work/$1.txt"
 }
 
 measure_baseline() { # label ffmpeg-output-args...
@@ -46,11 +47,19 @@ measure_baseline() { # label ffmpeg-output-args...
       -t "$secs" -ar 44100 -ac 2 "$@" >/dev/null 2>"$work/ffmpeg.log" || { echo "baseline ffmpeg failed:" >&2; cat "$work/ffmpeg.log" >&2; }
   # The last line holds the figures (a note on the exit status may come before it).
   tail -n 1 "$work/time.txt" |
-    awk -v s="$secs" -v label="$label" '{ printf "%-22s ffmpeg  %.2f cpu-s/min, %6.1f MiB peak\n", label, ($1+$2)*60/s, $3/1024 }'
+    awk -v s="$secs" -v label="$label" -v total="$work/baseline.total" '{ printf "%-22s ffmpeg  %.2f cpu-s/min, %6.1f MiB peak\n", label, ($1+$2)*60/s, $3/1024
+          printf "%.4f\n", ($1+$2)*60/s > total }'
+}
+
+ratio() { # codec: program plus children against the bare ffmpeg measured just before
+  awk -v label="corvelle $1 / baseline" '{ if (NR == FNR) { c = $1; next } b = $1 }
+    END { if (b > 0) printf "%-22s %.2f\n", label, c / b }' "$work/$1.total" "$work/baseline.total"
 }
 
 echo "== ${secs} s of audio, 44100 Hz stereo, from a PulseAudio null-sink monitor =="
 measure_recorder wav 128
 measure_baseline "baseline wav" -c:a pcm_s16le -y "$work/base.wav"
+ratio wav
 measure_recorder mp3 128
 measure_baseline "baseline mp3 128k" -c:a libmp3lame -b:a 128k -y "$work/base.mp3"
+ratio mp3

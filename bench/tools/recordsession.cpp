@@ -1,6 +1,7 @@
 // Records from the configured sound server for a fixed time with the real recorder, then
 // prints its own CPU time and peak memory and those of its ffmpeg children.
-//   recordsession <seconds> <codec: wav|mp3|...> <bitrate> <folder> <device id or "">
+//   recordsession <seconds> <codec: wav|mp3|...> <bitrate> <folder> <device id or ""> [hidden]
+// "hidden" switches the meters off, as the program does while its window cannot be seen.
 // A measuring tool for the benchmarks, not part of the program.
 #include <QCoreApplication>
 #include <QDir>
@@ -11,6 +12,7 @@
 
 #include "app/appsettings.h"
 #include "archive/archiveindex.h"
+#include "recording/levelanalyzer.h"
 #include "recording/recorder.h"
 
 namespace {
@@ -24,8 +26,9 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
-    if (args.size() != 6) {
-        std::fprintf(stderr, "usage: recordsession SECONDS CODEC BITRATE FOLDER DEVICE\n");
+    const bool hidden = args.size() == 7 && args.at(6) == QLatin1String("hidden");
+    if (args.size() != 6 && !hidden) {
+        std::fprintf(stderr, "usage: recordsession SECONDS CODEC BITRATE FOLDER DEVICE [hidden]\n");
         return 2;
     }
     AppSettings *s = AppSettings::instance();
@@ -41,6 +44,7 @@ int main(int argc, char **argv)
     ArchiveIndex index;
     index.setFolder(s->folder);
     Recorder recorder(&index);
+    recorder.analyzer()->setMetersActive(!hidden);
     QObject::connect(&recorder, &Recorder::errorOccurred, [](const QString &e) {
         std::fprintf(stderr, "error: %s\n", qPrintable(e));
         QCoreApplication::exit(1);
@@ -56,8 +60,9 @@ int main(int argc, char **argv)
     rusage self{}, children{};
     getrusage(RUSAGE_SELF, &self);
     getrusage(RUSAGE_CHILDREN, &children);
-    std::printf("recorder_cpu_s %.3f\nrecorder_peak_kib %ld\nchildren_cpu_s %.3f\nchildren_peak_kib %ld\n",
-                seconds(self.ru_utime) + seconds(self.ru_stime), self.ru_maxrss,
-                seconds(children.ru_utime) + seconds(children.ru_stime), children.ru_maxrss);
+    std::printf(
+        "recorder_cpu_s %.3f\nrecorder_peak_kib %ld\nchildren_cpu_s %.3f\nchildren_peak_kib %ld\n",
+        seconds(self.ru_utime) + seconds(self.ru_stime), self.ru_maxrss,
+        seconds(children.ru_utime) + seconds(children.ru_stime), children.ru_maxrss);
     return rc;
 }

@@ -6,6 +6,15 @@
 #include <QProcess>
 #include <QTimer>
 
+#include <utility>
+
+namespace {
+
+// Audio collected before a pipe write.
+constexpr int kBatchMs = 250;
+
+} // namespace
+
 FfmpegEncoder::FfmpegEncoder(const QString &audioCodec, const QString &container, int bitrateKbps,
                              const QString &program, Timeouts timeouts)
     : m_audioCodec(audioCodec), m_container(container), m_bitrateKbps(bitrateKbps),
@@ -67,6 +76,9 @@ bool FfmpegEncoder::open(const QString &path, const AudioFormat &format)
         m_errorString = tr("ffmpeg was not found on this system.");
         return false;
     }
+    m_pending.clear();
+    m_batchBytes =
+        qint64(qMax(format.sampleRate, 0)) * qMax(format.channels, 0) * 2 * kBatchMs / 1000;
     m_process = std::make_unique<QProcess>();
     m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process->start(m_program, arguments(path, format), QIODevice::ReadWrite);
@@ -97,12 +109,20 @@ bool FfmpegEncoder::write(const QByteArray &pcm)
         m_errorString = tr("ffmpeg has stopped unexpectedly.");
         return false;
     }
-    const qint64 n = m_process->write(pcm);
-    if (n < 0) {
+    m_pending += pcm;
+    m_bytesWritten += pcm.size();
+    return m_pending.size() < m_batchBytes || flushPending();
+}
+
+bool FfmpegEncoder::flushPending()
+{
+    if (m_pending.isEmpty())
+        return true;
+    const QByteArray batch = std::exchange(m_pending, QByteArray());
+    if (m_process->state() == QProcess::NotRunning || m_process->write(batch) < 0) {
         m_errorString = m_process->errorString();
         return false;
     }
-    m_bytesWritten += n;
     return true;
 }
 
@@ -124,6 +144,7 @@ void FfmpegEncoder::finishBlocking()
     m_closeTimer = nullptr;
     m_terminated = false;
     if (m_process->state() != QProcess::NotRunning) {
+        flushPending();
         // Buffered input is still delivered before the pipe closes.
         m_process->closeWriteChannel();
         bool finished = !terminated && m_process->waitForFinished(m_timeouts.finishMs);
@@ -137,6 +158,7 @@ void FfmpegEncoder::finishBlocking()
         }
     }
     m_process.reset();
+    m_pending.clear();
     finishFile();
 }
 
@@ -162,6 +184,7 @@ void FfmpegEncoder::closeInBackground(std::function<void()> done)
     if (!m_process || m_process->state() == QProcess::NotRunning) {
         if (m_process) {
             m_process.reset();
+            m_pending.clear();
             finishFile();
         }
         if (done)
@@ -177,6 +200,7 @@ void FfmpegEncoder::closeInBackground(std::function<void()> done)
                      [this] { onBackgroundStep(); });
     QObject::connect(m_process.get(), &QProcess::finished, m_closer.get(),
                      [this] { onBackgroundFinished(); });
+    flushPending();
     m_process->closeWriteChannel();
     m_closeTimer->start(m_timeouts.finishMs);
 }

@@ -21,8 +21,9 @@ struct FfmpegTimeouts
 };
 
 // Writes MP3, Ogg Vorbis, FLAC or AAC by piping the PCM stream into one ffmpeg child process
-// per file. Thread: the owner's, which must run an event loop for writes and background
-// closes to progress.
+// per file. Blocks are handed to the program in batches of about a quarter of a second (each
+// pipe write wakes both processes); closing hands over the rest. Thread: the owner's, which
+// must run an event loop for writes and background closes to progress.
 class FfmpegEncoder : public Encoder
 {
     Q_DECLARE_TR_FUNCTIONS(FfmpegEncoder)
@@ -59,7 +60,11 @@ public:
 
     static QString extensionForContainer(const QString &container);
 
+    // PCM taken but not yet handed to the program.
+    qint64 pendingBytes() const { return m_pending.size(); }
+
 private:
+    bool flushPending();
     void finishBlocking();
     void finishFile();
     void onBackgroundStep();
@@ -71,6 +76,8 @@ private:
     QString m_program;
     Timeouts m_timeouts;
     std::unique_ptr<QProcess> m_process;
+    QByteArray m_pending;
+    qint64 m_batchBytes = 0;
     // Present while a background close runs; its children and connections die with it.
     std::unique_ptr<QObject> m_closer;
     QTimer *m_closeTimer = nullptr;

@@ -58,6 +58,8 @@ private slots:
     void startFailures_data();
     void startFailures();
     void backgroundCloseWithNothingOpen();
+    void blocksGoOutInBatches_data();
+    void blocksGoOutInBatches();
 
 private:
     void addCodecRows();
@@ -383,6 +385,49 @@ void FfmpegEncoderTest::backgroundCloseWithNothingOpen()
     int done = 0;
     enc.closeInBackground([&] { ++done; });
     QCOMPARE(done, 1);
+}
+
+void FfmpegEncoderTest::blocksGoOutInBatches_data()
+{
+    QTest::addColumn<bool>("background");
+    QTest::newRow("blocking close") << false;
+    QTest::newRow("background close") << true;
+}
+
+void FfmpegEncoderTest::blocksGoOutInBatches()
+{
+    QFETCH(bool, background);
+    const AudioFormat format{44100, 2};
+    const QByteArray pcm = enctest::sine(format, 44100 + 333);
+    const QString path = m_dir->filePath(QStringLiteral("batches-%1.flac").arg(background));
+    FfmpegEncoder enc(QStringLiteral("flac"), QStringLiteral("flac"), 0, m_ffmpeg);
+    QVERIFY(enc.open(path, format));
+    // 20 ms blocks: a quarter of a second (44100 bytes) is collected before it goes out.
+    const int block = 882 * 4;
+    qint64 largest = 0;
+    int batches = 0;
+    for (int at = 0; at < pcm.size(); at += block) {
+        const qint64 before = enc.pendingBytes();
+        QVERIFY(enc.write(pcm.mid(at, block)));
+        largest = qMax(largest, enc.pendingBytes());
+        if (enc.pendingBytes() < before)
+            ++batches;
+    }
+    QVERIFY2(largest < 44100, qPrintable(QString::number(largest)));
+    QCOMPARE(batches, 3); // of 13 blocks each, the rest waiting
+    QVERIFY(enc.pendingBytes() > 0);
+    QCOMPARE(enc.bytesWritten(), qint64(pcm.size()));
+
+    // Closing hands over the rest: the file holds every frame.
+    if (background) {
+        bool done = false;
+        enc.closeInBackground([&done] { done = true; });
+        QCOMPARE(enc.pendingBytes(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(done, 20000);
+    } else {
+        enc.close();
+    }
+    QCOMPARE(enctest::decode(path, format), pcm);
 }
 
 QTEST_GUILESS_MAIN(FfmpegEncoderTest)
