@@ -274,8 +274,12 @@ void SoakTest::splitsLeaveNothingBehind()
     QVERIFY2(atEnd.threads <= atCheckpoint.threads + 2,
              qPrintable(QStringLiteral("%1 -> %2").arg(atCheckpoint.threads).arg(atEnd.threads)));
     // Nine times as many files as at the checkpoint: a leak of even 1 kB a file would show.
+    // Not under AddressSanitizer, whose records of every allocation and freed memory held back
+    // grow the resident size by design; its leak checker counts lost memory exactly instead.
+#ifndef __SANITIZE_ADDRESS__
     QVERIFY2(atEnd.rssKb <= atCheckpoint.rssKb + 2048,
              qPrintable(QStringLiteral("%1 kB -> %2 kB").arg(atCheckpoint.rssKb).arg(atEnd.rssKb)));
+#endif
 }
 
 QTEST_GUILESS_MAIN(SoakTest)
