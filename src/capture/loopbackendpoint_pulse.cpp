@@ -378,7 +378,7 @@ public:
             const qint64 left = maxMs - timer.elapsed();
             if (left <= 0 || m_cancel->load())
                 return;
-            // The server keeps sending meanwhile; what it sent waits in the connection.
+            // What the server sends meanwhile waits in the stream's buffer.
             const qint64 missingMs = qint64(m_roundBytes - bytes) * 1000 / m_bytesPerSecond + 1;
             QThread::msleep(static_cast<unsigned long>(
                 std::min({left, missingMs, kPacketWaitSliceMs})));

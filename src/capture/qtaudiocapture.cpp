@@ -5,11 +5,15 @@
 #include <QMediaDevices>
 #include <QThread>
 
+#include <utility>
+
 namespace {
 
 // Bounds the block size and delivery latency; the reader thread, not this buffer, is what
 // carries the capture through a busy GUI thread.
 constexpr qint64 kDeviceBufferUs = 100000;
+// The device notifies about every 50 ms; two of those make a round.
+constexpr qint64 kRoundUs = 90000;
 
 } // namespace
 
@@ -84,8 +88,12 @@ bool QtAudioCapture::start(const AudioFormat &format)
     const QAudioDevice dev = device;
     const QAudioFormat fmt = deviceFormat;
     const qint64 bufferBytes = deviceFormat.bytesForDuration(kDeviceBufferUs);
+    const qint64 roundBytes = deviceFormat.bytesForDuration(kRoundUs);
     QMetaObject::invokeMethod(
-        r, [r, dev, fmt, bufferBytes, &opened] { opened = r->open(dev, fmt, bufferBytes); },
+        r,
+        [r, dev, fmt, bufferBytes, roundBytes, &opened] {
+            opened = r->open(dev, fmt, bufferBytes, roundBytes);
+        },
         Qt::BlockingQueuedConnection);
     if (!opened) {
         thread->quit();
@@ -159,8 +167,10 @@ QtAudioCaptureReader::QtAudioCaptureReader() = default;
 QtAudioCaptureReader::~QtAudioCaptureReader() = default;
 
 bool QtAudioCaptureReader::open(const QAudioDevice &device, const QAudioFormat &format,
-                                qint64 bufferBytes)
+                                qint64 bufferBytes, qint64 roundBytes)
 {
+    this->roundBytes = roundBytes;
+    collected.clear();
     source = std::make_unique<QAudioSource>(device, format);
     source->setBufferSize(bufferBytes);
     connect(source.get(), &QAudioSource::stateChanged, this, &QtAudioCaptureReader::onStateChanged);
@@ -181,15 +191,16 @@ void QtAudioCaptureReader::close()
     }
     io = nullptr;
     source.reset();
+    collected.clear();
 }
 
 void QtAudioCaptureReader::onReadyRead()
 {
     if (!io)
         return;
-    const QByteArray bytes = io->readAll();
-    if (!bytes.isEmpty())
-        emit bytesRead(bytes);
+    collected += io->readAll();
+    if (!collected.isEmpty() && collected.size() >= roundBytes)
+        emit bytesRead(std::exchange(collected, QByteArray()));
 }
 
 void QtAudioCaptureReader::onStateChanged()

@@ -21,7 +21,8 @@ class QtAudioCaptureReader;
 // Lives on the GUI thread: start/stop are called there, and every signal (dataReady included)
 // is emitted there. The device itself is drained by a QtAudioCaptureReader on a thread of its
 // own, so a stalled GUI thread only delays delivery; blocks wait in the event queue instead
-// of overflowing the device buffer.
+// of overflowing the device buffer. Audio goes to the GUI thread in rounds of about 100 ms
+// rather than at every notification of the device (each one would wake it).
 class QtAudioCapture : public AudioCapture
 {
     Q_OBJECT
@@ -68,8 +69,10 @@ public:
     QtAudioCaptureReader();
     ~QtAudioCaptureReader() override;
 
-    // False when the source returns no pull device (the source is then gone again).
-    bool open(const QAudioDevice &device, const QAudioFormat &format, qint64 bufferBytes);
+    // False when the source returns no pull device (the source is then gone again). What is
+    // read is passed on once there are at least roundBytes of it.
+    bool open(const QAudioDevice &device, const QAudioFormat &format, qint64 bufferBytes,
+              qint64 roundBytes);
     void close();
 
 signals:
@@ -84,4 +87,6 @@ private slots:
 private:
     std::unique_ptr<QAudioSource> source;
     QPointer<QIODevice> io;
+    QByteArray collected;
+    qint64 roundBytes = 0;
 };

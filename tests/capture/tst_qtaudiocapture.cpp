@@ -13,6 +13,7 @@
 #include "capture/qtaudiocapture.h"
 #include "pulsefixture.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -146,6 +147,7 @@ private slots:
     void convertsToTargetFormat();
     void survivesStalledGuiThread();
     void overloadPrecedesItsBlock();
+    void deliversInRounds();
 
 private:
     // Collects every block of a running capture.
@@ -500,6 +502,23 @@ void TestQtAudioCapture::overloadPrecedesItsBlock()
                      qPrintable(events.join(' ')));
     }
     QCOMPARE(capture.deviceLabel(), PulseFixture::sourceDescription());
+}
+
+void TestQtAudioCapture::deliversInRounds()
+{
+    // The device notifies every few tens of milliseconds; the GUI thread hears of its audio
+    // in rounds of about 100 ms.
+    QtAudioCapture capture({});
+    QVector<qsizetype> sizes;
+    connect(&capture, &AudioCapture::dataReady, this,
+            [&sizes](const QByteArray &b) { sizes.append(b.size()); });
+    QVERIFY(capture.start(AudioFormat{kRate, 2}));
+    QTRY_VERIFY_WITH_TIMEOUT(sizes.size() >= 12, 5000);
+    capture.stop();
+    sizes.removeFirst(); // the first round may be cut short
+    std::sort(sizes.begin(), sizes.end());
+    const qint64 medianFrames = sizes.at(sizes.size() / 2) / 4;
+    QVERIFY2(medianFrames >= kRate * 80 / 1000, qPrintable(QString::number(medianFrames)));
 }
 
 QTEST_GUILESS_MAIN(TestQtAudioCapture)
