@@ -7,6 +7,9 @@ function(corvelle_add_test name)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 60)
   endif()
+  if(CORVELLE_SANITIZE)
+    math(EXPR T_TIMEOUT "${T_TIMEOUT} * ${CORVELLE_SANITIZE_TIMEOUT_FACTOR}")
+  endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE corvelle_core Qt6::Test ${T_LIBS})
   add_test(NAME ${name} COMMAND ${name})
@@ -14,3 +17,8 @@ function(corvelle_add_test name)
     TIMEOUT ${T_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${T_ENV}")
 endfunction()
+
+# A sanitizer build checks its own leak suppressions.
+if(CORVELLE_SANITIZE)
+  include(${PROJECT_SOURCE_DIR}/tests/sanitizers/sanitizers.cmake)
+endif()
