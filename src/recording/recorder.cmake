@@ -1,3 +1,10 @@
 target_sources(corvelle_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/recorder.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/recorder.h)
+  ${CMAKE_CURRENT_LIST_DIR}/recorder.h
+  ${CMAKE_CURRENT_LIST_DIR}/diskspace.h)
+# Free room on a volume, one file per platform.
+if(WIN32)
+  target_sources(corvelle_core PRIVATE ${CMAKE_CURRENT_LIST_DIR}/diskspace_win.cpp)
+else()
+  target_sources(corvelle_core PRIVATE ${CMAKE_CURRENT_LIST_DIR}/diskspace_linux.cpp)
+endif()

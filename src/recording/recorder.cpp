@@ -4,13 +4,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QStorageInfo>
 #include <QTimeZone>
 
 #include <algorithm>
 
 #include "app/appsettings.h"
 #include "encoding/wavencoder.h"
+#include "recording/diskspace.h"
 #include "recording/levelanalyzer.h"
 
 Recorder::Recorder(ArchiveIndex *index, QObject *parent) : Recorder(index, Options(), parent) {}
@@ -163,11 +163,9 @@ QString Recorder::lostText() const
 
 qint64 Recorder::freeBytes(const QString &folder)
 {
-    const QStorageInfo volume(folder);
-    // Volumes without a size (virtual file systems) say nothing about room.
-    if (!volume.isValid() || !volume.isReady() || volume.bytesTotal() <= 0)
-        return -1;
-    return volume.bytesAvailable();
+    // Not QStorageInfo: it reads and parses the whole mount table each time, five times a
+    // second here, for as long as the program records.
+    return freeDiskBytes(folder);
 }
 
 qint64 Recorder::reserveBytes() const
