@@ -603,7 +603,9 @@ void StreamCaptureTest::icecastConnectsOnceAndStalls()
     QVERIFY2(stalled == QStringLiteral("Stream stalled for 3 s - reconnecting") ||
                  stalled == QStringLiteral("Stream stalled for 4 s - reconnecting"),
              qPrintable(stalled));
-    QVERIFY2(quietAtStall >= 3000, qPrintable(QString::number(quietAtStall)));
+    // The capture times a block before converting and handing it on, the test after: a slow
+    // (instrumented) build may see a few milliseconds less here.
+    QVERIFY2(quietAtStall >= 2950, qPrintable(QString::number(quietAtStall)));
     QCOMPARE(capture.state(), StreamSession::State::Waiting);
     QVERIFY(!capture.isRunning());
     QCOMPARE(errors.count(), 0);

@@ -607,20 +607,27 @@ void TestVfdPanel::meterRepaintsAtMostOncePerFrame()
     QVERIFY(!panel.isMeterRepaintPending());
     QTRY_VERIFY(meterPainted());
 
-    // Within the frame a change waits, and then shows the latest levels.
+    // Within the frame a change waits, and then shows the latest levels. The bars fall back on
+    // a real 50 ms timer; on a slow machine a step may come while the test waits, which starts
+    // a frame of its own. The hold stands still on the test's clock.
     spy.regions.clear();
     time.ms += 10;
     panel.setLevels(-3, -40);
     QVERIFY(panel.isMeterRepaintPending());
     panel.setLevels(-1, -40);
     QTRY_VERIFY(meterPainted());
-    QVERIFY(!panel.isMeterRepaintPending());
+    const bool fellBack = panel.peakLeft() != -1.0;
+    if (!fellBack)
+        QVERIFY(!panel.isMeterRepaintPending());
     int lit = 0;
     int hold = 0;
     QVERIFY(readRow(render(panel), panel.regions().meter, false, &lit, &hold));
-    QCOMPARE(lit, 24); // -1 dBFS
+    QCOMPARE(hold, 24); // -1 dBFS
+    if (!fellBack)
+        QCOMPARE(lit, 24);
 
     // A frame later the next change goes straight through again.
+    QTRY_VERIFY(!panel.isMeterRepaintPending());
     time.ms += VfdPanel::kMeterFrameMs;
     panel.setLevels(0, 0);
     QVERIFY(!panel.isMeterRepaintPending());
