@@ -1,20 +1,28 @@
 // Archive index at scale: rescans of folders whose files are already catalogued, and findAt
-// and addOrUpdate (with its save) at 100 000 records.
+// and addOrUpdate (with its save) at 100 000 records. Each benchmark also times, in the same
+// process, the plain Qt or standard-library way of doing its underlying work on the same data,
+// and reports its own time as a multiple of that (counter x_<reference>, reference in base_*).
 #include "archive/archiveindex.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <random>
+#include <vector>
 
 #include "benchmain.h"
 
@@ -48,11 +56,13 @@ const Folder &folderWith(int count, bool withIndex)
     const QByteArray frame("\xFF\xFB\x90\x64", 4);
     QJsonArray records;
     for (int i = 0; i < count; ++i) {
-        QFile f(slot->dir.filePath(nameOf(i)));
+        // Each local-time conversion costs a time-zone check: one name per file.
+        const QString name = nameOf(i);
+        QFile f(slot->dir.filePath(name));
         if (f.open(QIODevice::WriteOnly))
             f.write(frame + QByteArray(60, '\0'));
         QJsonObject o;
-        o.insert(QStringLiteral("file"), nameOf(i));
+        o.insert(QStringLiteral("file"), name);
         o.insert(QStringLiteral("start"), kFirst.addSecs(qint64(i) * 3600).toString(Qt::ISODate));
         // Unknown lengths: findAt takes the next start as the end.
         o.insert(QStringLiteral("durationMs"), i % 10 ? 3600000.0 : 0.0);
@@ -67,6 +77,100 @@ const Folder &folderWith(int count, bool withIndex)
     return *slot;
 }
 
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Milliseconds per call of a reference, timed right beside the benchmark: the mean over about
+// 50 ms after one call to warm the caches. A call longer than that is timed once: the
+// benchmark's set-up has just been through the same files.
+template <typename Fn> double referenceMs(Fn fn)
+{
+    auto start = Clock::now();
+    fn();
+    const double first = msSince(start);
+    if (first >= 50.0)
+        return first;
+    int rounds = 0;
+    start = Clock::now();
+    do {
+        fn();
+        ++rounds;
+    } while (Clock::now() - start < std::chrono::milliseconds(50));
+    return msSince(start) / rounds;
+}
+
+// The benchmark's wall time per iteration as a multiple of the reference, and the reference in
+// the benchmark's own unit.
+void compare(benchmark::State &state, const char *counter, double msPerIteration,
+             double referenceMs, benchmark::TimeUnit unit = benchmark::kMillisecond)
+{
+    state.counters[counter] = msPerIteration / referenceMs;
+    if (unit == benchmark::kMicrosecond)
+        state.counters["base_us"] = referenceMs * 1000.0;
+    else
+        state.counters["base_ms"] = referenceMs;
+}
+
+double msPerIteration(const benchmark::State &state, Clock::time_point start)
+{
+    return msSince(start) / double(qMax<benchmark::IterationCount>(1, state.iterations()));
+}
+
+// The folder's plain files with their sizes, as QDirIterator lists them.
+void qdirList(const QString &folder)
+{
+    qint64 bytes = 0;
+    QDirIterator it(folder, QDir::Files | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        it.next();
+        bytes += it.fileInfo().size() + it.fileName().size();
+    }
+    benchmark::DoNotOptimize(bytes);
+}
+
+// Reading records.json and walking its array with QJsonDocument, every field of every record
+// taken out once.
+void jsonWalk(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return;
+    const QJsonArray records = QJsonDocument::fromJson(f.readAll()).array();
+    qint64 sum = 0;
+    for (const QJsonValue &v : records) {
+        const QJsonObject o = v.toObject();
+        sum += o.value(QStringLiteral("file")).toString().size();
+        sum += o.value(QStringLiteral("start")).toString().size();
+        sum += qint64(o.value(QStringLiteral("durationMs")).toDouble());
+        sum += qint64(o.value(QStringLiteral("bytes")).toDouble());
+    }
+    benchmark::DoNotOptimize(sum);
+}
+
+// The valid starts of the index in list order, as epoch milliseconds.
+std::vector<qint64> startsOf(const ArchiveIndex &index)
+{
+    std::vector<qint64> starts;
+    starts.reserve(size_t(index.records().size()));
+    for (const RecordInfo &r : index.records())
+        if (r.start.isValid())
+            starts.push_back(r.start.toMSecsSinceEpoch());
+    return starts;
+}
+
+// The position of the last start at or before `at` in sorted starts.
+qint64 lastStartAtOrBefore(const std::vector<qint64> &sorted, qint64 at)
+{
+    auto it = std::lower_bound(sorted.begin(), sorted.end(), at);
+    if (it == sorted.end() || *it != at)
+        it = it == sorted.begin() ? sorted.end() : it - 1;
+    return it == sorted.end() ? -1 : qint64(it - sorted.begin());
+}
+
 void BM_RescanKnown(benchmark::State &state)
 {
     const Folder &folder = folderWith(int(state.range(0)), true);
@@ -74,8 +178,11 @@ void BM_RescanKnown(benchmark::State &state)
     index.setFolder(folder.dir.path());
     if (index.records().size() != folder.count)
         state.SkipWithError("fixture not catalogued");
+    const double reference = referenceMs([&] { qdirList(folder.dir.path()); });
+    const auto start = Clock::now();
     for (auto _ : state)
         index.rescan();
+    compare(state, "x_qdirlist", msPerIteration(state, start), reference);
     state.SetItemsProcessed(state.iterations() * folder.count);
 }
 BENCHMARK(BM_RescanKnown)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -86,8 +193,11 @@ void BM_Load(benchmark::State &state)
     const Folder &folder = folderWith(int(state.range(0)), true);
     ArchiveIndex index;
     index.setFolder(folder.dir.path());
+    const double reference = referenceMs([&] { jsonWalk(index.indexPath()); });
+    const auto start = Clock::now();
     for (auto _ : state)
         index.load();
+    compare(state, "x_json", msPerIteration(state, start), reference);
     state.SetItemsProcessed(state.iterations() * folder.count);
 }
 BENCHMARK(BM_Load)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -96,11 +206,14 @@ BENCHMARK(BM_Load)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 void BM_RescanUnknown(benchmark::State &state)
 {
     const Folder &folder = folderWith(int(state.range(0)), false);
+    const double reference = referenceMs([&] { qdirList(folder.dir.path()); });
+    const auto start = Clock::now();
     for (auto _ : state) {
         ArchiveIndex index;
         index.setFolder(folder.dir.path());
         benchmark::DoNotOptimize(index.records().size());
     }
+    compare(state, "x_qdirlist", msPerIteration(state, start), reference);
     state.SetItemsProcessed(state.iterations() * folder.count);
 }
 BENCHMARK(BM_RescanUnknown)->Arg(10000)->Unit(benchmark::kMillisecond);
@@ -113,13 +226,27 @@ void BM_FindAtCold(benchmark::State &state)
     index.setFolder(folder.dir.path());
     std::mt19937 gen(7);
     std::uniform_int_distribution<qint64> at(0, qint64(folder.count) * 3600 * 1000);
+    // Reference: sorting a copy of the same starts, then one binary search.
+    const std::vector<qint64> starts = startsOf(index);
+    std::mt19937 referenceGen(7);
+    const double reference = referenceMs([&] {
+        std::vector<qint64> sorted = starts;
+        std::sort(sorted.begin(), sorted.end());
+        const qint64 q = kFirst.addMSecs(at(referenceGen)).toMSecsSinceEpoch();
+        benchmark::DoNotOptimize(lastStartAtOrBefore(sorted, q));
+    });
+    double timedMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         index.rescan();
         state.ResumeTiming();
+        const auto start = Clock::now();
         const RecordInfo found = index.findAt(kFirst.addMSecs(at(gen)));
         benchmark::DoNotOptimize(found.durationMs);
+        timedMs += msSince(start);
     }
+    compare(state, "x_sort",
+            timedMs / double(qMax<benchmark::IterationCount>(1, state.iterations())), reference);
 }
 BENCHMARK(BM_FindAtCold)->Arg(100000)->Unit(benchmark::kMillisecond);
 
@@ -131,10 +258,21 @@ void BM_FindAtWarm(benchmark::State &state)
     index.findAt(kFirst);
     std::mt19937 gen(7);
     std::uniform_int_distribution<qint64> at(0, qint64(folder.count) * 3600 * 1000);
+    // Reference: a binary search over the same starts, sorted, with the same query times.
+    std::vector<qint64> sorted = startsOf(index);
+    std::sort(sorted.begin(), sorted.end());
+    std::mt19937 referenceGen(7);
+    const double reference = referenceMs([&] {
+        const qint64 q = kFirst.addMSecs(at(referenceGen)).toMSecsSinceEpoch();
+        benchmark::DoNotOptimize(lastStartAtOrBefore(sorted, q));
+    });
+    const auto start = Clock::now();
     for (auto _ : state) {
         const RecordInfo found = index.findAt(kFirst.addMSecs(at(gen)));
         benchmark::DoNotOptimize(found.durationMs);
     }
+    compare(state, "x_lower_bound", msPerIteration(state, start), reference,
+            benchmark::kMicrosecond);
 }
 BENCHMARK(BM_FindAtWarm)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
@@ -145,10 +283,36 @@ void BM_AddOrUpdateSaved(benchmark::State &state)
     ArchiveIndex index;
     index.setFolder(folder.dir.path());
     RecordInfo r = index.records().at(index.records().size() / 2);
+    // Reference: QSaveFile writing the bytes of the saved records.json into the same folder,
+    // before each timed save (untimed) so that both meet the same state of the disk cache.
+    index.save();
+    QByteArray saved;
+    {
+        QFile f(index.indexPath());
+        if (f.open(QIODevice::ReadOnly))
+            saved = f.readAll();
+    }
+    const QString copyPath = folder.dir.filePath(QStringLiteral("reference.json"));
+    double timedMs = 0;
+    double referenceTotalMs = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        auto start = Clock::now();
+        {
+            QSaveFile f(copyPath);
+            if (f.open(QIODevice::WriteOnly) && f.write(saved) == saved.size())
+                f.commit();
+        }
+        referenceTotalMs += msSince(start);
+        state.ResumeTiming();
+        start = Clock::now();
         r.bytes += 1;
         index.addOrUpdate(r);
+        timedMs += msSince(start);
     }
+    QFile::remove(copyPath);
+    const double iterations = double(qMax<benchmark::IterationCount>(1, state.iterations()));
+    compare(state, "x_savefile", timedMs / iterations, referenceTotalMs / iterations);
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_AddOrUpdateSaved)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -66,6 +66,7 @@ void BM_Process(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * frames * channels);
     state.SetBytesProcessed(state.iterations() * block.size());
     state.counters["x_memcpy"] = perBlock / copy;
+    state.counters["base_ns"] = copy * 1e9;
     state.counters["x_realtime"] = (double(frames) / rate) / perBlock;
 }
 

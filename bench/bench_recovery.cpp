@@ -1,15 +1,20 @@
 // What crash safety costs: a minute of WAV recording with and without the periodic header
-// refresh, and the start-up recovery pass over a large, fully catalogued folder.
+// refresh, and the start-up recovery pass over a large, fully catalogued folder. Each is also
+// reported as a multiple of a reference timed in the same run (counter x_<reference>, the
+// reference in base_ms): the minute without refreshes, and a plain listing of the same folder.
 #include "archive/recovery.h"
 #include "encoding/wavencoder.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <map>
 #include <memory>
 
@@ -19,21 +24,76 @@ namespace {
 
 const QDateTime kFirst(QDate(2020, 1, 1), QTime(0, 0));
 
-// One minute at 44.1 kHz stereo in 20 ms blocks, as a capture delivers it. Argument: seconds
-// between header refreshes (0: none, 10: the writer's own interval, 1: ten times as often).
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Milliseconds per call of a reference, timed right beside the benchmark: the mean over about
+// 150 ms after one call to warm the caches. A call longer than that is timed once: the
+// benchmark's set-up has just been through the same files.
+template <typename Fn> double referenceMs(Fn fn)
+{
+    auto start = Clock::now();
+    fn();
+    const double first = msSince(start);
+    if (first >= 150.0)
+        return first;
+    int rounds = 0;
+    start = Clock::now();
+    do {
+        fn();
+        ++rounds;
+    } while (Clock::now() - start < std::chrono::milliseconds(150));
+    return msSince(start) / rounds;
+}
+
+// The benchmark's wall time per iteration as a multiple of the reference, and the reference.
+void compare(benchmark::State &state, const char *counter, Clock::time_point start,
+             double referenceMs)
+{
+    const double perIteration =
+        msSince(start) / double(qMax<benchmark::IterationCount>(1, state.iterations()));
+    state.counters[counter] = perIteration / referenceMs;
+    state.counters["base_ms"] = referenceMs;
+}
+
+// One minute at 44.1 kHz stereo in 20 ms blocks, as a capture delivers it.
+void writeWavMinute(const QString &path, const QByteArray &block, int refreshSeconds)
+{
+    WavEncoder writer(WavEncoder::kMaxDataBytes, refreshSeconds);
+    writer.open(path, AudioFormat{44100, 2});
+    for (int i = 0; i < 50 * 60; ++i)
+        writer.write(block);
+    writer.close();
+}
+
+// Argument: seconds between header refreshes (0: none, 10: the writer's own interval, 1: ten
+// times as often). Reference: the same minute without refreshes, written before each timed one
+// (untimed) so that both meet the same state of the disk cache; for argument 0 the ratio shows
+// the noise of the comparison.
 void BM_WavMinute(benchmark::State &state)
 {
-    const AudioFormat format{44100, 2};
     const QByteArray block(44100 / 50 * 4, '\x11');
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("minute.wav"));
+    double timedMs = 0;
+    double referenceTotalMs = 0;
     for (auto _ : state) {
-        WavEncoder writer(WavEncoder::kMaxDataBytes, int(state.range(0)));
-        writer.open(path, format);
-        for (int i = 0; i < 50 * 60; ++i)
-            writer.write(block);
-        writer.close();
+        state.PauseTiming();
+        auto start = Clock::now();
+        writeWavMinute(path, block, 0);
+        referenceTotalMs += msSince(start);
+        state.ResumeTiming();
+        start = Clock::now();
+        writeWavMinute(path, block, int(state.range(0)));
+        timedMs += msSince(start);
     }
+    const double iterations = double(qMax<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["x_no_refresh"] = timedMs / referenceTotalMs;
+    state.counters["base_ms"] = referenceTotalMs / iterations;
     state.SetBytesProcessed(state.iterations() * qint64(block.size()) * 50 * 60);
 }
 BENCHMARK(BM_WavMinute)->Arg(0)->Arg(10)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -73,15 +133,31 @@ const QTemporaryDir &folderWith(int count)
     return *slot;
 }
 
-// A start after a clean exit: every WAV header read, nothing written.
+// The folder's plain files with their sizes, as QDirIterator lists them.
+void qdirList(const QString &folder)
+{
+    qint64 bytes = 0;
+    QDirIterator it(folder, QDir::Files | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        it.next();
+        bytes += it.fileInfo().size() + it.fileName().size();
+    }
+    benchmark::DoNotOptimize(bytes);
+}
+
+// A start after a clean exit: every WAV header read, nothing written. Reference: a plain
+// listing of the same folder.
 void BM_RecoverNothingToDo(benchmark::State &state)
 {
     const QTemporaryDir &dir = folderWith(int(state.range(0)));
+    const double reference = referenceMs([&] { qdirList(dir.path()); });
+    const auto start = Clock::now();
     for (auto _ : state) {
         const recovery::Summary s = recovery::recoverFolder(dir.path());
         if (!s.repaired.isEmpty() || !s.catalogued.isEmpty())
             state.SkipWithError("the fixture needed recovery");
     }
+    compare(state, "x_qdirlist", start, reference);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_RecoverNothingToDo)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
