@@ -7,12 +7,6 @@
 add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
                     -fno-sanitize-recover=undefined -O0 -g1)
 add_link_options(-fsanitize=address,undefined)
-# Each of the many instrumented programs links in about half the time with gold.
-include(CheckLinkerFlag)
-check_linker_flag(CXX -fuse-ld=gold CORVELLE_HAVE_GOLD)
-if(CORVELLE_HAVE_GOLD)
-  add_link_options(-fuse-ld=gold)
-endif()
 
 # Instrumented code runs several times slower; corvelle_add_test scales every test's time
 # limit by this factor instead of the tests being loosened.

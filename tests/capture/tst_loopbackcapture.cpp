@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtMath>
-#include <QtTest>
+#include <QTest>
 
 #include <algorithm>
 #include <memory>

@@ -2,7 +2,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPaintEvent>
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 #include <limits>
