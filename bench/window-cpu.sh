@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The program's own CPU while it records, with its window shown under a private X server and
 # with it unmapped, in percent of one core, beside parec recording the same source as the
-# baseline. ffmpeg children are not counted (the default codec is written by ffmpeg; pass a
+# baseline; and its resident memory at the end. ffmpeg children are not counted (the default codec is written by ffmpeg; pass a
 # settings file with format/codec=wav to leave it out entirely).
 # Usage: bench/window-cpu.sh [BUILD_DIR] [SECONDS]   (defaults: build, 60)
 set -euo pipefail
@@ -39,6 +39,8 @@ xdotool windowunmap "$window"
 sleep 2
 t0=$(ticks "$app"); sleep "$secs"; t1=$(ticks "$app")
 hidden=$((t1 - t0))
+rss=$(awk '/^VmRSS:/ { printf "%.1f", $2 / 1024 }' "/proc/$app/status")
+hwm=$(awk '/^VmHWM:/ { printf "%.1f", $2 / 1024 }' "/proc/$app/status")
 
 parec -d studio_in --raw >/dev/null 2>&1 &
 rec=$!
@@ -47,7 +49,8 @@ sleep 1
 t0=$(ticks "$rec"); sleep "$secs"; t1=$(ticks "$rec")
 baseline=$((t1 - t0))
 
-echo "== ${secs} s each, 44100 Hz stereo WAV from a PulseAudio null-sink monitor =="
+echo "== ${secs} s each, WAV in the default format (44100 Hz mono) from a PulseAudio null-sink monitor =="
 echo "corvelle, window shown:    $(percent "$shown") % of one core"
 echo "corvelle, window unmapped: $(percent "$hidden") % of one core"
 echo "parec (baseline):          $(percent "$baseline") % of one core"
+echo "corvelle resident memory:  ${rss} MiB (peak ${hwm} MiB)"
