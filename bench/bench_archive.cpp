@@ -30,10 +30,17 @@ namespace {
 
 const QDateTime kFirst(QDate(2020, 1, 1), QTime(0, 0));
 
-// Every tenth recording is Ogg, whose length is not estimated from a header and stays unknown.
-QString nameOf(int i)
+// Hourly recordings. A local-time step costs time-zone checks, so the fixtures take each
+// start once.
+QDateTime startOf(int i)
 {
-    return kFirst.addSecs(qint64(i) * 3600).toString(QStringLiteral("yyyyMMdd-HHmmss")) +
+    return kFirst.addSecs(qint64(i) * 3600);
+}
+
+// Every tenth recording is Ogg, whose length is not estimated from a header and stays unknown.
+QString nameOf(const QDateTime &start, int i)
+{
+    return start.toString(QStringLiteral("yyyyMMdd-HHmmss")) +
            (i % 10 ? QStringLiteral(".mp3") : QStringLiteral(".ogg"));
 }
 
@@ -43,9 +50,10 @@ struct Folder
 {
     QTemporaryDir dir;
     int count = 0;
+    std::unique_ptr<ArchiveIndex> index; // see loadedIndex()
 };
 
-const Folder &folderWith(int count, bool withIndex)
+Folder &folderWith(int count, bool withIndex)
 {
     static std::map<std::pair<int, bool>, std::unique_ptr<Folder>> made;
     auto &slot = made[{count, withIndex}];
@@ -56,14 +64,14 @@ const Folder &folderWith(int count, bool withIndex)
     const QByteArray frame("\xFF\xFB\x90\x64", 4);
     QJsonArray records;
     for (int i = 0; i < count; ++i) {
-        // Each local-time conversion costs a time-zone check: one name per file.
-        const QString name = nameOf(i);
+        const QDateTime start = startOf(i);
+        const QString name = nameOf(start, i);
         QFile f(slot->dir.filePath(name));
         if (f.open(QIODevice::WriteOnly))
             f.write(frame + QByteArray(60, '\0'));
         QJsonObject o;
         o.insert(QStringLiteral("file"), name);
-        o.insert(QStringLiteral("start"), kFirst.addSecs(qint64(i) * 3600).toString(Qt::ISODate));
+        o.insert(QStringLiteral("start"), start.toString(Qt::ISODate));
         // Unknown lengths: findAt takes the next start as the end.
         o.insert(QStringLiteral("durationMs"), i % 10 ? 3600000.0 : 0.0);
         o.insert(QStringLiteral("bytes"), 64.0);
@@ -75,6 +83,17 @@ const Folder &folderWith(int count, bool withIndex)
             f.write(QJsonDocument(records).toJson(QJsonDocument::Compact));
     }
     return *slot;
+}
+
+// The folder's index, loaded once and shared by the benchmarks that start from a loaded
+// catalogue (a load at 100 000 records takes seconds). "Now" lies long after the last recording.
+ArchiveIndex &loadedIndex(Folder &folder)
+{
+    if (!folder.index) {
+        folder.index = std::make_unique<ArchiveIndex>(nullptr, [] { return kFirst.addYears(50); });
+        folder.index->setFolder(folder.dir.path());
+    }
+    return *folder.index;
 }
 
 using Clock = std::chrono::steady_clock;
@@ -173,9 +192,8 @@ qint64 lastStartAtOrBefore(const std::vector<qint64> &sorted, qint64 at)
 
 void BM_RescanKnown(benchmark::State &state)
 {
-    const Folder &folder = folderWith(int(state.range(0)), true);
-    ArchiveIndex index;
-    index.setFolder(folder.dir.path());
+    Folder &folder = folderWith(int(state.range(0)), true);
+    ArchiveIndex &index = loadedIndex(folder);
     if (index.records().size() != folder.count)
         state.SkipWithError("fixture not catalogued");
     const double reference = referenceMs([&] { qdirList(folder.dir.path()); });
@@ -190,9 +208,8 @@ BENCHMARK(BM_RescanKnown)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond
 // load() = read and parse records.json, then rescan.
 void BM_Load(benchmark::State &state)
 {
-    const Folder &folder = folderWith(int(state.range(0)), true);
-    ArchiveIndex index;
-    index.setFolder(folder.dir.path());
+    Folder &folder = folderWith(int(state.range(0)), true);
+    ArchiveIndex &index = loadedIndex(folder);
     const double reference = referenceMs([&] { jsonWalk(index.indexPath()); });
     const auto start = Clock::now();
     for (auto _ : state)
@@ -221,9 +238,8 @@ BENCHMARK(BM_RescanUnknown)->Arg(10000)->Unit(benchmark::kMillisecond);
 // Cold: the first lookup after the list changed (here by a rescan) sorts the starts anew.
 void BM_FindAtCold(benchmark::State &state)
 {
-    const Folder &folder = folderWith(int(state.range(0)), true);
-    ArchiveIndex index(nullptr, [] { return kFirst.addYears(50); });
-    index.setFolder(folder.dir.path());
+    Folder &folder = folderWith(int(state.range(0)), true);
+    ArchiveIndex &index = loadedIndex(folder);
     std::mt19937 gen(7);
     std::uniform_int_distribution<qint64> at(0, qint64(folder.count) * 3600 * 1000);
     // Reference: sorting a copy of the same starts, then one binary search.
@@ -252,9 +268,8 @@ BENCHMARK(BM_FindAtCold)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_FindAtWarm(benchmark::State &state)
 {
-    const Folder &folder = folderWith(int(state.range(0)), true);
-    ArchiveIndex index(nullptr, [] { return kFirst.addYears(50); });
-    index.setFolder(folder.dir.path());
+    Folder &folder = folderWith(int(state.range(0)), true);
+    ArchiveIndex &index = loadedIndex(folder);
     index.findAt(kFirst);
     std::mt19937 gen(7);
     std::uniform_int_distribution<qint64> at(0, qint64(folder.count) * 3600 * 1000);
@@ -279,9 +294,8 @@ BENCHMARK(BM_FindAtWarm)->Arg(100000)->Unit(benchmark::kMicrosecond);
 // Replacing a record rewrites the whole records.json.
 void BM_AddOrUpdateSaved(benchmark::State &state)
 {
-    const Folder &folder = folderWith(int(state.range(0)), true);
-    ArchiveIndex index;
-    index.setFolder(folder.dir.path());
+    Folder &folder = folderWith(int(state.range(0)), true);
+    ArchiveIndex &index = loadedIndex(folder);
     RecordInfo r = index.records().at(index.records().size() / 2);
     // Reference: QSaveFile writing the bytes of the saved records.json into the same folder,
     // before each timed save (untimed) so that both meet the same state of the disk cache.

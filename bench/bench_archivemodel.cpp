@@ -36,10 +36,17 @@ namespace {
 
 const QDateTime kFirst(QDate(2015, 1, 1), QTime(0, 0));
 
-// Hourly recordings; every tenth is Ogg, whose length stays unknown.
-QString nameOf(int i)
+// Hourly recordings. A local-time step costs time-zone checks, so the fixture takes each start
+// once.
+QDateTime startOf(int i)
 {
-    return kFirst.addSecs(qint64(i) * 3600).toString(QStringLiteral("yyyyMMdd-HHmmss")) +
+    return kFirst.addSecs(qint64(i) * 3600);
+}
+
+// Every tenth is Ogg, whose length stays unknown.
+QString nameOf(const QDateTime &start, int i)
+{
+    return start.toString(QStringLiteral("yyyyMMdd-HHmmss")) +
            (i % 10 ? QStringLiteral(".mp3") : QStringLiteral(".ogg"));
 }
 
@@ -47,14 +54,14 @@ void writeFolder(const QString &folder, int count)
 {
     QJsonArray records;
     for (int i = 0; i < count; ++i) {
-        // Each local-time conversion costs a time-zone check: one name per file.
-        const QString name = nameOf(i);
+        const QDateTime start = startOf(i);
+        const QString name = nameOf(start, i);
         QFile f(QDir(folder).filePath(name));
         if (f.open(QIODevice::WriteOnly))
             f.write(QByteArray(64, '\0'));
         QJsonObject o;
         o.insert(QStringLiteral("file"), name);
-        o.insert(QStringLiteral("start"), kFirst.addSecs(qint64(i) * 3600).toString(Qt::ISODate));
+        o.insert(QStringLiteral("start"), start.toString(Qt::ISODate));
         o.insert(QStringLiteral("durationMs"), i % 10 ? 3600000.0 - (i % 7) * 1000.0 : 0.0);
         o.insert(QStringLiteral("bytes"), 57600000.0);
         records.append(o);

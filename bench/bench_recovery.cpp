@@ -98,11 +98,11 @@ void BM_WavMinute(benchmark::State &state)
 }
 BENCHMARK(BM_WavMinute)->Arg(0)->Arg(10)->Arg(1)->Unit(benchmark::kMillisecond);
 
-QString nameOf(int i)
+// A local-time step costs time-zone checks, so the fixture takes each start once.
+QString nameOf(const QDateTime &start, int i)
 {
     static const char *const kSuffixes[] = {".wav", ".mp3", ".ogg", ".flac", ".m4a"};
-    return kFirst.addSecs(qint64(i) * 3600).toString(QStringLiteral("yyyyMMdd-HHmmss")) +
-           QLatin1String(kSuffixes[i % 5]);
+    return start.toString(QStringLiteral("yyyyMMdd-HHmmss")) + QLatin1String(kSuffixes[i % 5]);
 }
 
 // `count` finished recordings (WAV ones with right headers), all in records.json at their size.
@@ -117,13 +117,15 @@ const QTemporaryDir &folderWith(int count)
     const QByteArray other(444, '\x22');
     QByteArray json("[");
     for (int i = 0; i < count; ++i) {
-        QFile f(slot->filePath(nameOf(i)));
+        const QDateTime start = kFirst.addSecs(qint64(i) * 3600);
+        const QString name = nameOf(start, i);
+        QFile f(slot->filePath(name));
         if (f.open(QIODevice::WriteOnly))
             f.write(i % 5 ? other : wav);
         if (i)
             json.append(',');
         json.append(QStringLiteral(R"({"bytes":444,"durationMs":3600000,"file":"%1","start":"%2"})")
-                        .arg(nameOf(i), kFirst.addSecs(qint64(i) * 3600).toString(Qt::ISODate))
+                        .arg(name, start.toString(Qt::ISODate))
                         .toUtf8());
     }
     json.append(']');
