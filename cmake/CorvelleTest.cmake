@@ -1,9 +1,26 @@
 find_package(Qt6 REQUIRED COMPONENTS Test)
 
-# corvelle_add_test(<name> SOURCES <files...> [TIMEOUT <seconds>] [LIBS <libs...>] [ENV <VAR=value...>])
+# Qt Test without the QT_TESTCASE_BUILDDIR/SOURCEDIR definitions it gives each target (only
+# QFINDTESTDATA reads them, and no test uses it), so that every test shares one precompiled
+# header: parsing the test library's headers took longer than compiling most tests.
+add_library(corvelle_qttest INTERFACE)
+target_link_libraries(corvelle_qttest INTERFACE $<LINK_ONLY:Qt6::Test>)
+target_include_directories(corvelle_qttest SYSTEM INTERFACE
+  $<TARGET_PROPERTY:Qt6::Test,INTERFACE_INCLUDE_DIRECTORIES>)
+target_compile_definitions(corvelle_qttest INTERFACE QT_TESTLIB_LIB)
+
+add_library(corvelle_testpch STATIC ${CMAKE_CURRENT_LIST_DIR}/testpch.cpp)
+target_link_libraries(corvelle_testpch PRIVATE corvelle_core corvelle_qttest)
+target_precompile_headers(corvelle_testpch PRIVATE
+  <QTest> <QSignalSpy> <QTemporaryDir> <QDir> <QFile> <QFileInfo> <QProcess> <QElapsedTimer>
+  <QTimer> <QThread> <QStandardPaths> <QRegularExpression> <QApplication> <QWidget>)
+
+# corvelle_add_test(<name> SOURCES <files...> [TIMEOUT <seconds>] [LIBS <libs...>] [ENV <VAR=value...>]
+#                   [OWN_FLAGS])
 # Builds a Qt Test executable linked to the core library and registers it with CTest.
+# OWN_FLAGS: LIBS change the compiler's definitions, so the shared precompiled header cannot serve.
 function(corvelle_add_test name)
-  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(T "OWN_FLAGS" "TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 60)
   endif()
@@ -11,7 +28,10 @@ function(corvelle_add_test name)
     math(EXPR T_TIMEOUT "${T_TIMEOUT} * ${CORVELLE_SANITIZE_TIMEOUT_FACTOR}")
   endif()
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE corvelle_core Qt6::Test ${T_LIBS})
+  target_link_libraries(${name} PRIVATE corvelle_core corvelle_qttest ${T_LIBS})
+  if(NOT T_OWN_FLAGS)
+    target_precompile_headers(${name} REUSE_FROM corvelle_testpch)
+  endif()
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     TIMEOUT ${T_TIMEOUT}

@@ -10,5 +10,6 @@ if(NOT WIN32 AND TARGET PkgConfig::RTMIDI)
   corvelle_add_test(tst_miditrigger
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_miditrigger.cpp
     TIMEOUT 60
-    LIBS corvelle_testsupport PkgConfig::RTMIDI)
+    LIBS corvelle_testsupport PkgConfig::RTMIDI
+    OWN_FLAGS)
 endif()
