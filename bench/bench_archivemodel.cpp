@@ -327,6 +327,9 @@ void BM_SortColumn(benchmark::State &state)
     double timedMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        // Unsorted first: a reload of a sorted proxy sorts again at once, which would build
+        // the keys here, outside the timed sort.
+        filter.sort(-1);
         model.reload(); // cold: keys built anew inside the timed sort
         state.ResumeTiming();
         const auto start = Clock::now();
