@@ -120,6 +120,14 @@ bool IcecastFixture::isServerRunning() const
     return serverPid() != 0;
 }
 
+QString IcecastFixture::sourceLog() const
+{
+    QFile f(m_dir ? m_dir->filePath(QStringLiteral("source.log")) : QString());
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    return QStringLiteral("; source: ") + QString::fromLocal8Bit(f.readAll().right(2000));
+}
+
 QString IcecastFixture::serverLog() const
 {
     if (!m_dir)
@@ -280,7 +288,8 @@ bool IcecastFixture::start(QString *error)
     if (!startSource(error))
         return false;
     if (!waitForMount())
-        return fail(error, QStringLiteral("the mount did not come up: ") + serverLog());
+        return fail(error, QStringLiteral("the mount did not come up: ") + serverLog() +
+                               sourceLog());
     return true;
 }
 
@@ -291,7 +300,8 @@ bool IcecastFixture::restart(QString *error)
     if (!startServer(error) || !startSource(error))
         return false;
     if (!waitForMount())
-        return fail(error, QStringLiteral("the mount did not come up: ") + serverLog());
+        return fail(error, QStringLiteral("the mount did not come up: ") + serverLog() +
+                               sourceLog());
     return true;
 }
 
@@ -354,6 +364,9 @@ bool IcecastFixture::waitForMount(int timeoutMs)
         if (httpGet(QStringLiteral("/status-json.xsl"), 1000)
                 .contains(QLatin1String("\"listenurl\"")))
             return true;
+        // A source turned away (the server still busy starting, on a loaded machine) ends.
+        if (m_source && m_source->state() == QProcess::NotRunning && !startSource(nullptr))
+            return false;
         QThread::msleep(50); // waiting for the external source to register, not for test timing
     }
     return false;

@@ -39,9 +39,10 @@ public:
     qint64 sourcePid() const;
     bool isServerRunning() const;
     // Polls the server's status page until the mount is listed.
-    bool waitForMount(int timeoutMs = 10000);
+    bool waitForMount(int timeoutMs = 30000);
     // The server's error log, for failure messages.
     QString serverLog() const;
+    QString sourceLog() const;
 
 private:
     bool prepare(QString *error);
