@@ -1,5 +1,6 @@
 #include "archive/archiveindex.h"
 
+#include "archive/epochconverter.h"
 #include "archive/folderlisting.h"
 
 #include <QDir>
@@ -459,10 +460,12 @@ RecordInfo ArchiveIndex::findAt(const QDateTime &time) const
     if (!m_timelineValid) {
         m_timeline.clear();
         m_timeline.reserve(size_t(m_records.size()));
+        // A conversion of its own per record asks the C library for the zone each time.
+        EpochConverter epoch;
         for (int i = 0; i < m_records.size(); ++i) {
             const QDateTime &start = m_records.at(i).start;
             if (start.isValid())
-                m_timeline.push_back({start.toMSecsSinceEpoch(), i});
+                m_timeline.push_back({epoch.toEpochMs(start), i});
         }
         std::sort(m_timeline.begin(), m_timeline.end(),
                   [](const TimelineEntry &a, const TimelineEntry &b) {

@@ -137,6 +137,8 @@ private slots:
     void findAt();
     void findAtUnknownLatestRunsUntilNow();
     void findAtFollowsChanges();
+    void findAtAcrossClockChanges_data();
+    void findAtAcrossClockChanges();
     void saveFailureLeavesIndexIntact();
     void saveFailureOnWriteLeavesIndexIntact();
 };
@@ -775,6 +777,53 @@ void TestArchiveIndex::findAt()
     const RecordInfo found = index.findAt(time);
     QCOMPARE(found.fileName, expected);
     QCOMPARE(found.path.isEmpty(), expected.isEmpty());
+}
+
+void TestArchiveIndex::findAtAcrossClockChanges_data()
+{
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<int>("hour");
+    QTest::addColumn<int>("minute");
+    QTest::addColumn<QString>("expected");
+
+    // Berlin: on 31 March 2024 the clocks skip 02:00-03:00, on 27 October 03:00-02:00 comes
+    // twice. Each file lasts an hour of real time.
+    QTest::newRow("before the spring change") << QDate(2024, 3, 31) << 1 << 30 << "S1";
+    QTest::newRow("after it, same day") << QDate(2024, 3, 31) << 4 << 30 << "S2";
+    QTest::newRow("an hour of real time after 01:00") << QDate(2024, 3, 31) << 3 << 0 << "";
+    QTest::newRow("the day before") << QDate(2024, 3, 30) << 23 << 30 << "P";
+    QTest::newRow("after the autumn change") << QDate(2024, 10, 27) << 4 << 30 << "A2";
+    QTest::newRow("before it") << QDate(2024, 10, 27) << 0 << 30 << "A1";
+}
+
+void TestArchiveIndex::findAtAcrossClockChanges()
+{
+    QFETCH(QDate, day);
+    QFETCH(int, hour);
+    QFETCH(int, minute);
+    QFETCH(QString, expected);
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    ArchiveIndex index(nullptr, [] { return local(2025, 1, 1, 0, 0); });
+    const auto add = [&](const QString &name, const QDateTime &start) {
+        RecordInfo r;
+        r.fileName = name;
+        r.path = QStringLiteral("/rec/") + name;
+        r.start = start;
+        r.durationMs = 3600000;
+        index.addOrUpdate(r);
+    };
+    add(QStringLiteral("P"), local(2024, 3, 30, 23, 0));
+    add(QStringLiteral("S1"), local(2024, 3, 31, 1, 0));
+    add(QStringLiteral("S2"), local(2024, 3, 31, 4, 0));
+    add(QStringLiteral("A1"), local(2024, 10, 27, 0, 0));
+    add(QStringLiteral("A2"), local(2024, 10, 27, 4, 0));
+    const QString found = index.findAt(QDateTime(day, QTime(hour, minute))).fileName;
+    if (zone.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", zone);
+    QCOMPARE(found, expected);
 }
 
 void TestArchiveIndex::findAtUnknownLatestRunsUntilNow()
