@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "benchmain.h"
+#include "benchreference.h"
 
 namespace {
 
@@ -96,48 +97,11 @@ ArchiveIndex &loadedIndex(Folder &folder)
     return *folder.index;
 }
 
-using Clock = std::chrono::steady_clock;
-
-double msSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-// Milliseconds per call of a reference, timed right beside the benchmark: the mean over about
-// 50 ms after one call to warm the caches. A call longer than that is timed once: the
-// benchmark's set-up has just been through the same files.
-template <typename Fn> double referenceMs(Fn fn)
-{
-    auto start = Clock::now();
-    fn();
-    const double first = msSince(start);
-    if (first >= 50.0)
-        return first;
-    int rounds = 0;
-    start = Clock::now();
-    do {
-        fn();
-        ++rounds;
-    } while (Clock::now() - start < std::chrono::milliseconds(50));
-    return msSince(start) / rounds;
-}
-
-// The benchmark's wall time per iteration as a multiple of the reference, and the reference in
-// the benchmark's own unit.
-void compare(benchmark::State &state, const char *counter, double msPerIteration,
-             double referenceMs, benchmark::TimeUnit unit = benchmark::kMillisecond)
-{
-    state.counters[counter] = msPerIteration / referenceMs;
-    if (unit == benchmark::kMicrosecond)
-        state.counters["base_us"] = referenceMs * 1000.0;
-    else
-        state.counters["base_ms"] = referenceMs;
-}
-
-double msPerIteration(const benchmark::State &state, Clock::time_point start)
-{
-    return msSince(start) / double(qMax<benchmark::IterationCount>(1, state.iterations()));
-}
+using benchref::Clock;
+using benchref::compare;
+using benchref::msPerIteration;
+using benchref::msSince;
+using benchref::referenceMs;
 
 // The folder's plain files with their sizes, as QDirIterator lists them.
 void qdirList(const QString &folder)

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "benchmain.h"
+#include "benchreference.h"
 
 namespace {
 
@@ -90,44 +91,11 @@ ArchiveIndex &indexWith(int count)
     return slot->index;
 }
 
-using Clock = std::chrono::steady_clock;
-
-double msSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-// Milliseconds per call of a reference, timed right beside the benchmark: the mean over about
-// 50 ms after one call to warm the caches. A call longer than that is timed once: the
-// benchmark's set-up has just been through the same data.
-template <typename Fn> double referenceMs(Fn fn)
-{
-    auto start = Clock::now();
-    fn();
-    const double first = msSince(start);
-    if (first >= 50.0)
-        return first;
-    int rounds = 0;
-    start = Clock::now();
-    do {
-        fn();
-        ++rounds;
-    } while (Clock::now() - start < std::chrono::milliseconds(50));
-    return msSince(start) / rounds;
-}
-
-// The benchmark's wall time per iteration as a multiple of the reference, and the reference.
-void compare(benchmark::State &state, const char *counter, double msPerIteration,
-             double referenceMs)
-{
-    state.counters[counter] = msPerIteration / referenceMs;
-    state.counters["base_ms"] = referenceMs;
-}
-
-double msPerIteration(const benchmark::State &state, Clock::time_point start)
-{
-    return msSince(start) / double(qMax<benchmark::IterationCount>(1, state.iterations()));
-}
+using benchref::Clock;
+using benchref::compare;
+using benchref::msPerIteration;
+using benchref::msSince;
+using benchref::referenceMs;
 
 // The same rows and columns as texts made in advance, nothing else: the floor of a table over
 // the records. The date columns hold the stamp of the file name, which sorts as the dates do.

@@ -19,46 +19,17 @@
 #include <memory>
 
 #include "benchmain.h"
+#include "benchreference.h"
 
 namespace {
 
 const QDateTime kFirst(QDate(2020, 1, 1), QTime(0, 0));
 
-using Clock = std::chrono::steady_clock;
-
-double msSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-// Milliseconds per call of a reference, timed right beside the benchmark: the mean over about
-// 150 ms after one call to warm the caches. A call longer than that is timed once: the
-// benchmark's set-up has just been through the same files.
-template <typename Fn> double referenceMs(Fn fn)
-{
-    auto start = Clock::now();
-    fn();
-    const double first = msSince(start);
-    if (first >= 150.0)
-        return first;
-    int rounds = 0;
-    start = Clock::now();
-    do {
-        fn();
-        ++rounds;
-    } while (Clock::now() - start < std::chrono::milliseconds(150));
-    return msSince(start) / rounds;
-}
-
-// The benchmark's wall time per iteration as a multiple of the reference, and the reference.
-void compare(benchmark::State &state, const char *counter, Clock::time_point start,
-             double referenceMs)
-{
-    const double perIteration =
-        msSince(start) / double(qMax<benchmark::IterationCount>(1, state.iterations()));
-    state.counters[counter] = perIteration / referenceMs;
-    state.counters["base_ms"] = referenceMs;
-}
+using benchref::Clock;
+using benchref::compare;
+using benchref::msPerIteration;
+using benchref::msSince;
+using benchref::referenceMs;
 
 // One minute at 44.1 kHz stereo in 20 ms blocks, as a capture delivers it.
 void writeWavMinute(const QString &path, const QByteArray &block, int refreshSeconds)
@@ -152,14 +123,14 @@ void qdirList(const QString &folder)
 void BM_RecoverNothingToDo(benchmark::State &state)
 {
     const QTemporaryDir &dir = folderWith(int(state.range(0)));
-    const double reference = referenceMs([&] { qdirList(dir.path()); });
+    const double reference = referenceMs([&] { qdirList(dir.path()); }, 150.0);
     const auto start = Clock::now();
     for (auto _ : state) {
         const recovery::Summary s = recovery::recoverFolder(dir.path());
         if (!s.repaired.isEmpty() || !s.catalogued.isEmpty())
             state.SkipWithError("the fixture needed recovery");
     }
-    compare(state, "x_qdirlist", start, reference);
+    compare(state, "x_qdirlist", msPerIteration(state, start), reference);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_RecoverNothingToDo)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

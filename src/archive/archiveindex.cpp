@@ -29,19 +29,6 @@ constexpr int kMpeg1Layer3[16] = {0,   32,  40,  48,  56,  64,  80,  96,
                                   112, 128, 160, 192, 224, 256, 320, 0};
 constexpr int kMpeg2Layer3[16] = {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0};
 
-// The suffixes of the formats the recorder writes, matched without regard to case.
-bool isAudioName(const QString &name)
-{
-    static const QLatin1String kSuffixes[] = {QLatin1String(".mp3"), QLatin1String(".ogg"),
-                                              QLatin1String(".wav"), QLatin1String(".flac"),
-                                              QLatin1String(".m4a")};
-    for (const QLatin1String &suffix : kSuffixes) {
-        if (name.endsWith(suffix, Qt::CaseInsensitive))
-            return true;
-    }
-    return false;
-}
-
 const QRegularExpression &startPattern()
 {
     static const QRegularExpression kStart(
@@ -304,7 +291,7 @@ void ArchiveIndex::rescan()
 
     std::vector<FolderEntry> entries;
     entries.reserve(size_t(m_records.size()) + 16);
-    if (!listFolder(m_folder, isAudioName, entries))
+    if (!listFolder(m_folder, &ArchiveIndex::isAudioName, entries))
         return; // unreadable for now: keep what is known
     // Plain code-unit order, independent of locale.
     std::sort(entries.begin(), entries.end(),
@@ -488,6 +475,18 @@ RecordInfo ArchiveIndex::findAt(const QDateTime &time) const
             return r;
     }
     return {};
+}
+
+bool ArchiveIndex::isAudioName(const QString &name)
+{
+    static const QLatin1String kSuffixes[] = {QLatin1String(".mp3"), QLatin1String(".ogg"),
+                                              QLatin1String(".wav"), QLatin1String(".flac"),
+                                              QLatin1String(".m4a")};
+    for (const QLatin1String &suffix : kSuffixes) {
+        if (name.endsWith(suffix, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
 }
 
 QDateTime ArchiveIndex::guessStartFromName(const QString &fileName, const QDateTime &fallback)

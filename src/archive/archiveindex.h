@@ -63,6 +63,9 @@ public:
     // in folder; entries without a file name are skipped. Never fails: bad input gives fewer.
     static QList<RecordInfo> parseRecords(const QByteArray &json, const QString &folder);
     static QDateTime guessStartFromName(const QString &fileName, const QDateTime &fallback);
+    // Whether a file of this name is one the catalogue lists: the suffixes of the formats the
+    // recorder writes, in any case.
+    static bool isAudioName(const QString &name);
     // Length from the header and size for WAV and constant-rate MP3; 0 when unknown.
     static qint64 estimateDurationMs(const QString &path);
     // The same estimate for a whole file held in memory; suffix as in its name ("wav", "mp3").

@@ -17,19 +17,6 @@ namespace recovery {
 
 namespace {
 
-// The suffixes the archive lists, matched without regard to case.
-bool isAudioName(const QString &name)
-{
-    static const QLatin1String kSuffixes[] = {QLatin1String(".mp3"), QLatin1String(".ogg"),
-                                              QLatin1String(".wav"), QLatin1String(".flac"),
-                                              QLatin1String(".m4a")};
-    for (const QLatin1String &suffix : kSuffixes) {
-        if (name.endsWith(suffix, Qt::CaseInsensitive))
-            return true;
-    }
-    return false;
-}
-
 bool isWavName(const QString &name)
 {
     return name.endsWith(QLatin1String(".wav"), Qt::CaseInsensitive);
@@ -67,7 +54,7 @@ Summary recoverFolder(const QString &folder, int maxCatalogued)
     const QDir dir(folder);
 
     std::vector<FolderEntry> entries;
-    if (!listFolder(folder, isAudioName, entries))
+    if (!listFolder(folder, &ArchiveIndex::isAudioName, entries))
         return summary;
 
     // Files the catalogue does not know, or knows at another size: a rescan while the file was
