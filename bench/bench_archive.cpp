@@ -101,19 +101,8 @@ using benchref::Clock;
 using benchref::compare;
 using benchref::msPerIteration;
 using benchref::msSince;
+using benchref::qdirList;
 using benchref::referenceMs;
-
-// The folder's plain files with their sizes, as QDirIterator lists them.
-void qdirList(const QString &folder)
-{
-    qint64 bytes = 0;
-    QDirIterator it(folder, QDir::Files | QDir::NoDotAndDotDot);
-    while (it.hasNext()) {
-        it.next();
-        bytes += it.fileInfo().size() + it.fileName().size();
-    }
-    benchmark::DoNotOptimize(bytes);
-}
 
 // Reading records.json and walking its array with QJsonDocument, every field of every record
 // taken out once.

@@ -29,6 +29,7 @@ using benchref::Clock;
 using benchref::compare;
 using benchref::msPerIteration;
 using benchref::msSince;
+using benchref::qdirList;
 using benchref::referenceMs;
 
 // One minute at 44.1 kHz stereo in 20 ms blocks, as a capture delivers it.
@@ -104,18 +105,6 @@ const QTemporaryDir &folderWith(int count)
     if (index.open(QIODevice::WriteOnly))
         index.write(json);
     return *slot;
-}
-
-// The folder's plain files with their sizes, as QDirIterator lists them.
-void qdirList(const QString &folder)
-{
-    qint64 bytes = 0;
-    QDirIterator it(folder, QDir::Files | QDir::NoDotAndDotDot);
-    while (it.hasNext()) {
-        it.next();
-        bytes += it.fileInfo().size() + it.fileName().size();
-    }
-    benchmark::DoNotOptimize(bytes);
 }
 
 // A start after a clean exit: every WAV header read, nothing written. Reference: a plain

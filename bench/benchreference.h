@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QDir>
+#include <QDirIterator>
+#include <QString>
 #include <QtGlobal>
 
 #include <benchmark/benchmark.h>
@@ -51,6 +54,19 @@ inline void compare(benchmark::State &state, const char *counter, double msPerIt
         state.counters["base_us"] = referenceMs * 1000.0;
     else
         state.counters["base_ms"] = referenceMs;
+}
+
+// The reference for anything that reads a folder: its plain files with their sizes, as
+// QDirIterator lists them.
+inline void qdirList(const QString &folder)
+{
+    qint64 bytes = 0;
+    QDirIterator it(folder, QDir::Files | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        it.next();
+        bytes += it.fileInfo().size() + it.fileName().size();
+    }
+    benchmark::DoNotOptimize(bytes);
 }
 
 } // namespace benchref
