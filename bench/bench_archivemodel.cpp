@@ -149,6 +149,21 @@ PlainTable &plainTableOf(const ArchiveIndex &index)
     return *slot;
 }
 
+// Sets the table up as the browser does, then lays it out and paints it once.
+void layOutAndPaint(QTableView &view, bool sorted)
+{
+    view.verticalHeader()->hide();
+    view.horizontalHeader()->setStretchLastSection(true);
+    if (sorted) {
+        view.setSortingEnabled(true);
+        view.sortByColumn(ArchiveModel::DateColumn, Qt::AscendingOrder);
+    }
+    view.resize(900, 600);
+    view.show();
+    const QPixmap shot = view.grab();
+    benchmark::DoNotOptimize(shot.cacheKey());
+}
+
 // The table set up and painted as BM_OpenTable does it, over the plain texts; sorted by Qt's
 // own proxy, comparing the date stamps as texts.
 void openPlainTable(PlainTable &plain, bool sorted)
@@ -161,16 +176,7 @@ void openPlainTable(PlainTable &plain, bool sorted)
     } else {
         view.setModel(&plain);
     }
-    view.verticalHeader()->hide();
-    view.horizontalHeader()->setStretchLastSection(true);
-    if (sorted) {
-        view.setSortingEnabled(true);
-        view.sortByColumn(ArchiveModel::DateColumn, Qt::AscendingOrder);
-    }
-    view.resize(900, 600);
-    view.show();
-    const QPixmap shot = view.grab();
-    benchmark::DoNotOptimize(shot.cacheKey());
+    layOutAndPaint(view, sorted);
 }
 
 // What the browser does when it opens: model, filter, view, first layout and paint.
@@ -187,17 +193,7 @@ void BM_OpenTable(benchmark::State &state)
         filter.setSourceModel(&model);
         QTableView view;
         view.setModel(&filter);
-        // As the browser sets its table up.
-        view.verticalHeader()->hide();
-        view.horizontalHeader()->setStretchLastSection(true);
-        if (sorted) {
-            view.setSortingEnabled(true);
-            view.sortByColumn(ArchiveModel::DateColumn, Qt::AscendingOrder);
-        }
-        view.resize(900, 600);
-        view.show();
-        const QPixmap shot = view.grab();
-        benchmark::DoNotOptimize(shot.cacheKey());
+        layOutAndPaint(view, sorted);
         if (filter.rowCount() != index.records().size())
             state.SkipWithError("rows missing");
     }
