@@ -162,6 +162,18 @@ void QtAudioCapture::onStateChanged(int error)
     emit errorOccurred(tr("Audio input error (code %1).").arg(error));
 }
 
+namespace {
+
+// Qt Multimedia's PulseAudio engine, made at the first start, at times leaks a request of its
+// own there. Nothing of ours runs below this frame, so the sanitizer build's leak check can
+// name it; kept out of line for that (that build does not optimise, so no tail call hides it).
+Q_NEVER_INLINE QIODevice *startAudioBackend(QAudioSource &source)
+{
+    return source.start();
+}
+
+} // namespace
+
 QtAudioCaptureReader::QtAudioCaptureReader() = default;
 
 QtAudioCaptureReader::~QtAudioCaptureReader() = default;
@@ -173,12 +185,14 @@ bool QtAudioCaptureReader::open(const QAudioDevice &device, const QAudioFormat &
     collected.clear();
     source = std::make_unique<QAudioSource>(device, format);
     source->setBufferSize(bufferBytes);
-    connect(source.get(), &QAudioSource::stateChanged, this, &QtAudioCaptureReader::onStateChanged);
-    io = source->start();
+    io = startAudioBackend(*source);
     if (!io) {
         source.reset();
         return false;
     }
+    // Connected only now, so startAudioBackend runs nothing of ours; an error during the start
+    // shows as no device returned.
+    connect(source.get(), &QAudioSource::stateChanged, this, &QtAudioCaptureReader::onStateChanged);
     connect(io, &QIODevice::readyRead, this, &QtAudioCaptureReader::onReadyRead);
     return true;
 }
