@@ -46,7 +46,7 @@ bool JackFixture::start(QString *error)
                  .arg(QCoreApplication::applicationPid())
                  .arg(QRandomGenerator::global()->generate() % 1000000);
 
-    const QString log = m_dir->filePath(QStringLiteral("jackd.log"));
+    const QString logPath = m_dir->filePath(QStringLiteral("jackd.log"));
     m_server = std::make_unique<QProcess>();
 #ifdef Q_OS_LINUX
     // Ends with this process even when a test crashes. SIGKILL: a server whose clients vanish
@@ -54,26 +54,24 @@ bool JackFixture::start(QString *error)
     m_server->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
 #endif
     m_server->setStandardInputFile(QProcess::nullDevice());
-    m_server->setStandardOutputFile(log);
-    m_server->setStandardErrorFile(log, QIODevice::Append);
+    m_server->setStandardOutputFile(logPath);
+    m_server->setStandardErrorFile(logPath, QIODevice::Append);
     // A period of 1024 frames: smaller ones lose MIDI events to xruns on a loaded machine.
     // A long client time-out: under load the default half second refuses new clients.
+    // Asynchronous (no -S): in synchronous mode every cycle waits for the slowest client, up to
+    // that time-out, so one starved test process holds up the whole server.
     m_server->start(jackd, {QStringLiteral("-n"), m_name, QStringLiteral("--no-realtime"),
-                            QStringLiteral("-S"), QStringLiteral("-t"), QStringLiteral("10000"),
-                            QStringLiteral("-d"), QStringLiteral("dummy"), QStringLiteral("-r"),
-                            QStringLiteral("48000"), QStringLiteral("-p"), QStringLiteral("1024")});
+                            QStringLiteral("-t"), QStringLiteral("10000"), QStringLiteral("-d"),
+                            QStringLiteral("dummy"), QStringLiteral("-r"), QStringLiteral("48000"),
+                            QStringLiteral("-p"), QStringLiteral("1024")});
     if (!m_server->waitForStarted(5000))
         return fail(QStringLiteral("jackd did not start: ") + m_server->errorString());
 
     QElapsedTimer timer;
     timer.start();
     while (!answers()) {
-        if (m_server->state() != QProcess::Running || timer.elapsed() > 10000) {
-            QFile file(log);
-            file.open(QIODevice::ReadOnly);
-            return fail(QStringLiteral("jackd not answering: ") +
-                        QString::fromLocal8Bit(file.readAll()));
-        }
+        if (m_server->state() != QProcess::Running || timer.elapsed() > 10000)
+            return fail(QStringLiteral("jackd not answering: ") + log());
         QThread::msleep(20); // waiting for an external server to come up, not for test timing
     }
     qputenv("JACK_DEFAULT_SERVER", m_name.toLocal8Bit());
@@ -101,6 +99,16 @@ void JackFixture::stop()
     m_server.reset();
     m_dir.reset();
     m_turn.reset(); // unlocks
+}
+
+QString JackFixture::log() const
+{
+    if (!m_dir)
+        return QString();
+    QFile file(m_dir->filePath(QStringLiteral("jackd.log")));
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromLocal8Bit(file.readAll());
 }
 
 bool JackFixture::isRunning() const

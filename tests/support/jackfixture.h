@@ -24,6 +24,8 @@ public:
     bool start(QString *error = nullptr);
     void stop();
     bool isRunning() const;
+    // What the server has printed so far, for a failing test to show.
+    QString log() const;
 
     QString serverName() const { return m_name; }
 

@@ -72,6 +72,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void init();
+    void cleanup();
 
     void describe_data();
     void describe();
@@ -88,6 +89,7 @@ private slots:
 
 private:
     bool send(OutPort &port, std::vector<unsigned char> message);
+    bool waitUntilLinked(OutPort &port, Reports &reports);
 
     JackFixture m_jack;
     OutPort m_first;
@@ -140,6 +142,14 @@ void MidiTriggerTest::init()
     s->midiNumber = 60;
 }
 
+void MidiTriggerTest::cleanup()
+{
+    // The server's side of a failure is only in its log.
+    if (QTest::currentTestFailed())
+        qWarning("JACK server %s, its log so far:\n%s",
+                 m_jack.isRunning() ? "running" : "not running", qPrintable(m_jack.log()));
+}
+
 bool MidiTriggerTest::send(OutPort &port, std::vector<unsigned char> message)
 {
     try {
@@ -148,6 +158,23 @@ bool MidiTriggerTest::send(OutPort &port, std::vector<unsigned char> message)
         return false;
     }
     return true;
+}
+
+// JACK puts a new connection into its graph at a later cycle, and what is sent before then is
+// lost: a note off (number 60) goes out until the trigger reports one, one at a time, so none is
+// still on its way when the reports are cleared. A message not there within a cycle or two is
+// dropped, never late by seconds.
+bool MidiTriggerTest::waitUntilLinked(OutPort &port, Reports &reports)
+{
+    for (int attempt = 0; attempt < 15; ++attempt) {
+        if (!send(port, {0x80, 60, 0}))
+            return false;
+        if (QTest::qWaitFor([&] { return !reports.events.isEmpty(); }, 2000)) {
+            reports.events.clear();
+            return true;
+        }
+    }
+    return false;
 }
 
 void MidiTriggerTest::describe_data()
@@ -246,6 +273,7 @@ void MidiTriggerTest::notesAndControllersOverJack()
     Reports reports(&trigger);
     QVERIFY(trigger.start());
     QVERIFY(trigger.isRunning());
+    QVERIFY(waitUntilLinked(m_first, reports));
     QVERIFY(send(m_first, {0x99, 60, 100}));
     QVERIFY(send(m_first, {0x99, 60, 100})); // a repeat is reported too
     QVERIFY(send(m_first, {0x99, 61, 100}));
@@ -292,6 +320,7 @@ void MidiTriggerTest::noReportOverJackAfterStop()
     MidiTrigger listening(nullptr, kJack);
     Reports listeningReports(&listening);
     QVERIFY(listening.start());
+    QVERIFY(waitUntilLinked(m_first, listeningReports));
     QVERIFY(send(m_first, {0x90, 60, 100}));
     QTRY_COMPARE_WITH_TIMEOUT(listeningReports.events, QStringList{"on"}, 5000);
     QCoreApplication::processEvents();
@@ -318,6 +347,7 @@ void MidiTriggerTest::deviceIndexClamped()
     QVERIFY(trigger.start());
     OutPort &expected = m_first.index == opened ? m_first : m_second;
     OutPort &other = m_first.index == opened ? m_second : m_first;
+    QVERIFY(waitUntilLinked(expected, reports));
     QVERIFY(send(other, {0x90, 60, 100}));
     QVERIFY(send(expected, {0x80, 60, 0}));
     QTRY_COMPARE_WITH_TIMEOUT(reports.events, QStringList{"off"}, 5000);
@@ -379,6 +409,7 @@ void MidiTriggerTest::automaticChoiceFindsJack()
     QVERIFY(qobject_cast<MidiTrigger *>(source.get()));
     Reports reports(source.get());
     QVERIFY(source->start());
+    QVERIFY(waitUntilLinked(m_first, reports));
     QVERIFY(send(m_first, {0x90, 60, 1}));
     QTRY_COMPARE_WITH_TIMEOUT(reports.events, QStringList{"on"}, 5000);
 }
