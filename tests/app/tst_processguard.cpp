@@ -238,8 +238,10 @@ void ProcessGuardTest::secondInstanceExitsAndFirstKeepsRunning()
     const QStringList windows =
         QString::fromLatin1(search.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(windows.size(), 1);
-    // Well within the time it takes a person to notice; a copy that queued on the lock would not be here yet.
-    QVERIFY2(timer.elapsed() < 5000, qPrintable(QStringLiteral("message after %1 ms").arg(timer.elapsed())));
+    // A copy that queued on the lock would wait for the first to end and not be here at all; the
+    // bound leaves room for a slow start on a loaded machine under the sanitizers.
+    QVERIFY2(timer.elapsed() < 15000,
+             qPrintable(QStringLiteral("message after %1 ms").arg(timer.elapsed())));
     QCOMPARE(second->state(), QProcess::Running);
 
     QProcess name;

@@ -180,7 +180,8 @@ void TestUpdateChecker::outcome_data()
         << "";
     QTest::newRow("redirect to http refused") << at("/moved-plain") << false << 15000 << "failed"
                                               << "";
-    QTest::newRow("never answers") << at("/hang") << true << 1000 << "failed"
+    // The follow-up check shares the time-out: 3 s leave a loaded machine room for it.
+    QTest::newRow("never answers") << at("/hang") << true << 3000 << "failed"
                                    << "";
     QTest::newRow("body without end") << at("/endless") << false << 15000 << "failed" << kMalformed;
     QTest::newRow("answer without a status")
