@@ -104,6 +104,9 @@ void AppSettings::load(QSettings &s)
     s.beginGroup(QStringLiteral("format"));
     codec = codecFromText(s.value(QStringLiteral("codec"), QStringLiteral("mp3")).toString());
     sampleRate = s.value(QStringLiteral("sampleRate"), 44100).toInt();
+    // A hand-edited rate the encoders refuse would only fail at the next start of recording.
+    if (!sampleRates().contains(sampleRate))
+        sampleRate = 44100;
     bitrate = s.value(QStringLiteral("bitrate"), 64).toInt();
     channels = s.value(QStringLiteral("channels"), 1).toInt() > 1 ? 2 : 1;
     vorbisQuality = s.value(QStringLiteral("vorbisQuality"), 3).toInt();
@@ -430,6 +433,11 @@ int AppSettings::codecFromText(const QString &text)
     if (t == QLatin1String("flac"))
         return Flac;
     return Mp3;
+}
+
+QList<int> AppSettings::sampleRates()
+{
+    return {8000, 11025, 16000, 22050, 32000, 44100, 48000};
 }
 
 QString AppSettings::obfuscate(const QString &plain)

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -63,6 +64,8 @@ public:
 
     static QString codecText(int codec);
     static int codecFromText(const QString &text);
+    // The rates a recording can be made at; a stored rate outside them loads as 44100.
+    static QList<int> sampleRates();
 
     static QString obfuscate(const QString &plain);
     static QString deobfuscate(const QString &stored);

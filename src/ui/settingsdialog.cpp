@@ -36,7 +36,6 @@
 namespace {
 
 constexpr int kStreamSource = 2;
-constexpr int kSampleRates[] = {8000, 11025, 16000, 22050, 32000, 44100, 48000};
 constexpr int kBitrates[] = {16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 256, 320};
 constexpr int kBauds[] = {1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200};
 
@@ -173,7 +172,7 @@ void SettingsDialog::buildUi()
         grid->addWidget(codecCombo, 0, 1);
 
         sampleRateCombo = named(new QComboBox, "sampleRateCombo");
-        for (int rate : kSampleRates)
+        for (int rate : AppSettings::sampleRates())
             sampleRateCombo->addItem(tr("%1 Hz").arg(rate), rate);
         grid->addWidget(new QLabel(tr("Sample rate:")), 1, 0);
         grid->addWidget(sampleRateCombo, 1, 1);

@@ -275,6 +275,8 @@ private slots:
     void outOfRangeCodecSavedAsMp3();
     void channels_data();
     void channels();
+    void sampleRate_data();
+    void sampleRate();
     void theme_data();
     void theme();
     void roundTrip();
@@ -499,6 +501,35 @@ void TestAppSettings::channels()
     s.load(store);
     QCOMPARE(s.channels, loaded);
     QCOMPARE(s.audioFormat().channels, loaded);
+}
+
+void TestAppSettings::sampleRate_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<int>("loaded");
+
+    QTest::newRow("missing") << QVariant() << 44100;
+    QTest::newRow("8000") << QVariant(8000) << 8000;
+    QTest::newRow("48000") << QVariant(48000) << 48000;
+    QTest::newRow("0") << QVariant(0) << 44100;
+    QTest::newRow("negative") << QVariant(-44100) << 44100;
+    QTest::newRow("unlisted 12345") << QVariant(12345) << 44100;
+    QTest::newRow("above the list") << QVariant(96000) << 44100;
+    QTest::newRow("text") << QVariant(QStringLiteral("fast")) << 44100;
+}
+
+void TestAppSettings::sampleRate()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(int, loaded);
+
+    QSettings store(iniPath(), QSettings::IniFormat);
+    if (stored.isValid())
+        store.setValue(QStringLiteral("format/sampleRate"), stored);
+    AppSettings s(offline());
+    s.load(store);
+    QCOMPARE(s.sampleRate, loaded);
+    QCOMPARE(s.audioFormat().sampleRate, loaded);
 }
 
 void TestAppSettings::theme_data()
