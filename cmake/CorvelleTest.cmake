@@ -31,6 +31,10 @@ function(corvelle_add_test name)
   target_link_libraries(${name} PRIVATE corvelle_core corvelle_qttest ${T_LIBS})
   if(NOT T_OWN_FLAGS)
     target_precompile_headers(${name} REUSE_FROM corvelle_testpch)
+    # Its moc collection is nearly always empty (tests include their own .moc); loading the
+    # header for it took two seconds a test.
+    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
+      PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   endif()
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
