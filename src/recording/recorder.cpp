@@ -9,9 +9,31 @@
 #include <algorithm>
 
 #include "app/appsettings.h"
+#include "archive/recovery.h"
 #include "encoding/wavencoder.h"
 #include "recording/diskspace.h"
 #include "recording/levelanalyzer.h"
+
+namespace {
+
+// "+1:00:00", "-0:00:10": how far the clock was set, hours first.
+QString signedDuration(qint64 ms)
+{
+    const qint64 secs = (ms < 0 ? -ms : ms + 500) / 1000;
+    return QStringLiteral("%1%2:%3:%4")
+        .arg(ms < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+        .arg(secs / 3600)
+        .arg((secs / 60) % 60, 2, 10, QLatin1Char('0'))
+        .arg(secs % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString gapText(qint64 ms)
+{
+    const qint64 tenths = (ms + 50) / 100;
+    return QStringLiteral("%1.%2 s").arg(tenths / 10).arg(tenths % 10);
+}
+
+} // namespace
 
 Recorder::Recorder(ArchiveIndex *index, QObject *parent) : Recorder(index, Options(), parent) {}
 
@@ -27,6 +49,11 @@ Recorder::Recorder(ArchiveIndex *index, Options options, QObject *parent)
         m_options.createEncoder = [](const EncoderOptions &o) { return Encoder::create(o); };
     if (m_options.wavDataLimit < 0)
         m_options.wavDataLimit = WavEncoder::kMaxDataBytes;
+    if (!m_options.monotonicMs) {
+        auto steady = std::make_shared<QElapsedTimer>();
+        steady->start();
+        m_options.monotonicMs = [steady] { return steady->elapsed(); };
+    }
 
     connect(m_analyzer, &LevelAnalyzer::levelChanged, this, &Recorder::levelChanged);
     connect(m_analyzer, &LevelAnalyzer::channelLevels, this, &Recorder::channelLevels);
@@ -34,11 +61,14 @@ Recorder::Recorder(ArchiveIndex *index, Options options, QObject *parent)
     connect(m_analyzer, &LevelAnalyzer::audioRestored, this, &Recorder::audioRestored);
     m_tickTimer.setInterval(200);
     connect(&m_tickTimer, &QTimer::timeout, this, &Recorder::onTick);
+    m_retryTimer.setSingleShot(true);
+    m_retryTimer.setObjectName(QStringLiteral("recorderRetry"));
+    connect(&m_retryTimer, &QTimer::timeout, this, &Recorder::retry);
 }
 
 Recorder::~Recorder()
 {
-    if (m_recording)
+    if (m_active)
         stop(tr("Shutdown"));
     finishPendingFiles();
     m_encoder.reset();
@@ -57,18 +87,33 @@ QString Recorder::sourceLabel() const
 
 bool Recorder::start(const QString &reason)
 {
-    if (m_recording)
+    if (m_active)
         return true;
+    m_active = true;
+    m_ladder.reset();
+    m_errors.takeRepeats();
+    m_errorShown = true;
+    m_retrying = false;
+    m_faultAtMs = -1;
+    m_startReason = reason;
+    emit recordingChanged(true);
+    if (attempt(reason))
+        return true;
+    planRetry(m_ladder.failedStart());
+    return false;
+}
+
+bool Recorder::attempt(const QString &reason)
+{
     AppSettings *s = AppSettings::instance();
     m_format = s->audioFormat();
 
     if (!makeFolder())
         return false;
-    // Starting onto a full volume would only produce a file that fails at once, again at every
-    // retry of the scheduler.
+    // Starting onto a full volume would only produce a file that fails at once.
     const qint64 free = freeBytes(s->folder);
     if (free >= 0 && free < reserveBytes() + kStartSeconds * s->estimatedBytesPerSecond()) {
-        emit errorOccurred(tr("Not enough free space in the output folder: %1").arg(s->folder));
+        reportError(tr("Not enough free space in the output folder: %1").arg(s->folder));
         return false;
     }
 
@@ -79,6 +124,7 @@ bool Recorder::start(const QString &reason)
     m_fallbackLogged = false;
     m_startedAt = m_options.clock();
     m_elapsed.start();
+    m_clockSteps.reset();
 
     if (!openNextFile(m_startedAt))
         return false;
@@ -89,27 +135,49 @@ bool Recorder::start(const QString &reason)
     connect(m_capture.get(), &AudioCapture::overloadDetected, this, &Recorder::overloadDetected);
     connect(m_capture.get(), &AudioCapture::warning, this, &Recorder::logMessage);
 
+    // The source's own error report comes through its signal, counted like any other.
     if (!m_capture->start(m_format)) {
+        std::unique_ptr<AudioCapture> capture = std::move(m_capture);
+        capture->disconnect(this);
+        capture.release()->deleteLater();
         closeCurrentFile();
-        m_capture.reset();
         return false;
     }
 
     m_recording = true;
+    m_ladder.started(m_options.monotonicMs());
     m_tickTimer.start();
-    emit recordingChanged(true);
-    emit logMessage(reason.isEmpty() ? tr("Recording started")
-                                     : tr("Recording started (%1)").arg(reason));
+    reportRepeats();
+    if (m_retrying && m_faultAtMs >= 0) {
+        emit logMessage(tr("Recording resumed after a gap of %1")
+                            .arg(gapText(m_options.monotonicMs() - m_faultAtMs)));
+    } else {
+        emit logMessage(reason.isEmpty() ? tr("Recording started")
+                                         : tr("Recording started (%1)").arg(reason));
+    }
+    m_retrying = false;
+    m_faultAtMs = -1;
     return true;
 }
 
 void Recorder::stop(const QString &reason)
 {
-    if (!m_recording)
+    if (!m_active)
         return;
-    if (currentFileLost())
-        emit errorOccurred(tr("Write failed: %1").arg(lostText()));
-    halt(reason);
+    m_retryTimer.stop();
+    if (m_recording) {
+        if (currentFileLost())
+            reportError(tr("Write failed: %1").arg(lostText()));
+        halt(QString());
+    }
+    m_active = false;
+    m_retrying = false;
+    reportRepeats();
+    emit recordingChanged(false);
+    emit elapsedChanged(0);
+    emit levelChanged(-60.0, -60.0);
+    emit logMessage(reason.isEmpty() ? tr("Recording stopped")
+                                     : tr("Recording stopped (%1)").arg(reason));
 }
 
 void Recorder::halt(const QString &reason)
@@ -129,19 +197,74 @@ void Recorder::halt(const QString &reason)
     finishPendingFiles();
 
     m_recording = false;
-    emit recordingChanged(false);
-    emit elapsedChanged(0);
-    emit levelChanged(-60.0, -60.0);
-    emit logMessage(reason.isEmpty() ? tr("Recording stopped")
-                                     : tr("Recording stopped (%1)").arg(reason));
+    if (!reason.isEmpty()) {
+        emit elapsedChanged(0);
+        emit levelChanged(-60.0, -60.0);
+        emit logMessage(tr("Recording stopped (%1)").arg(reason));
+    }
+}
+
+void Recorder::fault(const QString &error, const QString &reason)
+{
+    reportError(error);
+    m_faultAtMs = m_options.monotonicMs();
+    halt(reason);
+    if (!m_active)
+        return;
+    planRetry(m_ladder.fault(m_faultAtMs));
+}
+
+void Recorder::planRetry(qint64 delayMs)
+{
+    if (!m_active)
+        return;
+    if (m_faultAtMs < 0)
+        m_faultAtMs = m_options.monotonicMs();
+    // A retry that failed as the one before is not announced again either.
+    if (m_errorShown) {
+        emit logMessage(
+            delayMs <= 0 ? tr("Trying to record again now")
+                         : tr("Trying to record again in %n second(s)", "", int(delayMs / 1000)));
+    }
+    m_retryTimer.start(int(delayMs));
+}
+
+void Recorder::retry()
+{
+    if (!m_active || m_recording)
+        return;
+    m_retrying = true;
+    if (!attempt(m_startReason))
+        planRetry(m_ladder.failedStart());
+}
+
+void Recorder::reportError(const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    int ended = 0;
+    if (m_errors.admit(text, &ended)) {
+        if (ended > 0)
+            emit logMessage(tr("The last error occurred %n more time(s)", "", ended));
+        m_errorShown = true;
+        emit errorOccurred(text);
+    } else {
+        m_errorShown = false;
+    }
+}
+
+void Recorder::reportRepeats()
+{
+    if (const int n = m_errors.takeRepeats(); n > 0)
+        emit logMessage(tr("The last error occurred %n more time(s)", "", n));
+    m_errorShown = true;
 }
 
 void Recorder::failWrite(const QString &why)
 {
-    emit errorOccurred(tr("Write failed: %1").arg(why));
     // Whatever the writer still held may not have reached the disk.
     m_cutShort = true;
-    halt(tr("write error"));
+    fault(tr("Write failed: %1").arg(why), tr("write error"));
 }
 
 bool Recorder::currentFileLost()
@@ -192,7 +315,7 @@ bool Recorder::makeFolder()
     const QString folder = AppSettings::instance()->folder;
     if (QDir().mkpath(folder))
         return true;
-    emit errorOccurred(tr("Cannot create the output folder: %1").arg(folder));
+    reportError(tr("Cannot create the output folder: %1").arg(folder));
     return false;
 }
 
@@ -217,12 +340,11 @@ bool Recorder::openNextFile(const QDateTime &time)
 
     const QString path = uniquePath(buildFileName(time), extension);
     if (!m_encoder->open(path, m_format)) {
-        emit errorOccurred(tr("Cannot start encoding: %1").arg(m_encoder->errorString()));
+        reportError(tr("Cannot start encoding: %1").arg(m_encoder->errorString()));
         m_encoder.reset();
-        // The name was free, so an empty file there is the failed writer's (a full disk takes
-        // the file but not its header): every retry would leave one more.
-        const QFileInfo left(path);
-        if (left.isFile() && left.size() == 0)
+        // The name was free, so what lies there is the failed writer's (a full disk takes the
+        // file but not all its header): every retry would leave one more.
+        if (QFileInfo(path).isFile())
             QFile::remove(path);
         return false;
     }
@@ -270,17 +392,24 @@ void Recorder::catalogue(RecordInfo info, bool cutShort)
     if (info.path.isEmpty())
         return;
     info.bytes = QFileInfo(info.path).size();
-    if (info.bytes == 0) {
-        // Nothing of it on disk: removed with its folder or drive, or a writer that died before
-        // writing. A record would point at nothing.
+    if (info.bytes == 0 || info.durationMs <= 0) {
+        // Nothing of it on disk (removed with its folder or drive, a writer that died before
+        // writing), or a header without audio (a start that failed): a record would point at
+        // nothing, and every failed retry would leave one more.
         QFile::remove(info.path);
         return;
     }
-    if (cutShort && info.durationMs > 0) {
-        // A writer cut off keeps less than it was handed; the file itself tells how much.
-        const qint64 onDisk = ArchiveIndex::estimateDurationMs(info.path);
-        if (onDisk > 0 && onDisk < info.durationMs)
-            info.durationMs = onDisk;
+    // A writer that was cut off, stalled or died keeps less than it was handed: the file
+    // tells how much. Within a frame or two of the count, the count stands.
+    constexpr qint64 kSlackMs = 250;
+    const qint64 onDisk = recovery::durationMs(info.path);
+    if (onDisk > 0 && onDisk + kSlackMs < info.durationMs)
+        info.durationMs = onDisk;
+    else if (cutShort && onDisk > 0 && onDisk < info.durationMs)
+        info.durationMs = onDisk;
+    if (info.durationMs <= 0) {
+        QFile::remove(info.path);
+        return;
     }
     if (info.durationMs > 0) {
         if (m_index)
@@ -356,7 +485,8 @@ bool Recorder::splitAt(const QDateTime &now)
     }
     closeCurrentFileInBackground();
     if (!openNextFile(now)) {
-        stop(tr("split failed"));
+        // The error is reported; the source stops with the recording and starts with the retry.
+        fault(QString(), tr("split failed"));
         return false;
     }
     return true;
@@ -414,13 +544,18 @@ void Recorder::onData(const QByteArray &pcmS16)
 
 void Recorder::onCaptureError(const QString &message)
 {
-    emit errorOccurred(message);
-    stop(tr("capture error"));
+    if (!m_recording) {
+        // A source that fails inside start() reports here: that attempt's error.
+        reportError(message);
+        return;
+    }
+    fault(message, tr("capture error"));
 }
 
 void Recorder::onTick()
 {
     if (m_recording) {
+        checkClock(m_options.clock());
         const QString problem = writeProblem();
         if (!problem.isEmpty()) {
             failWrite(problem);
@@ -430,19 +565,21 @@ void Recorder::onTick()
     emit elapsedChanged(m_recording && m_elapsed.isValid() ? m_elapsed.elapsed() : 0);
 }
 
+void Recorder::checkClock(const QDateTime &now)
+{
+    const qint64 step = m_clockSteps.feed(now.toMSecsSinceEpoch(), m_options.monotonicMs());
+    if (step == 0)
+        return;
+    emit logMessage(tr("The system clock changed by %1").arg(signedDuration(step)));
+    // A split already due is taken with the next block; any other follows the new clock.
+    if (m_nextSplit.isValid() && now < m_nextSplit)
+        m_nextSplit = nextSplitTime(now);
+}
+
 QDateTime Recorder::nextSplitTime(const QDateTime &time) const
 {
     const AppSettings *s = AppSettings::instance();
-    const int minutes = s->splitMinutes;
-    if (minutes <= 0)
-        return QDateTime();
-    if (s->alignToClock) {
-        const int m = time.time().hour() * 60 + time.time().minute();
-        const int k = m / minutes;
-        const QDateTime midnight = time.date().startOfDay(time.timeZone());
-        return midnight.addSecs(qint64(k + 1) * minutes * 60);
-    }
-    return time.addSecs(qint64(minutes) * 60);
+    return splitplan::nextSplit(time, s->splitMinutes, s->alignToClock);
 }
 
 QString Recorder::buildFileName(const QDateTime &time) const
@@ -465,10 +602,11 @@ QString Recorder::buildFileName(const QDateTime &time) const
     };
     const QString kDefault = QStringLiteral("%y%m%d-%hh%mm%ss");
     const QString pattern = s->fileTemplate.trimmed();
-    const QString name = expand(pattern.isEmpty() ? kDefault : pattern);
-    // A template of nothing but removed characters or dots would make a hidden, nameless file.
-    static const QRegularExpression kNoName(QStringLiteral("^[.\\s]*$"));
-    if (kNoName.match(name).hasMatch())
+    // A leading dot hides the file from listings, and so from the catalogue and retention.
+    static const QRegularExpression kHidden(QStringLiteral("^[.\\s]+"));
+    QString name = expand(pattern.isEmpty() ? kDefault : pattern);
+    name.remove(kHidden);
+    if (name.trimmed().isEmpty())
         return expand(kDefault);
     return name;
 }

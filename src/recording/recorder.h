@@ -14,11 +14,18 @@
 #include "capture/audiocapture.h"
 #include "capture/audioformat.h"
 #include "encoding/encoder.h"
+#include "recording/retryladder.h"
+#include "recording/splitplan.h"
 
 class LevelAnalyzer;
 
 // The recording engine: source → analyzer → split, template-named files → archive index.
 // Lives on the GUI thread; sources on worker threads reach onData through queued signals.
+//
+// Once started, it records until stop(): a fault (a lost device, a dead encoder, a failed
+// write, a start that fails) ends the current file and the recording is tried again on the
+// RetryLadder's steps. isRecording() is true for all of that time; isWriting() only while a
+// file is being written.
 class Recorder : public QObject
 {
     Q_OBJECT
@@ -28,6 +35,8 @@ public:
     struct Options
     {
         Clock clock = systemClock();
+        // Milliseconds of a clock that is never set (pauses, clock steps); default: steady.
+        std::function<qint64()> monotonicMs;
         // Builds the source for each recording (default: AudioCapture::create from the settings).
         std::function<AudioCapture *()> createCapture;
         // Builds the writer for each file (default: Encoder::create).
@@ -46,7 +55,12 @@ public:
     Recorder(ArchiveIndex *index, Options options, QObject *parent = nullptr);
     ~Recorder() override;
 
-    bool isRecording() const { return m_recording; }
+    // Started and not stopped, also while a fault waits for its retry.
+    bool isRecording() const { return m_active; }
+    // A file is open and the source delivers into it.
+    bool isWriting() const { return m_recording; }
+    // A fault ended the last file; the next attempt is planned.
+    bool isRetrying() const { return m_active && !m_recording; }
     QString currentFile() const { return m_current.path; }
     qint64 elapsedMs() const;
     QString sourceLabel() const;
@@ -79,6 +93,7 @@ private slots:
     void onData(const QByteArray &pcmS16);
     void onCaptureError(const QString &message);
     void onTick();
+    void retry();
 
 private:
     struct Closing
@@ -87,10 +102,19 @@ private:
         RecordInfo info;
     };
 
-    // The body of stop(), without its check for a lost file.
+    // One attempt at recording: folder, file, source. False with the error reported.
+    bool attempt(const QString &reason);
+    // Ends the running file and source, catalogues, logs "Recording stopped (reason)".
     void halt(const QString &reason);
-    // Reports "Write failed" and stops; the file is catalogued with no more than it holds.
+    // A fault while recording: reported, the file ended, the next attempt planned.
+    void fault(const QString &error, const QString &reason);
+    void planRetry(qint64 delayMs);
+    // Errors go through here: a retry that fails as the last one did is counted, not shown.
+    void reportError(const QString &text);
+    void reportRepeats();
+    // Reports "Write failed" and ends the file; it is catalogued with no more than it holds.
     void failWrite(const QString &why);
+    void checkClock(const QDateTime &now);
     // Why the current file cannot be written on (gone from disk, volume nearly full), or empty.
     QString writeProblem();
     // The current file was on disk (or its folder was) and is no longer there.
@@ -121,7 +145,16 @@ private:
     std::vector<Closing> m_closing;
     LevelAnalyzer *m_analyzer = nullptr;
     QTimer m_tickTimer;
-    bool m_recording = false;
+    QTimer m_retryTimer;
+    RetryLadder m_ladder;
+    RepeatedErrorFilter m_errors;
+    ClockStepDetector m_clockSteps;
+    bool m_active = false;     // started and not stopped
+    bool m_recording = false;  // a file and a source are running
+    bool m_retrying = false;   // the attempt under way is a retry
+    bool m_errorShown = false; // the last error was shown rather than counted
+    qint64 m_faultAtMs = -1;   // monotonic time the last file ended in a fault
+    QString m_startReason;
     bool m_fallbackLogged = false;
     AudioFormat m_format;
     RecordInfo m_current;

@@ -29,12 +29,16 @@ void RetryLadder::reset()
     m_startedMs = -1;
 }
 
-bool RepeatedErrorFilter::admit(const QString &text)
+bool RepeatedErrorFilter::admit(const QString &text, int *endedRepeats)
 {
+    if (endedRepeats)
+        *endedRepeats = 0;
     if (!m_last.isNull() && text == m_last) {
         ++m_repeats;
         return false;
     }
+    if (endedRepeats)
+        *endedRepeats = m_repeats;
     m_last = text;
     m_repeats = 0;
     return true;

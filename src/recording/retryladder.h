@@ -34,8 +34,9 @@ private:
 class RepeatedErrorFilter
 {
 public:
-    // True when `text` is to be shown; false when it repeats the last error shown.
-    bool admit(const QString &text);
+    // True when `text` is to be shown; false when it repeats the last error shown. A new
+    // error ends the run of the last one: its repeats not shown go to `endedRepeats`.
+    bool admit(const QString &text, int *endedRepeats = nullptr);
     // Ends the current run (recording again, stopped, another error): the repeats not shown,
     // then forgets them.
     int takeRepeats();
