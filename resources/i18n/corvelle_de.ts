@@ -206,6 +206,14 @@ Entweder wurde damals nicht aufgezeichnet, oder die Aufnahme wurde wegen der Auf
             <translation>Corvelle gestartet</translation>
         </message>
         <message>
+            <source>Exit requested (%1)</source>
+            <translation>Beenden angefordert (%1)</translation>
+        </message>
+        <message>
+            <source>The desktop session is ending</source>
+            <translation>Die Desktop-Sitzung wird beendet</translation>
+        </message>
+        <message>
             <source>Sc&amp;heduler</source>
             <translation>&amp;Zeitplan</translation>
         </message>
@@ -711,6 +719,32 @@ Aktuelle Datei: %5
         <message>
             <source>not enough free space left on the disk</source>
             <translation>auf dem Datenträger ist nicht mehr genug Platz frei</translation>
+        </message>
+        <message>
+            <source>Trying to record again now</source>
+            <translation>Neuer Aufnahmeversuch jetzt</translation>
+        </message>
+        <message numerus="yes">
+            <source>Trying to record again in %n second(s)</source>
+            <translation>
+                <numerusform>Neuer Aufnahmeversuch in %n Sekunde</numerusform>
+                <numerusform>Neuer Aufnahmeversuch in %n Sekunden</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>The last error occurred %n more time(s)</source>
+            <translation>
+                <numerusform>Der letzte Fehler trat noch %n Mal auf</numerusform>
+                <numerusform>Der letzte Fehler trat noch %n Mal auf</numerusform>
+            </translation>
+        </message>
+        <message>
+            <source>Recording resumed after a gap of %1</source>
+            <translation>Aufnahme nach einer Lücke von %1 fortgesetzt</translation>
+        </message>
+        <message>
+            <source>The system clock changed by %1</source>
+            <translation>Die Systemuhr wurde um %1 verstellt</translation>
         </message>
     </context>
     <context>
@@ -1477,6 +1511,10 @@ Aktuelle Datei: %5
         <message>
             <source>Corvelle is already running.</source>
             <translation>Corvelle läuft bereits.</translation>
+        </message>
+        <message>
+            <source>Requests to end the program will end it at once: %1</source>
+            <translation>Anforderungen zum Beenden beenden das Programm sofort: %1</translation>
         </message>
     </context>
 </TS>

@@ -206,6 +206,14 @@ Either nothing was being logged then, or the recording has already been deleted 
             <translation>Corvelle started</translation>
         </message>
         <message>
+            <source>Exit requested (%1)</source>
+            <translation>Exit requested (%1)</translation>
+        </message>
+        <message>
+            <source>The desktop session is ending</source>
+            <translation>The desktop session is ending</translation>
+        </message>
+        <message>
             <source>Sc&amp;heduler</source>
             <translation>Sc&amp;heduler</translation>
         </message>
@@ -711,6 +719,32 @@ Current file: %5
         <message>
             <source>not enough free space left on the disk</source>
             <translation>not enough free space left on the disk</translation>
+        </message>
+        <message>
+            <source>Trying to record again now</source>
+            <translation>Trying to record again now</translation>
+        </message>
+        <message numerus="yes">
+            <source>Trying to record again in %n second(s)</source>
+            <translation>
+                <numerusform>Trying to record again in %n second</numerusform>
+                <numerusform>Trying to record again in %n seconds</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>The last error occurred %n more time(s)</source>
+            <translation>
+                <numerusform>The last error occurred %n more time</numerusform>
+                <numerusform>The last error occurred %n more times</numerusform>
+            </translation>
+        </message>
+        <message>
+            <source>Recording resumed after a gap of %1</source>
+            <translation>Recording resumed after a gap of %1</translation>
+        </message>
+        <message>
+            <source>The system clock changed by %1</source>
+            <translation>The system clock changed by %1</translation>
         </message>
     </context>
     <context>
@@ -1477,6 +1511,10 @@ Current file: %5
         <message>
             <source>Corvelle is already running.</source>
             <translation>Corvelle is already running.</translation>
+        </message>
+        <message>
+            <source>Requests to end the program will end it at once: %1</source>
+            <translation>Requests to end the program will end it at once: %1</translation>
         </message>
     </context>
 </TS>

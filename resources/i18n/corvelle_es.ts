@@ -206,6 +206,14 @@ O no se estaba grabando en ese momento, o la grabación ya se eliminó por el pe
             <translation>Corvelle iniciado</translation>
         </message>
         <message>
+            <source>Exit requested (%1)</source>
+            <translation>Salida solicitada (%1)</translation>
+        </message>
+        <message>
+            <source>The desktop session is ending</source>
+            <translation>La sesión de escritorio está terminando</translation>
+        </message>
+        <message>
             <source>Sc&amp;heduler</source>
             <translation>&amp;Programación</translation>
         </message>
@@ -711,6 +719,32 @@ Archivo actual: %5
         <message>
             <source>not enough free space left on the disk</source>
             <translation>no queda suficiente espacio libre en el disco</translation>
+        </message>
+        <message>
+            <source>Trying to record again now</source>
+            <translation>Se intenta grabar de nuevo ahora</translation>
+        </message>
+        <message numerus="yes">
+            <source>Trying to record again in %n second(s)</source>
+            <translation>
+                <numerusform>Se intentará grabar de nuevo en %n segundo</numerusform>
+                <numerusform>Se intentará grabar de nuevo en %n segundos</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>The last error occurred %n more time(s)</source>
+            <translation>
+                <numerusform>El último error se repitió %n vez más</numerusform>
+                <numerusform>El último error se repitió %n veces más</numerusform>
+            </translation>
+        </message>
+        <message>
+            <source>Recording resumed after a gap of %1</source>
+            <translation>Grabación reanudada tras un hueco de %1</translation>
+        </message>
+        <message>
+            <source>The system clock changed by %1</source>
+            <translation>El reloj del sistema cambió en %1</translation>
         </message>
     </context>
     <context>
@@ -1477,6 +1511,10 @@ Archivo actual: %5
         <message>
             <source>Corvelle is already running.</source>
             <translation>Corvelle ya se está ejecutando.</translation>
+        </message>
+        <message>
+            <source>Requests to end the program will end it at once: %1</source>
+            <translation>Las solicitudes de cierre terminarán el programa de inmediato: %1</translation>
         </message>
     </context>
 </TS>

@@ -206,6 +206,14 @@ Soit rien n’était enregistré à ce moment-là, soit l’enregistrement a dé
             <translation>Corvelle démarré</translation>
         </message>
         <message>
+            <source>Exit requested (%1)</source>
+            <translation>Sortie demandée (%1)</translation>
+        </message>
+        <message>
+            <source>The desktop session is ending</source>
+            <translation>La session de bureau se termine</translation>
+        </message>
+        <message>
             <source>Sc&amp;heduler</source>
             <translation>&amp;Planning</translation>
         </message>
@@ -711,6 +719,32 @@ Fichier en cours : %5
         <message>
             <source>not enough free space left on the disk</source>
             <translation>il ne reste plus assez d’espace libre sur le disque</translation>
+        </message>
+        <message>
+            <source>Trying to record again now</source>
+            <translation>Nouvelle tentative d'enregistrement maintenant</translation>
+        </message>
+        <message numerus="yes">
+            <source>Trying to record again in %n second(s)</source>
+            <translation>
+                <numerusform>Nouvelle tentative d'enregistrement dans %n seconde</numerusform>
+                <numerusform>Nouvelle tentative d'enregistrement dans %n secondes</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>The last error occurred %n more time(s)</source>
+            <translation>
+                <numerusform>La dernière erreur s'est reproduite %n fois de plus</numerusform>
+                <numerusform>La dernière erreur s'est reproduite %n fois de plus</numerusform>
+            </translation>
+        </message>
+        <message>
+            <source>Recording resumed after a gap of %1</source>
+            <translation>Enregistrement repris après une interruption de %1</translation>
+        </message>
+        <message>
+            <source>The system clock changed by %1</source>
+            <translation>L'horloge système a changé de %1</translation>
         </message>
     </context>
     <context>
@@ -1477,6 +1511,10 @@ Fichier en cours : %5
         <message>
             <source>Corvelle is already running.</source>
             <translation>Corvelle est déjà en cours d’exécution.</translation>
+        </message>
+        <message>
+            <source>Requests to end the program will end it at once: %1</source>
+            <translation>Les demandes d’arrêt termineront le programme immédiatement : %1</translation>
         </message>
     </context>
 </TS>

@@ -208,6 +208,14 @@ Either nothing was being logged then, or the recording has already been deleted 
             <translation>Corvelle запущен</translation>
         </message>
         <message>
+            <source>Exit requested (%1)</source>
+            <translation>Запрошен выход (%1)</translation>
+        </message>
+        <message>
+            <source>The desktop session is ending</source>
+            <translation>Сеанс рабочего стола завершается</translation>
+        </message>
+        <message>
             <source>Sc&amp;heduler</source>
             <translation>Рас&amp;писание</translation>
         </message>
@@ -714,6 +722,34 @@ Current file: %5
         <message>
             <source>not enough free space left on the disk</source>
             <translation>на диске не осталось достаточно свободного места</translation>
+        </message>
+        <message>
+            <source>Trying to record again now</source>
+            <translation>Повторная попытка записи сейчас</translation>
+        </message>
+        <message numerus="yes">
+            <source>Trying to record again in %n second(s)</source>
+            <translation>
+                <numerusform>Повторная попытка записи через %n секунду</numerusform>
+                <numerusform>Повторная попытка записи через %n секунды</numerusform>
+                <numerusform>Повторная попытка записи через %n секунд</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>The last error occurred %n more time(s)</source>
+            <translation>
+                <numerusform>Последняя ошибка повторилась ещё %n раз</numerusform>
+                <numerusform>Последняя ошибка повторилась ещё %n раза</numerusform>
+                <numerusform>Последняя ошибка повторилась ещё %n раз</numerusform>
+            </translation>
+        </message>
+        <message>
+            <source>Recording resumed after a gap of %1</source>
+            <translation>Запись возобновлена после перерыва %1</translation>
+        </message>
+        <message>
+            <source>The system clock changed by %1</source>
+            <translation>Системные часы изменились на %1</translation>
         </message>
     </context>
     <context>
@@ -1480,6 +1516,10 @@ Current file: %5
         <message>
             <source>Corvelle is already running.</source>
             <translation>Corvelle уже запущен.</translation>
+        </message>
+        <message>
+            <source>Requests to end the program will end it at once: %1</source>
+            <translation>Запросы на завершение завершат программу немедленно: %1</translation>
         </message>
     </context>
 </TS>

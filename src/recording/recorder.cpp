@@ -39,7 +39,7 @@ Recorder::Recorder(ArchiveIndex *index, QObject *parent) : Recorder(index, Optio
 
 Recorder::Recorder(ArchiveIndex *index, Options options, QObject *parent)
     : QObject(parent), m_options(std::move(options)), m_index(index),
-      m_analyzer(new LevelAnalyzer(this))
+      m_analyzer(new LevelAnalyzer(this)), m_retryTimer(this)
 {
     if (!m_options.clock)
         m_options.clock = systemClock();
@@ -147,16 +147,16 @@ bool Recorder::attempt(const QString &reason)
     m_recording = true;
     m_ladder.started(m_options.monotonicMs());
     m_tickTimer.start();
-    reportRepeats();
-    if (m_retrying && m_faultAtMs >= 0) {
-        emit logMessage(tr("Recording resumed after a gap of %1")
-                            .arg(gapText(m_options.monotonicMs() - m_faultAtMs)));
+    if (m_retrying) {
+        // Told with its first audio: a source that fails again before any (a sound server
+        // still away) is one more failed retry, not a recording.
+        m_quietRun = true;
     } else {
         emit logMessage(reason.isEmpty() ? tr("Recording started")
                                          : tr("Recording started (%1)").arg(reason));
+        m_faultAtMs = -1;
     }
     m_retrying = false;
-    m_faultAtMs = -1;
     return true;
 }
 
@@ -172,6 +172,8 @@ void Recorder::stop(const QString &reason)
     }
     m_active = false;
     m_retrying = false;
+    m_quietRun = false;
+    m_faultAtMs = -1;
     reportRepeats();
     emit recordingChanged(false);
     emit elapsedChanged(0);
@@ -207,11 +209,17 @@ void Recorder::halt(const QString &reason)
 void Recorder::fault(const QString &error, const QString &reason)
 {
     reportError(error);
-    m_faultAtMs = m_options.monotonicMs();
-    halt(reason);
+    const qint64 now = m_options.monotonicMs();
+    // A retry that never got going ends as quietly as a failed start, and the gap runs on
+    // from the first fault.
+    const bool quiet = m_quietRun;
+    m_quietRun = false;
+    if (!quiet || m_faultAtMs < 0)
+        m_faultAtMs = now;
+    halt(quiet ? QString() : reason);
     if (!m_active)
         return;
-    planRetry(m_ladder.fault(m_faultAtMs));
+    planRetry(m_ladder.fault(now));
 }
 
 void Recorder::planRetry(qint64 delayMs)
@@ -365,7 +373,7 @@ bool Recorder::openNextFile(const QDateTime &time)
     s->serial = (s->serial % 9999) + 1;
 
     emit fileStarted(path);
-    if (m_nextSplit.isValid())
+    if (m_nextSplit.isValid() && !m_retrying)
         emit logMessage(tr("Recording %1 - %2")
                             .arg(time.toString(QStringLiteral("HH:mm")),
                                  m_nextSplit.toString(QStringLiteral("HH:mm"))));
@@ -496,6 +504,13 @@ void Recorder::onData(const QByteArray &pcmS16)
 {
     if (!m_recording || pcmS16.isEmpty())
         return;
+    if (m_quietRun) {
+        m_quietRun = false;
+        reportRepeats();
+        emit logMessage(tr("Recording resumed after a gap of %1")
+                            .arg(gapText(m_options.monotonicMs() - m_faultAtMs)));
+        m_faultAtMs = -1;
+    }
     emit audioReceived(pcmS16.size());
     m_analyzer->process(pcmS16);
 

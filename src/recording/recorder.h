@@ -152,6 +152,7 @@ private:
     bool m_active = false;     // started and not stopped
     bool m_recording = false;  // a file and a source are running
     bool m_retrying = false;   // the attempt under way is a retry
+    bool m_quietRun = false;   // a retry's run without audio yet: told once it has some
     bool m_errorShown = false; // the last error was shown rather than counted
     qint64 m_faultAtMs = -1;   // monotonic time the last file ended in a fault
     QString m_startReason;

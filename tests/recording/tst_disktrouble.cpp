@@ -95,6 +95,14 @@ QByteArray counterPcm(qint64 first, qint64 frames)
     return pcm;
 }
 
+QStringList texts(const QSignalSpy &spy)
+{
+    QStringList lines;
+    for (const auto &args : spy)
+        lines << args.at(0).toString();
+    return lines;
+}
+
 // Hands the recorder's current source consecutive stretches of the counter.
 struct Feeder
 {
@@ -202,7 +210,7 @@ private slots:
     void fullDisk_data();
     void fullDisk();
     void autoModeResumesOnceSpaceIsBack();
-    void manualModeDoesNotRetry();
+    void manualModeResumesOnceSpaceIsBack();
     void vanishedFolder_data();
     void vanishedFolder();
 
@@ -313,11 +321,11 @@ void DiskTroubleTest::feedUntilOnDisk(const QString &path, qint64 bytes)
 // (for WAV the very next one).
 void DiskTroubleTest::failOnFullDisk(Recorder *recorder)
 {
-    QVERIFY(recorder->isRecording());
+    QVERIFY(recorder->isWriting());
     QVERIFY(fillVolume(QDir(m_volume).filePath(QStringLiteral("ballast2")), 0));
     QCOMPARE(freeBytes(m_volume), 0);
     QTRY_VERIFY_WITH_TIMEOUT(
-        (recorder->isRecording() ? m_feeder.deliver(kRate / 10) : void(), !recorder->isRecording()),
+        (recorder->isWriting() ? m_feeder.deliver(kRate / 10) : void(), !recorder->isWriting()),
         10000);
 }
 
@@ -423,19 +431,25 @@ void DiskTroubleTest::fullDisk()
         const qint64 bytesPerSecond = s->estimatedBytesPerSecond();
         const auto feed = [&] {
             const qint64 ahead = m_feeder.next / kRate - QFileInfo(path).size() / bytesPerSecond;
-            if (recorder->isRecording() && ahead < 5)
+            if (recorder->isWriting() && ahead < 5)
                 m_feeder.deliver(block);
         };
-        QTRY_VERIFY_WITH_TIMEOUT((feed(), !recorder->isRecording()), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT((feed(), !recorder->isWriting()), 30000);
     }
+    // The recorder would try again until stopped; a retry that came first found no room.
+    QVERIFY(recorder->isRetrying());
+    recorder->stop();
 
-    QCOMPARE(errors.count(), 1);
+    QVERIFY(!errors.isEmpty());
+    for (int i = 1; i < errors.count(); ++i)
+        QCOMPARE(errors.at(i).at(0).toString(),
+                 QStringLiteral("Not enough free space in the output folder: ") + s->folder);
     const QString text = errors.at(0).at(0).toString();
     if (error.endsWith(QLatin1String(": ")))
         QVERIFY2(text.startsWith(error) && text.size() > error.size(), qPrintable(text));
     else
         QCOMPARE(text, error);
-    QCOMPARE(log.last().at(0).toString(), stopped);
+    QVERIFY(texts(log).contains(stopped));
 
     QCOMPARE(finished.count(), 1);
     const RecordInfo info = finished.at(0).at(0).value<RecordInfo>();
@@ -486,60 +500,62 @@ void DiskTroubleTest::autoModeResumesOnceSpaceIsBack()
     QSignalSpy finished(recorder.get(), &Recorder::fileFinished);
 
     controller.evaluate();
-    QVERIFY(recorder->isRecording());
+    QVERIFY(recorder->isWriting());
     m_feeder.deliver(kRate);
     failOnFullDisk(recorder.get());
     QCOMPARE(lines.take(), QStringList({QStringLiteral("Scheduled block 10:00 - 12:00"),
                                         QStringLiteral("Recording 10:00 - 11:00"),
                                         QStringLiteral("Recording started (scheduler)"),
                                         QStringLiteral("Write failed: No space left on device"),
-                                        QStringLiteral("Recording stopped (write error)")}));
+                                        QStringLiteral("Recording stopped (write error)"),
+                                        QStringLiteral("Trying to record again now")}));
     QCOMPARE(finished.count(), 1);
     const RecordInfo cut = finished.at(0).at(0).value<RecordInfo>();
+    const auto *retry = recorder->findChild<QTimer *>(QStringLiteral("recorderRetry"));
+    QVERIFY(retry);
 
     const auto tick = [&](const QDateTime &at) {
         *m_now = at;
         controller.evaluate();
     };
-    // A stop by hand would be undone at the next poll; after a failure the controller waits.
+    // The retry at once finds the disk full: said once, with the next pause.
+    const QString refused = QStringLiteral("Not enough free space in the output folder: ") +
+                            s->folder;
+    QTRY_VERIFY_WITH_TIMEOUT(retry->isActive() && retry->interval() == 1000, 5000);
+    QCOMPARE(lines.take(),
+             QStringList({refused, QStringLiteral("Trying to record again in 1 second(s)")}));
+    // The polls leave the retries to the recorder; the same failure again is only counted.
     tick(monday(10, 0, 7));
-    tick(monday(10, 0, 27));
-    QVERIFY(!recorder->isRecording());
+    QTRY_VERIFY_WITH_TIMEOUT(retry->isActive() && retry->interval() == 2000, 5000);
+    tick(monday(10, 0, 12));
     QVERIFY(lines.all.isEmpty());
-
-    // Each retry while the disk is full is one line.
-    const QStringList refused{QStringLiteral("Not enough free space in the output folder: ") +
-                              s->folder};
-    tick(monday(10, 0, 32));
-    QCOMPARE(lines.take(), refused);
-    tick(monday(10, 0, 37));
-    tick(monday(10, 0, 57));
-    QVERIFY(lines.all.isEmpty());
-    tick(monday(10, 1, 2));
-    QCOMPARE(lines.take(), refused);
+    QVERIFY(recorder->isRetrying());
 
     QVERIFY(QFile::remove(QDir(m_volume).filePath(QStringLiteral("ballast2"))));
-    tick(monday(10, 1, 7));
-    QVERIFY(!recorder->isRecording());
-    tick(monday(10, 1, 32));
-    QVERIFY(recorder->isRecording());
-    QCOMPARE(lines.take(), QStringList({QStringLiteral("Recording 10:01 - 11:00"),
-                                        QStringLiteral("Recording started (scheduler)")}));
+    QTRY_VERIFY_WITH_TIMEOUT(recorder->isWriting(), 5000);
+    // Told with the first audio of the new file.
+    QVERIFY(lines.all.isEmpty());
+    m_feeder.deliver(kRate / 10);
+    const QStringList resumed = lines.take();
+    QCOMPARE(resumed.size(), 2);
+    QCOMPARE(resumed.at(0), QStringLiteral("The last error occurred 1 more time(s)"));
+    QVERIFY2(resumed.at(1).startsWith(QStringLiteral("Recording resumed after a gap of ")),
+             qPrintable(resumed.at(1)));
     // Retries left no empty files behind.
     QCOMPARE(QDir(s->folder).entryList({QStringLiteral("*.wav")}, QDir::Files),
              QStringList({cut.fileName, QFileInfo(recorder->currentFile()).fileName()}));
 
-    m_feeder.deliver(kRate);
+    m_feeder.deliver(kRate - kRate / 10);
     tick(monday(12, 0, 3));
     QVERIFY(!recorder->isRecording());
     QCOMPARE(finished.count(), 2);
-    const RecordInfo resumed = finished.at(1).at(0).value<RecordInfo>();
-    QCOMPARE(resumed.durationMs, 1000);
+    const RecordInfo again = finished.at(1).at(0).value<RecordInfo>();
+    QCOMPARE(again.durationMs, 1000);
     QCOMPARE(catalogued(s->folder),
-             (QMap<QString, qint64>{{cut.fileName, cut.durationMs}, {resumed.fileName, 1000}}));
+             (QMap<QString, qint64>{{cut.fileName, cut.durationMs}, {again.fileName, 1000}}));
 }
 
-void DiskTroubleTest::manualModeDoesNotRetry()
+void DiskTroubleTest::manualModeResumesOnceSpaceIsBack()
 {
     AppSettings *s = AppSettings::instance();
     if (!mountVolume(m_dir->filePath(QStringLiteral("disk"))))
@@ -550,24 +566,17 @@ void DiskTroubleTest::manualModeDoesNotRetry()
     auto recorder = makeRecorder(nullptr);
     ScheduleController controller(recorder.get(), nullptr, clock());
     QVERIFY(!controller.autoMode());
-    Lines lines;
-    lines.follow(recorder.get());
-    lines.follow(&controller);
 
     QVERIFY(recorder->start(QStringLiteral("manual")));
     m_feeder.deliver(kRate);
     failOnFullDisk(recorder.get());
-    lines.take();
+    QVERIFY(recorder->isRetrying());
 
     QVERIFY(QFile::remove(QDir(m_volume).filePath(QStringLiteral("ballast2"))));
-    for (const QDateTime &at :
-         {monday(10, 0, 32), monday(10, 1, 2), monday(10, 30, 0), monday(11, 59, 55)}) {
-        *m_now = at;
-        controller.evaluate();
-    }
-    QVERIFY(!recorder->isRecording());
-    QVERIFY(lines.all.isEmpty());
-    QCOMPARE(QDir(s->folder).entryList({QStringLiteral("*.wav")}, QDir::Files).size(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(recorder->isWriting(), 5000);
+    m_feeder.deliver(kRate);
+    recorder->stop(QStringLiteral("manual"));
+    QCOMPARE(QDir(s->folder).entryList({QStringLiteral("*.wav")}, QDir::Files).size(), 2);
 }
 
 void DiskTroubleTest::vanishedFolder_data()
@@ -621,29 +630,27 @@ void DiskTroubleTest::vanishedFolder()
     if (atSplit) {
         *m_now = monday(11, 0, 0);
         m_feeder.deliver(kRate / 10);
-        QVERIFY(!recorder->isRecording());
+        QVERIFY(!recorder->isWriting());
     } else {
-        QTRY_VERIFY_WITH_TIMEOUT(!recorder->isRecording(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!errors.isEmpty(), 5000);
     }
-    QCOMPARE(errors.count(), 1);
     QCOMPARE(errors.at(0).at(0).toString(), QStringLiteral("Write failed: %1 is no longer on disk")
                                                 .arg(QDir::toNativeSeparators(path)));
-    QCOMPARE(log.last().at(0).toString(), QStringLiteral("Recording stopped (write error)"));
-    // Nothing catalogued, and nothing written where the folder was behind the operator's back.
+    QVERIFY(texts(log).contains(QStringLiteral("Recording stopped (write error)")));
+    // Nothing catalogued: the file is gone.
     QCOMPARE(finished.count(), 0);
     QVERIFY(index.records().isEmpty());
-    QVERIFY(!QFileInfo::exists(s->folder));
 
     if (blocked) {
-        QVERIFY(!recorder->start());
-        QCOMPARE(errors.count(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(errors.count(), 2, 5000);
         QCOMPARE(errors.at(1).at(0).toString(),
                  QStringLiteral("Cannot create the output folder: ") + s->folder);
-        QVERIFY(!recorder->isRecording());
+        QVERIFY(recorder->isRetrying());
+        recorder->stop();
         return;
     }
-    // The next file makes the folder again.
-    QVERIFY(recorder->start());
+    // The retry makes the folder again and records on.
+    QTRY_VERIFY_WITH_TIMEOUT(recorder->isWriting(), 5000);
     QVERIFY(QFileInfo(s->folder).isDir());
     m_feeder.deliver(kRate);
     recorder->stop();

@@ -27,6 +27,14 @@ namespace {
 
 constexpr int kRate = 44100;
 
+QStringList texts(const QSignalSpy &spy)
+{
+    QStringList lines;
+    for (const auto &args : spy)
+        lines << args.at(0).toString();
+    return lines;
+}
+
 // Stereo frames n = 1..frames: left = low 16 bits of n, right = high 16 bits. Every frame is
 // different and none is silent, so a lost, doubled or altered frame shows.
 QByteArray counterPcm(qint64 frames)
@@ -418,9 +426,9 @@ void RecorderTest::emptyFileRule()
     QVERIFY(recorder.start());
     const QString wav = recorder.currentFile();
     recorder.stop();
-    // Header only: no audio, so not catalogued, but the bytes stay.
+    // Header only: no audio, so neither catalogued nor left behind for the next start to find.
     QCOMPARE(finished.count(), 0);
-    QCOMPARE(QFileInfo(wav).size(), 44);
+    QVERIFY(!QFileInfo::exists(wav));
     QVERIFY(index.findAt(m_clock->now).path.isEmpty());
 
     // A file with nothing in it at all is removed.
@@ -462,10 +470,24 @@ void RecorderTest::folderFailure()
     };
     Recorder recorder(nullptr, o);
     QSignalSpy errors(&recorder, &Recorder::errorOccurred);
+    QSignalSpy log(&recorder, &Recorder::logMessage);
     QVERIFY(!recorder.start());
     QCOMPARE(errors.count(), 1);
     QCOMPARE(errors.at(0).at(0).toString(), QStringLiteral("Cannot create the output folder: ") + file + QStringLiteral("/rec"));
+    // Tried again until stopped; the same error is counted, not shown again.
+    QVERIFY(recorder.isRetrying());
+    QVERIFY(!recorder.isWriting());
+    const auto *retry = recorder.findChild<QTimer *>(QStringLiteral("recorderRetry"));
+    QVERIFY(retry);
+    QTRY_VERIFY_WITH_TIMEOUT(retry->isActive() && retry->interval() == 1000, 2000);
+    QCOMPARE(errors.count(), 1);
+    recorder.stop(QStringLiteral("manual"));
     QVERIFY(!recorder.isRecording());
+    QVERIFY(!retry->isActive());
+    const QStringList lines = texts(log);
+    QCOMPARE(lines.count(QStringLiteral("Trying to record again now")), 1);
+    QCOMPARE(lines.count(QStringLiteral("The last error occurred 1 more time(s)")), 1);
+    QCOMPARE(lines.last(), QStringLiteral("Recording stopped (manual)"));
     QCOMPARE(built, 0);
 }
 
@@ -487,6 +509,8 @@ void RecorderTest::encoderOpenFailure()
     QVERIFY(errors.at(0).at(0).toString().size() > QStringLiteral("Cannot start encoding: ").size());
     QCOMPARE(AppSettings::instance()->serial, serial);
     QCOMPARE(built, 0);
+    QVERIFY(recorder.isRetrying());
+    recorder.stop();
     QVERIFY(!recorder.isRecording());
 }
 
@@ -501,19 +525,39 @@ void RecorderTest::captureFailureStopsCleanly()
     QSignalSpy errors(&recorder, &Recorder::errorOccurred);
     QSignalSpy log(&recorder, &Recorder::logMessage);
     QSignalSpy finished(&recorder, &Recorder::fileFinished);
+    QSignalSpy changed(&recorder, &Recorder::recordingChanged);
     QVERIFY(recorder.start());
+    StandInCapture *first = source;
     source->deliver(QByteArray(kRate * 4, '\1'));
     source->fail(QStringLiteral("device unplugged"));
-    QVERIFY(!recorder.isRecording());
+    QVERIFY(!recorder.isWriting());
+    QVERIFY(recorder.isRecording());
     QCOMPARE(errors.count(), 1);
     QCOMPARE(errors.at(0).at(0).toString(), QStringLiteral("device unplugged"));
-    QCOMPARE(log.last().at(0).toString(), QStringLiteral("Recording stopped (capture error)"));
+    QCOMPARE(texts(log).mid(texts(log).size() - 2),
+             QStringList({QStringLiteral("Recording stopped (capture error)"),
+                          QStringLiteral("Trying to record again now")}));
     QCOMPARE(finished.count(), 1);
     const RecordInfo info = finished.at(0).at(0).value<RecordInfo>();
     QCOMPARE(info.durationMs, 1000);
     QCOMPARE(info.bytes, 44 + kRate * 4);
     QVERIFY(!info.inProgress);
     QCOMPARE(index.records().size(), 1);
+
+    // Resumed at once, into a new file, with the gap told; the state seen by others never
+    // left "recording".
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.isWriting(), 2000);
+    QVERIFY(source != first);
+    QCOMPARE(changed.count(), 1);
+    source->deliver(QByteArray(kRate * 4, '\1'));
+    QVERIFY(texts(log).last().startsWith(QStringLiteral("Recording resumed after a gap of ")));
+    // A second fault soon after climbs the ladder: a pause of a second.
+    source->fail(QStringLiteral("device unplugged"));
+    QCOMPARE(errors.count(), 2);
+    QCOMPARE(texts(log).last(), QStringLiteral("Trying to record again in 1 second(s)"));
+    recorder.stop(QStringLiteral("manual"));
+    QCOMPARE(index.records().size(), 2);
+    QCOMPARE(changed.count(), 2);
 }
 
 void RecorderTest::writeFailureStopsCleanly()
@@ -529,12 +573,14 @@ void RecorderTest::writeFailureStopsCleanly()
     QVERIFY(recorder.start());
     for (int i = 0; i < 3; ++i)
         source->deliver(QByteArray(4410 * 4, '\1'));
-    QVERIFY(!recorder.isRecording());
+    QVERIFY(!recorder.isWriting());
     QCOMPARE(errors.count(), 1);
     QCOMPARE(errors.at(0).at(0).toString(), QStringLiteral("Write failed: disk on fire"));
-    QCOMPARE(log.last().at(0).toString(), QStringLiteral("Recording stopped (write error)"));
+    QVERIFY(texts(log).contains(QStringLiteral("Recording stopped (write error)")));
     QCOMPARE(finished.count(), 1);
     QCOMPARE(finished.at(0).at(0).value<RecordInfo>().durationMs, 200);
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.isWriting(), 2000);
+    recorder.stop();
 }
 
 void RecorderTest::splitsAreGapless_data()

@@ -71,9 +71,9 @@ private slots:
     void handStartOutsideBlockStopped();
     void handStopInsideBlockRestarted();
     void editedScheduleAppliesAtNextTick();
-    void failedStartRetriedAfterPause();
-    void failureWhileRecordingRetriedAfterPause();
-    void clockSetBackDoesNotHoldRetry();
+    void failedStartLeftToRecorder();
+    void failureWhileRecordingResumesAtOnce();
+    void blockEndEndsRetries();
 
 private:
     std::unique_ptr<Recorder> makeRecorder(bool captureWorks = true);
@@ -267,41 +267,34 @@ std::unique_ptr<Recorder> recorderWith(const std::shared_ptr<Sources> &sources, 
     return std::make_unique<Recorder>(nullptr, o);
 }
 
-void ScheduleControllerTest::failedStartRetriedAfterPause()
+void ScheduleControllerTest::failedStartLeftToRecorder()
 {
     auto sources = std::make_shared<Sources>();
     *m_now = monday(9, 0, 2);
     auto recorder = recorderWith(sources, clock());
+    QSignalSpy errors(recorder.get(), &Recorder::errorOccurred);
     ScheduleController controller(recorder.get(), nullptr, clock());
     QSignalSpy log(&controller, &ScheduleController::logMessage);
     controller.evaluate();
     QCOMPARE(sources->attempts, 1);
+    QVERIFY(recorder->isRetrying());
 
-    // Not at every poll: a failure does not mend itself within 5 s.
-    for (const QDateTime &at : {monday(9, 0, 7), monday(9, 0, 27)}) {
+    // The polls leave the retries to the recorder, which tries at once and then after 1 s.
+    for (const QDateTime &at : {monday(9, 0, 7), monday(9, 0, 12)}) {
         *m_now = at;
         controller.evaluate();
     }
-    QCOMPARE(sources->attempts, 1);
-    *m_now = monday(9, 0, 32);
-    controller.evaluate();
-    QCOMPARE(sources->attempts, 2);
-    *m_now = monday(9, 1, 2);
-    controller.evaluate();
-    QCOMPARE(sources->attempts, 3);
-
+    QTRY_COMPARE_WITH_TIMEOUT(sources->attempts, 3, 5000);
+    // The same failure each time: shown once.
+    QCOMPARE(errors.count(), 0); // the stand-in fails without a report
     sources->work = true;
-    *m_now = monday(9, 1, 7);
-    controller.evaluate();
-    QVERIFY(!recorder->isRecording());
-    *m_now = monday(9, 1, 32);
-    controller.evaluate();
-    QVERIFY(recorder->isRecording());
-    // The block is announced once; retries leave their failures to the recorder.
+    QTRY_VERIFY_WITH_TIMEOUT(recorder->isWriting(), 5000);
+    QCOMPARE(sources->attempts, 4);
+    // The block is announced once.
     QCOMPARE(texts(log), QStringList{QStringLiteral("Scheduled block 09:00 - 12:00")});
 }
 
-void ScheduleControllerTest::failureWhileRecordingRetriedAfterPause()
+void ScheduleControllerTest::failureWhileRecordingResumesAtOnce()
 {
     auto sources = std::make_shared<Sources>();
     sources->work = true;
@@ -310,61 +303,47 @@ void ScheduleControllerTest::failureWhileRecordingRetriedAfterPause()
     QSignalSpy recorderLog(recorder.get(), &Recorder::logMessage);
     ScheduleController controller(recorder.get(), nullptr, clock());
     controller.evaluate();
-    QVERIFY(recorder->isRecording());
+    QVERIFY(recorder->isWriting());
 
     *m_now = monday(9, 10, 0);
     sources->last->fail(QStringLiteral("device unplugged"));
-    QVERIFY(!recorder->isRecording());
-    *m_now = monday(9, 10, 5);
-    controller.evaluate();
-    QVERIFY(!recorder->isRecording());
-    *m_now = monday(9, 10, 30);
-    controller.evaluate();
+    QVERIFY(!recorder->isWriting());
     QVERIFY(recorder->isRecording());
+    QTRY_VERIFY_WITH_TIMEOUT(recorder->isWriting(), 2000);
+    QCOMPARE(sources->attempts, 2);
     QCOMPARE(startsAndStops(recorderLog),
              QStringList({QStringLiteral("Recording started (scheduler)"),
-                          QStringLiteral("Recording stopped (capture error)"),
-                          QStringLiteral("Recording started (scheduler)")}));
+                          QStringLiteral("Recording stopped (capture error)")}));
+    QVERIFY(texts(recorderLog).contains(QStringLiteral("Trying to record again now")));
 
-    // A start by hand ends the pause: a stop by hand after it is undone at the next poll.
-    *m_now = monday(9, 20, 0);
-    sources->last->fail(QStringLiteral("device unplugged"));
-    QVERIFY(recorder->start(QStringLiteral("manual")));
+    // A stop by hand inside the block is undone at the next poll.
+    recorder->stop(QStringLiteral("manual"));
     *m_now = monday(9, 20, 5);
     controller.evaluate();
-    recorder->stop(QStringLiteral("manual"));
-    *m_now = monday(9, 20, 10);
-    controller.evaluate();
-    QVERIFY(recorder->isRecording());
-
-    // Outside the block nothing waits any more: the next block starts at its first poll.
-    *m_now = monday(11, 59, 50);
-    sources->last->fail(QStringLiteral("device unplugged"));
-    *m_now = monday(12, 0, 3);
-    controller.evaluate();
-    AppSettings::instance()->schedule.setMarked(0, 12, true);
-    *m_now = monday(12, 0, 8);
-    controller.evaluate();
-    QVERIFY(recorder->isRecording());
+    QVERIFY(recorder->isWriting());
 }
 
-void ScheduleControllerTest::clockSetBackDoesNotHoldRetry()
+void ScheduleControllerTest::blockEndEndsRetries()
 {
     auto sources = std::make_shared<Sources>();
-    *m_now = monday(10, 30);
+    *m_now = monday(11, 59, 50);
     auto recorder = recorderWith(sources, clock());
     ScheduleController controller(recorder.get(), nullptr, clock());
     controller.evaluate();
-    QCOMPARE(sources->attempts, 1);
-    // An hour back: the pause stays 30 s at most.
-    *m_now = monday(9, 30);
+    QVERIFY(recorder->isRetrying());
+    *m_now = monday(12, 0, 3);
     controller.evaluate();
-    QCOMPARE(sources->attempts, 2);
+    QVERIFY(!recorder->isRecording());
+    const auto *retry = recorder->findChild<QTimer *>(QStringLiteral("recorderRetry"));
+    QVERIFY(retry);
+    QVERIFY(!retry->isActive());
+    const int attempts = sources->attempts;
 
-    // Switching automatic mode on again tries at once.
+    // Switching automatic mode on again in a block tries at once.
+    *m_now = monday(10, 30);
     controller.setAutoMode(false);
     controller.setAutoMode(true);
-    QCOMPARE(sources->attempts, 3);
+    QCOMPARE(sources->attempts, attempts + 1);
 }
 
 QTEST_GUILESS_MAIN(ScheduleControllerTest)
