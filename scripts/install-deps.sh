@@ -10,7 +10,7 @@ build_pkgs=(cmake g++ ninja-build pkg-config
 run_pkgs=(ffmpeg gstreamer1.0-pulseaudio gstreamer1.0-plugins-good gstreamer1.0-libav
   qt6-qpa-plugins libsecret-1-0)
 test_pkgs=(pulseaudio pulseaudio-utils sox xvfb xauth imagemagick trayer icecast2 socat jackd2
-  python3-aiosmtpd swaks openssl curl xdotool time gnome-keyring dbus libsecret-tools)
+  python3-aiosmtpd swaks openssl curl xdotool time gnome-keyring dbus libsecret-tools faketime)
 # Only for running the fuzz targets under libFuzzer (scripts/fuzz.sh); CI replays without them.
 fuzz_pkgs=(clang-14 libclang-rt-14-dev)
 
