@@ -638,6 +638,18 @@ Aktuelle Datei: %5
             <translation>Kein Audio-Eingabegerät verfügbar.</translation>
         </message>
         <message>
+            <source>The input device %1 is no longer available.</source>
+            <translation>Das Eingabegerät %1 ist nicht mehr verfügbar.</translation>
+        </message>
+        <message>
+            <source>The sound server cannot be reached.</source>
+            <translation>Der Soundserver ist nicht erreichbar.</translation>
+        </message>
+        <message>
+            <source>The connection to the sound server was lost.</source>
+            <translation>Die Verbindung zum Soundserver ist abgebrochen.</translation>
+        </message>
+        <message>
             <source>The device %1 does not accept a usable capture format.</source>
             <translation>Das Gerät %1 unterstützt kein verwendbares Aufnahmeformat.</translation>
         </message>
@@ -1459,6 +1471,10 @@ Aktuelle Datei: %5
             <source>(default playback device)</source>
             <translation>(Standard-Wiedergabegerät)</translation>
         </message>
+        <message>
+            <source>The default playback device is now %1.</source>
+            <translation>Das Standard-Wiedergabegerät ist jetzt %1.</translation>
+        </message>
     </context>
     <context>
         <name>WasapiLoopbackWorker</name>
@@ -1469,6 +1485,14 @@ Aktuelle Datei: %5
         <message>
             <source>No playback device is available for loopback capture.</source>
             <translation>Für die Loopback-Aufnahme ist kein Wiedergabegerät verfügbar.</translation>
+        </message>
+        <message>
+            <source>The playback device %1 is no longer available.</source>
+            <translation>Das Wiedergabegerät %1 ist nicht mehr verfügbar.</translation>
+        </message>
+        <message>
+            <source>Loopback capture ended because the connection to the sound server was lost.</source>
+            <translation>Die Loopback-Aufnahme wurde beendet, weil die Verbindung zum Soundserver abgebrochen ist.</translation>
         </message>
         <message>
             <source>Could not activate the audio client (0x%1).</source>

@@ -638,6 +638,18 @@ Current file: %5
             <translation>No audio input device is available.</translation>
         </message>
         <message>
+            <source>The input device %1 is no longer available.</source>
+            <translation>The input device %1 is no longer available.</translation>
+        </message>
+        <message>
+            <source>The sound server cannot be reached.</source>
+            <translation>The sound server cannot be reached.</translation>
+        </message>
+        <message>
+            <source>The connection to the sound server was lost.</source>
+            <translation>The connection to the sound server was lost.</translation>
+        </message>
+        <message>
             <source>The device %1 does not accept a usable capture format.</source>
             <translation>The device %1 does not accept a usable capture format.</translation>
         </message>
@@ -1459,6 +1471,10 @@ Current file: %5
             <source>(default playback device)</source>
             <translation>(default playback device)</translation>
         </message>
+        <message>
+            <source>The default playback device is now %1.</source>
+            <translation>The default playback device is now %1.</translation>
+        </message>
     </context>
     <context>
         <name>WasapiLoopbackWorker</name>
@@ -1469,6 +1485,14 @@ Current file: %5
         <message>
             <source>No playback device is available for loopback capture.</source>
             <translation>No playback device is available for loopback capture.</translation>
+        </message>
+        <message>
+            <source>The playback device %1 is no longer available.</source>
+            <translation>The playback device %1 is no longer available.</translation>
+        </message>
+        <message>
+            <source>Loopback capture ended because the connection to the sound server was lost.</source>
+            <translation>Loopback capture ended because the connection to the sound server was lost.</translation>
         </message>
         <message>
             <source>Could not activate the audio client (0x%1).</source>

@@ -638,6 +638,18 @@ Archivo actual: %5
             <translation>No hay ningún dispositivo de entrada de audio disponible.</translation>
         </message>
         <message>
+            <source>The input device %1 is no longer available.</source>
+            <translation>El dispositivo de entrada %1 ya no está disponible.</translation>
+        </message>
+        <message>
+            <source>The sound server cannot be reached.</source>
+            <translation>No se puede conectar con el servidor de sonido.</translation>
+        </message>
+        <message>
+            <source>The connection to the sound server was lost.</source>
+            <translation>Se perdió la conexión con el servidor de sonido.</translation>
+        </message>
+        <message>
             <source>The device %1 does not accept a usable capture format.</source>
             <translation>El dispositivo %1 no admite un formato de captura utilizable.</translation>
         </message>
@@ -1459,6 +1471,10 @@ Archivo actual: %5
             <source>(default playback device)</source>
             <translation>(dispositivo de reproducción predeterminado)</translation>
         </message>
+        <message>
+            <source>The default playback device is now %1.</source>
+            <translation>El dispositivo de reproducción predeterminado es ahora %1.</translation>
+        </message>
     </context>
     <context>
         <name>WasapiLoopbackWorker</name>
@@ -1469,6 +1485,14 @@ Archivo actual: %5
         <message>
             <source>No playback device is available for loopback capture.</source>
             <translation>No hay ningún dispositivo de reproducción disponible para la captura en bucle.</translation>
+        </message>
+        <message>
+            <source>The playback device %1 is no longer available.</source>
+            <translation>El dispositivo de reproducción %1 ya no está disponible.</translation>
+        </message>
+        <message>
+            <source>Loopback capture ended because the connection to the sound server was lost.</source>
+            <translation>La captura en bucle terminó porque se perdió la conexión con el servidor de sonido.</translation>
         </message>
         <message>
             <source>Could not activate the audio client (0x%1).</source>

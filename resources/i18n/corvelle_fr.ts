@@ -638,6 +638,18 @@ Fichier en cours : %5
             <translation>Aucun périphérique d’entrée audio n’est disponible.</translation>
         </message>
         <message>
+            <source>The input device %1 is no longer available.</source>
+            <translation>Le périphérique d’entrée %1 n’est plus disponible.</translation>
+        </message>
+        <message>
+            <source>The sound server cannot be reached.</source>
+            <translation>Le serveur de son est injoignable.</translation>
+        </message>
+        <message>
+            <source>The connection to the sound server was lost.</source>
+            <translation>La connexion au serveur de son a été perdue.</translation>
+        </message>
+        <message>
             <source>The device %1 does not accept a usable capture format.</source>
             <translation>Le périphérique %1 n’accepte aucun format de capture utilisable.</translation>
         </message>
@@ -1459,6 +1471,10 @@ Fichier en cours : %5
             <source>(default playback device)</source>
             <translation>(périphérique de lecture par défaut)</translation>
         </message>
+        <message>
+            <source>The default playback device is now %1.</source>
+            <translation>Le périphérique de lecture par défaut est désormais %1.</translation>
+        </message>
     </context>
     <context>
         <name>WasapiLoopbackWorker</name>
@@ -1469,6 +1485,14 @@ Fichier en cours : %5
         <message>
             <source>No playback device is available for loopback capture.</source>
             <translation>Aucun périphérique de lecture n’est disponible pour la capture en boucle.</translation>
+        </message>
+        <message>
+            <source>The playback device %1 is no longer available.</source>
+            <translation>Le périphérique de lecture %1 n’est plus disponible.</translation>
+        </message>
+        <message>
+            <source>Loopback capture ended because the connection to the sound server was lost.</source>
+            <translation>La capture en boucle s’est arrêtée car la connexion au serveur de son a été perdue.</translation>
         </message>
         <message>
             <source>Could not activate the audio client (0x%1).</source>

@@ -641,6 +641,18 @@ Current file: %5
             <translation>Нет доступного устройства ввода звука.</translation>
         </message>
         <message>
+            <source>The input device %1 is no longer available.</source>
+            <translation>Устройство ввода %1 больше недоступно.</translation>
+        </message>
+        <message>
+            <source>The sound server cannot be reached.</source>
+            <translation>Звуковой сервер недоступен.</translation>
+        </message>
+        <message>
+            <source>The connection to the sound server was lost.</source>
+            <translation>Соединение со звуковым сервером потеряно.</translation>
+        </message>
+        <message>
             <source>The device %1 does not accept a usable capture format.</source>
             <translation>Устройство %1 не поддерживает пригодный формат записи.</translation>
         </message>
@@ -1464,6 +1476,10 @@ Current file: %5
             <source>(default playback device)</source>
             <translation>(устройство воспроизведения по умолчанию)</translation>
         </message>
+        <message>
+            <source>The default playback device is now %1.</source>
+            <translation>Устройство воспроизведения по умолчанию теперь %1.</translation>
+        </message>
     </context>
     <context>
         <name>WasapiLoopbackWorker</name>
@@ -1474,6 +1490,14 @@ Current file: %5
         <message>
             <source>No playback device is available for loopback capture.</source>
             <translation>Нет устройства воспроизведения для захвата петли.</translation>
+        </message>
+        <message>
+            <source>The playback device %1 is no longer available.</source>
+            <translation>Устройство воспроизведения %1 больше недоступно.</translation>
+        </message>
+        <message>
+            <source>Loopback capture ended because the connection to the sound server was lost.</source>
+            <translation>Захват петли прекращён: соединение со звуковым сервером потеряно.</translation>
         </message>
         <message>
             <source>Could not activate the audio client (0x%1).</source>

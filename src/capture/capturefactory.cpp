@@ -9,10 +9,10 @@ AudioCapture *AudioCapture::create(QObject *parent)
     const AppSettings *s = AppSettings::instance();
     switch (s->backend) {
     case 0:
-        return new WasapiLoopbackCapture(s->deviceId, parent);
+        return new WasapiLoopbackCapture(s->deviceId, s->deviceLabel, {}, parent);
     case 2:
         return new StreamCapture(parent);
     default:
-        return new QtAudioCapture(s->deviceId, parent);
+        return new QtAudioCapture(s->deviceId, s->deviceLabel, {}, parent);
     }
 }

@@ -31,19 +31,22 @@ class LoopbackEndpoint
 public:
     using ErrorCode = quint32;
 
-    // Waits inside the endpoint give up once *cancel is set (it may be null).
-    static std::unique_ptr<LoopbackEndpoint> create(const std::atomic_bool *cancel);
+    // Waits inside the endpoint give up once *cancel is set (it may be null). server names the
+    // sound server where the platform has a choice of them (empty: the usual one).
+    static std::unique_ptr<LoopbackEndpoint> create(const std::atomic_bool *cancel,
+                                                    const QByteArray &server = QByteArray());
 
     // Identifier and friendly name of every active playback endpoint, in the system's order;
     // empty when the service cannot be reached. Opens and closes its own session on the
     // calling thread.
-    static QList<QPair<QByteArray, QString>> activeEndpoints();
+    static QList<QPair<QByteArray, QString>>
+    activeEndpoints(const QByteArray &server = QByteArray());
 
     virtual ~LoopbackEndpoint() = default;
 
     virtual bool createEnumerator(ErrorCode *code) = 0;
-    // The endpoint named by id, or the default one when id is empty or names none.
-    // False: there is no endpoint at all.
+    // The endpoint named by id, or the default one when id is empty. False: there is no such
+    // endpoint (a named one is never replaced by another).
     virtual bool openEndpoint(const QByteArray &id) = 0;
     virtual QString friendlyName() const = 0;
     virtual bool activateClient(ErrorCode *code) = 0;
@@ -58,7 +61,14 @@ public:
     // be null). Every successful call with frames > 0 is followed by releaseBuffer.
     virtual bool getBuffer(const char **data, quint32 *frames, bool *silent) = 0;
     virtual void releaseBuffer(quint32 frames) = 0;
+    // Ends the stream; the endpoint may then be opened again, from openEndpoint on.
     virtual void stopCapture() = 0;
+
+    // Opened as the default endpoint: the system has named another one its default since the
+    // last call. Asked between packets; a platform that cannot tell says false.
+    virtual bool defaultChanged() { return false; }
+    // The conversation with the audio service itself has ended (not only the stream).
+    virtual bool connectionLost() const { return false; }
 
     // Waits up to maxMs for the next packet, returning early when one may be there or a stop
     // is requested. A platform that cannot wait for its device polls it every 20 ms.

@@ -6,22 +6,19 @@
 #include <QElapsedTimer>
 #include <QThread>
 
-#include <pulse/pulseaudio.h>
-
 #include <algorithm>
-#include <functional>
 #include <string>
 #include <vector>
+
+#include "capture/pulsesession.h"
 
 namespace {
 
 constexpr int kConnectTimeoutMs = 10000;
 constexpr int kListTimeoutMs = 3000; // the listing runs on the GUI thread
 constexpr int kRequestTimeoutMs = 5000;
-constexpr int kWaitSliceUs = 20000;
 // Waiting for packets, a stop is noticed within this time.
 constexpr qint64 kPacketWaitSliceMs = 100;
-constexpr int kDispatchRounds = 64;
 // Room for the audio that arrives while the worker sleeps, or is held up on a busy machine:
 // what does not fit is lost. (The latency is the round's, not this.)
 constexpr pa_usec_t kBufferUs = 2000000;
@@ -32,163 +29,16 @@ constexpr pa_usec_t kFragmentUs = 20000;
 // be there and then takes it all.
 constexpr pa_usec_t kRoundUs = 100000;
 
-struct SinkInfo
-{
-    std::string name;
-    std::string description;
-    std::string monitor;
-    pa_sample_spec spec{};
-    pa_channel_map map{};
-};
-
-void onSinkInfo(pa_context *, const pa_sink_info *info, int eol, void *userdata)
-{
-    if (eol != 0 || !info)
-        return;
-    SinkInfo sink;
-    sink.name = info->name ? info->name : "";
-    sink.description = info->description ? info->description : "";
-    sink.monitor = info->monitor_source_name ? info->monitor_source_name : "";
-    sink.spec = info->sample_spec;
-    sink.map = info->channel_map;
-    static_cast<std::vector<SinkInfo> *>(userdata)->push_back(sink);
-}
-
-void onServerInfo(pa_context *, const pa_server_info *info, void *userdata)
-{
-    if (info && info->default_sink_name)
-        *static_cast<std::string *>(userdata) = info->default_sink_name;
-}
-
 void onSuccess(pa_stream *, int success, void *userdata)
 {
     *static_cast<int *>(userdata) = success;
 }
 
-// A main loop and a context driven on the calling thread only, so that every wait is bounded
-// and can be abandoned when a stop is requested.
-class Session
-{
-public:
-    explicit Session(const std::atomic_bool *cancel) : m_cancel(cancel) {}
-    ~Session() { close(); }
-    Session(const Session &) = delete;
-    Session &operator=(const Session &) = delete;
-
-    pa_context *context() const { return m_context; }
-
-    bool connect(int timeoutMs, LoopbackEndpoint::ErrorCode *code)
-    {
-        m_loop = pa_mainloop_new();
-        if (m_loop)
-            m_context = pa_context_new(pa_mainloop_get_api(m_loop), "Corvelle");
-        if (!m_context) {
-            *code = PA_ERR_INTERNAL;
-            return false;
-        }
-        if (pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
-            *code = errorNumber();
-            return false;
-        }
-        const bool settled = waitUntil(
-            [this] {
-                const pa_context_state_t s = pa_context_get_state(m_context);
-                return s == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(s);
-            },
-            timeoutMs);
-        if (settled && pa_context_get_state(m_context) == PA_CONTEXT_READY)
-            return true;
-        *code = settled ? errorNumber() : static_cast<LoopbackEndpoint::ErrorCode>(PA_ERR_TIMEOUT);
-        return false;
-    }
-
-    bool ready() const { return m_context && pa_context_get_state(m_context) == PA_CONTEXT_READY; }
-
-    LoopbackEndpoint::ErrorCode errorNumber() const
-    {
-        const int e = m_context ? pa_context_errno(m_context) : PA_ERR_INTERNAL;
-        return static_cast<LoopbackEndpoint::ErrorCode>(e != 0 ? e : PA_ERR_UNKNOWN);
-    }
-
-    bool waitUntil(const std::function<bool()> &done, int timeoutMs)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done()) {
-            if ((m_cancel && m_cancel->load()) || timer.elapsed() > timeoutMs)
-                return false;
-            if (pa_mainloop_prepare(m_loop, kWaitSliceUs) < 0 || pa_mainloop_poll(m_loop) < 0 ||
-                pa_mainloop_dispatch(m_loop) < 0)
-                return false;
-        }
-        return true;
-    }
-
-    // Takes ownership of op; true once the server has answered it.
-    bool finish(pa_operation *op, int timeoutMs)
-    {
-        if (!op)
-            return false;
-        const bool done = waitUntil(
-            [op] { return pa_operation_get_state(op) != PA_OPERATION_RUNNING; }, timeoutMs);
-        if (!done)
-            pa_operation_cancel(op);
-        pa_operation_unref(op);
-        return done;
-    }
-
-    void dispatchPending()
-    {
-        for (int i = 0; i < kDispatchRounds; ++i) {
-            if (pa_mainloop_iterate(m_loop, 0, nullptr) <= 0)
-                break;
-        }
-    }
-
-    std::vector<SinkInfo> sinks(const std::string *name, int timeoutMs)
-    {
-        std::vector<SinkInfo> found;
-        pa_operation *op =
-            name ? pa_context_get_sink_info_by_name(m_context, name->c_str(), onSinkInfo, &found)
-                 : pa_context_get_sink_info_list(m_context, onSinkInfo, &found);
-        if (!finish(op, timeoutMs))
-            found.clear();
-        return found;
-    }
-
-    std::string defaultSinkName()
-    {
-        std::string name;
-        finish(pa_context_get_server_info(m_context, onServerInfo, &name), kRequestTimeoutMs);
-        return name;
-    }
-
-    void close()
-    {
-        if (m_context) {
-            // A state callback left set would be called during the disconnect.
-            pa_context_set_state_callback(m_context, nullptr, nullptr);
-            pa_context_disconnect(m_context);
-            pa_context_unref(m_context);
-            m_context = nullptr;
-        }
-        if (m_loop) {
-            pa_mainloop_free(m_loop);
-            m_loop = nullptr;
-        }
-    }
-
-private:
-    const std::atomic_bool *m_cancel;
-    pa_mainloop *m_loop = nullptr;
-    pa_context *m_context = nullptr;
-};
-
 class PulseLoopbackEndpoint final : public LoopbackEndpoint
 {
 public:
-    explicit PulseLoopbackEndpoint(const std::atomic_bool *cancel)
-        : m_session(cancel), m_cancel(cancel ? cancel : &kNeverCancelled)
+    PulseLoopbackEndpoint(const std::atomic_bool *cancel, const QByteArray &server)
+        : m_session(cancel), m_cancel(cancel ? cancel : &kNeverCancelled), m_server(server)
     {
     }
     ~PulseLoopbackEndpoint() override
@@ -199,21 +49,21 @@ public:
 
     bool createEnumerator(ErrorCode *code) override
     {
-        return m_session.connect(kConnectTimeoutMs, code);
+        return m_session.connect(m_server, kConnectTimeoutMs, code);
     }
 
     bool openEndpoint(const QByteArray &id) override
     {
-        std::vector<SinkInfo> found;
-        if (!id.isEmpty()) {
-            const std::string name = id.toStdString();
+        std::vector<PulseDeviceInfo> found;
+        m_followsDefault = id.isEmpty();
+        // Told of every change of the default from here on, so that none falls between the
+        // question below and the subscription.
+        if (m_followsDefault && !m_watching)
+            m_watching = m_session.watchServer(kRequestTimeoutMs);
+        const std::string name =
+            m_followsDefault ? m_session.defaultSinkName(kRequestTimeoutMs) : id.toStdString();
+        if (!name.empty())
             found = m_session.sinks(&name, kRequestTimeoutMs);
-        }
-        if (found.empty()) {
-            const std::string name = m_session.defaultSinkName();
-            if (!name.empty())
-                found = m_session.sinks(&name, kRequestTimeoutMs);
-        }
         if (found.empty() || found.front().monitor.empty())
             return false;
         m_sink = found.front();
@@ -225,7 +75,7 @@ public:
     bool activateClient(ErrorCode *code) override
     {
         // The sink may have gone since it was chosen; take its state as it is now.
-        const std::vector<SinkInfo> found = m_session.sinks(&m_sink.name, kRequestTimeoutMs);
+        const std::vector<PulseDeviceInfo> found = m_session.sinks(&m_sink.name, kRequestTimeoutMs);
         if (found.empty() || found.front().monitor.empty()) {
             *code = m_session.ready() ? static_cast<ErrorCode>(PA_ERR_NOENTITY)
                                       : m_session.errorNumber();
@@ -380,10 +230,20 @@ public:
                 return;
             // What the server sends meanwhile waits in the stream's buffer.
             const qint64 missingMs = qint64(m_roundBytes - bytes) * 1000 / m_bytesPerSecond + 1;
-            QThread::msleep(static_cast<unsigned long>(
-                std::min({left, missingMs, kPacketWaitSliceMs})));
+            QThread::msleep(
+                static_cast<unsigned long>(std::min({left, missingMs, kPacketWaitSliceMs})));
         }
     }
+
+    bool defaultChanged() override
+    {
+        if (!m_followsDefault || !m_session.takeServerChange())
+            return false;
+        const std::string name = m_session.defaultSinkName(kRequestTimeoutMs);
+        return !name.empty() && name != m_sink.name;
+    }
+
+    bool connectionLost() const override { return !m_session.ready(); }
 
     void stopCapture() override
     {
@@ -404,9 +264,12 @@ private:
 
     static inline const std::atomic_bool kNeverCancelled{false};
 
-    Session m_session;
+    PulseSession m_session;
     const std::atomic_bool *m_cancel;
-    SinkInfo m_sink;
+    const QByteArray m_server;
+    PulseDeviceInfo m_sink;
+    bool m_followsDefault = false;
+    bool m_watching = false;
     pa_sample_spec m_spec{};
     size_t m_frameBytes = 1;
     pa_stream *m_stream = nullptr;
@@ -417,19 +280,20 @@ private:
 
 } // namespace
 
-std::unique_ptr<LoopbackEndpoint> LoopbackEndpoint::create(const std::atomic_bool *cancel)
+std::unique_ptr<LoopbackEndpoint> LoopbackEndpoint::create(const std::atomic_bool *cancel,
+                                                           const QByteArray &server)
 {
-    return std::make_unique<PulseLoopbackEndpoint>(cancel);
+    return std::make_unique<PulseLoopbackEndpoint>(cancel, server);
 }
 
-QList<QPair<QByteArray, QString>> LoopbackEndpoint::activeEndpoints()
+QList<QPair<QByteArray, QString>> LoopbackEndpoint::activeEndpoints(const QByteArray &server)
 {
     QList<QPair<QByteArray, QString>> list;
-    Session session(nullptr);
+    PulseSession session;
     ErrorCode code = 0;
-    if (!session.connect(kListTimeoutMs, &code))
+    if (!session.connect(server, kListTimeoutMs, &code))
         return list;
-    for (const SinkInfo &sink : session.sinks(nullptr, kListTimeoutMs)) {
+    for (const PulseDeviceInfo &sink : session.sinks(nullptr, kListTimeoutMs)) {
         if (!sink.name.empty())
             list.append(
                 {QByteArray::fromStdString(sink.name), QString::fromStdString(sink.description)});

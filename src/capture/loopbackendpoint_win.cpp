@@ -120,14 +120,15 @@ public:
 
     bool openEndpoint(const QByteArray &id) override
     {
+        m_device.reset();
         if (!id.isEmpty()) {
             const std::wstring wide = QString::fromUtf8(id).toStdWString();
             if (FAILED(m_enumerator->GetDevice(wide.c_str(), m_device.outTyped())))
                 m_device.reset();
-        }
-        if (!m_device &&
-            FAILED(m_enumerator->GetDefaultAudioEndpoint(eRender, eConsole, m_device.outTyped())))
+        } else if (FAILED(m_enumerator->GetDefaultAudioEndpoint(eRender, eConsole,
+                                                                m_device.outTyped()))) {
             m_device.reset();
+        }
         return static_cast<bool>(m_device);
     }
 
@@ -145,6 +146,10 @@ public:
 
     bool readMixFormat(LoopbackMixFormat *format) override
     {
+        // A second opening (the default endpoint changed) replaces the first one's format.
+        if (m_mix)
+            CoTaskMemFree(m_mix);
+        m_mix = nullptr;
         if (FAILED(m_client->GetMixFormat(&m_mix)) || !m_mix)
             return false;
         bool isFloat = m_mix->wFormatTag == WAVE_FORMAT_IEEE_FLOAT;
@@ -232,12 +237,13 @@ private:
 } // namespace
 
 // Core Audio calls cannot be interrupted; a hung one is ended by the capture's terminate.
-std::unique_ptr<LoopbackEndpoint> LoopbackEndpoint::create(const std::atomic_bool *)
+std::unique_ptr<LoopbackEndpoint> LoopbackEndpoint::create(const std::atomic_bool *,
+                                                           const QByteArray &)
 {
     return std::make_unique<WasapiLoopbackEndpoint>();
 }
 
-QList<QPair<QByteArray, QString>> LoopbackEndpoint::activeEndpoints()
+QList<QPair<QByteArray, QString>> LoopbackEndpoint::activeEndpoints(const QByteArray &)
 {
     QList<QPair<QByteArray, QString>> list;
     const ComScope com(COINIT_APARTMENTTHREADED);

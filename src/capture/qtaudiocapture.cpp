@@ -18,7 +18,13 @@ constexpr qint64 kRoundUs = 90000;
 } // namespace
 
 QtAudioCapture::QtAudioCapture(const QByteArray &deviceId, QObject *parent)
-    : AudioCapture(parent), deviceId(deviceId)
+    : QtAudioCapture(deviceId, QString(), Options(), parent)
+{
+}
+
+QtAudioCapture::QtAudioCapture(const QByteArray &deviceId, const QString &chosenName,
+                               Options options, QObject *parent)
+    : AudioCapture(parent), deviceId(deviceId), chosenName(chosenName), options(std::move(options))
 {
 }
 
@@ -32,16 +38,21 @@ QList<QAudioDevice> QtAudioCapture::availableDevices()
     return QMediaDevices::audioInputs();
 }
 
+QList<QPair<QByteArray, QString>> QtAudioCapture::inputDevices(const QByteArray &server)
+{
+    return InputDeviceStream::devices(server);
+}
+
 bool QtAudioCapture::isRunning() const
 {
-    return reader != nullptr;
+    return stream != nullptr;
 }
 
 QString QtAudioCapture::deviceLabel() const
 {
-    if (device.isNull())
+    if (label.isEmpty())
         return tr("(no input device)");
-    return device.description();
+    return label;
 }
 
 bool QtAudioCapture::start(const AudioFormat &format)
@@ -49,93 +60,46 @@ bool QtAudioCapture::start(const AudioFormat &format)
     stop();
     target = format;
 
-    device = QMediaDevices::defaultAudioInput();
-    if (!deviceId.isEmpty()) {
-        const QList<QAudioDevice> inputs = QMediaDevices::audioInputs();
-        for (const QAudioDevice &candidate : inputs) {
-            if (candidate.id() == deviceId) {
-                device = candidate;
-                break;
-            }
-        }
-    }
-    if (device.isNull()) {
-        emit errorOccurred(tr("No audio input device is available."));
+    std::unique_ptr<InputDeviceStream> opening = InputDeviceStream::create(options.server);
+    InputDeviceStream::Opened opened;
+    InputDeviceStream::Failure failure = InputDeviceStream::Failure::None;
+    int code = 0;
+    if (!opening->open(deviceId, target, kRoundUs, &opened, &failure, &code)) {
+        opening.reset();
+        if (failure == InputDeviceStream::Failure::NoFormat)
+            emit errorOccurred(tr("The device %1 does not accept a usable capture format.")
+                                   .arg(opened.description));
+        else
+            emit errorOccurred(failureText(failure, code));
         return false;
     }
-
-    QAudioFormat wanted;
-    wanted.setSampleFormat(QAudioFormat::Int16);
-    wanted.setChannelCount(target.channels);
-    wanted.setSampleRate(target.sampleRate);
-    deviceFormat = device.isFormatSupported(wanted) ? wanted : device.preferredFormat();
-    if (!device.isFormatSupported(deviceFormat)) {
-        emit errorOccurred(
-            tr("The device %1 does not accept a usable capture format.").arg(device.description()));
-        return false;
-    }
-
+    label = opened.description;
+    deviceFormat = opened.format;
     resampler.configure(target.channels, deviceFormat.sampleRate(), target.sampleRate);
 
-    auto thread = std::make_unique<QThread>();
-    thread->setObjectName(QStringLiteral("QtAudioCaptureReader"));
-    auto newReader = std::make_unique<QtAudioCaptureReader>();
-    newReader->moveToThread(thread.get());
-    thread->start(QThread::HighPriority);
-
-    bool opened = false;
-    QtAudioCaptureReader *r = newReader.get();
-    const QAudioDevice dev = device;
-    const QAudioFormat fmt = deviceFormat;
-    const qint64 bufferBytes = deviceFormat.bytesForDuration(kDeviceBufferUs);
-    const qint64 roundBytes = deviceFormat.bytesForDuration(kRoundUs);
-    QMetaObject::invokeMethod(
-        r,
-        [r, dev, fmt, bufferBytes, roundBytes, &opened] {
-            opened = r->open(dev, fmt, bufferBytes, roundBytes);
-        },
-        Qt::BlockingQueuedConnection);
-    if (!opened) {
-        thread->quit();
-        thread->wait();
-        emit errorOccurred(tr("Could not open the audio input device."));
-        return false;
-    }
-
     const quint64 thisRun = ++run;
-    connect(r, &QtAudioCaptureReader::bytesRead, this, [this, thisRun](const QByteArray &bytes) {
-        if (thisRun == run && reader)
+    InputDeviceStream *s = opening.get();
+    connect(s, &InputDeviceStream::bytesRead, this, [this, thisRun](const QByteArray &bytes) {
+        if (thisRun == run && stream)
             onReadyRead(bytes);
     });
-    connect(r, &QtAudioCaptureReader::sourceError, this, [this, thisRun](int error) {
-        if (thisRun == run && reader)
-            onStateChanged(error);
+    connect(s, &InputDeviceStream::failed, this, [this, thisRun](int failure, int code) {
+        if (thisRun == run && stream)
+            onStreamFailed(failure, code);
     });
-    readerThread = std::move(thread);
-    reader = std::move(newReader);
+    stream = std::move(opening);
     emit runningChanged(true);
     return true;
 }
 
 void QtAudioCapture::stop()
 {
-    if (!reader)
+    if (!stream)
         return;
-    shutDownReader();
-    emit runningChanged(false);
-}
-
-void QtAudioCapture::shutDownReader()
-{
     ++run;
-    QtAudioCaptureReader *r = reader.get();
-    QMetaObject::invokeMethod(
-        r, [r] { r->close(); }, Qt::BlockingQueuedConnection);
-    readerThread->quit();
-    readerThread->wait();
-    // The thread has finished, so the reader (already without a source) can go from here.
-    reader.reset();
-    readerThread.reset();
+    stream->close();
+    stream.reset();
+    emit runningChanged(false);
 }
 
 void QtAudioCapture::onReadyRead(const QByteArray &bytes)
@@ -157,16 +121,158 @@ void QtAudioCapture::onReadyRead(const QByteArray &bytes)
         emit dataReady(resampled);
 }
 
-void QtAudioCapture::onStateChanged(int error)
+void QtAudioCapture::onStreamFailed(int failure, int code)
 {
-    emit errorOccurred(tr("Audio input error (code %1).").arg(error));
+    emit errorOccurred(failureText(InputDeviceStream::Failure(failure), code));
 }
+
+QString QtAudioCapture::failureText(InputDeviceStream::Failure failure, int code) const
+{
+    using Failure = InputDeviceStream::Failure;
+    switch (failure) {
+    case Failure::NoDevice:
+        return tr("No audio input device is available.");
+    case Failure::DeviceGone: {
+        // Named as the operator knows it: as it was listed when chosen.
+        QString name = chosenName;
+        if (name.isEmpty())
+            name = label;
+        if (name.isEmpty())
+            name = QString::fromUtf8(deviceId);
+        return tr("The input device %1 is no longer available.").arg(name);
+    }
+    case Failure::ServerAbsent:
+        return tr("The sound server cannot be reached.");
+    case Failure::ServerLost:
+        return tr("The connection to the sound server was lost.");
+    case Failure::DeviceError:
+        return tr("Audio input error (code %1).").arg(code);
+    case Failure::None:
+    case Failure::NoFormat:
+    case Failure::OpenFailed:
+        break;
+    }
+    return tr("Could not open the audio input device.");
+}
+
+QtInputDeviceStream::QtInputDeviceStream() = default;
+
+QtInputDeviceStream::~QtInputDeviceStream()
+{
+    close();
+}
+
+QList<QPair<QByteArray, QString>> QtInputDeviceStream::devices()
+{
+    QList<QPair<QByteArray, QString>> list;
+    for (const QAudioDevice &d : QMediaDevices::audioInputs())
+        list.append({d.id(), d.description()});
+    return list;
+}
+
+bool QtInputDeviceStream::open(const QByteArray &id, const AudioFormat &target, qint64 roundUs,
+                               Opened *opened, Failure *failure, int *)
+{
+    close();
+    QAudioDevice device = QMediaDevices::defaultAudioInput();
+    if (!id.isEmpty()) {
+        device = QAudioDevice();
+        const QList<QAudioDevice> inputs = QMediaDevices::audioInputs();
+        for (const QAudioDevice &candidate : inputs) {
+            if (candidate.id() == id) {
+                device = candidate;
+                break;
+            }
+        }
+        if (device.isNull()) {
+            *failure = Failure::DeviceGone;
+            return false;
+        }
+    }
+    if (device.isNull()) {
+        *failure = Failure::NoDevice;
+        return false;
+    }
+    opened->description = device.description();
+
+    QAudioFormat wanted;
+    wanted.setSampleFormat(QAudioFormat::Int16);
+    wanted.setChannelCount(target.channels);
+    wanted.setSampleRate(target.sampleRate);
+    const QAudioFormat format =
+        device.isFormatSupported(wanted) ? wanted : device.preferredFormat();
+    if (!device.isFormatSupported(format)) {
+        *failure = Failure::NoFormat;
+        return false;
+    }
+    opened->format = format;
+
+    auto thread = std::make_unique<QThread>();
+    thread->setObjectName(QStringLiteral("QtAudioCaptureReader"));
+    auto newReader = std::make_unique<QtAudioCaptureReader>();
+    newReader->moveToThread(thread.get());
+    thread->start(QThread::HighPriority);
+
+    bool started = false;
+    QtAudioCaptureReader *r = newReader.get();
+    const qint64 bufferBytes = format.bytesForDuration(kDeviceBufferUs);
+    const qint64 roundBytes = format.bytesForDuration(roundUs);
+    QMetaObject::invokeMethod(
+        r,
+        [r, device, format, bufferBytes, roundBytes, &started] {
+            started = r->open(device, format, bufferBytes, roundBytes);
+        },
+        Qt::BlockingQueuedConnection);
+    if (!started) {
+        thread->quit();
+        thread->wait();
+        *failure = Failure::OpenFailed;
+        return false;
+    }
+    // Passed on from the reader's thread as they come.
+    connect(r, &QtAudioCaptureReader::bytesRead, this, &InputDeviceStream::bytesRead,
+            Qt::DirectConnection);
+    connect(
+        r, &QtAudioCaptureReader::sourceError, this,
+        [this](int error) { emit failed(int(Failure::DeviceError), error); }, Qt::DirectConnection);
+    readerThread = std::move(thread);
+    reader = std::move(newReader);
+    return true;
+}
+
+void QtInputDeviceStream::close()
+{
+    if (!reader)
+        return;
+    QtAudioCaptureReader *r = reader.get();
+    QMetaObject::invokeMethod(
+        r, [r] { r->close(); }, Qt::BlockingQueuedConnection);
+    readerThread->quit();
+    readerThread->wait();
+    // The thread has finished, so the reader (already without a source) can go from here.
+    reader.reset();
+    readerThread.reset();
+}
+
+#ifdef Q_OS_WIN
+// Here the multimedia library drives the device; PulseAudio platforms have pulseinput.cpp.
+std::unique_ptr<InputDeviceStream> InputDeviceStream::create(const QByteArray &)
+{
+    return std::make_unique<QtInputDeviceStream>();
+}
+
+QList<QPair<QByteArray, QString>> InputDeviceStream::devices(const QByteArray &)
+{
+    return QtInputDeviceStream::devices();
+}
+#endif
 
 namespace {
 
-// Qt Multimedia's PulseAudio engine, made at the first start, at times leaks a request of its
-// own there. Nothing of ours runs below this frame, so the sanitizer build's leak check can
-// name it; kept out of line for that (that build does not optimise, so no tail call hides it).
+// Qt Multimedia's engine, made at the first start, at times leaks a request of its own there
+// (seen with its PulseAudio engine). Nothing of ours runs below this frame, so the sanitizer
+// build's leak check can name it; kept out of line for that (that build does not optimise, so no
+// tail call hides it).
 Q_NEVER_INLINE QIODevice *startAudioBackend(QAudioSource &source)
 {
     return source.start();

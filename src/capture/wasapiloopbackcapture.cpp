@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 
 #include <memory>
+#include <utility>
 
 #include "app/appsettings.h"
 #include "capture/loopbackendpoint.h"
@@ -70,15 +71,18 @@ qint64 LoopbackSilenceFill::take(qint64 nowNs)
     return gapFrames;
 }
 
-WasapiLoopbackWorker::WasapiLoopbackWorker(const QByteArray &endpointId, const AudioFormat &target,
+WasapiLoopbackWorker::WasapiLoopbackWorker(const QByteArray &endpointId, const QString &chosenName,
+                                           const QByteArray &server, const AudioFormat &target,
                                            double gain, bool softLimit, QObject *parent)
-    : QThread(parent), endpointId(endpointId), target(target), gain(gain), softLimit(softLimit)
+    : QThread(parent), endpointId(endpointId), chosenName(chosenName), server(server),
+      target(target), gain(gain), softLimit(softLimit)
 {
 }
 
 void WasapiLoopbackWorker::run()
 {
-    const std::unique_ptr<LoopbackEndpoint> endpoint = LoopbackEndpoint::create(&stopRequested);
+    const std::unique_ptr<LoopbackEndpoint> endpoint =
+        LoopbackEndpoint::create(&stopRequested, server);
     // A step abandoned because of a stop is no failure.
     const auto fail = [this](const QString &message) {
         if (!stopRequested.load())
@@ -88,23 +92,57 @@ void WasapiLoopbackWorker::run()
     LoopbackEndpoint::ErrorCode code = 0;
     if (!endpoint->createEnumerator(&code))
         return fail(tr("Could not create the audio device enumerator (0x%1).").arg(hexCode(code)));
-    if (!endpoint->openEndpoint(endpointId))
-        return fail(tr("No playback device is available for loopback capture."));
-    emit endpointResolved(endpoint->friendlyName());
-    if (!endpoint->activateClient(&code))
-        return fail(tr("Could not activate the audio client (0x%1).").arg(hexCode(code)));
+
+    const bool followsDefault = endpointId.isEmpty();
     LoopbackMixFormat mix;
-    if (!endpoint->readMixFormat(&mix) || mix.channels <= 0 || mix.sampleRate <= 0 ||
-        mix.blockAlign <= 0)
-        return fail(tr("Could not read the device mix format."));
-    if (!endpoint->initialiseLoopback(&code))
-        return fail(tr("Could not initialise loopback capture (0x%1).").arg(hexCode(code)));
-    if (!endpoint->obtainCaptureService())
-        return fail(tr("Could not obtain the capture service."));
     pcm::Resampler resampler;
-    resampler.configure(target.channels, mix.sampleRate, target.sampleRate);
-    if (!endpoint->startCapture())
-        return fail(tr("Could not start loopback capture."));
+    // The endpoint's stream from openEndpoint on: at the start, and again whenever the default
+    // device the run follows is another one.
+    const auto open = [&]() -> bool {
+        if (!endpoint->openEndpoint(endpointId)) {
+            if (followsDefault)
+                fail(tr("No playback device is available for loopback capture."));
+            else
+                fail(tr("The playback device %1 is no longer available.")
+                         .arg(chosenName.isEmpty() ? QString::fromUtf8(endpointId) : chosenName));
+            return false;
+        }
+        emit endpointResolved(endpoint->friendlyName());
+        if (!endpoint->activateClient(&code)) {
+            fail(tr("Could not activate the audio client (0x%1).").arg(hexCode(code)));
+            return false;
+        }
+        mix = LoopbackMixFormat();
+        if (!endpoint->readMixFormat(&mix) || mix.channels <= 0 || mix.sampleRate <= 0 ||
+            mix.blockAlign <= 0) {
+            fail(tr("Could not read the device mix format."));
+            return false;
+        }
+        if (!endpoint->initialiseLoopback(&code)) {
+            fail(tr("Could not initialise loopback capture (0x%1).").arg(hexCode(code)));
+            return false;
+        }
+        if (!endpoint->obtainCaptureService()) {
+            fail(tr("Could not obtain the capture service."));
+            return false;
+        }
+        resampler.configure(target.channels, mix.sampleRate, target.sampleRate);
+        if (!endpoint->startCapture()) {
+            fail(tr("Could not start loopback capture."));
+            return false;
+        }
+        return true;
+    };
+    // Onto the system's new default; false (reported) when there is none to go to.
+    const auto switchDefault = [&]() -> bool {
+        endpoint->stopCapture();
+        if (!open())
+            return false;
+        emit defaultSwitched(endpoint->friendlyName());
+        return true;
+    };
+    if (!open())
+        return;
 
     const qint64 frameBytes = qMax(0, target.channels) * 2;
     QElapsedTimer clock;
@@ -115,6 +153,23 @@ void WasapiLoopbackWorker::run()
         quint32 packet = 0;
         if (!endpoint->nextPacketSize(&packet)) {
             // Ending in silence would leave the recording running without audio and unnoticed.
+            if (endpoint->connectionLost()) {
+                fail(tr("Loopback capture ended because the connection to the sound server was "
+                        "lost."));
+                break;
+            }
+            // The default device went away and the system named another: that is followed.
+            // The same one again is not, as it could fail the same way for ever, unheard.
+            if (followsDefault && !stopRequested.load()) {
+                const QString before = endpoint->friendlyName();
+                endpoint->stopCapture();
+                if (!open())
+                    break;
+                if (endpoint->friendlyName() != before) {
+                    emit defaultSwitched(endpoint->friendlyName());
+                    continue;
+                }
+            }
             fail(tr("Loopback capture ended because the playback device is no longer available."));
             break;
         }
@@ -154,6 +209,9 @@ void WasapiLoopbackWorker::run()
             emit pcmReady(round);
         }
 
+        if (followsDefault && endpoint->defaultChanged() && !switchDefault())
+            break;
+
         const qint64 silence = fill.take(clock.nsecsElapsed());
         if (silence > 0)
             emit pcmReady(QByteArray(static_cast<qsizetype>(silence * frameBytes), '\0'));
@@ -166,7 +224,13 @@ void WasapiLoopbackWorker::run()
 }
 
 WasapiLoopbackCapture::WasapiLoopbackCapture(const QByteArray &deviceId, QObject *parent)
-    : AudioCapture(parent), deviceId(deviceId)
+    : WasapiLoopbackCapture(deviceId, QString(), Options(), parent)
+{
+}
+
+WasapiLoopbackCapture::WasapiLoopbackCapture(const QByteArray &deviceId, const QString &chosenName,
+                                             Options options, QObject *parent)
+    : AudioCapture(parent), deviceId(deviceId), chosenName(chosenName), options(std::move(options))
 {
 }
 
@@ -179,8 +243,8 @@ bool WasapiLoopbackCapture::start(const AudioFormat &format)
 {
     stop();
     const AppSettings *settings = AppSettings::instance();
-    auto *w = new WasapiLoopbackWorker(deviceId, format, settings->inputGainLinear(),
-                                       settings->softLimit, this);
+    auto *w = new WasapiLoopbackWorker(deviceId, chosenName, options.server, format,
+                                       settings->inputGainLinear(), settings->softLimit, this);
     const quint64 run = ++lastRun;
     connect(
         w, &WasapiLoopbackWorker::pcmReady, this,
@@ -208,6 +272,15 @@ bool WasapiLoopbackCapture::start(const AudioFormat &format)
         [this, run](const QString &name) {
             if (run == activeRun)
                 endpointName = name;
+        },
+        Qt::QueuedConnection);
+    connect(
+        w, &WasapiLoopbackWorker::defaultSwitched, this,
+        [this, run](const QString &name) {
+            if (run != activeRun)
+                return;
+            endpointName = name;
+            emit warning(tr("The default playback device is now %1.").arg(name));
         },
         Qt::QueuedConnection);
     connect(
@@ -263,7 +336,8 @@ QString WasapiLoopbackCapture::deviceLabel() const
     return endpointName.isEmpty() ? tr("(default playback device)") : endpointName;
 }
 
-QList<QPair<QByteArray, QString>> WasapiLoopbackCapture::availableEndpoints()
+QList<QPair<QByteArray, QString>>
+WasapiLoopbackCapture::availableEndpoints(const QByteArray &server)
 {
-    return LoopbackEndpoint::activeEndpoints();
+    return LoopbackEndpoint::activeEndpoints(server);
 }

@@ -43,7 +43,8 @@ private:
 };
 
 // The device conversation of one loopback run, on a thread of its own: opens the endpoint's
-// loopback stream, waits for its packets (at most 20 ms where the platform cannot wait for
+// loopback stream (following the default device to wherever the system moves it, when no
+// device was chosen), waits for its packets (at most 20 ms where the platform cannot wait for
 // them), converts to the common stream and fills silent gaps. Everything that arrived in one
 // round goes out as one block, so the GUI thread wakes once per round.
 // Constructed and stopped from the GUI thread; run() and every signal on the worker thread,
@@ -53,7 +54,11 @@ class WasapiLoopbackWorker : public QThread
     Q_OBJECT
 
 public:
-    WasapiLoopbackWorker(const QByteArray &endpointId, const AudioFormat &target, double gain,
+    // An empty endpointId follows the default playback device; chosenName names a chosen one
+    // in messages (the identifier stands in for it when empty). server: see
+    // WasapiLoopbackCapture::Options.
+    WasapiLoopbackWorker(const QByteArray &endpointId, const QString &chosenName,
+                         const QByteArray &server, const AudioFormat &target, double gain,
                          bool softLimit, QObject *parent = nullptr);
 
     void requestStop() { stopRequested.store(true); }
@@ -62,6 +67,8 @@ signals:
     void pcmReady(const QByteArray &pcm);
     void failed(const QString &message);
     void endpointResolved(const QString &name);
+    // The run went over to the system's new default device.
+    void defaultSwitched(const QString &name);
     void overload();
 
 protected:
@@ -69,6 +76,8 @@ protected:
 
 private:
     const QByteArray endpointId;
+    const QString chosenName;
+    const QByteArray server;
     const AudioFormat target;
     const double gain;
     const bool softLimit;
@@ -76,14 +85,26 @@ private:
 };
 
 // Records what a playback device plays. Lives on the GUI thread; the audio work runs in a
-// WasapiLoopbackWorker whose signals arrive here queued.
+// WasapiLoopbackWorker whose signals arrive here queued. A chosen device that is not there is
+// an error (the recorder tries again), never replaced by another; the default device is
+// followed when the system changes it, with a warning.
 class WasapiLoopbackCapture : public AudioCapture
 {
     Q_OBJECT
 
 public:
-    // An empty deviceId means the default playback device.
+    struct Options
+    {
+        // The sound server where the platform has several (PulseAudio: "unix:/path"); empty
+        // for the usual one. Lets tests run private servers side by side in one process.
+        QByteArray server;
+    };
+
+    // An empty deviceId means the default playback device. chosenName is how the chosen
+    // device was listed when it was picked, for messages about it.
     explicit WasapiLoopbackCapture(const QByteArray &deviceId, QObject *parent = nullptr);
+    WasapiLoopbackCapture(const QByteArray &deviceId, const QString &chosenName, Options options,
+                          QObject *parent = nullptr);
     ~WasapiLoopbackCapture() override;
 
     bool start(const AudioFormat &format) override;
@@ -94,12 +115,14 @@ public:
     QString deviceLabel() const override;
 
     // (identifier, friendly name) of every active playback device, in the system's order.
-    static QList<QPair<QByteArray, QString>> availableEndpoints();
+    static QList<QPair<QByteArray, QString>> availableEndpoints(const QByteArray &server = {});
 
 private:
     void onWorkerFinished(quint64 run);
 
     QByteArray deviceId;
+    QString chosenName;
+    Options options;
     QString endpointName;
     WasapiLoopbackWorker *worker = nullptr;
     // Signals of a worker are passed on only while its run is the active one.

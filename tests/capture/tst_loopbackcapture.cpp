@@ -4,11 +4,12 @@
 #include <QLocalServer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QtEndian>
 #include <QtMath>
-#include <QTest>
 
 #include <algorithm>
 #include <memory>
@@ -139,6 +140,10 @@ private slots:
     void fillsOnlyWhenNothingArrives();
     void resolvesTheEndpoint_data();
     void resolvesTheEndpoint();
+    void chosenDeviceAbsentIsAnError_data();
+    void chosenDeviceAbsentIsAnError();
+    void followsTheDefaultDevice();
+    void serverDeathReportsAndFreshStartRecords();
     void unreachableServerReportsAndStops();
     void vanishingDeviceReportsAndStops();
     void stopDuringHungConnectReturnsPromptly();
@@ -459,7 +464,6 @@ void TestLoopbackCapture::resolvesTheEndpoint_data()
     QTest::addColumn<QString>("label");
 
     QTest::newRow("named") << QByteArray("ci_second") << QStringLiteral("CI_Second_Output");
-    QTest::newRow("unplugged") << QByteArray("ci_gone") << PulseFixture::sinkDescription();
     QTest::newRow("default") << QByteArray() << PulseFixture::sinkDescription();
 }
 
@@ -481,6 +485,132 @@ void TestLoopbackCapture::resolvesTheEndpoint()
     QCOMPARE(capture.deviceLabel(), label);
     QVERIFY(errors.isEmpty());
     QVERIFY(warnings.isEmpty());
+}
+
+void TestLoopbackCapture::chosenDeviceAbsentIsAnError_data()
+{
+    QTest::addColumn<QString>("chosenName");
+    QTest::addColumn<QString>("named"); // as the message names it
+
+    QTest::newRow("as it was listed")
+        << QStringLiteral("Gone Output (chosen)") << QStringLiteral("Gone Output (chosen)");
+    QTest::newRow("no name kept") << QString() << QStringLiteral("ci_gone");
+}
+
+void TestLoopbackCapture::chosenDeviceAbsentIsAnError()
+{
+    QFETCH(QString, chosenName);
+    QFETCH(QString, named);
+
+    // Unplugged: the default device does not stand in for it, the recording is not silently
+    // of something else.
+    WasapiLoopbackCapture capture(QByteArray("ci_gone"), chosenName, {});
+    Received got;
+    got.attach(capture);
+    QSignalSpy errors(&capture, &AudioCapture::errorOccurred);
+    QSignalSpy running(&capture, &AudioCapture::runningChanged);
+    QVERIFY(capture.start(AudioFormat{kRate, 2}));
+    QTRY_COMPARE_WITH_TIMEOUT(running.size(), 2, 5000);
+    QCOMPARE(errors.size(), 1);
+    QCOMPARE(errors.first().first().toString(),
+             QStringLiteral("The playback device %1 is no longer available.").arg(named));
+    QVERIFY(got.pcm.isEmpty());
+    QCOMPARE(capture.deviceLabel(), QStringLiteral("(default playback device)"));
+
+    // Plugged in again: the next start records from it.
+    const QString module = fixture.addSink(QStringLiteral("ci_gone"), QStringLiteral("CI_Gone"));
+    QVERIFY(!module.isEmpty());
+    const auto unload = qScopeGuard([&] { fixture.unloadModule(module); });
+    QVERIFY(capture.start(AudioFormat{kRate, 2}));
+    QTRY_VERIFY_WITH_TIMEOUT(!got.pcm.isEmpty(), 5000);
+    QCOMPARE(capture.deviceLabel(), QStringLiteral("CI_Gone"));
+    capture.stop();
+    QCOMPARE(errors.size(), 1);
+}
+
+void TestLoopbackCapture::followsTheDefaultDevice()
+{
+    const QString module =
+        fixture.addSink(QStringLiteral("ci_next"), QStringLiteral("CI_Next_Output"));
+    QVERIFY(!module.isEmpty());
+    const auto restore = qScopeGuard([&] {
+        fixture.pactl({QStringLiteral("set-default-sink"), PulseFixture::sinkName()});
+        fixture.unloadModule(module);
+    });
+    // Two seconds of a loud 1 kHz tone: the recording of the old sink has none of it.
+    QByteArray tone(kRate * 2 * 4, '\0');
+    auto *t = reinterpret_cast<qint16 *>(tone.data());
+    for (int i = 0; i < kRate * 2; ++i) {
+        const qint16 v = qint16(qRound(12000 * std::sin(2 * M_PI * 1000 * i / kRate)));
+        qToLittleEndian(v, t + 2 * i);
+        qToLittleEndian(v, t + 2 * i + 1);
+    }
+    const QString wav = writeWav(dir, QStringLiteral("next-tone.wav"), tone, kRate, 2);
+    QVERIFY(!wav.isEmpty());
+
+    WasapiLoopbackCapture capture{QByteArray()};
+    Received got;
+    got.attach(capture);
+    QSignalSpy errors(&capture, &AudioCapture::errorOccurred);
+    QSignalSpy warnings(&capture, &AudioCapture::warning);
+    QVERIFY(capture.start(AudioFormat{kRate, 2}));
+    QTRY_VERIFY_WITH_TIMEOUT(!got.blocks.isEmpty(), 5000);
+    QTRY_COMPARE(capture.deviceLabel(), PulseFixture::sinkDescription());
+
+    const auto player = play(wav, QStringLiteral("ci_next"));
+    QElapsedTimer changed;
+    changed.start();
+    QVERIFY(
+        !fixture.pactl({QStringLiteral("set-default-sink"), QStringLiteral("ci_next")}).isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(audibleFrames(got.pcm).size() > kRate / 10, 5000);
+    const qint64 followedMs = changed.elapsed();
+    qDebug() << "the new default's audio arrived" << followedMs << "ms after the change";
+    QCOMPARE(warnings.size(), 1);
+    QCOMPARE(warnings.first().first().toString(),
+             QStringLiteral("The default playback device is now CI_Next_Output."));
+    QCOMPARE(capture.deviceLabel(), QStringLiteral("CI_Next_Output"));
+    QVERIFY(capture.isRunning());
+    capture.stop();
+    QVERIFY(errors.isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(player->state(), QProcess::NotRunning, 5000);
+}
+
+void TestLoopbackCapture::serverDeathReportsAndFreshStartRecords()
+{
+    // A server of this test's own, so that the others keep theirs.
+    PulseFixture own;
+    QString error;
+    QVERIFY2(own.start(&error, PulseFixture::ChildrenOnly), qPrintable(error));
+    const WasapiLoopbackCapture::Options options{own.address()};
+    WasapiLoopbackCapture capture(QByteArray(), QString(), options);
+    QSignalSpy errors(&capture, &AudioCapture::errorOccurred);
+    QSignalSpy running(&capture, &AudioCapture::runningChanged);
+    QSignalSpy data(&capture, &AudioCapture::dataReady);
+    QVERIFY(capture.start(AudioFormat{kRate, 2}));
+    QTRY_VERIFY_WITH_TIMEOUT(!data.isEmpty(), 5000);
+
+    own.kill();
+    QTRY_COMPARE_WITH_TIMEOUT(running.size(), 2, 5000);
+    QCOMPARE(errors.size(), 1);
+    QCOMPARE(errors.first().first().toString(),
+             QStringLiteral(
+                 "Loopback capture ended because the connection to the sound server was lost."));
+
+    QVERIFY2(own.revive(&error), qPrintable(error));
+    const QString wav =
+        writeWav(dir, QStringLiteral("after-restart.wav"), counterSignal(1, kRate / 2), kRate, 2);
+    QVERIFY(!wav.isEmpty());
+    WasapiLoopbackCapture fresh(QByteArray(), QString(), options);
+    Received got;
+    got.attach(fresh);
+    QSignalSpy freshErrors(&fresh, &AudioCapture::errorOccurred);
+    QVERIFY(fresh.start(AudioFormat{kRate, 2}));
+    QTRY_VERIFY_WITH_TIMEOUT(!got.blocks.isEmpty(), 5000);
+    const auto player = own.play(wav, PulseFixture::sinkName(), 100);
+    QTRY_COMPARE_WITH_TIMEOUT(counterRun(got.pcm, 1), qint64(kRate / 2), 10000);
+    fresh.stop();
+    QVERIFY(freshErrors.isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(player->state(), QProcess::NotRunning, 5000);
 }
 
 void TestLoopbackCapture::unreachableServerReportsAndStops()

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QMediaDevices>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -139,15 +140,18 @@ class TestQtAudioCapture : public QObject
 private slots:
     void initTestCase();
     void init();
-    void recordsFromDefaultOrFallback_data();
-    void recordsFromDefaultOrFallback();
+    void recordsFromTheDefaultDevice_data();
+    void recordsFromTheDefaultDevice();
     void explicitDeviceThenRemoved();
+    void vanishingDeviceIsAnErrorNamingIt();
     void stopAndRestartSignals();
     void convertsToTargetFormat_data();
     void convertsToTargetFormat();
     void survivesStalledGuiThread();
     void overloadPrecedesItsBlock();
     void deliversInRounds();
+    // Restarts the server: last, as it takes the devices initTestCase added with it.
+    void serverDeathIsAnErrorAndAFreshStartRecords();
 
 private:
     // Collects every block of a running capture.
@@ -226,14 +230,14 @@ bool TestQtAudioCapture::waitForInputListed(const QString &description, bool lis
     return true;
 }
 
-void TestQtAudioCapture::recordsFromDefaultOrFallback_data()
+void TestQtAudioCapture::recordsFromTheDefaultDevice_data()
 {
     QTest::addColumn<QByteArray>("deviceId");
     QTest::newRow("empty id") << QByteArray();
-    QTest::newRow("unknown id") << QByteArrayLiteral("no_such_source");
+    QTest::newRow("id of the default device") << PulseFixture::sourceName().toUtf8();
 }
 
-void TestQtAudioCapture::recordsFromDefaultOrFallback()
+void TestQtAudioCapture::recordsFromTheDefaultDevice()
 {
     QFETCH(QByteArray, deviceId);
     QtAudioCapture capture(deviceId);
@@ -289,12 +293,63 @@ void TestQtAudioCapture::explicitDeviceThenRemoved()
 
     // pactl prints nothing on success; the device list tells.
     fixture.pactl({"unload-module", mic.trimmed()});
-    fixture.pactl({"unload-module", sink.trimmed()});
     QVERIFY(waitForInputListed(QStringLiteral("CI_Second_Mic"), false));
+    // Gone: no other device stands in for it. The message names it as it was chosen.
+    QtAudioCapture chosen(id, QStringLiteral("Second mic (chosen)"), {});
+    QSignalSpy chosenErrors(&chosen, &AudioCapture::errorOccurred);
+    QVERIFY(!chosen.start(AudioFormat{kRate, 2}));
+    QVERIFY(!chosen.isRunning());
+    QCOMPARE(chosenErrors.count(), 1);
+    QCOMPARE(chosenErrors.at(0).at(0).toString(),
+             QStringLiteral("The input device Second mic (chosen) is no longer available."));
+    QCOMPARE(chosen.deviceLabel(), QStringLiteral("(no input device)"));
+    // Without a chosen name, as it was last seen.
+    QVERIFY(!capture.start(AudioFormat{kRate, 2}));
+    QCOMPARE(errors.count(), 1);
+    QCOMPARE(errors.at(0).at(0).toString(),
+             QStringLiteral("The input device CI_Second_Mic is no longer available."));
+
+    // Back: the same capture records from it again.
+    const QString back = fixture.pactl({"load-module", "module-remap-source",
+                                        "master=ci_sink2.monitor", "source_name=ci_mic2",
+                                        "source_properties=device.description=CI_Second_Mic"});
+    QVERIFY(!back.isNull());
+    const auto unload = qScopeGuard([&] {
+        fixture.pactl({"unload-module", back.trimmed()});
+        fixture.pactl({"unload-module", sink.trimmed()});
+    });
+    Recording again;
+    collect(chosen, again, 4);
+    QVERIFY(chosen.start(AudioFormat{kRate, 2}));
+    QCOMPARE(chosen.deviceLabel(), QStringLiteral("CI_Second_Mic"));
+    auto replayer = play(fixture, counterWav, QStringLiteral("ci_sink2"));
+    QTRY_VERIFY_WITH_TIMEOUT(checkCounter(again.data, counterFrames).contiguous == counterFrames,
+                             10000);
+    chosen.stop();
+    replayer->waitForFinished(5000);
+    QCOMPARE(chosenErrors.count(), 1);
+}
+
+void TestQtAudioCapture::vanishingDeviceIsAnErrorNamingIt()
+{
+    // While recording, the chosen device goes. The server would carry the stream over to its
+    // default source, and the recording would go on from a device nobody chose.
+    QtAudioCapture capture(PulseFixture::sourceName().toUtf8());
+    QSignalSpy errors(&capture, &AudioCapture::errorOccurred);
+    Recording rec;
+    collect(capture, rec, 4);
     QVERIFY(capture.start(AudioFormat{kRate, 2}));
-    QCOMPARE(capture.deviceLabel(), PulseFixture::sourceDescription());
+    QTRY_VERIFY_WITH_TIMEOUT(rec.blocks > 0, 5000);
+    const auto replug = qScopeGuard([this] { fixture.replugMic(); });
+    QVERIFY(fixture.unplugMic());
+    QTRY_COMPARE_WITH_TIMEOUT(errors.count(), 1, 5000);
+    QCOMPARE(errors.at(0).at(0).toString(),
+             QStringLiteral("The input device CI_Virtual_Mic is no longer available."));
+    // Nothing comes from anywhere else afterwards.
+    const int blocks = rec.blocks;
+    QTest::qWait(300);
+    QCOMPARE(rec.blocks, blocks);
     capture.stop();
-    QCOMPARE(errors.count(), 0);
 }
 
 void TestQtAudioCapture::stopAndRestartSignals()
@@ -519,6 +574,51 @@ void TestQtAudioCapture::deliversInRounds()
     std::sort(sizes.begin(), sizes.end());
     const qint64 medianFrames = sizes.at(sizes.size() / 2) / 4;
     QVERIFY2(medianFrames >= kRate * 80 / 1000, qPrintable(QString::number(medianFrames)));
+}
+
+void TestQtAudioCapture::serverDeathIsAnErrorAndAFreshStartRecords()
+{
+    QtAudioCapture capture({});
+    QSignalSpy errors(&capture, &AudioCapture::errorOccurred);
+    QVERIFY(capture.start(AudioFormat{kRate, 2}));
+    QSignalSpy data(&capture, &AudioCapture::dataReady);
+    QTRY_VERIFY_WITH_TIMEOUT(!data.isEmpty(), 5000);
+
+    fixture.kill();
+    QTRY_COMPARE_WITH_TIMEOUT(errors.count(), 1, 5000);
+    QCOMPARE(errors.at(0).at(0).toString(),
+             QStringLiteral("The connection to the sound server was lost."));
+    capture.stop();
+    QVERIFY(!capture.start(AudioFormat{kRate, 2}));
+    QCOMPARE(errors.count(), 2);
+    QCOMPARE(errors.at(1).at(0).toString(), QStringLiteral("The sound server cannot be reached."));
+    // Longer than the multimedia library's engine waits before its one attempt to reconnect:
+    // after that it never does, and no input device of it ever opens again.
+    QTest::qWait(3500);
+
+    QString error;
+    QVERIFY2(fixture.revive(&error), qPrintable(error));
+    QElapsedTimer back;
+    back.start();
+    QtAudioCapture fresh({});
+    QSignalSpy freshErrors(&fresh, &AudioCapture::errorOccurred);
+    Recording rec;
+    collect(fresh, rec, 4);
+    QVERIFY(fresh.start(AudioFormat{kRate, 2}));
+    QCOMPARE(fresh.deviceLabel(), PulseFixture::sourceDescription());
+    auto player = play(fixture, counterWav);
+    QTRY_VERIFY_WITH_TIMEOUT(checkCounter(rec.data, counterFrames).contiguous == counterFrames,
+                             10000);
+    qDebug() << "the whole signal came through" << back.elapsed() << "ms after the server's return";
+    fresh.stop();
+    player->waitForFinished(5000);
+    QCOMPARE(freshErrors.count(), 0);
+    // Asked afresh, the system lists the device of the new server.
+    bool listed = false;
+    for (const auto &device : QtAudioCapture::inputDevices())
+        listed = listed || (device.first == PulseFixture::sourceName().toUtf8() &&
+                            device.second == PulseFixture::sourceDescription());
+    QVERIFY(listed);
 }
 
 QTEST_GUILESS_MAIN(TestQtAudioCapture)

@@ -1,0 +1,205 @@
+#include "capture/pulseinput.h"
+
+#include <QThread>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Opening runs on the GUI thread: a local server answers in milliseconds, a hung one must
+// not hold the window for long.
+constexpr int kConnectTimeoutMs = 3000;
+constexpr int kRequestTimeoutMs = 3000;
+// Room for what arrives while the stream's thread is held up on a busy machine.
+constexpr pa_usec_t kBufferUs = 2000000;
+// The server sends what the source has about this often.
+constexpr pa_usec_t kFragmentUs = 25000;
+
+} // namespace
+
+PulseInputStream::PulseInputStream(const QByteArray &server) : server(server) {}
+
+PulseInputStream::~PulseInputStream()
+{
+    close();
+}
+
+QList<QPair<QByteArray, QString>> PulseInputStream::devices(const QByteArray &server)
+{
+    QList<QPair<QByteArray, QString>> list;
+    PulseSession session;
+    PulseSession::ErrorCode code = 0;
+    if (!session.connect(server, kConnectTimeoutMs, &code))
+        return list;
+    for (const PulseDeviceInfo &source : session.sources(nullptr, kRequestTimeoutMs)) {
+        // A monitor carries what a playback device plays: that is the loopback source's.
+        if (!source.isMonitor && !source.name.empty())
+            list.append({QByteArray::fromStdString(source.name),
+                         QString::fromStdString(source.description)});
+    }
+    return list;
+}
+
+bool PulseInputStream::open(const QByteArray &id, const AudioFormat &target, qint64 roundUs,
+                            Opened *opened, Failure *failure, int *code)
+{
+    close();
+    const auto fail = [this, failure](Failure why) {
+        *failure = why;
+        release();
+        return false;
+    };
+    PulseSession::ErrorCode error = 0;
+    if (!session.connect(server, kConnectTimeoutMs, &error)) {
+        *code = int(error);
+        return fail(Failure::ServerAbsent);
+    }
+    const std::string name =
+        id.isEmpty() ? session.defaultSourceName(kRequestTimeoutMs) : id.toStdString();
+    const std::vector<PulseDeviceInfo> found =
+        name.empty() ? std::vector<PulseDeviceInfo>() : session.sources(&name, kRequestTimeoutMs);
+    if (found.empty()) {
+        if (!session.ready())
+            return fail(Failure::ServerLost);
+        return fail(id.isEmpty() ? Failure::NoDevice : Failure::DeviceGone);
+    }
+    opened->description = QString::fromStdString(found.front().description);
+
+    pa_sample_spec spec;
+    spec.format = PA_SAMPLE_S16LE;
+    spec.rate = uint32_t(qMax(0, target.sampleRate));
+    spec.channels = uint8_t(qBound(0, target.channels, int(PA_CHANNELS_MAX)));
+    pa_channel_map map;
+    if (!pa_sample_spec_valid(&spec) ||
+        !pa_channel_map_init_extend(&map, spec.channels, PA_CHANNEL_MAP_DEFAULT))
+        return fail(Failure::NoFormat);
+    stream = pa_stream_new(session.context(), "Input", &spec, &map);
+    if (!stream) {
+        *code = int(session.errorNumber());
+        return fail(Failure::OpenFailed);
+    }
+    pa_buffer_attr attr;
+    attr.maxlength = uint32_t(pa_usec_to_bytes(kBufferUs, &spec));
+    attr.fragsize = uint32_t(pa_usec_to_bytes(kFragmentUs, &spec));
+    attr.tlength = uint32_t(-1);
+    attr.prebuf = uint32_t(-1);
+    attr.minreq = uint32_t(-1);
+    const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_MOVE);
+    if (pa_stream_connect_record(stream, name.c_str(), &attr, flags) < 0) {
+        *code = int(session.errorNumber());
+        return fail(Failure::OpenFailed);
+    }
+    const bool settled = session.waitUntil(
+        [this] {
+            const pa_stream_state_t s = pa_stream_get_state(stream);
+            return s == PA_STREAM_READY || !PA_STREAM_IS_GOOD(s);
+        },
+        kRequestTimeoutMs);
+    if (!settled || pa_stream_get_state(stream) != PA_STREAM_READY) {
+        *code = int(session.errorNumber());
+        return fail(settled ? endOf(name, Failure::OpenFailed) : Failure::OpenFailed);
+    }
+
+    opened->format.setSampleFormat(QAudioFormat::Int16);
+    opened->format.setSampleRate(int(spec.rate));
+    opened->format.setChannelCount(spec.channels);
+    roundBytes = std::max<size_t>(pa_usec_to_bytes(pa_usec_t(qMax<qint64>(0, roundUs)), &spec), 1);
+    collected.clear();
+    stopping.store(false);
+    sourceName = name;
+    thread.reset(QThread::create([this] { drain(); }));
+    thread->setObjectName(QStringLiteral("PulseInputStream"));
+    thread->start(QThread::HighPriority);
+    return true;
+}
+
+void PulseInputStream::drain()
+{
+    while (!stopping.load()) {
+        if (!session.waitForEvents() && !stopping.load()) {
+            emit failed(int(Failure::ServerLost), 0);
+            return;
+        }
+        if (stopping.load())
+            return;
+        if (!session.ready()) {
+            emit failed(int(Failure::ServerLost), 0);
+            return;
+        }
+        if (pa_stream_get_state(stream) != PA_STREAM_READY) {
+            const int error = int(session.errorNumber());
+            const Failure why = endOf(sourceName, Failure::DeviceError);
+            if (!stopping.load())
+                emit failed(int(why), error);
+            return;
+        }
+        takeReadable();
+        if (collected.size() >= qsizetype(roundBytes))
+            emit bytesRead(std::exchange(collected, QByteArray()));
+    }
+}
+
+void PulseInputStream::takeReadable()
+{
+    for (;;) {
+        const size_t readable = pa_stream_readable_size(stream);
+        if (readable == 0 || readable == size_t(-1))
+            return;
+        const void *data = nullptr;
+        size_t bytes = 0;
+        if (pa_stream_peek(stream, &data, &bytes) < 0 || bytes == 0)
+            return;
+        // A hole in the stream comes without data: silence keeps the time.
+        if (data)
+            collected.append(static_cast<const char *>(data), qsizetype(bytes));
+        else
+            collected.append(QByteArray(qsizetype(bytes), '\0'));
+        pa_stream_drop(stream);
+    }
+}
+
+PulseInputStream::Failure PulseInputStream::endOf(const std::string &source, Failure otherwise)
+{
+    if (!session.ready())
+        return Failure::ServerLost;
+    // A stream that may not move ends when its source goes.
+    if (session.sources(&source, kRequestTimeoutMs).empty())
+        return session.ready() ? Failure::DeviceGone : Failure::ServerLost;
+    return otherwise;
+}
+
+void PulseInputStream::close()
+{
+    if (thread) {
+        stopping.store(true);
+        session.wakeUp();
+        thread->wait();
+        thread.reset();
+    }
+    release();
+}
+
+void PulseInputStream::release()
+{
+    if (stream) {
+        if (session.ready() && pa_stream_get_state(stream) == PA_STREAM_READY)
+            pa_stream_disconnect(stream);
+        pa_stream_unref(stream);
+        stream = nullptr;
+    }
+    session.close();
+    collected.clear();
+}
+
+std::unique_ptr<InputDeviceStream> InputDeviceStream::create(const QByteArray &server)
+{
+    return std::make_unique<PulseInputStream>(server);
+}
+
+QList<QPair<QByteArray, QString>> InputDeviceStream::devices(const QByteArray &server)
+{
+    return PulseInputStream::devices(server);
+}
