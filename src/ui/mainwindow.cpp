@@ -22,12 +22,15 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSessionManager>
 #include <QStatusBar>
 #include <QStorageInfo>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
+
+#include <cstdio>
 
 #include "app/appsettings.h"
 #include "archive/archivedialog.h"
@@ -108,6 +111,21 @@ QUrl webAddress(const QString &text)
         (scheme != QLatin1String("https") && scheme != QLatin1String("http")))
         return QUrl();
     return url;
+}
+
+// One line per event, flushed at once: the journal and a terminal see it as it happens. The
+// offset tells the two hours apart that a clock going back repeats.
+void writeLogLine(const QDateTime &time, const char *level, const QString &text)
+{
+    const int minutes = time.offsetFromUtc() / 60;
+    const QString line = time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz ")) +
+                         QString::asprintf("%c%02d:%02d %s: ", minutes < 0 ? '-' : '+',
+                                           qAbs(minutes) / 60, qAbs(minutes) % 60, level) +
+                         QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')) +
+                         QLatin1Char('\n');
+    const QByteArray bytes = line.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+    std::fflush(stderr);
 }
 
 } // namespace
@@ -194,13 +212,18 @@ MainWindow::MainWindow(Options options, QWidget *parent)
     // Automatic mode takes its first decision as soon as the event loop runs.
     QTimer::singleShot(0, m_scheduleController, &ScheduleController::refresh);
     scheduleStartupUpdateCheck();
+
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &MainWindow::onAboutToQuit);
+#ifndef QT_NO_SESSIONMANAGER
+    if (qGuiApp)
+        connect(qGuiApp, &QGuiApplication::commitDataRequest, this, &MainWindow::onSessionEnding);
+#endif
 }
 
 MainWindow::~MainWindow()
 {
-    AppSettings *s = AppSettings::instance();
-    s->geometry = saveGeometry();
-    s->save();
+    if (!m_settingsSaved)
+        saveSettingsForExit();
     // The recorder goes before the index, so a running recording's last file is catalogued.
     delete m_scheduleController;
     m_scheduleController = nullptr;
@@ -305,6 +328,50 @@ void MainWindow::exitProgram()
 {
     m_quitting = true;
     close();
+}
+
+void MainWindow::quitInOrder(const QString &cause)
+{
+    if (m_ending)
+        return;
+    m_ending = true;
+    m_quitting = true;
+    if (!cause.isEmpty())
+        appendLog(tr("Exit requested (%1)").arg(cause));
+    finishForExit();
+    // Not quit(): a window that ignores its close event would cancel that.
+    QCoreApplication::exit(0);
+}
+
+void MainWindow::finishForExit()
+{
+    if (m_recorder->isRecording())
+        m_recorder->stop(tr("exit"));
+    if (m_trayIcon)
+        m_trayIcon->hide();
+}
+
+void MainWindow::onSessionEnding()
+{
+    // The session may still be cancelled, so the recording goes on for now; but the quit that
+    // follows must not stop at the close question, and the settings are safe already.
+    appendLog(tr("The desktop session is ending"));
+    m_quitting = true;
+    saveSettingsForExit();
+}
+
+void MainWindow::onAboutToQuit()
+{
+    finishForExit();
+    saveSettingsForExit();
+    m_settingsSaved = true;
+}
+
+void MainWindow::saveSettingsForExit()
+{
+    AppSettings *s = AppSettings::instance();
+    s->geometry = saveGeometry();
+    s->save();
 }
 
 void MainWindow::buildStatusBar()
@@ -414,17 +481,24 @@ void MainWindow::refreshStatus()
 
 void MainWindow::appendLog(const QString &text)
 {
-    const QString stamp = m_options.clock().toString(QStringLiteral("[yyyy-MM-dd HH:mm:ss] "));
-    m_logList->addItem(stamp + text);
-    while (m_logList->count() > kMaxLogLines)
-        delete m_logList->takeItem(0);
-    m_logList->scrollToBottom();
+    addLogLine(text, false);
 }
 
 void MainWindow::appendError(const QString &text)
 {
-    appendLog(text);
-    m_logList->item(m_logList->count() - 1)->setForeground(QColor(180, 0, 0));
+    addLogLine(text, true);
+}
+
+void MainWindow::addLogLine(const QString &text, bool error)
+{
+    const QDateTime now = m_options.clock();
+    writeLogLine(now, error ? "error" : "info", text);
+    m_logList->addItem(now.toString(QStringLiteral("[yyyy-MM-dd HH:mm:ss] ")) + text);
+    while (m_logList->count() > kMaxLogLines)
+        delete m_logList->takeItem(0);
+    if (error)
+        m_logList->item(m_logList->count() - 1)->setForeground(QColor(180, 0, 0));
+    m_logList->scrollToBottom();
 }
 
 void MainWindow::onRecordingChanged(bool recording)
@@ -786,10 +860,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    if (m_recorder->isRecording())
-        m_recorder->stop(tr("exit"));
-    if (m_trayIcon)
-        m_trayIcon->hide();
+    finishForExit();
     event->accept();
     QCoreApplication::quit();
 }

@@ -64,6 +64,12 @@ public:
     // capture diagnostics measurement counts the meter updates).
     bool isDisplayActive() const { return m_displayActive; }
 
+public slots:
+    // Ends the program as Exit does, without asking: the recording stops (logged as "exit") so
+    // its file is catalogued, and the event loop ends with 0; no window or dialog can hold it
+    // up. `cause` names the request in the log. Calls while ending do nothing.
+    void quitInOrder(const QString &cause = QString());
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -110,6 +116,15 @@ private:
     int resolveCloseAction();
     void showFromTray();
     void exitProgram();
+    // What every way out does first: stops the recording with reason "exit".
+    void finishForExit();
+    // The session manager's last call, and the end of the event loop however it came (on
+    // Windows the process is ended right after it, with no destructor run).
+    void onSessionEnding();
+    void onAboutToQuit();
+    void saveSettingsForExit();
+    // The window's log, and a line on stderr for the journal.
+    void addLogLine(const QString &text, bool error);
     void countDiagnosticsBlock(qint64 bytes);
     void countDiagnosticsLevels(double leftPeakDb, double rightPeakDb);
     void reportDiagnostics();
@@ -140,6 +155,8 @@ private:
     QDateTime m_lastSilenceMail;
     QDateTime m_lastOverloadLog;
     bool m_quitting = false;
+    bool m_ending = false;        // quitInOrder() has run
+    bool m_settingsSaved = false; // by the end of the event loop, not again by the destructor
     bool m_displayActive = true;
     QPointer<QWindow> m_watchedWindow;
 
