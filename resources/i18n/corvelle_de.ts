@@ -187,6 +187,10 @@ Entweder wurde damals nicht aufgezeichnet, oder die Aufnahme wurde wegen der Auf
                 <numerusform>%n alte Aufnahmen gelöscht</numerusform>
             </translation>
         </message>
+        <message>
+            <source>Old recordings are not deleted: the folder %1 cannot be read</source>
+            <translation>Alte Aufnahmen werden nicht gelöscht: Der Ordner %1 kann nicht gelesen werden</translation>
+        </message>
     </context>
     <context>
         <name>LameEncoder</name>

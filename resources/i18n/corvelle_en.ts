@@ -187,6 +187,10 @@ Either nothing was being logged then, or the recording has already been deleted 
                 <numerusform>Deleted %n old recordings</numerusform>
             </translation>
         </message>
+        <message>
+            <source>Old recordings are not deleted: the folder %1 cannot be read</source>
+            <translation>Old recordings are not deleted: the folder %1 cannot be read</translation>
+        </message>
     </context>
     <context>
         <name>LameEncoder</name>

@@ -187,6 +187,10 @@ O no se estaba grabando en ese momento, o la grabación ya se eliminó por el pe
                 <numerusform>Se eliminaron %n grabaciones antiguas</numerusform>
             </translation>
         </message>
+        <message>
+            <source>Old recordings are not deleted: the folder %1 cannot be read</source>
+            <translation>No se eliminan las grabaciones antiguas: no se puede leer la carpeta %1</translation>
+        </message>
     </context>
     <context>
         <name>LameEncoder</name>

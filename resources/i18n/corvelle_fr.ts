@@ -187,6 +187,10 @@ Soit rien n’était enregistré à ce moment-là, soit l’enregistrement a dé
                 <numerusform>%n anciens enregistrements supprimés</numerusform>
             </translation>
         </message>
+        <message>
+            <source>Old recordings are not deleted: the folder %1 cannot be read</source>
+            <translation>Les anciens enregistrements ne sont pas supprimés : impossible de lire le dossier %1</translation>
+        </message>
     </context>
     <context>
         <name>LameEncoder</name>

@@ -189,6 +189,10 @@ Either nothing was being logged then, or the recording has already been deleted 
                 <numerusform>Удалено %n старых записей</numerusform>
             </translation>
         </message>
+        <message>
+            <source>Old recordings are not deleted: the folder %1 cannot be read</source>
+            <translation>Старые записи не удаляются: не удаётся прочитать папку %1</translation>
+        </message>
     </context>
     <context>
         <name>LameEncoder</name>

@@ -169,18 +169,26 @@ template <typename ReadAt> qint64 estimateWavMs(const ReadAt &readAt, qint64 siz
     return (size - 44) * 1000 / qint64(bytesPerSecond);
 }
 
-template <typename ReadAt> qint64 estimateMp3Ms(const ReadAt &readAt, qint64 size)
+// The bytes before the first MPEG frame: an ID3v2 tag, when there is one.
+template <typename ReadAt> qint64 id3v2Size(const ReadAt &readAt)
 {
     const QByteArray tag = readAt(0, 10);
-    qint64 offset = 0;
-    if (tag.size() == 10 && tag.startsWith("ID3")) {
-        const auto *b = reinterpret_cast<const uchar *>(tag.constData());
-        offset = 10 + ((qint64(b[6] & 0x7f) << 21) | (qint64(b[7] & 0x7f) << 14) |
-                       (qint64(b[8] & 0x7f) << 7) | qint64(b[9] & 0x7f));
-    }
-    const QByteArray data = readAt(offset, 8192);
-    if (data.size() < 4)
+    if (tag.size() < 10 || !tag.startsWith("ID3"))
         return 0;
+    const auto *b = reinterpret_cast<const uchar *>(tag.constData());
+    return 10 + ((qint64(b[6] & 0x7f) << 21) | (qint64(b[7] & 0x7f) << 14) |
+                 (qint64(b[8] & 0x7f) << 7) | qint64(b[9] & 0x7f));
+}
+
+// The first Layer III frame header in data: its position and bit rate, or -1.
+struct Mp3Frame
+{
+    int at = -1;
+    int kbps = 0;
+};
+
+Mp3Frame firstMp3Frame(const QByteArray &data)
+{
     const auto *b = reinterpret_cast<const uchar *>(data.constData());
     for (int i = 0; i <= data.size() - 4; ++i) {
         if (b[i] != 0xFF || (b[i + 1] & 0xE0) != 0xE0 || ((b[i + 1] >> 1) & 0x3) != 0x1)
@@ -190,12 +198,79 @@ template <typename ReadAt> qint64 estimateMp3Ms(const ReadAt &readAt, qint64 siz
             continue;
         const bool mpeg1 = ((b[i + 1] >> 3) & 0x3) == 0x3;
         const int kbps = mpeg1 ? kMpeg1Layer3[index] : kMpeg2Layer3[index];
-        if (kbps <= 0)
-            continue;
-        // The first frame's rate stands for the file: constant bit rate is assumed.
-        return ((size - offset) * 8 / (qint64(kbps) * 1000)) * 1000;
+        if (kbps > 0)
+            return {i, kbps};
     }
-    return 0;
+    return {};
+}
+
+template <typename ReadAt> qint64 estimateMp3Ms(const ReadAt &readAt, qint64 size)
+{
+    const qint64 offset = id3v2Size(readAt);
+    const Mp3Frame frame = firstMp3Frame(readAt(offset, 8192));
+    if (frame.at < 0)
+        return 0;
+    // The first frame's rate stands for the file: constant bit rate is assumed.
+    return ((size - offset) * 8 / (qint64(frame.kbps) * 1000)) * 1000;
+}
+
+// A WAV whose chunks end before any sample: the header a writer puts down before the first
+// block, or less of it.
+template <typename ReadAt> bool wavHoldsNoAudio(const ReadAt &readAt, qint64 size)
+{
+    const QByteArray riff = readAt(0, 12);
+    if (!riff.startsWith("RIFF"))
+        return false;
+    if (riff.size() < 12)
+        return true;
+    if (riff.mid(8, 4) != "WAVE")
+        return false;
+    // The size fields are not trusted: a killed writer leaves them at zero.
+    qint64 at = 12;
+    for (int chunks = 0; chunks < 64 && at < size; ++chunks) {
+        const QByteArray head = readAt(at, 8);
+        if (head.size() < 8)
+            return true;
+        if (head.startsWith("data"))
+            return size <= at + 8;
+        const quint32 length = qFromLittleEndian<quint32>(head.constData() + 4);
+        at += 8 + qint64(length) + (length & 1);
+    }
+    return at >= size;
+}
+
+// An MP3 of tags and at most one frame that carries the stream's summary (Xing, Info or VBRI)
+// instead of sound: what the encoder writes before its first block, or at the close of a
+// stream that never had one.
+template <typename ReadAt> bool mp3HoldsNoAudio(const ReadAt &readAt, qint64 size)
+{
+    const qint64 offset = id3v2Size(readAt);
+    if (offset > 0 && offset >= size)
+        return true;
+    const QByteArray head = readAt(offset, 64);
+    // The frame must start right after the tag; anything else is not what the encoder wrote.
+    const Mp3Frame frame = firstMp3Frame(head.left(4));
+    if (frame.at != 0)
+        return false;
+    const auto *b = reinterpret_cast<const uchar *>(head.constData());
+    const int version = (b[1] >> 3) & 0x3; // 3: MPEG-1, 2: MPEG-2, 0: MPEG-2.5
+    const int rateIndex = (b[2] >> 2) & 0x3;
+    if (version == 1 || rateIndex == 3)
+        return false;
+    static constexpr int kRates[3] = {44100, 48000, 32000};
+    const int rate = kRates[rateIndex] >> (version == 3 ? 0 : version == 2 ? 1 : 2);
+    const bool mpeg1 = version == 3;
+    const bool mono = (b[3] >> 6) == 0x3;
+    const int crc = (b[1] & 0x1) ? 0 : 2;
+    const int sideInfo = mpeg1 ? (mono ? 17 : 32) : (mono ? 9 : 17);
+    const QByteArray marker = head.mid(4 + crc + sideInfo, 4);
+    if (marker != "Xing" && marker != "Info" && head.mid(36, 4) != "VBRI")
+        return false;
+    const qint64 frameBytes =
+        qint64(mpeg1 ? 144 : 72) * frame.kbps * 1000 / rate + ((b[2] >> 1) & 0x1);
+    const qint64 rest = size - offset - frameBytes;
+    // An ID3v1 tag may follow at the very end.
+    return rest <= 0 || (rest == 128 && readAt(size - 128, 3) == "TAG");
 }
 
 template <typename ReadAt>
@@ -204,9 +279,43 @@ qint64 estimateBySuffix(const QString &ext, const ReadAt &readAt, qint64 size)
     return ext == QLatin1String("wav") ? estimateWavMs(readAt, size) : estimateMp3Ms(readAt, size);
 }
 
+template <typename ReadAt>
+bool holdsNoAudioBySuffix(const QString &ext, const ReadAt &readAt, qint64 size)
+{
+    return ext == QLatin1String("wav") ? wavHoldsNoAudio(readAt, size)
+                                       : mp3HoldsNoAudio(readAt, size);
+}
+
 bool hasEstimate(const QString &ext)
 {
     return ext == QLatin1String("wav") || ext == QLatin1String("mp3");
+}
+
+struct Probe
+{
+    qint64 durationMs = 0;
+    bool noAudio = false;
+};
+
+// Length estimate and the no-audio test from one open of the file; the other formats are
+// not opened, which keeps rescans of them cheap. listedBytes is the size the listing gave.
+Probe probeFile(const QString &path, qint64 listedBytes)
+{
+    const QString ext = QFileInfo(path).suffix().toLower();
+    if (!hasEstimate(ext)) {
+        // A listing may give a link's own size, 0 on some systems: the file itself tells.
+        return {0, listedBytes == 0 && QFileInfo(path).size() == 0};
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const auto readAt = [&file](qint64 offset, qint64 length) {
+        return file.seek(offset) ? file.read(length) : QByteArray();
+    };
+    const qint64 size = file.size();
+    if (size == 0)
+        return {0, true};
+    return {estimateBySuffix(ext, readAt, size), holdsNoAudioBySuffix(ext, readAt, size)};
 }
 
 } // namespace
@@ -247,7 +356,9 @@ QList<RecordInfo> ArchiveIndex::parseRecords(const QByteArray &json, const QStri
     for (const QJsonValue &v : std::as_const(entries)) {
         const QJsonObject o = v.toObject();
         const QString name = o.value(QStringLiteral("file")).toString();
-        if (name.isEmpty())
+        // Anything else would reach outside the folder, or a file the recorder never made,
+        // and retention deletes by these names.
+        if (!isPlainFileName(name))
             continue;
         RecordInfo r;
         r.fileName = name;
@@ -348,8 +459,13 @@ void ArchiveIndex::rescan()
                 fallback = info.lastModified();
             r.start = guessStartFromName(r.fileName, fallback);
         }
-        if (r.durationMs <= 0)
-            r.durationMs = estimateDurationMs(r.path);
+        if (r.durationMs <= 0) {
+            // Known lengths are trusted; a file of unknown length is looked into anyway.
+            const Probe probe = probeFile(r.path, e.bytes);
+            if (probe.noAudio)
+                continue; // a failed start's leftover, not a recording of 0:00:00
+            r.durationMs = probe.durationMs;
+        }
         fresh.append(std::move(r));
     }
     m_records = std::move(fresh);
@@ -477,11 +593,25 @@ RecordInfo ArchiveIndex::findAt(const QDateTime &time) const
     return {};
 }
 
+bool ArchiveIndex::isPlainFileName(const QString &name)
+{
+    if (name.isEmpty() || name.at(0) == QLatin1Char('.'))
+        return false;
+    for (const QChar c : name) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') ||
+            c.unicode() == 0)
+            return false;
+    }
+    return true;
+}
+
 bool ArchiveIndex::isAudioName(const QString &name)
 {
     static const QLatin1String kSuffixes[] = {QLatin1String(".mp3"), QLatin1String(".ogg"),
                                               QLatin1String(".wav"), QLatin1String(".flac"),
                                               QLatin1String(".m4a")};
+    if (!isPlainFileName(name))
+        return false;
     for (const QLatin1String &suffix : kSuffixes) {
         if (name.endsWith(suffix, Qt::CaseInsensitive))
             return true;
@@ -518,6 +648,12 @@ qint64 ArchiveIndex::estimateDurationMs(const QString &path)
         return file.seek(offset) ? file.read(length) : QByteArray();
     };
     return estimateBySuffix(ext, readAt, file.size());
+}
+
+bool ArchiveIndex::holdsNoAudio(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && probeFile(path, info.size()).noAudio;
 }
 
 qint64 ArchiveIndex::estimateDurationFromContent(const QByteArray &content, const QString &suffix)

@@ -41,7 +41,9 @@ public:
 
     // Reads records.json, then rescans. Writes nothing; changed() comes from the rescan.
     void load();
-    // Rebuilds the list from the folder's audio files; does not write records.json.
+    // Rebuilds the list from the folder's audio files; does not write records.json. A file of
+    // unknown length that holds no audio (empty, or a WAV or MP3 header with nothing after it,
+    // as failed starts of older versions left them) is not listed, and left on disk.
     void rescan();
     // Writes records.json atomically (compact JSON array); silent on failure.
     void save() const;
@@ -60,14 +62,22 @@ public:
     QString indexPath() const;
 
     // The records of a records.json text (an array, or an object with "records"), with paths
-    // in folder; entries without a file name are skipped. Never fails: bad input gives fewer.
+    // in folder; entries whose name is not a plain file name are skipped. Never fails: bad input
+    // gives fewer.
     static QList<RecordInfo> parseRecords(const QByteArray &json, const QString &folder);
     static QDateTime guessStartFromName(const QString &fileName, const QDateTime &fallback);
-    // Whether a file of this name is one the catalogue lists: the suffixes of the formats the
-    // recorder writes, in any case.
+    // Whether the name stands for a file directly inside the folder on every platform: not
+    // empty, no separator or drive mark ('/', '\\', ':'), no NUL, and no leading dot (which
+    // also rules out "." and ".."; the recorder never makes such names).
+    static bool isPlainFileName(const QString &name);
+    // Whether a file of this name is one the catalogue lists: a plain file name with a suffix
+    // of the formats the recorder writes, in any case.
     static bool isAudioName(const QString &name);
     // Length from the header and size for WAV and constant-rate MP3; 0 when unknown.
     static qint64 estimateDurationMs(const QString &path);
+    // Whether the file certainly holds no audio: empty, or a WAV or MP3 made of headers and
+    // tags only. False whenever the content cannot be told.
+    static bool holdsNoAudio(const QString &path);
     // The same estimate for a whole file held in memory; suffix as in its name ("wav", "mp3").
     static qint64 estimateDurationFromContent(const QByteArray &content, const QString &suffix);
 

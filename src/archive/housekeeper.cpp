@@ -1,11 +1,16 @@
 #include "archive/housekeeper.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QStringList>
+
+#include <vector>
 
 #include "app/appsettings.h"
 #include "archive/archiveindex.h"
+#include "archive/folderlisting.h"
 
 namespace {
 
@@ -34,24 +39,55 @@ void Housekeeper::runNow()
     const AppSettings *s = AppSettings::instance();
     if (!s->housekeepingEnabled || s->housekeepingDays <= 0 || !m_index)
         return;
+    const QString folder = m_index->folder();
+    if (folder.isEmpty())
+        return;
 
     const QDateTime cutoff = m_clock().addDays(-s->housekeepingDays);
     const QString current = m_currentFile ? m_currentFile() : QString();
     const QFileInfo currentInfo(current);
+    const QDir dir(folder);
 
-    // A copy: the list must not change under the walk.
-    const QList<RecordInfo> records = m_index->records();
-    QStringList deleted;
-    for (const RecordInfo &r : records) {
-        if (r.inProgress || !r.start.isValid() || !(r.start < cutoff))
+    // Copies: the removal below changes the list.
+    QList<RecordInfo> due;
+    for (const RecordInfo &r : m_index->records()) {
+        if (r.inProgress || !r.start.isValid() || !(r.start < cutoff) ||
+            !ArchiveIndex::isAudioName(r.fileName))
             continue;
         // Name first: a cheap test before the path comparison that follows the platform's rules.
         if (!current.isEmpty() &&
             r.fileName.compare(currentInfo.fileName(), Qt::CaseInsensitive) == 0 &&
-            QFileInfo(r.path) == currentInfo)
+            QFileInfo(dir.filePath(r.fileName)) == currentInfo)
             continue;
+        due.append(r);
+    }
+    if (due.isEmpty())
+        return;
+
+    // What the folder holds now, not what the catalogue last saw: a catalogue kept from an
+    // earlier listing, or read from records.json while the folder could not be listed, may
+    // name anything.
+    std::vector<FolderEntry> listed;
+    if (!listFolder(folder, &ArchiveIndex::isAudioName, listed)) {
+        if (!m_listingFailed)
+            emit logMessage(tr("Old recordings are not deleted: the folder %1 cannot be read")
+                                .arg(QDir::toNativeSeparators(folder)));
+        m_listingFailed = true;
+        return;
+    }
+    m_listingFailed = false;
+    QSet<QString> present;
+    present.reserve(qsizetype(listed.size()));
+    for (FolderEntry &e : listed)
+        present.insert(std::move(e.name));
+
+    QStringList deleted;
+    for (const RecordInfo &r : std::as_const(due)) {
+        if (!present.contains(r.fileName))
+            continue;
+        // The name inside the folder, never the record's path. A link goes, not its target.
         // Missing, locked or read-only: stays listed and is tried again at the next pass.
-        if (!QFile::remove(r.path))
+        if (!QFile::remove(dir.filePath(r.fileName)))
             continue;
         deleted.append(r.path);
     }

@@ -13,7 +13,11 @@ class ArchiveIndex;
 
 // Retention: deletes recordings that started more than housekeeping/days ago, from disk and
 // from the archive index. First pass 5 s after construction, then hourly. Never deletes the
-// file the recorder is writing. GUI thread only.
+// file the recorder is writing. Deletes only audio files (by the catalogue's name filter) that
+// lie directly in the index's folder and that a listing of the folder made by the pass itself
+// found: records.json is not trusted with paths. A symbolic link found there is removed
+// itself, never what it points to. When the folder cannot be listed nothing is deleted, and
+// the log says so once until a listing succeeds again. GUI thread only.
 class Housekeeper : public QObject
 {
     Q_OBJECT
@@ -41,4 +45,5 @@ private:
     Clock m_clock;
     CurrentFile m_currentFile;
     QTimer m_timer;
+    bool m_listingFailed = false; // the last listing failed and the log has said so
 };

@@ -1,5 +1,7 @@
 #include "archive/archiveindex.h"
 
+#include "archive/recovery.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -125,6 +127,10 @@ private slots:
     void savedTextMatchesJsonWriter();
     void readsBothShapes_data();
     void readsBothShapes();
+    void loadKeepsPlainNamesOnly_data();
+    void loadKeepsPlainNamesOnly();
+    void filesWithoutAudioNotCatalogued_data();
+    void filesWithoutAudioNotCatalogued();
     void unreadableIndexRebuildsFromFolder_data();
     void unreadableIndexRebuildsFromFolder();
     void missingFolder();
@@ -470,6 +476,144 @@ void TestArchiveIndex::readsBothShapes()
     QVERIFY(QJsonDocument::fromJson(readFile(index.indexPath())).isArray());
 }
 
+void TestArchiveIndex::loadKeepsPlainNamesOnly_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("kept");
+
+    QTest::newRow("recorder's name") << "20240131-230000.mp3" << true;
+    QTest::newRow("spaces, accents, no suffix") << QString::fromUtf8("Matinée 7 h") << true;
+    QTest::newRow("absolute") << "/etc/outside.mp3" << false;
+    QTest::newRow("parent folder") << "../outside.mp3" << false;
+    QTest::newRow("subfolder") << "sub/x.mp3" << false;
+    QTest::newRow("trailing slash") << "x.mp3/" << false;
+    QTest::newRow("backslash") << "sub\\x.mp3" << false;
+    QTest::newRow("Windows absolute") << "C:\\Users\\x.mp3" << false;
+    QTest::newRow("Windows drive-relative") << "C:x.mp3" << false;
+    QTest::newRow("Windows share") << "\\\\server\\share\\x.mp3" << false;
+    QTest::newRow("stream of a file") << "x.mp3:hidden" << false;
+    QTest::newRow("dot") << "." << false;
+    QTest::newRow("dot dot") << ".." << false;
+    QTest::newRow("hidden") << ".hidden.mp3" << false;
+    QTest::newRow("NUL inside") << QStringLiteral("x.mp3") + QChar(0) + QStringLiteral(".txt")
+                                << false;
+}
+
+void TestArchiveIndex::loadKeepsPlainNamesOnly()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, kept);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QJsonArray stored{
+        QJsonObject{{"file", name}, {"start", "2020-01-01T00:00:00"}, {"durationMs", 60000.0}},
+        QJsonObject{{"file", "b.mp3"}, {"start", "2020-01-02T00:00:00"}, {"durationMs", 60000.0}}};
+    const QList<RecordInfo> records =
+        ArchiveIndex::parseRecords(QJsonDocument(stored).toJson(), dir.path());
+    QCOMPARE(names(records), kept ? (QStringList{name, "b.mp3"}) : QStringList{"b.mp3"});
+    for (const RecordInfo &r : records)
+        QCOMPARE(QFileInfo(r.path).absolutePath(), QFileInfo(dir.path()).absoluteFilePath());
+    QCOMPARE(ArchiveIndex::isPlainFileName(name), kept);
+}
+
+// Failed starts of older versions left files with nothing but a header, and catalogued them as
+// recordings of 0:00:00. Neither the start-up recovery nor the archive lists them again; the
+// files stay where they are.
+void TestArchiveIndex::filesWithoutAudioNotCatalogued_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("ffmpeg"); // instead of content: ffmpeg's options to write it
+    QTest::addColumn<bool>("catalogued");
+
+    const QStringList noInput{"-f", "s16le", "-ar", "44100", "-ac", "2", "-i", "/dev/null"};
+    const QStringList tone{"-f", "lavfi", "-i", "sine=f=440:r=44100"};
+    const QStringList mp3{"-c:a", "libmp3lame", "-f", "mp3"};
+    QByteArray list = wavFile(8000, 1, 0);
+    list.insert(36, QByteArray("LIST\x04\x00\x00\x00INFO", 12));
+    qToLittleEndian<quint32>(quint32(list.size() - 8), list.data() + 4);
+    const QByteArray header = wavFile(44100, 2, 0);
+
+    QTest::newRow("WAV header only") << "a.wav" << header << QStringList() << false;
+    QTest::newRow("WAV header with a list chunk") << "a.wav" << list << QStringList() << false;
+    QTest::newRow("WAV header cut short") << "a.wav" << header.left(30) << QStringList() << false;
+    QTest::newRow("WAV killed before its sizes were written")
+        << "a.wav" << header + QByteArray(4410, '\x11') << QStringList() << true;
+    QTest::newRow("WAV of one sample") << "a.wav" << wavFile(8000, 1, 2) << QStringList() << true;
+    QTest::newRow("WAV of another kind")
+        << "a.wav" << QByteArray("RIFF\x04\x00\x00\x00AVI ", 12) << QStringList() << true;
+    QTest::newRow("MP3 ID3 tag only") << "a.mp3" << id3Tag(100) << QStringList() << false;
+    QTest::newRow("MP3 start without audio, 64k")
+        << "a.mp3" << QByteArray() << noInput + QStringList{"-b:a", "64k"} + mp3 << false;
+    QTest::newRow("MP3 start without audio, 128k 48 kHz mono")
+        << "a.mp3" << QByteArray()
+        << QStringList{"-f", "s16le", "-ar",       "48000", "-ac",
+                       "1",  "-i",    "/dev/null", "-b:a",  "128k"} +
+               mp3
+        << false;
+    QTest::newRow("MP3 start without audio, MPEG-2 with ID3v1")
+        << "a.mp3" << QByteArray()
+        << noInput + QStringList{"-ar", "22050", "-b:a", "32k", "-write_id3v1", "1"} + mp3 << false;
+    QTest::newRow("MP3 start without audio, no tag, no Xing")
+        << "a.mp3" << QByteArray()
+        << noInput + QStringList{"-id3v2_version", "0", "-write_xing", "0"} + mp3 << false;
+    QTest::newRow("MP3 of a fifth of a second")
+        << "a.mp3" << QByteArray() << tone + QStringList{"-t", "0.2", "-b:a", "64k"} + mp3 << true;
+    QTest::newRow("MP3 of two seconds")
+        << "a.mp3" << QByteArray() << tone + QStringList{"-t", "2", "-b:a", "64k"} + mp3 << true;
+    QTest::newRow("MP3 frame without Xing")
+        << "a.mp3" << mp3File({}, kMpeg1At128, 417) << QStringList() << true;
+    QTest::newRow("empty MP3") << "a.mp3" << QByteArray() << QStringList() << false;
+    QTest::newRow("empty Ogg") << "a.ogg" << QByteArray() << QStringList() << false;
+    QTest::newRow("unknown content") << "a.mp3" << QByteArray("x") << QStringList() << true;
+}
+
+void TestArchiveIndex::filesWithoutAudioNotCatalogued()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, ffmpeg);
+    QFETCH(bool, catalogued);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString candidate = QStringLiteral("20240101-000000.") + QFileInfo(name).suffix();
+    const QString path = dir.filePath(candidate);
+    if (ffmpeg.isEmpty()) {
+        QVERIFY(writeFile(path, content));
+    } else {
+        QVERIFY2(!tool("ffmpeg").isEmpty(), "ffmpeg is needed");
+        QVERIFY(run(tool("ffmpeg"),
+                    QStringList{"-nostdin", "-v", "error"} + ffmpeg + QStringList{path}));
+        content = readFile(path);
+    }
+    // A recording that a killed program left for the recovery to catalogue, which saves the
+    // catalogue; and the candidate's record as an older version saved it.
+    const QString recording = QStringLiteral("20240102-000000.wav");
+    QVERIFY(writeFile(dir.filePath(recording), wavFile(8000, 1, 0) + QByteArray(16000, '\x22')));
+    const QJsonArray stored{QJsonObject{{"file", candidate},
+                                        {"start", "2024-01-01T00:00:00"},
+                                        {"durationMs", 0.0},
+                                        {"bytes", double(content.size())}}};
+    QVERIFY(
+        writeFile(dir.filePath(QStringLiteral("records.json")), QJsonDocument(stored).toJson()));
+
+    const QStringList expected =
+        catalogued ? QStringList{candidate, recording} : QStringList{recording};
+    const recovery::Summary summary = recovery::recoverFolder(dir.path());
+    QVERIFY(names(summary.catalogued).contains(recording));
+    QCOMPARE(names(ArchiveIndex::parseRecords(readFile(dir.filePath("records.json")), dir.path())),
+             expected);
+
+    ArchiveIndex index;
+    index.setFolder(dir.path());
+    QCOMPARE(names(index.records()), expected);
+    QCOMPARE(ArchiveIndex::holdsNoAudio(path), !catalogued);
+    if (!catalogued)
+        QCOMPARE(readFile(path), content);
+}
+
 void TestArchiveIndex::unreadableIndexRebuildsFromFolder_data()
 {
     QTest::addColumn<QByteArray>("content");
@@ -612,7 +756,10 @@ void TestArchiveIndex::rescanUsesKnownRecords()
     QJsonArray stored;
     for (int i = 0; i < kFiles; ++i) {
         const QString name = QStringLiteral("rec-%1.mp3").arg(i, 5, 10, QLatin1Char('0'));
-        QVERIFY(writeFile(dir.filePath(name), i % 3 == 2 ? content : QByteArray()));
+        // Empty files are not catalogued unless their length is known.
+        QVERIFY(writeFile(dir.filePath(name), i % 3 == 2   ? content
+                                              : i % 3 == 1 ? QByteArray("x")
+                                                           : QByteArray()));
         // Every third file is unknown; its start comes from the name fallback, length from its
         // header.
         if (i % 3 == 2)
@@ -640,7 +787,7 @@ void TestArchiveIndex::rescanUsesKnownRecords()
             QCOMPARE(r.durationMs, 3600000 + i);
             QCOMPARE(r.start, local(2024, 1, 1, 0, 0).addSecs(i * 3600));
         } else if (i % 3 == 1) {
-            // Known start, but no positive length: estimated (an empty file gives 0).
+            // Known start, but no positive length: estimated (an unknown content gives 0).
             QCOMPARE(r.durationMs, 0);
             QCOMPARE(r.start, local(2024, 1, 1, 0, 0).addSecs(i * 3600));
         } else {
@@ -932,7 +1079,7 @@ void TestArchiveIndex::saveFailureOnWriteLeavesIndexIntact()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     for (int i = 0; i < 500; ++i)
-        QVERIFY(writeFile(dir.filePath(QStringLiteral("record-%1.ogg").arg(i)), QByteArray()));
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("record-%1.ogg").arg(i)), "x"));
     ArchiveIndex index;
     index.setFolder(dir.path());
     index.remove(QStringLiteral("/none")); // writes the catalogue once

@@ -17,6 +17,8 @@
 
 #include <memory>
 
+#include "treesnapshot.h"
+
 namespace {
 
 // Mid-June: no change of daylight saving time in the 30 days before.
@@ -57,6 +59,9 @@ private slots:
     void undeletableKeptAndNotCounted();
     void threeDeletionsOneLineOneSave();
     void currentFileSpared();
+    void onlyListedRecordingsInTheFolder_data();
+    void onlyListedRecordingsInTheFolder();
+    void unlistableFolderLoggedOnce();
     void firstPassAfterFiveSecondsThenHourly();
 
 private:
@@ -265,6 +270,131 @@ void TestHousekeeper::currentFileSpared()
     keeper->runNow();
     QVERIFY(!QFileInfo::exists(writing));
     QCOMPARE(log.size(), 2);
+}
+
+void TestHousekeeper::onlyListedRecordingsInTheFolder_data()
+{
+    QTest::addColumn<QString>("fileName"); // '@' stands for the root of the tree
+    QTest::addColumn<QString>("path");     // empty: the folder joined with the name
+    QTest::addColumn<QString>("target");   // must stay, relative to the root
+    QTest::addColumn<QStringList>("gone"); // what goes besides the real old recording
+
+    QTest::newRow("absolute name") << "@/outside/victim.mp3"
+                                   << "@/outside/victim.mp3"
+                                   << "outside/victim.mp3" << QStringList();
+    QTest::newRow("parent folder")
+        << "../outside/victim.mp3" << QString() << "outside/victim.mp3" << QStringList();
+    QTest::newRow("subfolder") << "sub/x.mp3" << QString() << "rec/sub/x.mp3" << QStringList();
+    QTest::newRow("backslash") << "sub\\x.mp3" << QString() << "rec/sub\\x.mp3" << QStringList();
+    QTest::newRow("drive mark") << "C:x.mp3" << QString() << "rec/C:x.mp3" << QStringList();
+    QTest::newRow("hidden") << ".hidden.mp3" << QString() << "rec/.hidden.mp3" << QStringList();
+    QTest::newRow("not a recording")
+        << "notes.txt" << QString() << "rec/notes.txt" << QStringList();
+    QTest::newRow("path elsewhere")
+        << "20200102-000000.mp3"
+        << "@/outside/victim.mp3"
+        << "outside/victim.mp3" << QStringList{"rec/20200102-000000.mp3"};
+    QTest::newRow("link to a file outside")
+        << "link.mp3" << QString() << "outside/target.mp3" << QStringList{"rec/link.mp3"};
+}
+
+// Whatever the index holds (records.json read while the folder could not be listed names
+// anything), retention deletes only the audio files that its own listing finds directly in the
+// folder, by their name there.
+void TestHousekeeper::onlyListedRecordingsInTheFolder()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QString, path);
+    QFETCH(QString, target);
+    QFETCH(QStringList, gone);
+
+    const QDir root(m_dir->path());
+    QVERIFY(root.mkpath(QStringLiteral("rec/sub")) && root.mkpath(QStringLiteral("outside")));
+    const QString folder = root.filePath(QStringLiteral("rec"));
+    const QString old = QStringLiteral("rec/20200101-000000.mp3");
+    const QString fresh = QStringLiteral("rec/") + nameFor(kNow.addSecs(-3600));
+    for (const QString &f :
+         {old, fresh, QStringLiteral("rec/20200102-000000.mp3"), QStringLiteral("rec/notes.txt"),
+          QStringLiteral("rec/.hidden.mp3"), QStringLiteral("rec/sub\\x.mp3"),
+          QStringLiteral("rec/C:x.mp3"), QStringLiteral("rec/sub/x.mp3"),
+          QStringLiteral("outside/victim.mp3"), QStringLiteral("outside/target.mp3")})
+        QVERIFY2(touch(root.filePath(f)), qPrintable(f));
+    QVERIFY(QFile::link(root.filePath(QStringLiteral("outside/target.mp3")),
+                        root.filePath(QStringLiteral("rec/link.mp3"))));
+    m_index->setFolder(folder);
+    // The recorder's files are catalogued from the listing: everything but the hostile one is
+    // fresh, so that only the real old recording and the hostile record are due.
+    for (const RecordInfo &listed : QList<RecordInfo>(m_index->records())) {
+        RecordInfo r = listed;
+        r.start = r.fileName == QFileInfo(old).fileName() ? kNow.addDays(-2000) : kNow;
+        m_index->addOrUpdate(r);
+    }
+    RecordInfo hostile;
+    hostile.fileName = QString(fileName).replace(QLatin1Char('@'), root.path());
+    hostile.path = path.isEmpty() ? QDir(folder).filePath(hostile.fileName)
+                                  : QString(path).replace(QLatin1Char('@'), root.path());
+    hostile.start = kNow.addDays(-1000);
+    hostile.durationMs = 3600000;
+    m_index->addOrUpdate(hostile);
+    const QMap<QString, QByteArray> before = treeSnapshot(root.path());
+    QVERIFY(before.contains(target));
+
+    AppSettings::instance()->housekeepingDays = 1;
+    auto keeper = housekeeper();
+    QSignalSpy log(keeper.get(), &Housekeeper::logMessage);
+    keeper->runNow();
+
+    QMap<QString, QByteArray> after = treeSnapshot(root.path());
+    QVERIFY2(after.value(target) == before.value(target),
+             qPrintable(target + QStringLiteral(" was deleted or changed")));
+    QMap<QString, QByteArray> expected = before;
+    for (const QString &f : gone + QStringList{old})
+        QVERIFY2(expected.remove(f) == 1, qPrintable(f));
+    // Rewritten by the pass.
+    after.remove(QStringLiteral("rec/records.json"));
+    expected.remove(QStringLiteral("rec/records.json"));
+    QCOMPARE(after.keys(), expected.keys());
+    QVERIFY(after == expected);
+    QCOMPARE(log.size(), 1);
+    QCOMPARE(log.at(0).at(0).toString(),
+             QStringLiteral("Deleted %1 old recording(s)").arg(gone.size() + 1));
+}
+
+void TestHousekeeper::unlistableFolderLoggedOnce()
+{
+    const QString folder = m_dir->filePath(QStringLiteral("rec"));
+    const QString away = m_dir->filePath(QStringLiteral("away"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString name = nameFor(kNow.addDays(-90));
+    QVERIFY(touch(QDir(folder).filePath(name)));
+    m_index->setFolder(folder);
+    QCOMPARE(fileNames(*m_index), QStringList{name});
+
+    // A drive gone since the catalogue was read: nothing is deleted, and the log says why once.
+    auto keeper = housekeeper();
+    QSignalSpy log(keeper.get(), &Housekeeper::logMessage);
+    QVERIFY(QDir().rename(folder, away));
+    keeper->runNow();
+    keeper->runNow();
+    QCOMPARE(log.size(), 1);
+    const QString text = log.at(0).at(0).toString();
+    QVERIFY2(text.contains(QDir::toNativeSeparators(folder)), qPrintable(text));
+    QVERIFY(QFileInfo::exists(QDir(away).filePath(name)));
+    QCOMPARE(fileNames(*m_index), QStringList{name});
+
+    // Back: the pass deletes again; gone again: the log says so again.
+    QVERIFY(QDir().rename(away, folder));
+    keeper->runNow();
+    QCOMPARE(log.size(), 2);
+    QVERIFY(!QFileInfo::exists(QDir(folder).filePath(name)));
+    const QString next = nameFor(kNow.addDays(-80));
+    QVERIFY(touch(QDir(folder).filePath(next)));
+    m_index->rescan();
+    QVERIFY(QDir().rename(folder, away));
+    keeper->runNow();
+    keeper->runNow();
+    QCOMPARE(log.size(), 3);
+    QCOMPARE(log.at(2).at(0).toString(), text);
 }
 
 void TestHousekeeper::firstPassAfterFiveSecondsThenHourly()
