@@ -14,7 +14,8 @@
 // for a stop that hangs.
 //
 // One instance per process, created, used and destroyed on the GUI thread. Signals that were
-// ignored when the program started (nohup, a background job) stay ignored.
+// ignored when the program started (nohup, a background job) stay ignored. A Windows program
+// without a console hears of the session's end from the toolkit instead (see MainWindow).
 class ShutdownSignals : public QObject
 {
     Q_OBJECT
@@ -37,6 +38,5 @@ signals:
 private:
     void readRequests();
 
-    QObject *m_notifier = nullptr; // the platform's notifier, a child of this
     bool m_installed = false;
 };

@@ -103,7 +103,6 @@ bool ShutdownSignals::install(QString *error)
     g_requests = 0;
     auto *notifier = new QSocketNotifier(g_pair[0], QSocketNotifier::Read, this);
     connect(notifier, &QSocketNotifier::activated, this, &ShutdownSignals::readRequests);
-    m_notifier = notifier;
 
     struct sigaction action
     {

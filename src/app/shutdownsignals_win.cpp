@@ -81,7 +81,6 @@ bool ShutdownSignals::install(QString *error)
     g_requests = 0;
     auto *notifier = new QWinEventNotifier(g_event, this);
     connect(notifier, &QWinEventNotifier::activated, this, &ShutdownSignals::readRequests);
-    m_notifier = notifier;
     m_installed = true;
     return true;
 }

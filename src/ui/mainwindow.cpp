@@ -222,8 +222,7 @@ MainWindow::MainWindow(Options options, QWidget *parent)
 
 MainWindow::~MainWindow()
 {
-    if (!m_settingsSaved)
-        saveSettingsForExit();
+    saveSettingsForExit();
     // The recorder goes before the index, so a running recording's last file is catalogued.
     delete m_scheduleController;
     m_scheduleController = nullptr;
@@ -364,7 +363,6 @@ void MainWindow::onAboutToQuit()
 {
     finishForExit();
     saveSettingsForExit();
-    m_settingsSaved = true;
 }
 
 void MainWindow::saveSettingsForExit()

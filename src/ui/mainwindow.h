@@ -118,9 +118,11 @@ private:
     void exitProgram();
     // What every way out does first: stops the recording with reason "exit".
     void finishForExit();
-    // The session manager's last call, and the end of the event loop however it came (on
-    // Windows the process is ended right after it, with no destructor run).
+    // The session manager's call before the session ends: no close question from then on and
+    // the settings saved; the recording goes on, as the session may yet be cancelled.
     void onSessionEnding();
+    // The event loop ends, however that came about. At the end of a Windows session the
+    // process is ended right after it, with no destructor run.
     void onAboutToQuit();
     void saveSettingsForExit();
     // The window's log, and a line on stderr for the journal.
@@ -155,8 +157,7 @@ private:
     QDateTime m_lastSilenceMail;
     QDateTime m_lastOverloadLog;
     bool m_quitting = false;
-    bool m_ending = false;        // quitInOrder() has run
-    bool m_settingsSaved = false; // by the end of the event loop, not again by the destructor
+    bool m_ending = false; // quitInOrder() has run
     bool m_displayActive = true;
     QPointer<QWindow> m_watchedWindow;
 
