@@ -44,6 +44,17 @@ QByteArray readFile(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// Where the helper's user can reach a folder of the test: the usual place for temporary
+// files, unless one of the folders on the way is closed to others.
+QString sandboxBase()
+{
+    const QString temp = QDir::tempPath();
+    for (QFileInfo at(temp); !at.isRoot(); at = QFileInfo(at.absolutePath()))
+        if (!(at.permissions() & QFile::ExeOther))
+            return QStringLiteral("/tmp");
+    return temp;
+}
+
 QJsonObject entry(const QString &file, const QDateTime &start, qint64 durationMs)
 {
     return {{QStringLiteral("file"), file},
@@ -66,7 +77,7 @@ constexpr QFile::Permissions kUnlistable = QFile::WriteOwner | QFile::ExeOwner |
 // folder is made unlistable by setListable(false).
 struct Sandbox
 {
-    QTemporaryDir dir;
+    QTemporaryDir dir{sandboxBase() + QStringLiteral("/tst_retentionfolder-XXXXXX")};
     QString fresh;
 
     // Listable again, so that the tree can be removed.
