@@ -5,18 +5,23 @@
 
 class QIODevice;
 
-// Length of a compressed recording read from its container, also when its writer was cut off
-// before it could finish the file: Ogg from the last whole page, FLAC from the stream header or
-// else the last frame header, MPEG-4 from its header or else the whole fragments. 0 when the
-// length cannot be told. Reads only; any thread, one device at a time.
+// Length of a recording as it decodes from the file on disk, also when its writer was cut off
+// before it could finish the file or lost the end of it to a failed write: WAV from the whole
+// sample frames present, MP3 from its whole frames less the encoder delay its tag declares,
+// Ogg from the last whole page, FLAC from the last whole frame, MPEG-4 from the samples whose
+// bytes are all in the file. A header that claims more than the file holds (a writer that
+// lost data and then finished its header) is not believed. 0 when nothing decodes or the file
+// cannot be read as its format. Reads only; any thread, one device at a time.
 namespace mediaduration {
 
 // The device must be open for reading and random access.
+qint64 wavMs(QIODevice &device);
+qint64 mp3Ms(QIODevice &device);
 qint64 oggMs(QIODevice &device);
 qint64 flacMs(QIODevice &device);
 qint64 mp4Ms(QIODevice &device);
 
-// By the file's suffix ("ogg", "flac", "m4a"); 0 for any other.
+// By the file's suffix ("wav", "mp3", "ogg", "flac", "m4a"); 0 for any other.
 qint64 fileMs(const QString &path);
 
 } // namespace mediaduration

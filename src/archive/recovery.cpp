@@ -40,9 +40,6 @@ QHash<QString, qint64> catalogued(const QString &folder)
 
 qint64 durationMs(const QString &path)
 {
-    const QString ext = QFileInfo(path).suffix().toLower();
-    if (ext == QLatin1String("wav") || ext == QLatin1String("mp3"))
-        return ArchiveIndex::estimateDurationMs(path);
     return mediaduration::fileMs(path);
 }
 

@@ -28,8 +28,10 @@ struct Summary
 // Does nothing when `folder` is empty or not a folder.
 Summary recoverFolder(const QString &folder, int maxCatalogued = kMaxCatalogued);
 
-// Length of any of the recorded formats: WAV and MP3 as the archive estimates them, the
-// others from their containers. 0 when unknown.
+// What decodes from a recording of any of the recorded formats (WAV, MP3, Ogg, FLAC, M4A) as
+// it is on disk, also one that its writer left unfinished or lost the end of: never more than a
+// player gets from it, and at most a frame or page less. 0 when nothing decodes or the format
+// is not one of these. Reads only; any thread.
 qint64 durationMs(const QString &path);
 
 } // namespace recovery
