@@ -11,44 +11,24 @@ constexpr qint64 kDayMs = qint64(24) * 60 * 60 * 1000;
 // Zone changes within one split interval: never more than a few; the bound only guarantees an end.
 constexpr int kMaxChanges = 32;
 
-// A reading of the wall clock: the local date and the milliseconds into it.
-struct Wall
+// The wall clock at one instant, in the caller's own representation (local time, a zone, an
+// offset), so that what is read here is what the caller's clock shows.
+struct Reading
 {
+    QDateTime at;
     QDate date;
-    qint64 ms = 0;
+    qint64 ms = 0; // into the day
+    int offset = 0;
 };
 
-bool notAfter(const Wall &a, const Wall &b)
+Reading readAt(const QDateTime &now, qint64 utcMs)
 {
-    return a.date < b.date || (a.date == b.date && a.ms <= b.ms);
-}
-
-// `now` moved to the instant `utcMs`, in `now`'s own representation (local time, a zone, an
-// offset), so that the wall clock read here is the one the caller's clock shows.
-QDateTime at(const QDateTime &now, qint64 utcMs)
-{
-    return now.addMSecs(utcMs - now.toMSecsSinceEpoch());
-}
-
-Wall wallAt(const QDateTime &now, qint64 utcMs)
-{
-    const QDateTime t = at(now, utcMs);
-    return {t.date(), t.time().msecsSinceStartOfDay()};
-}
-
-int offsetAt(const QDateTime &now, qint64 utcMs)
-{
-    return at(now, utcMs).offsetFromUtc();
-}
-
-// The first grid point strictly after `w`; midnight is always one, so that each day starts the
-// grid afresh.
-Wall nextGridPoint(const Wall &w, qint64 stepMs)
-{
-    const qint64 ms = (w.ms / stepMs + 1) * stepMs;
-    if (ms >= kDayMs)
-        return {w.date.addDays(1), 0};
-    return {w.date, ms};
+    Reading r;
+    r.at = now.addMSecs(utcMs - now.toMSecsSinceEpoch());
+    r.date = r.at.date();
+    r.ms = r.at.time().msecsSinceStartOfDay();
+    r.offset = r.at.offsetFromUtc();
+    return r;
 }
 
 // The zone whose changes `now`'s wall clock follows; invalid for UTC and fixed offsets.
@@ -68,10 +48,10 @@ QTimeZone zoneOf(const QDateTime &now)
 // The first instant in (lo, hi] whose offset differs from lo's; the offsets at lo and hi differ.
 qint64 firstOffsetChange(const QDateTime &now, qint64 lo, qint64 hi)
 {
-    const int before = offsetAt(now, lo);
+    const int before = readAt(now, lo).offset;
     while (hi - lo > 1) {
         const qint64 mid = lo + (hi - lo) / 2;
-        if (offsetAt(now, mid) == before)
+        if (readAt(now, mid).offset == before)
             lo = mid;
         else
             hi = mid;
@@ -84,33 +64,42 @@ QDateTime alignedSplit(const QDateTime &now, qint64 stepMs)
     const QTimeZone zone = zoneOf(now);
     const bool listed = zone.isValid() && zone.hasTransitions();
     qint64 t = now.toMSecsSinceEpoch();
-    Wall w = wallAt(now, t);
+    Reading w = readAt(now, t);
     for (int i = 0; i < kMaxChanges; ++i) {
-        const Wall g = nextGridPoint(w, stepMs);
+        // The first grid point after w; midnight is always one, so each day starts afresh.
+        qint64 gridMs = (w.ms / stepMs + 1) * stepMs;
+        QDate gridDate = w.date;
+        if (gridMs >= kDayMs) {
+            gridMs = 0;
+            gridDate = w.date.addDays(1);
+        }
         // Until the next change the wall clock runs with real time.
-        const qint64 candidate = t + (g.date == w.date ? g.ms : kDayMs) - w.ms;
+        const qint64 candidate = t + (gridDate == w.date ? gridMs : kDayMs) - w.ms;
         qint64 change = std::numeric_limits<qint64>::max();
         if (listed) {
-            const QDateTime next =
-                zone.nextTransition(QDateTime::fromMSecsSinceEpoch(t, QTimeZone::utc())).atUtc;
+            const QDateTime next = zone.nextTransition(w.at).atUtc;
             if (next.isValid() && next.toMSecsSinceEpoch() > t)
                 change = next.toMSecsSinceEpoch();
         }
-        // A change the zone data did not list (the C library's rules for TZ differing from Qt's).
-        if (change > candidate && offsetAt(now, candidate) != offsetAt(now, t))
+        if (change > candidate) {
+            Reading c = readAt(now, candidate);
+            if (c.offset == w.offset)
+                return c.at;
+            // A change the zone data did not list (the C library's rules for TZ differing
+            // from Qt's).
             change = firstOffsetChange(now, t, candidate);
-        if (change > candidate)
-            return at(now, candidate);
+        }
 
-        const Wall after = wallAt(now, change);
-        const bool forward = offsetAt(now, change) > offsetAt(now, t);
+        const Reading after = readAt(now, change);
+        const bool forward = after.offset > w.offset;
+        const bool passed = gridDate < after.date || (gridDate == after.date && gridMs <= after.ms);
         // The clock lands on the grid, or jumps over a grid point it would have shown.
-        if (after.ms % stepMs == 0 || (forward && notAfter(g, after)))
-            return at(now, change);
+        if (after.ms % stepMs == 0 || (forward && passed))
+            return after.at;
         t = change;
         w = after;
     }
-    return at(now, t);
+    return w.at;
 }
 
 } // namespace

@@ -2,8 +2,8 @@
 // from the zone data; and the clock-step detector.
 #include "recording/splitplan.h"
 
+#include <QHash>
 #include <QMap>
-#include <QSet>
 #include <QTest>
 #include <QTimeZone>
 
@@ -45,37 +45,71 @@ QDateTime represent(qint64 ms, const QTimeZone &zone, bool local)
     return local ? QDateTime::fromMSecsSinceEpoch(ms) : QDateTime::fromMSecsSinceEpoch(ms, zone);
 }
 
-// The wall clock of `zone` at `ms`, as a plain date and time (UTC carries it without changes).
-QDateTime wall(qint64 ms, const QTimeZone &zone)
+constexpr qint64 kDayMs = 24 * 60 * kMinuteMs;
+
+qint64 floorDiv(qint64 a, qint64 b)
 {
-    const QDateTime t = QDateTime::fromMSecsSinceEpoch(ms, zone);
-    return QDateTime(t.date(), t.time(), QTimeZone::utc());
+    return a / b - (a % b < 0 ? 1 : 0);
 }
 
-bool onGrid(const QDateTime &wallTime, int minutes)
+// The wall clock of one zone over a few days, from its list of changes: plain arithmetic, so
+// that reading it at every minute of a day costs next to nothing.
+class WallClock
 {
-    const QTime t = wallTime.time();
-    return t.second() == 0 && t.msec() == 0 && (t.hour() * 60 + t.minute()) % minutes == 0;
+public:
+    WallClock(const QTimeZone &zone, qint64 fromMs, qint64 toMs)
+    {
+        const QDateTime from = QDateTime::fromMSecsSinceEpoch(fromMs - kDayMs, zone);
+        m_initialMs = qint64(from.offsetFromUtc()) * 1000;
+        for (const QTimeZone::OffsetData &t :
+             zone.transitions(from, QDateTime::fromMSecsSinceEpoch(toMs + kDayMs, zone)))
+            m_changes.append({t.atUtc.toMSecsSinceEpoch(), qint64(t.offsetFromUtc) * 1000});
+    }
+    qint64 offsetMs(qint64 ms) const
+    {
+        qint64 offset = m_initialMs;
+        for (const auto &[at, after] : m_changes) {
+            if (at > ms)
+                break;
+            offset = after;
+        }
+        return offset;
+    }
+    // Milliseconds since 1970-01-01 00:00 of the local calendar.
+    qint64 localMs(qint64 ms) const { return ms + offsetMs(ms); }
+    static QString name(qint64 local)
+    {
+        const QDate date = QDate(1970, 1, 1).addDays(floorDiv(local, kDayMs));
+        const QTime time =
+            QTime::fromMSecsSinceStartOfDay(int(local - floorDiv(local, kDayMs) * kDayMs));
+        return date.toString(QStringLiteral("yyyyMMdd-")) + time.toString(QStringLiteral("HHmmss"));
+    }
+
+private:
+    qint64 m_initialMs = 0;
+    QList<QPair<qint64, qint64>> m_changes;
+};
+
+bool onGrid(qint64 local, int minutes)
+{
+    const qint64 ofDay = local - floorDiv(local, kDayMs) * kDayMs;
+    return ofDay % (minutes * kMinuteMs) == 0;
 }
 
 // Every instant in (begin, end] at which the wall clock shows a time on the grid, or jumps
 // forward over one; found by reading the clock at every minute (the zones here change on whole
 // minutes).
-QList<qint64> gridInstants(qint64 begin, qint64 end, const QTimeZone &zone, int minutes)
+QList<qint64> gridInstants(qint64 begin, qint64 end, const WallClock &clock, int minutes)
 {
     QList<qint64> out;
     for (qint64 x = begin + kMinuteMs; x <= end; x += kMinuteMs) {
-        const QDateTime shown = wall(x, zone);
+        const qint64 shown = clock.localMs(x);
         if (onGrid(shown, minutes)) {
             out.append(x);
             continue;
         }
-        const int before = QDateTime::fromMSecsSinceEpoch(x - kMinuteMs, zone).offsetFromUtc();
-        const int after = QDateTime::fromMSecsSinceEpoch(x, zone).offsetFromUtc();
-        if (after <= before)
-            continue;
-        // The clock would have gone on from here; it shows `shown` instead.
-        for (QDateTime v = wall(x - kMinuteMs, zone).addSecs(60); v <= shown; v = v.addSecs(60)) {
+        // Forward: the clock would have gone on from here; it shows `shown` instead.
+        for (qint64 v = clock.localMs(x - kMinuteMs) + kMinuteMs; v < shown; v += kMinuteMs) {
             if (onGrid(v, minutes)) {
                 out.append(x);
                 break;
@@ -229,64 +263,78 @@ void SplitPlanTest::day()
     const qint64 begin = date.startOfDay(tzone).toMSecsSinceEpoch();
     const qint64 end = date.addDays(1).startOfDay(tzone).toMSecsSinceEpoch();
 
+    const WallClock clock(tzone, begin, end);
+
     QList<qint64> splits;
+    bool sameSpec = true;
     QDateTime now = represent(begin, tzone, local);
-    QCOMPARE(now.time(), wall(begin, tzone).time());
+    QCOMPARE(now.offsetFromUtc() * 1000, clock.offsetMs(begin));
     while (now.toMSecsSinceEpoch() < end) {
         const QDateTime next = splitplan::nextSplit(now, minutes, aligned);
-        QVERIFY2(next > now, qPrintable(QStringLiteral("%1 after %2")
-                                            .arg(next.toString(Qt::ISODateWithMs),
-                                                 now.toString(Qt::ISODateWithMs))));
-        QCOMPARE(next.timeSpec(), now.timeSpec());
+        // Messages only on failure: the day has up to 1500 splits.
+        if (!(next > now)) {
+            QFAIL(qPrintable(
+                QStringLiteral("%1 after %2")
+                    .arg(next.toString(Qt::ISODateWithMs), now.toString(Qt::ISODateWithMs))));
+        }
+        sameSpec = sameSpec && next.timeSpec() == now.timeSpec();
         splits.append(next.toMSecsSinceEpoch());
         now = next;
     }
 
     if (aligned) {
-        const QList<qint64> expected = gridInstants(begin, end, tzone, minutes);
+        const QList<qint64> expected = gridInstants(begin, end, clock, minutes);
         for (int i = 0; i < qMin(splits.size(), expected.size()); ++i) {
-            QVERIFY2(splits[i] == expected[i],
-                     qPrintable(QStringLiteral("split %1 at %2, the clock says %3")
-                                    .arg(i)
-                                    .arg(QDateTime::fromMSecsSinceEpoch(splits[i], tzone)
-                                             .toString(Qt::ISODateWithMs),
-                                         QDateTime::fromMSecsSinceEpoch(expected[i], tzone)
-                                             .toString(Qt::ISODate))));
+            if (splits[i] != expected[i]) {
+                QFAIL(qPrintable(QStringLiteral("split %1 at %2, the clock says %3")
+                                     .arg(i)
+                                     .arg(QDateTime::fromMSecsSinceEpoch(splits[i], tzone)
+                                              .toString(Qt::ISODateWithMs),
+                                          QDateTime::fromMSecsSinceEpoch(expected[i], tzone)
+                                              .toString(Qt::ISODate))));
+            }
         }
         QCOMPARE(splits.size(), expected.size());
 
         QMap<qint64, int> real;
         qint64 from = begin;
         for (const qint64 s : splits) {
-            QCOMPARE((s - from) % kMinuteMs, 0);
+            if ((s - from) % kMinuteMs != 0)
+                QFAIL("a file of no whole number of minutes");
             ++real[(s - from) / kMinuteMs];
             from = s;
         }
         QCOMPARE(describe(real), describe(parseLengths(lengths)));
     } else {
+        QMap<qint64, int> gaps;
         qint64 from = begin;
         for (const qint64 s : splits) {
-            QCOMPARE(s - from, minutes * kMinuteMs);
+            ++gaps[s - from];
             from = s;
         }
+        QCOMPARE(gaps.firstKey(), minutes * kMinuteMs);
+        QCOMPARE(gaps.size(), 1);
     }
 
-    // Names from the local start of each file; a taken name gets "_01", "_02"...
-    QSet<QString> names;
+    // Names from the local start of each file (whole seconds); a taken name gets "_01",
+    // "_02"... Counted by the second the name shows, formatted only to report.
+    QHash<qint64, int> taken;
     int suffixed = 0;
     QList<qint64> starts{begin};
     starts.append(splits);
     starts.removeLast();
     for (const qint64 s : starts) {
-        const QString base = wall(s, tzone).toString(QStringLiteral("yyyyMMdd-HHmmss"));
-        QString name = base;
-        for (int n = 1; names.contains(name); ++n)
-            name = base + QStringLiteral("_%1").arg(n, 2, 10, QLatin1Char('0'));
-        QVERIFY2(name == base || name == base + QLatin1String("_01"), qPrintable(name));
-        suffixed += name != base;
-        names.insert(name);
+        const qint64 shown = floorDiv(clock.localMs(s), 1000) * 1000;
+        const int n = taken[shown]++;
+        if (n > 1) {
+            QFAIL(qPrintable(WallClock::name(shown) +
+                             QStringLiteral("_%1.wav").arg(n, 2, 10, QLatin1Char('0'))));
+        }
+        suffixed += n > 0;
     }
     QCOMPARE(suffixed, repeats);
+    // In the caller's representation: local time stays local time.
+    QVERIFY(sameSpec);
 }
 
 void SplitPlanTest::next_data()
