@@ -61,6 +61,18 @@ bool QtAudioCapture::start(const AudioFormat &format)
     target = format;
 
     std::unique_ptr<InputDeviceStream> opening = InputDeviceStream::create(options.server);
+    // Connected before the stream runs, so that not even its first failure goes unheard.
+    const quint64 thisRun = ++run;
+    connect(opening.get(), &InputDeviceStream::bytesRead, this,
+            [this, thisRun](const QByteArray &bytes) {
+                if (thisRun == run && stream)
+                    onReadyRead(bytes);
+            });
+    connect(opening.get(), &InputDeviceStream::failed, this,
+            [this, thisRun](int failure, int code) {
+                if (thisRun == run && stream)
+                    onStreamFailed(failure, code);
+            });
     InputDeviceStream::Opened opened;
     InputDeviceStream::Failure failure = InputDeviceStream::Failure::None;
     int code = 0;
@@ -76,17 +88,6 @@ bool QtAudioCapture::start(const AudioFormat &format)
     label = opened.description;
     deviceFormat = opened.format;
     resampler.configure(target.channels, deviceFormat.sampleRate(), target.sampleRate);
-
-    const quint64 thisRun = ++run;
-    InputDeviceStream *s = opening.get();
-    connect(s, &InputDeviceStream::bytesRead, this, [this, thisRun](const QByteArray &bytes) {
-        if (thisRun == run && stream)
-            onReadyRead(bytes);
-    });
-    connect(s, &InputDeviceStream::failed, this, [this, thisRun](int failure, int code) {
-        if (thisRun == run && stream)
-            onStreamFailed(failure, code);
-    });
     stream = std::move(opening);
     emit runningChanged(true);
     return true;
@@ -213,8 +214,14 @@ bool QtInputDeviceStream::open(const QByteArray &id, const AudioFormat &target, 
     newReader->moveToThread(thread.get());
     thread->start(QThread::HighPriority);
 
-    bool started = false;
     QtAudioCaptureReader *r = newReader.get();
+    // Passed on from the reader's thread as they come.
+    connect(r, &QtAudioCaptureReader::bytesRead, this, &InputDeviceStream::bytesRead,
+            Qt::DirectConnection);
+    connect(
+        r, &QtAudioCaptureReader::sourceError, this,
+        [this](int error) { emit failed(int(Failure::DeviceError), error); }, Qt::DirectConnection);
+    bool started = false;
     const qint64 bufferBytes = format.bytesForDuration(kDeviceBufferUs);
     const qint64 roundBytes = format.bytesForDuration(roundUs);
     QMetaObject::invokeMethod(
@@ -229,12 +236,6 @@ bool QtInputDeviceStream::open(const QByteArray &id, const AudioFormat &target, 
         *failure = Failure::OpenFailed;
         return false;
     }
-    // Passed on from the reader's thread as they come.
-    connect(r, &QtAudioCaptureReader::bytesRead, this, &InputDeviceStream::bytesRead,
-            Qt::DirectConnection);
-    connect(
-        r, &QtAudioCaptureReader::sourceError, this,
-        [this](int error) { emit failed(int(Failure::DeviceError), error); }, Qt::DirectConnection);
     readerThread = std::move(thread);
     reader = std::move(newReader);
     return true;
