@@ -218,7 +218,11 @@ private:
             const qint64 now = clock.elapsed();
             if (firstAudioMs < 0)
                 firstAudioMs = now;
-            if (eventMs >= 0 && backMs < 0 && now > eventMs + 500 && strayAudioMs < 0)
+            // While it is away: from a source started in that time, or from one of before
+            // that goes on (allowing for what was already on its way).
+            const bool away = eventMs >= 0 && (backMs < 0 || now < backMs);
+            const bool startedAway = madeMs >= eventMs && eventMs >= 0 && backMs < 0;
+            if (away && (startedAway || now > eventMs + 2000) && strayAudioMs < 0)
                 strayAudioMs = now;
             if (backMs >= 0 && madeMs >= backMs && resumedMs < 0)
                 resumedMs = now;
