@@ -177,6 +177,10 @@ Entweder wurde damals nicht aufgezeichnet, oder die Aufnahme wurde wegen der Auf
             <source>ffmpeg has stopped unexpectedly.</source>
             <translation>ffmpeg wurde unerwartet beendet.</translation>
         </message>
+        <message>
+            <source>The encoder has stopped taking audio.</source>
+            <translation>Der Encoder nimmt keine Audiodaten mehr an.</translation>
+        </message>
     </context>
     <context>
         <name>Housekeeper</name>

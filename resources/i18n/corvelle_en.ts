@@ -177,6 +177,10 @@ Either nothing was being logged then, or the recording has already been deleted 
             <source>ffmpeg has stopped unexpectedly.</source>
             <translation>ffmpeg has stopped unexpectedly.</translation>
         </message>
+        <message>
+            <source>The encoder has stopped taking audio.</source>
+            <translation>The encoder has stopped taking audio.</translation>
+        </message>
     </context>
     <context>
         <name>Housekeeper</name>

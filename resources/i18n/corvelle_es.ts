@@ -177,6 +177,10 @@ O no se estaba grabando en ese momento, o la grabación ya se eliminó por el pe
             <source>ffmpeg has stopped unexpectedly.</source>
             <translation>ffmpeg se detuvo de forma inesperada.</translation>
         </message>
+        <message>
+            <source>The encoder has stopped taking audio.</source>
+            <translation>El codificador ha dejado de aceptar audio.</translation>
+        </message>
     </context>
     <context>
         <name>Housekeeper</name>

@@ -177,6 +177,10 @@ Soit rien n’était enregistré à ce moment-là, soit l’enregistrement a dé
             <source>ffmpeg has stopped unexpectedly.</source>
             <translation>ffmpeg s’est arrêté de façon inattendue.</translation>
         </message>
+        <message>
+            <source>The encoder has stopped taking audio.</source>
+            <translation>L’encodeur n’accepte plus d’audio.</translation>
+        </message>
     </context>
     <context>
         <name>Housekeeper</name>

@@ -178,6 +178,10 @@ Either nothing was being logged then, or the recording has already been deleted 
             <source>ffmpeg has stopped unexpectedly.</source>
             <translation>ffmpeg неожиданно завершил работу.</translation>
         </message>
+        <message>
+            <source>The encoder has stopped taking audio.</source>
+            <translation>Кодировщик перестал принимать звук.</translation>
+        </message>
     </context>
     <context>
         <name>Housekeeper</name>

@@ -84,8 +84,13 @@ qint64 toMs(quint64 units, quint64 perSecond)
 {
     if (perSecond == 0)
         return 0;
-    // Split so that a long count times 1000 cannot overflow.
-    return qint64((units / perSecond) * 1000 + (units % perSecond) * 1000 / perSecond);
+    // Split so that a long count times 1000 cannot overflow; a count beyond any recording's
+    // (a header of nonsense) stays a positive length.
+    constexpr quint64 kMaxSeconds = quint64(std::numeric_limits<qint64>::max()) / 1000 - 1;
+    const quint64 seconds = units / perSecond;
+    if (seconds > kMaxSeconds)
+        return qint64(kMaxSeconds) * 1000;
+    return qint64(seconds * 1000 + (units % perSecond) * 1000 / perSecond);
 }
 
 // Bytes of the ID3v2 tag that starts with these 10 bytes, 0 when they start none.
@@ -784,6 +789,20 @@ qint64 parseMoof(const Bytes &b, qint64 moofPos, Mp4State *st)
             if (!b.has(s, qint64(count) * stride))
                 return -1; // a run longer than its box: not a fragment to trust
             placed = placed && pos >= 0 && ((flags & 0x200) || defaultSize > 0);
+            if (stride == 0) {
+                // All alike: counted at once, as a run can claim billions of samples.
+                if (placed && !stopped) {
+                    const qint64 room = std::max<qint64>(st->fileSize - pos, 0);
+                    const quint64 inFile = std::min<quint64>(count, quint64(room) / defaultSize);
+                    if (inFile > 0)
+                        st->samplesEnd = std::max(st->samplesEnd, time + inFile * defaultDuration);
+                    stopped = inFile < count;
+                    pos += qint64(inFile) * defaultSize;
+                }
+                time += quint64(count) * defaultDuration;
+                next = placed ? pos : -1;
+                continue;
+            }
             for (quint32 i = 0; i < count; ++i) {
                 const qint64 e = s + qint64(i) * stride;
                 const quint32 duration = (flags & 0x100) ? b.u32(e) : defaultDuration;

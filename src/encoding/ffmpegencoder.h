@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMetaObject>
 #include <QStringList>
 
 #include <functional>
@@ -17,13 +19,24 @@ struct FfmpegTimeouts
 {
     int startMs = 5000;     // for the program to start
     int finishMs = 15000;   // for it to exit once its input is closed
-    int terminateMs = 3000; // after asking it to terminate, before killing it
+    int terminateMs = 3000; // after asking it to terminate, before killing it; after the kill
+    // A program that takes none of the audio waiting for it for this long has stopped (a
+    // stopped process, a hung disk): writes fail, and closing kills it without waiting.
+    int stallMs = 5000;
+    // Audio held for the program (taken but not yet in its input pipe) at most; more is the
+    // same failure. Twice the stall time, so that at the real rate the stall shows first and a
+    // source that delivers in bursts (a stream catching up) has room: under 4 MB up to 96 kHz
+    // stereo.
+    int backlogMs = 10000;
 };
 
 // Writes MP3, Ogg Vorbis, FLAC or AAC by piping the PCM stream into one ffmpeg child process
 // per file. Blocks are handed to the program in batches of about a quarter of a second (each
-// pipe write wakes both processes); closing hands over the rest. Thread: the owner's, which
-// must run an event loop for writes and background closes to progress.
+// pipe write wakes both processes); closing hands over the rest. The program must keep taking
+// its input: one that stops (see FfmpegTimeouts) fails the writes instead of piling up audio.
+// Thread: the owner's, which must run an event loop for writes and background closes to
+// progress. The process is owned by the encoder; one that outlives its kill is left to finish
+// on its own rather than waited for.
 class FfmpegEncoder : public Encoder
 {
     Q_DECLARE_TR_FUNCTIONS(FfmpegEncoder)
@@ -31,19 +44,25 @@ class FfmpegEncoder : public Encoder
 public:
     using Timeouts = FfmpegTimeouts;
 
-    // An empty `program` means there is no ffmpeg.
+    // An empty `program` means there is no ffmpeg. `monotonicMs` is the clock the stall is
+    // measured with (default: a steady clock); the escalation at close runs on real timers.
     FfmpegEncoder(const QString &audioCodec, const QString &container, int bitrateKbps,
-                  const QString &program = Encoder::ffmpegExecutable(), Timeouts timeouts = {});
+                  const QString &program = Encoder::ffmpegExecutable(), Timeouts timeouts = {},
+                  std::function<qint64()> monotonicMs = {});
     ~FfmpegEncoder() override;
 
     bool open(const QString &path, const AudioFormat &format) override;
+    // False once the program has exited, or has stopped taking its input (errorString() says
+    // "The encoder has stopped taking audio."); from then on every write fails.
     bool write(const QByteArray &pcm) override;
-    // Blocks until the program has finished (at most finishMs + terminateMs and the kill).
-    // During a background close it finishes that close at once and then runs its `done`.
+    // Blocks until the program has finished (at most finishMs + terminateMs and the kill; a
+    // program that has stopped taking its input is killed at once). During a background close
+    // it finishes that close at once and then runs its `done`.
     void close() override;
     // Closes the program's input and returns; the program is waited for, terminated and
-    // killed by timers. `done` runs once on this thread; deleting the writer before that
-    // finishes the file at once and drops `done`.
+    // killed by timers (killed at once when it has stopped taking its input). `done` runs once
+    // on this thread; deleting the writer before that finishes the file at once and drops
+    // `done`.
     void closeInBackground(std::function<void()> done) override;
     bool isOpen() const override;
     QString fileExtension() const override;
@@ -55,6 +74,7 @@ public:
     QString container() const { return m_container; }
     int bitrateKbps() const { return m_bitrateKbps; }
     QString program() const { return m_program; }
+    Timeouts timeouts() const { return m_timeouts; }
     // Process id of the running program, 0 when there is none.
     qint64 processId() const;
 
@@ -62,11 +82,24 @@ public:
 
     // PCM taken but not yet handed to the program.
     qint64 pendingBytes() const { return m_pending.size(); }
+    // PCM taken that the program has not yet read into its input pipe: the pending batch and
+    // what waits for the pipe. Never more than backlogLimit().
+    qint64 backlogBytes() const;
+    // backlogMs of the open file's format.
+    qint64 backlogLimit() const { return m_backlogLimit; }
 
 private:
+    enum class Closing { Finishing, Terminating, Killing };
+
     bool flushPending();
+    // True when the program takes no more: nothing read for stallMs while audio waits, or
+    // `more` would take the backlog past its limit. `tryPipe`: first hand the pipe what it
+    // can take, in case it was this thread that was held up; that may end a background close.
+    bool stopped(qint64 more, bool tryPipe);
     void finishBlocking();
     void finishFile();
+    // Hands the process to the event loop to delete once it has exited.
+    void releaseProcess();
     void onBackgroundStep();
     void onBackgroundFinished();
 
@@ -75,12 +108,20 @@ private:
     int m_bitrateKbps;
     QString m_program;
     Timeouts m_timeouts;
+    std::function<qint64()> m_now;
     std::unique_ptr<QProcess> m_process;
+    QMetaObject::Connection m_progress;
     QByteArray m_pending;
     qint64 m_batchBytes = 0;
+    qint64 m_backlogLimit = 0;
+    qint64 m_lastProgressMs = 0; // the program last read input, or had none waiting
+    bool m_stopped = false;      // it stopped taking input: killed, not waited for
     // Present while a background close runs; its children and connections die with it.
     std::unique_ptr<QObject> m_closer;
     QTimer *m_closeTimer = nullptr;
-    bool m_terminated = false;
+    Closing m_closing = Closing::Finishing;
+    QElapsedTimer m_closeClock; // since the current step of the close began
     std::function<void()> m_done;
+    // False once the writer is gone, for code that may have run its `done`.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
