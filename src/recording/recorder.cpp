@@ -586,9 +586,11 @@ void Recorder::checkClock(const QDateTime &now)
     if (step == 0)
         return;
     emit logMessage(tr("The system clock changed by %1").arg(signedDuration(step)));
-    // A split already due is taken with the next block; any other follows the new clock.
+    // A split already due is taken with the next block. Aligned splits follow the new clock's
+    // grid; unaligned ones keep their real-time spacing.
     if (m_nextSplit.isValid() && now < m_nextSplit)
-        m_nextSplit = nextSplitTime(now);
+        m_nextSplit =
+            AppSettings::instance()->alignToClock ? nextSplitTime(now) : m_nextSplit.addMSecs(step);
 }
 
 QDateTime Recorder::nextSplitTime(const QDateTime &time) const

@@ -66,15 +66,15 @@ QDateTime alignedSplit(const QDateTime &now, qint64 stepMs)
     qint64 t = now.toMSecsSinceEpoch();
     Reading w = readAt(now, t);
     for (int i = 0; i < kMaxChanges; ++i) {
-        // The first grid point after w; midnight is always one, so each day starts afresh.
+        // The first grid point after w. Each day starts the grid afresh at midnight; where the
+        // length does not divide the day, its last file ends on the old day's grid (00:02 for
+        // 7 minutes), and the new day's grid takes over from there.
         qint64 gridMs = (w.ms / stepMs + 1) * stepMs;
-        QDate gridDate = w.date;
-        if (gridMs >= kDayMs) {
-            gridMs = 0;
-            gridDate = w.date.addDays(1);
-        }
+        const qint64 days = gridMs / kDayMs;
+        gridMs -= days * kDayMs;
+        const QDate gridDate = w.date.addDays(days);
         // Until the next change the wall clock runs with real time.
-        const qint64 candidate = t + (gridDate == w.date ? gridMs : kDayMs) - w.ms;
+        const qint64 candidate = t + days * kDayMs + gridMs - w.ms;
         qint64 change = std::numeric_limits<qint64>::max();
         if (listed) {
             const QDateTime next = zone.nextTransition(w.at).atUtc;

@@ -60,6 +60,7 @@ void ClockStepsTest::stepped_data()
     QTest::addColumn<QString>("logged"); // empty: not a step
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<QList<int>>("lengths"); // seconds of audio in each file
+    QTest::addColumn<bool>("aligned");
 
     // From 10:20:30, one-minute splits on the clock.
     QTest::newRow("back 1 h") << 15 << -3600 << 100
@@ -67,14 +68,14 @@ void ClockStepsTest::stepped_data()
                               << QStringList{QStringLiteral("20260302-102030.wav"),
                                              QStringLiteral("20260302-092100.wav"),
                                              QStringLiteral("20260302-092200.wav")}
-                              << QList<int>{30, 60, 10};
+                              << QList<int>{30, 60, 10} << true;
     QTest::newRow("forward 1 h") << 15 << 3600 << 100
                                  << QStringLiteral("The system clock changed by +1:00:00")
                                  << QStringList{QStringLiteral("20260302-102030.wav"),
                                                 QStringLiteral("20260302-112045.wav"),
                                                 QStringLiteral("20260302-112100.wav"),
                                                 QStringLiteral("20260302-112200.wav")}
-                                 << QList<int>{15, 15, 60, 10};
+                                 << QList<int>{15, 15, 60, 10} << true;
     // Back over a grid point: the clock shows 10:21:00 again, and that is a split again.
     QTest::newRow("back 10 s") << 35 << -10 << 105
                                << QStringLiteral("The system clock changed by -0:00:10")
@@ -82,19 +83,28 @@ void ClockStepsTest::stepped_data()
                                               QStringLiteral("20260302-102100.wav"),
                                               QStringLiteral("20260302-102100_01.wav"),
                                               QStringLiteral("20260302-102200.wav")}
-                               << QList<int>{30, 10, 60, 5};
+                               << QList<int>{30, 10, 60, 5} << true;
     QTest::newRow("forward 10 s") << 25 << 10 << 100
                                   << QStringLiteral("The system clock changed by +0:00:10")
                                   << QStringList{QStringLiteral("20260302-102030.wav"),
                                                  QStringLiteral("20260302-102105.wav"),
                                                  QStringLiteral("20260302-102200.wav")}
-                                  << QList<int>{25, 55, 20};
+                                  << QList<int>{25, 55, 20} << true;
     // A correction within the threshold is no step: the plan stands.
     QTest::newRow("back 2 s") << 35 << -2 << 100 << QString()
                               << QStringList{QStringLiteral("20260302-102030.wav"),
                                              QStringLiteral("20260302-102100.wav"),
                                              QStringLiteral("20260302-102200.wav")}
-                              << QList<int>{30, 62, 8};
+                              << QList<int>{30, 62, 8} << true;
+    // Unaligned splits keep a minute of real time between them, whatever the clock shows.
+    QTest::newRow("unaligned, back 1 h")
+        << 15 << -3600 << 100 << QStringLiteral("The system clock changed by -1:00:00")
+        << QStringList{QStringLiteral("20260302-102030.wav"), QStringLiteral("20260302-092130.wav")}
+        << QList<int>{60, 40} << false;
+    QTest::newRow("unaligned, forward 10 s")
+        << 25 << 10 << 100 << QStringLiteral("The system clock changed by +0:00:10")
+        << QStringList{QStringLiteral("20260302-102030.wav"), QStringLiteral("20260302-102140.wav")}
+        << QList<int>{60, 40} << false;
 }
 
 void ClockStepsTest::stepped()
@@ -105,6 +115,7 @@ void ClockStepsTest::stepped()
     QFETCH(QString, logged);
     QFETCH(QStringList, files);
     QFETCH(QList<int>, lengths);
+    QFETCH(bool, aligned);
 
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
@@ -115,7 +126,7 @@ void ClockStepsTest::stepped()
     s->folder = folder.path();
     s->fileTemplate = QStringLiteral("%y%m%d-%hh%mm%ss");
     s->splitMinutes = 1;
-    s->alignToClock = true;
+    s->alignToClock = aligned;
 
     auto clocks = std::make_shared<Clocks>();
     clocks->wall = QDateTime(QDate(2026, 3, 2), QTime(10, 20, 30), QTimeZone("Europe/Berlin"));

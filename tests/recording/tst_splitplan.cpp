@@ -189,7 +189,8 @@ void SplitPlanTest::day_data()
     const std::tuple<QString, int, int> plain30{QStringLiteral("30x48"), 0, 0};
     const std::tuple<QString, int, int> plain1{QStringLiteral("1x1440"), 0, 0};
     const std::tuple<QString, int, int> plain45{QStringLiteral("45x32"), 0, 0};
-    const std::tuple<QString, int, int> plain7{QStringLiteral("7x205 5x1"), 0, 0};
+    // The day's last 7-minute file ends at 00:02 of the next, on the old day's grid.
+    const std::tuple<QString, int, int> plain7{QStringLiteral("7x206"), 0, 0};
     const QList<Day> days = {
         {"Berlin autumn",
          "Europe/Berlin",
@@ -200,7 +201,7 @@ void SplitPlanTest::day_data()
           // 02:15 summer time to 02:15 winter time: the clock never shows 03:00 summer time.
           {45, {QStringLiteral("45x32 60x1"), 1, 0}},
           // 02:55 summer time to 02:06 winter time.
-          {7, {QStringLiteral("7x212 11x1 5x1"), 8, 0}}}},
+          {7, {QStringLiteral("7x213 11x1"), 8, 0}}}},
         {"Berlin spring",
          "Europe/Berlin",
          QDate(2026, 3, 29),
@@ -210,7 +211,7 @@ void SplitPlanTest::day_data()
           // 01:30 winter time to 03:00 summer time.
           {45, {QStringLiteral("45x30 30x1"), 0, 0}},
           // 01:59 to 03:00 (over the grid), then 03:02.
-          {7, {QStringLiteral("7x196 1x1 2x1 5x1"), 0, 0}}}},
+          {7, {QStringLiteral("7x197 1x1 2x1"), 0, 0}}}},
         {"Tokyo",
          "Asia/Tokyo",
          QDate(2026, 10, 25),
@@ -223,12 +224,16 @@ void SplitPlanTest::day_data()
           {30, {QStringLiteral("30x50"), 2, 2}},
           {1, {QStringLiteral("1x1500"), 60, 60}},
           {45, {QStringLiteral("45x32 60x1"), 1, 0}},
-          {7, {QStringLiteral("7x212 11x1 5x1"), 8, 0}}}},
-        // Forward at midnight: the day ends at 01:00 of the next one.
+          {7, {QStringLiteral("7x213 11x1"), 8, 0}}}},
+        // Forward at midnight: the day ends at 01:00 of the next one, over 00:02.
         {"Santiago spring",
          "America/Santiago",
          QDate(2026, 9, 5),
-         {{60, plain60}, {30, plain30}, {1, plain1}, {45, plain45}, {7, plain7}}},
+         {{60, plain60},
+          {30, plain30},
+          {1, plain1},
+          {45, plain45},
+          {7, {QStringLiteral("7x205 5x1"), 0, 0}}}},
     };
     for (const Day &d : days) {
         for (auto it = d.expect.cbegin(); it != d.expect.cend(); ++it) {
@@ -283,7 +288,13 @@ void SplitPlanTest::day()
     }
 
     if (aligned) {
-        const QList<qint64> expected = gridInstants(begin, end, clock, minutes);
+        QList<qint64> expected = gridInstants(begin, end, clock, minutes);
+        // A length that does not divide the day: its last file runs on to the old day's next
+        // grid point, unless the clock jumps over that.
+        const qint64 carryMs = (minutes - 1440 % minutes) % minutes * kMinuteMs;
+        if (carryMs > 0 && !expected.isEmpty() && expected.last() == end &&
+            onGrid(clock.localMs(end), 1440))
+            expected.last() = end + carryMs;
         for (int i = 0; i < qMin(splits.size(), expected.size()); ++i) {
             if (splits[i] != expected[i]) {
                 QFAIL(qPrintable(QStringLiteral("split %1 at %2, the clock says %3")
@@ -385,7 +396,9 @@ void SplitPlanTest::next_data()
         {"Berlin, a day", "Europe/Berlin", "2026-10-25T12:00:00+01:00", 1440, true,
          "2026-10-26T00:00:00+01:00"},
         {"Berlin, more than a day", "Europe/Berlin", "2026-10-25T00:00:00+02:00", 2000, true,
-         "2026-10-26T00:00:00+01:00"},
+         "2026-10-26T09:20:00+01:00"},
+        {"Berlin, more than two days", "Europe/Berlin", "2026-10-25T00:00:00+02:00", 3000, true,
+         "2026-10-27T02:00:00+01:00"},
         {"Berlin, just past the grid", "Europe/Berlin", "2026-07-01T10:15:00.001+02:00", 15, true,
          "2026-07-01T10:30:00+02:00"},
         {"Berlin, on the grid", "Europe/Berlin", "2026-07-01T10:15:00+02:00", 15, true,
@@ -394,8 +407,10 @@ void SplitPlanTest::next_data()
         {"Berlin, negative", "Europe/Berlin", "2026-07-01T10:15:00+02:00", -5, false, ""},
         {"Tokyo, to midnight", "Asia/Tokyo", "2026-10-25T23:59:30+09:00", 60, true,
          "2026-10-26T00:00:00+09:00"},
-        {"Tokyo, 7 min, the day restarts", "Asia/Tokyo", "2026-10-25T23:55:00+09:00", 7, true,
-         "2026-10-26T00:00:00+09:00"},
+        {"Tokyo, 7 min, the last file of the day ends on its grid", "Asia/Tokyo",
+         "2026-10-25T23:55:00+09:00", 7, true, "2026-10-26T00:02:00+09:00"},
+        {"Tokyo, 7 min, the new day's grid takes over", "Asia/Tokyo", "2026-10-26T00:02:00+09:00",
+         7, true, "2026-10-26T00:07:00+09:00"},
         {"Tokyo, 7 min, from midnight", "Asia/Tokyo", "2026-10-26T00:00:00+09:00", 7, true,
          "2026-10-26T00:07:00+09:00"},
         {"Santiago, back at midnight", "America/Santiago", "2026-04-04T23:30:00-03:00", 60, true,
