@@ -21,8 +21,8 @@ class QtAudioCaptureReader;
 // of its own. One implementation per platform: PulseAudio's own (pulseinput.cpp), where the
 // multimedia library's engine cannot come back once the server has restarted, and the
 // multimedia library's elsewhere (QtInputDeviceStream below).
-// Created, opened and closed on the GUI thread. Its signals are emitted on the stream's thread:
-// receivers connect queued.
+// Owned by the capture that creates it; created, opened and closed on the GUI thread. Its
+// signals are emitted on the stream's thread: receivers connect queued.
 class InputDeviceStream : public QObject
 {
     Q_OBJECT
