@@ -572,7 +572,9 @@ void TestLoopbackCapture::followsTheDefaultDevice()
     QVERIFY(capture.isRunning());
     capture.stop();
     QVERIFY(errors.isEmpty());
-    QTRY_COMPARE_WITH_TIMEOUT(player->state(), QProcess::NotRunning, 5000);
+    // The rest of the tone is not needed.
+    player->kill();
+    player->waitForFinished(3000);
 }
 
 void TestLoopbackCapture::serverDeathReportsAndFreshStartRecords()
