@@ -4,7 +4,9 @@ target_sources(corvelle_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/audiocapture.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qtaudiocapture.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qtaudiocapture.h)
-if(NOT WIN32)
+if(WIN32)
+  target_sources(corvelle_core PRIVATE ${CMAKE_CURRENT_LIST_DIR}/inputstream_win.cpp)
+else()
   # The library itself is found and linked with the loopback layer.
   target_sources(corvelle_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/pulseinput.cpp

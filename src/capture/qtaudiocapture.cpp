@@ -255,18 +255,6 @@ void QtInputDeviceStream::close()
     readerThread.reset();
 }
 
-#ifdef Q_OS_WIN
-// Here the multimedia library drives the device; PulseAudio platforms have pulseinput.cpp.
-std::unique_ptr<InputDeviceStream> InputDeviceStream::create(const QByteArray &)
-{
-    return std::make_unique<QtInputDeviceStream>();
-}
-
-QList<QPair<QByteArray, QString>> InputDeviceStream::devices(const QByteArray &)
-{
-    return QtInputDeviceStream::devices();
-}
-#endif
 
 namespace {
 

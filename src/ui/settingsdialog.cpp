@@ -602,9 +602,10 @@ void SettingsDialog::chooseSource()
         for (const auto &endpoint : endpoints)
             deviceCombo->addItem(endpoint.second, endpoint.first);
     } else {
-        const QList<QAudioDevice> devices = QtAudioCapture::availableDevices();
-        for (const QAudioDevice &device : devices)
-            deviceCombo->addItem(device.description(), device.id());
+        // Asked afresh: a list kept from before a sound-server restart would be stale.
+        const QList<QPair<QByteArray, QString>> devices = QtAudioCapture::inputDevices();
+        for (const auto &device : devices)
+            deviceCombo->addItem(device.second, device.first);
     }
     listsDevices = true;
     const int index = indexOfData(deviceCombo, rememberedDevice);
