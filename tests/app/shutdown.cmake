@@ -8,5 +8,3 @@ if(UNIX)
   target_compile_definitions(tst_shutdown PRIVATE CORVELLE_PROGRAM="$<TARGET_FILE:corvelle>")
   add_dependencies(tst_shutdown corvelle)
 endif()
-# The window's side of it lives with the window's tests.
-include(${PROJECT_SOURCE_DIR}/tests/ui/exit.cmake OPTIONAL)
