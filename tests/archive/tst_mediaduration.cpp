@@ -122,6 +122,11 @@ public:
             return false;
         const QByteArray fed = finish ? pcm : pcm.left(int(5 * kBytesPerSecond));
         for (int at = 0; at < fed.size(); at += int(kBytesPerSecond / 10)) {
+            // The writer holds at most 10 s for its program: it is given time to take them.
+            QElapsedTimer waited;
+            waited.start();
+            while (encoder->backlogBytes() > 2 * kBytesPerSecond && !waited.hasExpired(10000))
+                QTest::qWait(5);
             if (!encoder->write(fed.mid(at, int(kBytesPerSecond / 10))))
                 return false;
         }
