@@ -13,10 +13,13 @@
 
 namespace {
 
-constexpr int kWatchdogMs = 1000;
+// Often enough that silence follows the clock within a second.
+constexpr int kWatchdogMs = 250;
 constexpr int kMinStallSeconds = 3;
 constexpr int kStartTimeoutMs = 5000;
 // stop() ends a decoder within 2 s: most of it for a polite exit, the rest for the kill.
+// ffmpeg waiting to reconnect heeds only a second request, so that follows soon.
+constexpr int kTerminateAgainMs = 100;
 constexpr int kTerminateWaitMs = 1750;
 constexpr int kKillWaitMs = 250;
 
@@ -98,23 +101,43 @@ bool StreamCapture::start(const AudioFormat &format)
 
 void StreamCapture::stop()
 {
+    // A receiver of the last blocks may stop the source again: the first stop finishes.
+    if (finishing)
+        return;
+    // The recording ends now, however long the decoder takes to go.
+    const qint64 stoppedAt = now();
     stopping = true;
     watchdog->stop();
     reconnectTimer->stop();
+    QByteArray rest;
     if (process) {
         QProcess *p = process;
         process = nullptr;
         p->disconnect(this);
         if (p->state() != QProcess::NotRunning) {
             p->terminate();
-            if (!p->waitForFinished(kTerminateWaitMs)) {
-                p->kill();
-                p->waitForFinished(kKillWaitMs);
+            if (!p->waitForFinished(kTerminateAgainMs)) {
+                p->terminate();
+                if (!p->waitForFinished(kTerminateWaitMs - kTerminateAgainMs)) {
+                    p->kill();
+                    p->waitForFinished(kKillWaitMs);
+                }
             }
         }
+        // What it wrote up to its end was received before the stop: it belongs to the file.
+        rest = p->readAllStandardOutput();
         p->deleteLater();
     }
+    QList<QByteArray> blocks;
+    const QByteArray frames = takeAudio(rest);
+    if (!frames.isEmpty())
+        blocks = session.audio(frames, stoppedAt).blocks;
+    blocks += session.finish(stoppedAt);
     session.stop();
+    finishing = true;
+    for (const QByteArray &block : std::as_const(blocks))
+        emit dataReady(block);
+    finishing = false;
     // Also after a run that was waiting to reconnect or had failed: every start is answered.
     if (runReported) {
         runReported = false;
@@ -233,6 +256,20 @@ void StreamCapture::dropProcess(bool kill)
     p->deleteLater();
 }
 
+QByteArray StreamCapture::takeAudio(const QByteArray &bytes)
+{
+    if (bytes.isEmpty())
+        return QByteArray();
+    QByteArray frames = session.takeFrames(bytes);
+    if (frames.isEmpty())
+        return frames;
+    qint64 overs = 0;
+    pcm::applyGainS16(frames, settingsGain(&overs));
+    if (overs > 0 && !stopping)
+        emit overloadDetected();
+    return frames;
+}
+
 void StreamCapture::deliver(const QList<QByteArray> &blocks)
 {
     for (const QByteArray &block : blocks) {
@@ -247,19 +284,12 @@ void StreamCapture::onReadyRead()
 {
     if (stopping || !process)
         return;
-    const QByteArray bytes = process->readAllStandardOutput();
-    if (bytes.isEmpty())
+    const QByteArray frames = takeAudio(process->readAllStandardOutput());
+    if (frames.isEmpty() || stopping)
         return;
-    QByteArray frames = session.takeFrames(bytes);
-    if (frames.isEmpty())
-        return;
-    qint64 overs = 0;
-    pcm::applyGainS16(frames, settingsGain(&overs));
     const StreamSession::Delivery delivery = session.audio(frames, now());
     if (delivery.connected)
         emit warning(tr("Stream connected: %1").arg(deviceLabel()));
-    if (overs > 0 && !stopping)
-        emit overloadDetected();
     deliver(delivery.blocks);
 }
 

@@ -31,6 +31,9 @@ struct StreamCaptureOptions
 // PCM stream on its standard output. A watchdog restarts a decoder that delivers nothing,
 // lost decoders are restarted after growing delays, and time without audio is made up with
 // silence so the recording keeps pace with the clock. The decisions are StreamSession's.
+// stop() hands out, through dataReady and before runningChanged(false), whatever the decoder
+// still wrote and the capture still holds, then silence up to the clock, so a recorder that
+// closes its file after stop() has every second up to then.
 // GUI thread: the decoder's output arrives through the event loop; start and each attempt
 // block while the program starts (up to 5 s), stop while it ends (up to 2 s).
 class StreamCapture : public AudioCapture
@@ -53,6 +56,8 @@ public:
     static QString redactedUrl(const QString &url);
 
     StreamSession::State state() const { return session.state(); }
+    // Audio received and not handed on yet (while a resumed flow is held), in ms.
+    qint64 heldMs() const { return session.heldMs(); }
     // The decoder's arguments for the current address and format.
     QStringList decoderArguments() const;
     // Process id of the running decoder, 0 when there is none.
@@ -71,6 +76,8 @@ private:
     void forwardDecoderErrors(QProcess *p, bool flush);
     void scheduleReconnect();
     void dropProcess(bool kill);
+    // Whole frames of the decoder's output with the gain applied.
+    QByteArray takeAudio(const QByteArray &bytes);
     void deliver(const QList<QByteArray> &blocks);
     qint64 now() const;
     qint64 stallLimitMs() const;
@@ -84,5 +91,6 @@ private:
     std::unique_ptr<StreamTimer> reconnectTimer;
     StreamSession session;
     bool stopping = false;
+    bool finishing = false;   // stop() is handing out the last blocks
     bool runReported = false; // runningChanged(true) was emitted for this run
 };

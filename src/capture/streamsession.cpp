@@ -29,9 +29,24 @@ qint64 StreamSession::targetFrames(qint64 now) const
     return framesFor(qMax<qint64>(0, now - m_startedAt));
 }
 
+qint64 StreamSession::quietMs() const
+{
+    return qMax(kQuietMs, 2 * m_pauseMs);
+}
+
 qint64 StreamSession::leadMs(qint64 now) const
 {
     return (m_delivered - targetFrames(now)) * 1000 / m_format.sampleRate;
+}
+
+qint64 StreamSession::heldMs() const
+{
+    return m_heldFrames * 1000 / m_format.sampleRate;
+}
+
+qint64 StreamSession::frameCount(const QByteArray &frames) const
+{
+    return frames.size() / (qsizetype(m_format.channels) * 2);
 }
 
 void StreamSession::start(const AudioFormat &format, qint64 now)
@@ -46,10 +61,24 @@ void StreamSession::start(const AudioFormat &format, qint64 now)
     m_delivered = 0;
     m_since = now;
     m_lastAudio = now;
+    m_pauseMs = kFirstPauseMs;
+    m_filled = false;
+    m_behindSeen = false;
     m_partial.clear();
     m_holding = false;
     m_held.clear();
     m_heldFrames = 0;
+}
+
+QList<QByteArray> StreamSession::finish(qint64 now)
+{
+    QList<QByteArray> out;
+    if (m_state != State::Connecting && m_state != State::Streaming && m_state != State::Waiting)
+        return out;
+    // Held audio ends where it arrived; the time after it, up to the stop, is silence.
+    release(out, m_lastAudio);
+    fillSilence(out, now);
+    return out;
 }
 
 void StreamSession::stop()
@@ -66,6 +95,8 @@ void StreamSession::decoderStarted(qint64 now)
 {
     m_state = State::Connecting;
     m_connected = false;
+    m_behindSeen = false;
+    m_pauseMs = kFirstPauseMs;
     m_since = now;
     m_partial.clear();
 }
@@ -85,7 +116,23 @@ void StreamSession::emitAudio(QList<QByteArray> &out, const QByteArray &frames)
     if (frames.isEmpty())
         return;
     out.append(frames);
-    m_delivered += frames.size() / (qsizetype(m_format.channels) * 2);
+    m_delivered += frameCount(frames);
+}
+
+// Audio of a flow that is under way. Nothing arrives from the future: what would run ahead of
+// the clock is older audio (a burst that outlasted the hold, or a source faster than the
+// clock), so its oldest part goes.
+void StreamSession::emitLive(QList<QByteArray> &out, const QByteArray &frames, qint64 now)
+{
+    const qint64 count = frameCount(frames);
+    const qint64 ahead = m_delivered + count - targetFrames(now);
+    if (ahead <= framesFor(kToleranceMs)) {
+        emitAudio(out, frames);
+        return;
+    }
+    if (ahead >= count)
+        return;
+    emitAudio(out, frames.mid(qsizetype(ahead) * qsizetype(m_format.channels) * 2));
 }
 
 void StreamSession::emitSilence(QList<QByteArray> &out, qint64 frames)
@@ -105,7 +152,11 @@ StreamSession::Delivery StreamSession::audio(const QByteArray &frames, qint64 no
     Delivery d;
     if (frames.isEmpty() || (m_state != State::Connecting && m_state != State::Streaming))
         return d;
-    const bool resumed = !m_connected || now - m_lastAudio >= kResumePauseMs;
+    // After a pause, or once silence stands in for it, what comes must be placed anew.
+    const qint64 pause = now - m_lastAudio;
+    const bool resumed = !m_connected || m_filled || pause >= quietMs();
+    if (m_connected)
+        m_pauseMs = qMax(pause <= kLearnMaxMs ? pause : 0, m_pauseMs - pause / 4);
     if (!m_connected) {
         m_connected = true;
         m_attempt = 0;
@@ -114,7 +165,8 @@ StreamSession::Delivery StreamSession::audio(const QByteArray &frames, qint64 no
     }
     m_since = now;
     m_lastAudio = now;
-    const qint64 count = frames.size() / (qsizetype(m_format.channels) * 2);
+    m_filled = false;
+    const qint64 count = frameCount(frames);
     if (resumed && !m_holding) {
         m_holding = true;
         m_holdStart = now;
@@ -122,7 +174,7 @@ StreamSession::Delivery StreamSession::audio(const QByteArray &frames, qint64 no
         m_checkLead = count * 1000 / m_format.sampleRate;
     }
     if (!m_holding) {
-        emitAudio(d.blocks, frames);
+        emitLive(d.blocks, frames, now);
         return d;
     }
     m_held.append(frames);
@@ -178,11 +230,14 @@ void StreamSession::release(QList<QByteArray> &out, qint64 alignAt)
     m_heldFrames = 0;
 }
 
-void StreamSession::fillOutage(QList<QByteArray> &out, qint64 now)
+// Silence up to the clock at `upTo`, in blocks of at most a second.
+void StreamSession::fillSilence(QList<QByteArray> &out, qint64 upTo)
 {
-    const qint64 due = targetFrames(now - kFillLagMs) - m_delivered;
-    if (due > 0)
-        emitSilence(out, due);
+    const qint64 due = targetFrames(upTo) - m_delivered;
+    if (due <= 0)
+        return;
+    emitSilence(out, due);
+    m_filled = true;
 }
 
 StreamSession::Tick StreamSession::watchdog(qint64 now, qint64 limitMs)
@@ -193,8 +248,17 @@ StreamSession::Tick StreamSession::watchdog(qint64 now, qint64 limitMs)
     case State::Streaming: {
         if (m_holding && settled(now))
             release(tick.blocks, now);
-        if (!m_connected)
-            fillOutage(tick.blocks, now);
+        if (!m_connected) {
+            // Its connect burst will cover the last seconds; older time is silence now.
+            fillSilence(tick.blocks, now - kConnectLagMs);
+        } else if (!m_holding) {
+            // Quiet, or slower than the clock: silence catches up, and the audio that follows
+            // is placed anew.
+            const bool behind = leadMs(now) <= -quietMs();
+            if (m_filled || (behind && m_behindSeen))
+                fillSilence(tick.blocks, now);
+            m_behindSeen = behind;
+        }
         const qint64 elapsed = now - m_since;
         const qint64 limit = m_connected ? limitMs : qMax(limitMs, kConnectAllowanceMs);
         if (elapsed >= limit)
@@ -203,7 +267,7 @@ StreamSession::Tick StreamSession::watchdog(qint64 now, qint64 limitMs)
     }
     case State::Waiting:
         // Nothing can stall without a decoder; the lost time goes on counting.
-        fillOutage(tick.blocks, now);
+        fillSilence(tick.blocks, now);
         break;
     case State::Idle:
     case State::Failed:

@@ -11,14 +11,17 @@
 // step with the clock. Every event carries "now" in milliseconds of a monotonic clock. Plain
 // value, used on the GUI thread by StreamCapture.
 //
-// Keeping pace: the frames handed out are measured against the time since start. Whenever
+// Keeping pace: the frames handed out are measured against the time since start, and the
+// newest audio belongs at the clock. Live audio goes out as it arrives; audio that would run
+// ahead of the clock lies in the past (a burst) and its oldest part is dropped. Whenever
 // audio starts to flow again (a new decoder, or a decoder that resumes after a pause of its
-// own), it is held until it arrives at the pace of the clock, so a server's connect burst is
-// known in full; then silence makes up for time that is missing, or the oldest held audio,
-// which lies before the clock (the start, or audio already recorded), is dropped. While no
-// audio flows at all, silence is handed out as the clock runs, a little behind it, so files
-// split on time and silence is noticed during an outage; the distance left lets the next
-// connect burst fill the end of the outage with the programme.
+// own), it is held until it arrives at the pace of the clock, at most a second, so a server's
+// connect burst is known in full; then silence makes up for time that is missing, or the
+// oldest held audio, which lies before the clock (the start, or time already recorded), is
+// dropped. While no audio flows, silence follows the clock less than a second behind (or
+// twice the pauses of a stream that comes in pieces), so files split on time and silence is
+// noticed during an outage; only a decoder that is still connecting is given a few seconds,
+// which its connect burst then fills with the programme.
 class StreamSession
 {
 public:
@@ -31,12 +34,19 @@ public:
     };
 
     // Timing of the accounting, in milliseconds.
-    static constexpr qint64 kSettleMinMs = 1000;   // shortest hold of resumed audio
-    static constexpr qint64 kSettleWindowMs = 500; // pace measured over this long
-    static constexpr qint64 kSettleMaxMs = 10000;  // longest hold
-    static constexpr qint64 kResumePauseMs = 2000; // a pause this long ends a flow of audio
+    static constexpr qint64 kSettleMinMs = 250;    // shortest hold of resumed audio
+    static constexpr qint64 kSettleWindowMs = 250; // pace measured over this long
+    static constexpr qint64 kSettleMaxMs = 1000;   // longest hold
     static constexpr qint64 kToleranceMs = 250;    // smaller departures are left alone
-    static constexpr qint64 kFillLagMs = 10000;    // silence of an outage stays this far behind
+    // A flow this far behind the clock, or this long without audio, is quiet: at least
+    // kQuietMs, else twice the longest pause its own rhythm has (a stream may come in pieces of
+    // a second, Ogg pages, or more, playlist segments), learned from pauses of up to kLearnMaxMs
+    // and forgotten at a quarter of the pace of the clock. A new decoder starts from
+    // kFirstPauseMs.
+    static constexpr qint64 kQuietMs = 500;
+    static constexpr qint64 kFirstPauseMs = 1000;
+    static constexpr qint64 kLearnMaxMs = 10000;
+    static constexpr qint64 kConnectLagMs = 5000; // silence waits this long for a connect burst
     static constexpr qint64 kConnectAllowanceMs = 10000;
 
     // Blocks for the recorder, in order.
@@ -73,8 +83,13 @@ public:
     qint64 deliveredFrames() const { return m_delivered; }
     // How far the frames handed out are ahead of the clock (negative: behind), in ms.
     qint64 leadMs(qint64 now) const;
+    // Audio received and not handed out yet, in ms.
+    qint64 heldMs() const;
 
     void start(const AudioFormat &format, qint64 now);
+    // Everything still owed to the recording when it stops: the held audio, then silence up to
+    // the clock. Leaves the state as it is; stop() follows.
+    QList<QByteArray> finish(qint64 now);
     void stop();
 
     // A decoder was started, at start or on an attempt.
@@ -83,10 +98,12 @@ public:
     QByteArray takeFrames(const QByteArray &bytes);
     // Frames of audio arrived.
     Delivery audio(const QByteArray &frames, qint64 now);
-    // Called every second while started. Reports a stall once the decoder has delivered
-    // nothing for `limitMs` (a decoder that has not delivered yet gets at least
-    // kConnectAllowanceMs). Without a decoder it only hands out the silence of the outage: a
-    // pending reconnection is never touched.
+    // Called several times a second while started. Hands out silence for time without audio
+    // (for a connected flow once two ticks in a row found it quiet: a read that the event loop
+    // has not run yet is no pause) and reports a stall once the decoder has delivered nothing
+    // for `limitMs` (a decoder that has not delivered yet gets at least kConnectAllowanceMs).
+    // Without a decoder it only hands out the silence of the outage: a pending reconnection is
+    // never touched.
     Tick watchdog(qint64 now, qint64 limitMs);
     // The decoder is gone (stalled, exited, or it could not be started).
     Loss lost(qint64 now, bool reconnect);
@@ -96,11 +113,14 @@ public:
 private:
     qint64 framesFor(qint64 ms) const;
     qint64 targetFrames(qint64 now) const;
+    qint64 quietMs() const;
+    qint64 frameCount(const QByteArray &frames) const;
     void emitAudio(QList<QByteArray> &out, const QByteArray &frames);
+    void emitLive(QList<QByteArray> &out, const QByteArray &frames, qint64 now);
     void emitSilence(QList<QByteArray> &out, qint64 frames);
     bool settled(qint64 now);
     void release(QList<QByteArray> &out, qint64 alignAt);
-    void fillOutage(QList<QByteArray> &out, qint64 now);
+    void fillSilence(QList<QByteArray> &out, qint64 upTo);
 
     State m_state = State::Idle;
     AudioFormat m_format;
@@ -108,8 +128,11 @@ private:
     bool m_connected = false;
     qint64 m_startedAt = 0;
     qint64 m_delivered = 0;
-    qint64 m_since = 0;     // last audio, or the start of the current decoder
-    qint64 m_lastAudio = 0; // arrival of the last audio
+    qint64 m_since = 0;        // last audio, or the start of the current decoder
+    qint64 m_lastAudio = 0;    // arrival of the last audio
+    qint64 m_pauseMs = 0;      // longest pause of the flow's rhythm
+    bool m_filled = false;     // silence went out since the last audio
+    bool m_behindSeen = false; // the last tick found the flow behind the clock
     QByteArray m_partial;
 
     // Audio held after it started to flow again.

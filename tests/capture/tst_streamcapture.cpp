@@ -152,6 +152,7 @@ private slots:
     void reconnectionOff();
     void failedAttemptIsNotFatal();
     void stopEndsAStubbornDecoder();
+    void stopHandsOutWhatIsHeld();
     void delaysGrowUntilAudioArrives();
     void icecastConnectsOnceAndStalls();
 
@@ -513,6 +514,37 @@ void StreamCaptureTest::stopEndsAStubbornDecoder()
     QCOMPARE(running.at(1).at(0).toBool(), false);
 }
 
+// A connect burst still held when the recording stops reaches the recorder from inside stop(),
+// before runningChanged(false): every frame of it, placed so that it ends where it arrived, and
+// silence before it back to the start.
+void StreamCaptureTest::stopHandsOutWhatIsHeld()
+{
+    AppSettings::instance()->streamUrl = standIn(QStringLiteral("delay 300 burst 3000 then hang"));
+    auto time = std::make_shared<ManualTime>();
+    StreamCapture capture(manualOptions(time, QStringLiteral(STREAM_DECODER)));
+    QSignalSpy data(&capture, &AudioCapture::dataReady);
+    int blocksWhenStopped = -1;
+    connect(&capture, &AudioCapture::runningChanged, this, [&](bool running) {
+        if (!running)
+            blocksWhenStopped = int(data.count());
+    });
+    QVERIFY(capture.start(AudioFormat{kRate, 2}));
+    time->now += 5000; // the burst arrives 5 s after the start
+    QTRY_COMPARE_WITH_TIMEOUT(capture.heldMs(), 3000, 10000);
+    QCOMPARE(data.count(), 0);
+
+    capture.stop();
+    QCOMPARE(blocksWhenStopped, int(data.count()));
+    const QVector<int> v = frameValues(data, 2);
+    QCOMPARE(v.size(), kRate * 5);
+    QCOMPARE(v.count(0), kRate * 2);
+    const int first = int(v.indexOf(1));
+    QCOMPARE(first, kRate * 2);
+    for (int i = first + 1; i < v.size(); ++i)
+        QVERIFY2(v[i] == v[i - 1] % 30000 + 1, qPrintable(QStringLiteral("frame %1").arg(i)));
+    QCOMPARE(capture.heldMs(), 0);
+}
+
 // Nothing listens: every attempt fails at once, each waiting longer (1, 2, 5, 10, 20, 30, 30 s)
 // while the lost time keeps counting and the pending attempt is never put off. Once a server
 // answers, its audio starts the delays again from 1 s.
@@ -568,8 +600,9 @@ void StreamCaptureTest::delaysGrowUntilAudioArrives()
 }
 
 // A real stream: one "Stream connected" however many blocks arrive; frozen, it stalls after
-// max(capture/streamStall, 3) s. (Its first audio comes later than 3 s after the start, once
-// the mount has a full connect burst: a decoder that has not delivered yet gets longer.)
+// max(capture/streamStall, 3) s without audio. (Its first audio comes later than 3 s after the
+// start, once the mount has a full connect burst: a decoder that has not delivered yet gets
+// longer.)
 void StreamCaptureTest::icecastConnectsOnceAndStalls()
 {
     AppSettings::instance()->streamUrl = m_icecast.streamUrl();
@@ -579,9 +612,11 @@ void StreamCaptureTest::icecastConnectsOnceAndStalls()
     QSignalSpy errors(&capture, &AudioCapture::errorOccurred);
     QElapsedTimer sinceBlock;
     qint64 bytes = 0;
+    // Silence stands in for the frozen stream as the clock runs; only audio counts here.
     connect(&capture, &AudioCapture::dataReady, this, [&](const QByteArray &b) {
         bytes += b.size();
-        sinceBlock.start();
+        if (b.count('\0') != b.size())
+            sinceBlock.start();
     });
     qint64 quietAtStall = -1;
     connect(&capture, &AudioCapture::warning, this, [&](const QString &text) {

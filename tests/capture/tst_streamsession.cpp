@@ -75,6 +75,14 @@ private slots:
     void pauseOfTheDecoderIsMadeUp();
     void outageSilenceFollowsTheClock();
     void heldAudioSurvivesALoss();
+    void quietFlow_data();
+    void quietFlow();
+    void flowInPieces();
+    void paceOfTheSource_data();
+    void paceOfTheSource();
+    void holdEndsWithinASecond();
+    void finishHandsOutEverything_data();
+    void finishHandsOutEverything();
     void partFramesWait();
 };
 
@@ -222,8 +230,9 @@ void StreamSessionTest::pauseOfTheDecoderIsMadeUp()
     QCOMPARE(rec.values.mid(before).count(0), frames(4000));
 }
 
-// While no decoder delivers, silence follows the clock, 10 s behind it, in blocks of at most a
-// second; a connect burst of the next connection then covers the end of the outage.
+// While no decoder delivers, silence follows the clock, level with it at every tick, in blocks
+// of at most a second; the connect burst of the next connection then covers the time it took
+// to connect and to be held.
 void StreamSessionTest::outageSilenceFollowsTheClock()
 {
     StreamSession s;
@@ -238,8 +247,7 @@ void StreamSessionTest::outageSilenceFollowsTheClock()
         for (const QByteArray &b : tick.blocks)
             QVERIFY(b.size() <= frames(1000) * kFrameBytes);
         rec.add(tick.blocks);
-        if (t >= 12000)
-            QCOMPARE(s.leadMs(t), -StreamSession::kFillLagMs);
+        QCOMPARE(s.leadMs(t), 0);
         QCOMPARE(s.state(), StreamSession::State::Waiting);
     }
     s.reconnectDue(60000);
@@ -248,9 +256,8 @@ void StreamSessionTest::outageSilenceFollowsTheClock()
     rec.add(s.audio(signal(next, frames(8000)), 61000).blocks);
     play(s, rec, 61100, 63000, next + frames(8000));
     QVERIFY(qAbs(s.leadMs(62900)) <= StreamSession::kToleranceMs);
-    // Of the 12 s up to the release (10 s behind, 1 s connecting, 1 s held) the 9 s of audio
-    // cover all but 3 s.
-    QVERIFY(qAbs(rec.silentFrames() - silentBefore - frames(3000)) <= frames(100));
+    QVERIFY(qAbs(rec.silentFrames() - silentBefore) <= frames(100));
+    QVERIFY(qAbs(rec.values.size() - frames(62900)) <= frames(StreamSession::kToleranceMs));
 }
 
 // A decoder that dies while its audio is held: the audio still reaches the recording, placed
@@ -269,6 +276,209 @@ void StreamSessionTest::heldAudioSurvivesALoss()
     QCOMPARE(s.state(), StreamSession::State::Failed);
     QCOMPARE(rec.values.size() - rec.silentFrames(), frames(300));
     QVERIFY(qAbs(s.leadMs(300)) <= StreamSession::kToleranceMs);
+}
+
+void StreamSessionTest::quietFlow_data()
+{
+    QTest::addColumn<qint64>("lateMs"); // the audio comes this late, 0: never
+    QTest::newRow("a read the event loop ran late") << qint64(700);
+    QTest::newRow("a read more than a second late") << qint64(1200);
+    QTest::newRow("quiet for good") << qint64(0);
+}
+
+// A tick that finds the flow behind may only be ahead of a read the event loop has not run yet:
+// the audio that then arrives follows without a gap. A flow quiet for good is made up with
+// silence from the next tick on, never more than a second behind the clock.
+void StreamSessionTest::quietFlow()
+{
+    QFETCH(qint64, lateMs);
+    StreamSession s;
+    Recording rec;
+    s.start(AudioFormat{kRate, 2}, 0);
+    s.decoderStarted(0);
+    qint64 next = play(s, rec, 100, 6100, 0);
+    QVERIFY(!s.isHolding());
+    const qint64 before = rec.values.size();
+    for (qint64 t = 6250; t <= 13000; t += 250) {
+        if (lateMs > 0 && t == 6000 + lateMs + 50) {
+            rec.add(s.audio(signal(next, frames(lateMs)), t - 50).blocks);
+            next = play(s, rec, t + 50, 8000, next + frames(lateMs));
+            break;
+        }
+        const StreamSession::Tick tick = s.watchdog(t, 15000);
+        QCOMPARE(tick.stalledMs, 0);
+        rec.add(tick.blocks);
+        // Just before the tick it was at most a tick further behind.
+        QVERIFY2(s.leadMs(t) - 250 >= -1000, qPrintable(QString::number(t)));
+    }
+    if (lateMs > 1000) {
+        // Silence stood in for the second; the late audio that covers it went.
+        QVERIFY(rec.values.mid(before).count(0) > 0);
+        QVERIFY(qAbs(s.leadMs(7900)) <= StreamSession::kToleranceMs);
+    } else if (lateMs > 0) {
+        QCOMPARE(rec.values.mid(before).count(0), 0);
+        for (int i = 1; i < rec.values.size(); ++i)
+            QVERIFY2(rec.values[i] == rec.values[i - 1] % 30000 + 1,
+                     qPrintable(QString::number(i)));
+    } else {
+        QCOMPARE(rec.values.mid(before).count(0), rec.values.size() - before);
+        QVERIFY(rec.values.size() - before >= frames(6000));
+    }
+}
+
+// A stream that comes a second at a time (Ogg pages) is no series of outages: once its rhythm
+// is known nothing is made up or dropped. When it then ends for good, silence follows within
+// twice its pause.
+void StreamSessionTest::flowInPieces()
+{
+    StreamSession s;
+    Recording rec;
+    s.start(AudioFormat{kRate, 2}, 0);
+    s.decoderStarted(0);
+    qint64 next = 0;
+    qint64 settledAt = 0;
+    for (qint64 t = 250; t <= 30000; t += 250) {
+        if (t % 1000 == 0) {
+            rec.add(s.audio(signal(next, frames(1000)), t).blocks);
+            next += frames(1000);
+        }
+        rec.add(s.watchdog(t, 15000).blocks);
+        if (!settledAt && t >= 3000)
+            settledAt = rec.values.size();
+    }
+    QVERIFY(settledAt > 0);
+    QCOMPARE(rec.values.mid(settledAt).count(0), 0);
+    for (int i = int(settledAt) + 1; i < rec.values.size(); ++i)
+        QVERIFY2(rec.values[i] == rec.values[i - 1] % 30000 + 1, qPrintable(QString::number(i)));
+    QCOMPARE(rec.values.size() - rec.silentFrames(), next);
+    for (qint64 t = 30250; t <= 40000; t += 250) {
+        rec.add(s.watchdog(t, 15000).blocks);
+        QVERIFY2(s.leadMs(t) - 250 >= -2 * 1000 - 500, qPrintable(QString::number(t)));
+    }
+    QVERIFY(rec.silentFrames() >= frames(8000));
+}
+
+void StreamSessionTest::paceOfTheSource_data()
+{
+    QTest::addColumn<int>("percent"); // audio per time of the clock
+    QTest::newRow("5% slow") << 95;
+    QTest::newRow("5% fast") << 105;
+    QTest::newRow("on time") << 100;
+}
+
+// A source whose clock is not ours: silence makes up for a slow one and the oldest audio of a
+// fast one goes, so that for ten minutes the recording stays within a second of the clock. One
+// on time is left as it is.
+void StreamSessionTest::paceOfTheSource()
+{
+    QFETCH(int, percent);
+    StreamSession s;
+    s.start(AudioFormat{kRate, 2}, 0);
+    s.decoderStarted(0);
+    qint64 next = 0;
+    qint64 audio = 0;
+    qint64 silent = 0;
+    qint64 worstBehind = 0;
+    qint64 worstAhead = 0;
+    const qint64 perBlock = frames(100) * percent / 100;
+    for (qint64 t = 100; t <= 600'000; t += 100) {
+        QList<QByteArray> blocks = s.audio(signal(next, perBlock), t).blocks;
+        next += perBlock;
+        if (t % 250 == 0)
+            blocks += s.watchdog(t, 15000).blocks;
+        for (const QByteArray &b : std::as_const(blocks)) {
+            const qint64 n = b.size() / kFrameBytes;
+            (qFromLittleEndian<qint16>(b.constData()) == 0 ? silent : audio) += n;
+        }
+        if (t >= 2000) {
+            worstBehind = qMax(worstBehind, -s.leadMs(t));
+            worstAhead = qMax(worstAhead, s.leadMs(t));
+        }
+    }
+    qInfo("behind at most %lld ms, ahead at most %lld ms; %lld ms of silence, %lld ms of the "
+          "source's audio dropped",
+          worstBehind, worstAhead, silent * 1000 / kRate, (next - audio) * 1000 / kRate);
+    QVERIFY(worstBehind <= 1000);
+    QVERIFY(worstAhead <= StreamSession::kToleranceMs);
+    if (percent <= 100)
+        QCOMPARE(audio, next);
+    if (percent >= 100)
+        QCOMPARE(silent, 0);
+}
+
+// A burst that keeps coming faster than the clock is not held for more than a second; from then
+// on its oldest part goes, so the recording never runs ahead.
+void StreamSessionTest::holdEndsWithinASecond()
+{
+    StreamSession s;
+    Recording rec;
+    s.start(AudioFormat{kRate, 2}, 0);
+    s.decoderStarted(0);
+    qint64 next = 0;
+    qint64 releasedAt = -1;
+    for (qint64 t = 1000; t < 4000; t += 100) {
+        rec.add(s.audio(signal(next, frames(150)), t).blocks);
+        next += frames(150);
+        if (releasedAt < 0 && !s.isHolding())
+            releasedAt = t;
+        if (releasedAt >= 0)
+            QVERIFY2(s.leadMs(t) <= StreamSession::kToleranceMs, qPrintable(QString::number(t)));
+    }
+    QVERIFY(releasedAt >= 1000 && releasedAt <= 1000 + StreamSession::kSettleMaxMs);
+    // What goes out last is the newest audio but for less than the tolerance and a block.
+    const qint64 behindNewest = ((next - 1) - (rec.values.last() - 1)) % 30000;
+    QVERIFY2(behindNewest <= frames(StreamSession::kToleranceMs + 150),
+             qPrintable(QString::number(behindNewest)));
+}
+
+void StreamSessionTest::finishHandsOutEverything_data()
+{
+    QTest::addColumn<QString>("when");
+    QTest::newRow("burst held") << QStringLiteral("held");
+    QTest::newRow("waiting to reconnect") << QStringLiteral("waiting");
+    QTest::newRow("connecting") << QStringLiteral("connecting");
+    QTest::newRow("streaming") << QStringLiteral("streaming");
+}
+
+// At the stop the recording gets what is held and silence up to the clock: it ends level with
+// it, with every frame of audio that belongs after the start.
+void StreamSessionTest::finishHandsOutEverything()
+{
+    QFETCH(QString, when);
+    StreamSession s;
+    Recording rec;
+    s.start(AudioFormat{kRate, 2}, 0);
+    s.decoderStarted(0);
+    qint64 audio = 0;
+    qint64 stopAt = 0;
+    if (when == QLatin1String("held")) {
+        // 3 s arrive at once 5 s after the start, and the stop comes 200 ms later.
+        rec.add(s.audio(signal(0, frames(3000)), 5000).blocks);
+        QVERIFY(s.isHolding());
+        audio = frames(3000);
+        stopAt = 5200;
+    } else {
+        const qint64 next = play(s, rec, 100, 4100, 0);
+        audio = next;
+        stopAt = 4500; // half a second after the last block
+        if (when == QLatin1String("waiting")) {
+            rec.add(s.lost(4100, true).blocks);
+            stopAt = 4600;
+        } else if (when == QLatin1String("connecting")) {
+            rec.add(s.lost(4100, true).blocks);
+            s.reconnectDue(5100);
+            s.decoderStarted(5100);
+            stopAt = 7000;
+        }
+    }
+    QVERIFY(rec.values.size() < frames(stopAt) - frames(100));
+    rec.add(s.finish(stopAt));
+    s.stop();
+    QCOMPARE(rec.values.size(), frames(stopAt));
+    QCOMPARE(rec.values.size() - rec.silentFrames(), audio);
+    QCOMPARE(s.heldMs(), 0);
+    if (when == QLatin1String("held")) // the burst ends where it arrived
+        QCOMPARE(rec.values.at(frames(5000) - 1), int((frames(3000) - 1) % 30000 + 1));
 }
 
 void StreamSessionTest::partFramesWait()

@@ -246,27 +246,49 @@ bool IcecastFixture::startSource(QString *error)
     if (ffmpeg.isEmpty())
         return fail(error, QStringLiteral("ffmpeg is not installed"));
     m_source = std::make_unique<QProcess>();
+    QElapsedTimer started;
+    started.start();
+    m_sourceStartedAt = started.msecsSinceReference();
     m_source->setChildProcessModifier(dieWithParent);
     m_source->setStandardInputFile(QProcess::nullDevice());
     m_source->setStandardOutputFile(QProcess::nullDevice());
     m_source->setStandardErrorFile(m_dir ? m_dir->filePath(QStringLiteral("source.log"))
                                          : QProcess::nullDevice(),
                                    QIODevice::Append);
-    m_source->start(ffmpeg,
-                    {QStringLiteral("-nostdin"), QStringLiteral("-hide_banner"),
-                     QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-re"),
-                     QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                     QStringLiteral("sine=f=1000:r=44100"), QStringLiteral("-c:a"),
-                     QStringLiteral("libmp3lame"), QStringLiteral("-b:a"), QStringLiteral("128k"),
-                     QStringLiteral("-content_type"), QStringLiteral("audio/mpeg"),
-                     QStringLiteral("-f"), QStringLiteral("mp3"),
-                     QStringLiteral("icecast://source:%1@127.0.0.1:%2/live")
-                         .arg(QLatin1String(kSourcePassword))
-                         .arg(m_port)});
+    QStringList pace{QStringLiteral("-re")};
+    if (m_pace != 1.0)
+        pace = QStringList{QStringLiteral("-readrate"), QString::number(m_pace)};
+    m_source->start(ffmpeg, QStringList{QStringLiteral("-nostdin"), QStringLiteral("-hide_banner"),
+                                        QStringLiteral("-loglevel"), QStringLiteral("error")} +
+                                pace +
+                                QStringList{QStringLiteral("-f"), QStringLiteral("lavfi"),
+                                            QStringLiteral("-i"), m_signal, QStringLiteral("-c:a"),
+                                            QStringLiteral("libmp3lame"), QStringLiteral("-b:a"),
+                                            QStringLiteral("128k"), QStringLiteral("-content_type"),
+                                            QStringLiteral("audio/mpeg"), QStringLiteral("-f"),
+                                            QStringLiteral("mp3"),
+                                            QStringLiteral("icecast://source:%1@127.0.0.1:%2/live")
+                                                .arg(QLatin1String(kSourcePassword))
+                                                .arg(m_port)});
     if (!m_source->waitForStarted(5000))
         return fail(error,
                     QStringLiteral("the ffmpeg source did not start: ") + m_source->errorString());
     return true;
+}
+
+void IcecastFixture::setSourceSignal(const QString &graph)
+{
+    m_signal = graph;
+}
+
+void IcecastFixture::setSourcePace(double pace)
+{
+    m_pace = pace;
+}
+
+qint64 IcecastFixture::sourceStartedAt() const
+{
+    return sourcePid() != 0 ? m_sourceStartedAt : 0;
 }
 
 void IcecastFixture::killSource()

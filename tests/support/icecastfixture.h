@@ -35,6 +35,14 @@ public:
     void freezeServer();
     void thawServer();
 
+    // The source's signal as an ffmpeg lavfi graph, and the pace at which it is sent (1: real
+    // time; below 1 a source whose clock runs slow), from the next startSource() on.
+    void setSourceSignal(const QString &graph);
+    void setSourcePace(double pace);
+    // When the running source was started, in ms of QElapsedTimer's monotonic reference
+    // (the capture's steady clock); 0 when none runs. Its signal's time 0 is a little later.
+    qint64 sourceStartedAt() const;
+
     qint64 serverPid() const;
     qint64 sourcePid() const;
     bool isServerRunning() const;
@@ -51,6 +59,9 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<QProcess> m_server;
     std::unique_ptr<QProcess> m_source;
+    QString m_signal = QStringLiteral("sine=f=1000:r=44100");
+    double m_pace = 1.0;
+    qint64 m_sourceStartedAt = 0;
     int m_port = 0;
     bool m_frozen = false;
 };
