@@ -217,6 +217,8 @@ void SoakTest::splitsLeaveNothingBehind()
     auto now = std::make_shared<QDateTime>(QDate(2026, 3, 2), QTime(0, 0));
     Recorder::Options options;
     options.clock = [now] { return *now; };
+    // Time lapse rather than a clock being set: the steady clock flies with it.
+    options.monotonicMs = [now] { return now->toMSecsSinceEpoch(); };
     SlicingCapture *source = nullptr;
     options.createCapture = [&source] {
         source = new SlicingCapture(AudioCapture::create(nullptr));
