@@ -101,6 +101,16 @@ QVector<int> frameValues(const QSignalSpy &data, int channels)
     return values;
 }
 
+// First frame from `from` on that does not follow the one before it in the counter, or -1.
+int firstBreak(const QVector<int> &values, int from)
+{
+    for (int i = qMax(from, 0) + 1; i < values.size(); ++i) {
+        if (values[i] != values[i - 1] % 30000 + 1)
+            return i;
+    }
+    return -1;
+}
+
 // Runs of the stand-in recorded in its argument file, each as its argument list.
 QList<QStringList> decoderRuns(const QString &argsFile)
 {
@@ -313,8 +323,7 @@ void StreamCaptureTest::deliversWholeFrames()
     const QVector<int> v = frameValues(data, 2);
     const int first = int(v.indexOf(1) >= 0 ? v.indexOf(1) : v.count(0));
     QVERIFY(first < v.size());
-    for (int i = first + 1; i < v.size(); ++i)
-        QVERIFY2(v[i] == v[i - 1] % 30000 + 1, qPrintable(QStringLiteral("frame %1").arg(i)));
+    QCOMPARE(firstBreak(v, first), -1);
     capture.stop();
     QCOMPARE(running.count(), 2);
 }
@@ -540,8 +549,7 @@ void StreamCaptureTest::stopHandsOutWhatIsHeld()
     QCOMPARE(v.count(0), kRate * 2);
     const int first = int(v.indexOf(1));
     QCOMPARE(first, kRate * 2);
-    for (int i = first + 1; i < v.size(); ++i)
-        QVERIFY2(v[i] == v[i - 1] % 30000 + 1, qPrintable(QStringLiteral("frame %1").arg(i)));
+    QCOMPARE(firstBreak(v, first), -1);
     QCOMPARE(capture.heldMs(), 0);
 }
 

@@ -134,6 +134,7 @@ public:
         heldAtStop = capture.heldMs();
         stoppedAt = steadyNow();
         capture.stop();
+        stopTookMs = steadyNow() - stoppedAt;
         lagAfterStop = lagAt(stoppedAt);
         done = true;
     }
@@ -196,6 +197,7 @@ public:
     qint64 stoppedAt = 0;
     qint64 heldAtStop = 0;
     qint64 lagAfterStop = 0;
+    qint64 stopTookMs = 0;
     QVector<qint16> left;   // first channel of what was handed out
     QList<qint64> connects; // each "Stream connected", steady ms
     QVector<Sample> samples;
@@ -456,16 +458,16 @@ void StreamLagTest::stopHandsOutEverything_data()
 }
 
 // Whatever the capture holds, and the time since the last audio, reaches the recorder before
-// stop() returns: the recording runs up to the stop.
+// stop() returns: the recording runs up to the moment stop() was called.
 void StreamLagTest::stopHandsOutEverything()
 {
     QFETCH(int, which);
     const Run &run = which == 0 ? *m_heldRun : *m_dyingRun;
     QVERIFY(run.done);
     const qint64 audio = run.stoppedAt - run.startedAt - run.silentMs(run.startedAt, run.stoppedAt);
-    qInfo("stopped %lld ms after the start holding %lld ms: %lld ms of programme, %lld ms short "
-          "of the clock",
-          run.stoppedAt - run.startedAt, run.heldAtStop, audio, run.lagAfterStop);
+    qInfo("stopped %lld ms after the start holding %lld ms, in %lld ms: %lld ms of programme, "
+          "%lld ms short of the clock",
+          run.stoppedAt - run.startedAt, run.heldAtStop, run.stopTookMs, audio, run.lagAfterStop);
     QVERIFY2(run.lagAfterStop <= 100 && run.lagAfterStop >= -StreamSession::kToleranceMs,
              qPrintable(QString::number(run.lagAfterStop)));
     if (which == 0) {
@@ -474,6 +476,8 @@ void StreamLagTest::stopHandsOutEverything()
         QVERIFY2(audio >= qMin(run.heldAtStop, run.stoppedAt - run.startedAt) - 50,
                  qPrintable(QString::number(audio)));
     } else {
+        // A decoder waiting to reconnect does not hold up the stop for its 2 s.
+        QVERIFY2(run.stopTookMs < 1000, qPrintable(QString::number(run.stopTookMs)));
         // The programme up to the loss, silence after it.
         QVERIFY2(qAbs(run.lastAudioAt() - m_dyingKilledAt) <= 1500,
                  qPrintable(QString::number(m_dyingKilledAt - run.lastAudioAt())));

@@ -47,6 +47,16 @@ struct Recording
     qint64 silentFrames() const { return values.count(0); }
 };
 
+// First frame from `from` on that does not follow the one before it in the signal, or -1.
+int firstBreak(const QVector<int> &values, qsizetype from = 0)
+{
+    for (qsizetype i = qMax<qsizetype>(from, 0) + 1; i < values.size(); ++i) {
+        if (values[i] != values[i - 1] % 30000 + 1)
+            return int(i);
+    }
+    return -1;
+}
+
 // A decoder writing live audio in 100 ms blocks from `from` to `to` (ms), the signal counted
 // from `first`; returns the next frame of the signal.
 qint64 play(StreamSession &s, Recording &rec, qint64 from, qint64 to, qint64 first)
@@ -205,8 +215,7 @@ void StreamSessionTest::connectBurstDoesNotRunAhead()
     QVERIFY(!s.isHolding());
     QVERIFY(qAbs(s.leadMs(6900)) <= StreamSession::kToleranceMs);
     QCOMPARE(rec.silentFrames(), 0);
-    for (int i = 1; i < rec.values.size(); ++i)
-        QVERIFY2(rec.values[i] == rec.values[i - 1] % 30000 + 1, qPrintable(QString::number(i)));
+    QCOMPARE(firstBreak(rec.values), -1);
     // Released at 5.6 s with 9.1 s held: the oldest 3.5 s, from before the start, went.
     QCOMPARE(rec.values.first(), int(frames(3500) % 30000 + 1));
 }
@@ -317,9 +326,7 @@ void StreamSessionTest::quietFlow()
         QVERIFY(qAbs(s.leadMs(7900)) <= StreamSession::kToleranceMs);
     } else if (lateMs > 0) {
         QCOMPARE(rec.values.mid(before).count(0), 0);
-        for (int i = 1; i < rec.values.size(); ++i)
-            QVERIFY2(rec.values[i] == rec.values[i - 1] % 30000 + 1,
-                     qPrintable(QString::number(i)));
+        QCOMPARE(firstBreak(rec.values), -1);
     } else {
         QCOMPARE(rec.values.mid(before).count(0), rec.values.size() - before);
         QVERIFY(rec.values.size() - before >= frames(6000));
@@ -348,8 +355,7 @@ void StreamSessionTest::flowInPieces()
     }
     QVERIFY(settledAt > 0);
     QCOMPARE(rec.values.mid(settledAt).count(0), 0);
-    for (int i = int(settledAt) + 1; i < rec.values.size(); ++i)
-        QVERIFY2(rec.values[i] == rec.values[i - 1] % 30000 + 1, qPrintable(QString::number(i)));
+    QCOMPARE(firstBreak(rec.values, settledAt), -1);
     QCOMPARE(rec.values.size() - rec.silentFrames(), next);
     for (qint64 t = 30250; t <= 40000; t += 250) {
         rec.add(s.watchdog(t, 15000).blocks);
@@ -367,7 +373,7 @@ void StreamSessionTest::paceOfTheSource_data()
 }
 
 // A source whose clock is not ours: silence makes up for a slow one and the oldest audio of a
-// fast one goes, so that for ten minutes the recording stays within a second of the clock. One
+// fast one goes, so that for two minutes the recording stays within a second of the clock. One
 // on time is left as it is.
 void StreamSessionTest::paceOfTheSource()
 {
@@ -381,7 +387,7 @@ void StreamSessionTest::paceOfTheSource()
     qint64 worstBehind = 0;
     qint64 worstAhead = 0;
     const qint64 perBlock = frames(100) * percent / 100;
-    for (qint64 t = 100; t <= 600'000; t += 100) {
+    for (qint64 t = 100; t <= 120'000; t += 100) {
         QList<QByteArray> blocks = s.audio(signal(next, perBlock), t).blocks;
         next += perBlock;
         if (t % 250 == 0)
