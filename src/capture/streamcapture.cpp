@@ -124,7 +124,7 @@ void StreamCapture::stop()
                 }
             }
         }
-        // What it wrote up to its end was received before the stop: it belongs to the file.
+        // What it wrote until it ended is audio it had received: it belongs to the file.
         rest = p->readAllStandardOutput();
         p->deleteLater();
     }
