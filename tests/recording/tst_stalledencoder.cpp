@@ -233,6 +233,8 @@ void StalledEncoderTest::stoppedAndKilled()
     for (const auto &t : takes) {
         const QByteArray name = t->name.toLatin1();
         if (t->kill) {
+            qInfo("%s: a new file on disk %lld ms after the kill", name.constData(),
+                  t->resumedAtMs);
             // The recording goes on in a new file within 5 s of the kill.
             QVERIFY2(
                 t->resumedAtMs <= 5000,
