@@ -270,8 +270,6 @@ void Recorder::reportRepeats()
 
 void Recorder::failWrite(const QString &why)
 {
-    // Whatever the writer still held may not have reached the disk.
-    m_cutShort = true;
     fault(tr("Write failed: %1").arg(why), tr("write error"));
 }
 
@@ -367,7 +365,6 @@ bool Recorder::openNextFile(const QDateTime &time)
     m_framesWritten = 0;
     m_dataBytes = 0;
     m_currentSeen = QFileInfo::exists(path);
-    m_cutShort = false;
     m_nextSplit = nextSplitTime(time);
 
     s->serial = (s->serial % 9999) + 1;
@@ -395,7 +392,7 @@ RecordInfo Recorder::takeCurrent()
     return info;
 }
 
-void Recorder::catalogue(RecordInfo info, bool cutShort)
+void Recorder::catalogue(RecordInfo info)
 {
     if (info.path.isEmpty())
         return;
@@ -408,22 +405,13 @@ void Recorder::catalogue(RecordInfo info, bool cutShort)
         return;
     }
     // A writer that was cut off, stalled or died keeps less than it was handed: the file
-    // tells how much. Within a frame or two of the count, the count stands.
-    constexpr qint64 kSlackMs = 250;
+    // tells how much, and the catalogue never claims more than decodes from it.
     const qint64 onDisk = recovery::durationMs(info.path);
-    if (onDisk > 0 && onDisk + kSlackMs < info.durationMs)
+    if (onDisk > 0 && onDisk < info.durationMs)
         info.durationMs = onDisk;
-    else if (cutShort && onDisk > 0 && onDisk < info.durationMs)
-        info.durationMs = onDisk;
-    if (info.durationMs <= 0) {
-        QFile::remove(info.path);
-        return;
-    }
-    if (info.durationMs > 0) {
-        if (m_index)
-            m_index->addOrUpdate(info);
-        emit fileFinished(info);
-    }
+    if (m_index)
+        m_index->addOrUpdate(info);
+    emit fileFinished(info);
 }
 
 void Recorder::closeCurrentFile()
@@ -431,11 +419,9 @@ void Recorder::closeCurrentFile()
     if (!m_encoder)
         return;
     m_encoder->close();
-    const bool cutShort = m_cutShort;
-    m_cutShort = false;
     const RecordInfo info = takeCurrent();
     m_encoder.reset();
-    catalogue(info, cutShort);
+    catalogue(info);
 }
 
 void Recorder::closeCurrentFileInBackground()

@@ -130,7 +130,7 @@ private:
     // Finishes the current file without holding up the capture path (splits).
     void closeCurrentFileInBackground();
     RecordInfo takeCurrent();
-    void catalogue(RecordInfo info, bool cutShort = false);
+    void catalogue(RecordInfo info);
     void onBackgroundClosed(Encoder *encoder);
     void finishPendingFiles();
     bool splitAt(const QDateTime &now);
@@ -165,5 +165,4 @@ private:
     qint64 m_framesWritten = 0;
     qint64 m_dataBytes = 0;
     bool m_currentSeen = false; // the current file has been seen on disk
-    bool m_cutShort = false;    // the current file ended in a write failure
 };
