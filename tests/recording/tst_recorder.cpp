@@ -263,6 +263,9 @@ void RecorderTest::fileNames_data()
     QTest::newRow("removed characters") << QStringLiteral("a/b:c\\d*e?f\"g<h>i|j") << 1 << t << QStringLiteral("abcdefghij");
     QTest::newRow("nothing left is default") << QStringLiteral("::") << 1 << t << QStringLiteral("20240131-235959");
     QTest::newRow("only dots is default") << QStringLiteral(" ./.. ") << 1 << t << QStringLiteral("20240131-235959");
+    // A leading dot would hide the file from every listing, and so from retention.
+    QTest::newRow("climbing out is not hidden") << QStringLiteral("../../x/%y...") << 1 << t << QStringLiteral("x2024...");
+    QTest::newRow("leading dots and spaces dropped") << QStringLiteral(". .%hh") << 1 << t << QStringLiteral("23");
     QTest::newRow("minutes before month") << QStringLiteral("%m%mm") << 1 << QDateTime(QDate(2024, 1, 5), QTime(10, 7))
                                           << QStringLiteral("0107");
     QTest::newRow("seconds before serial") << QStringLiteral("%ssn") << 42 << t << QStringLiteral("59n");
