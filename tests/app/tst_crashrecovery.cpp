@@ -7,17 +7,13 @@
 // at once and the whole table costs about one recording's time.
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QProcess>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
 
-#include <cmath>
 #include <csignal>
 #include <memory>
 #include <vector>
@@ -26,7 +22,9 @@
 #include <unistd.h>
 
 #include "archive/archiveindex.h"
+#include "programfixture.h"
 #include "pulsefixture.h"
+#include "testsignals.h"
 
 namespace {
 
@@ -39,61 +37,6 @@ constexpr int kRecordedChannels = 1;
 constexpr int kParallel = 2;
 constexpr qint64 kRecordMs = 6000;
 constexpr qint64 kToleranceMs = 3000;
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool isGone(qint64 pid)
-{
-    const QByteArray stat = readAll(QStringLiteral("/proc/%1/stat").arg(pid));
-    const int close = stat.lastIndexOf(')');
-    return stat.isEmpty() || close < 0 || stat.mid(close + 2, 1) == "Z";
-}
-
-// The encoder the program started: a child process running ffmpeg. Only the program's own
-// children are looked at, not every process on the machine.
-qint64 encoderOf(qint64 parent)
-{
-    const QByteArray children =
-        readAll(QStringLiteral("/proc/%1/task/%1/children").arg(parent)).trimmed();
-    for (const QByteArray &child : children.split(' ')) {
-        const qint64 pid = child.toLongLong();
-        if (pid > 0 && readAll(QStringLiteral("/proc/%1/comm").arg(pid)).trimmed() == "ffmpeg")
-            return pid;
-    }
-    return 0;
-}
-
-// A 440 Hz tone at half scale, long enough for the whole test.
-QByteArray toneWav(int seconds)
-{
-    const qint64 frames = qint64(seconds) * kRate;
-    QByteArray pcm(int(frames * 4), Qt::Uninitialized);
-    for (qint64 i = 0; i < frames; ++i) {
-        const auto v =
-            qint16(std::lround(16000.0 * std::sin(2 * M_PI * 440.0 * double(i) / kRate)));
-        qToLittleEndian<qint16>(v, pcm.data() + 4 * i);
-        qToLittleEndian<qint16>(v, pcm.data() + 4 * i + 2);
-    }
-    QByteArray h(44, '\0');
-    char *d = h.data();
-    memcpy(d, "RIFF", 4);
-    qToLittleEndian<quint32>(quint32(pcm.size() + 36), d + 4);
-    memcpy(d + 8, "WAVEfmt ", 8);
-    qToLittleEndian<quint32>(16, d + 16);
-    qToLittleEndian<quint16>(1, d + 20);
-    qToLittleEndian<quint16>(2, d + 22);
-    qToLittleEndian<quint32>(kRate, d + 24);
-    qToLittleEndian<quint32>(quint32(kBytesPerSecond), d + 28);
-    qToLittleEndian<quint16>(4, d + 32);
-    qToLittleEndian<quint16>(16, d + 34);
-    memcpy(d + 36, "data", 4);
-    qToLittleEndian<quint32>(quint32(pcm.size()), d + 40);
-    return h + pcm;
-}
 
 struct Session
 {
@@ -121,8 +64,8 @@ struct Session
     quint32 headerBefore = 0; // WAV: data size left on disk by the killed program
     quint32 headerAfter = 0;  // WAV: after the restart
 
-    QString folder() const { return root + QStringLiteral("/rec"); }
-    QString log() const { return root + QStringLiteral("/program.log"); }
+    QString folder() const { return ProgramHome(root).folder(); }
+    QString log() const { return ProgramHome(root).log(); }
 };
 
 } // namespace
@@ -151,41 +94,25 @@ private:
 
 void CrashRecoveryTest::writeSettings(const Session &s, bool automatic)
 {
-    const QString dir = s.root + QStringLiteral("/config/Penmarrow");
-    QDir().mkpath(dir);
-    QSettings store(dir + QStringLiteral("/Corvelle.conf"), QSettings::IniFormat);
-    store.setValue(QStringLiteral("format/codec"), s.codec);
-    store.setValue(QStringLiteral("format/bitrate"), 128);
-    store.setValue(QStringLiteral("format/sampleRate"), kRate);
-    store.setValue(QStringLiteral("format/channels"), kRecordedChannels);
-    store.setValue(QStringLiteral("output/folder"), s.folder());
-    // One file per recording, whatever the time of day.
-    store.setValue(QStringLiteral("output/splitMinutes"), 0);
-    store.setValue(QStringLiteral("updates/checkAtStartup"), false);
-    store.setValue(QStringLiteral("housekeeping/enabled"), false);
-    // Automatic mode with every hour marked (the default schedule) records from the start.
-    store.setValue(QStringLiteral("state/auto"), automatic);
-    store.sync();
+    ProgramHome(s.root).writeSettings({
+        {QStringLiteral("format/codec"), s.codec},
+        {QStringLiteral("format/bitrate"), 128},
+        {QStringLiteral("format/sampleRate"), kRate},
+        {QStringLiteral("format/channels"), kRecordedChannels},
+        {QStringLiteral("output/folder"), s.folder()},
+        // One file per recording, whatever the time of day.
+        {QStringLiteral("output/splitMinutes"), 0},
+        {QStringLiteral("updates/checkAtStartup"), false},
+        {QStringLiteral("housekeeping/enabled"), false},
+        // Automatic mode with every hour marked (the default schedule) records from the start.
+        {QStringLiteral("state/auto"), automatic},
+    });
 }
 
 bool CrashRecoveryTest::startProgram(Session &s)
 {
-    QProcessEnvironment env = m_pulse.environment();
-    for (const char *d : {"tmp", "config", "data", "cache"})
-        QDir().mkpath(s.root + QLatin1Char('/') + QLatin1String(d));
-    env.insert(QStringLiteral("TMPDIR"), s.root + QStringLiteral("/tmp"));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), s.root + QStringLiteral("/config"));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), s.root + QStringLiteral("/data"));
-    env.insert(QStringLiteral("XDG_CACHE_HOME"), s.root + QStringLiteral("/cache"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    s.program = std::make_unique<QProcess>();
-    s.program->setProcessEnvironment(env);
-    s.program->setWorkingDirectory(s.root);
-    s.program->setStandardInputFile(QProcess::nullDevice());
-    s.program->setStandardOutputFile(s.log(), QIODevice::Append);
-    s.program->setStandardErrorFile(s.log(), QIODevice::Append);
-    s.program->start(kProgram, {});
-    return s.program->waitForStarted(10000);
+    s.program = ProgramHome(s.root).start(kProgram, m_pulse.environment());
+    return s.program->state() == QProcess::Running;
 }
 
 QString CrashRecoveryTest::audioFileIn(const Session &s) const
@@ -222,11 +149,9 @@ void CrashRecoveryTest::initTestCase()
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
 
+    // A 440 Hz tone at half scale, long enough for the whole test.
     const QString signal = m_dir->filePath(QStringLiteral("tone.wav"));
-    QFile tone(signal);
-    QVERIFY(tone.open(QIODevice::WriteOnly));
-    tone.write(toneWav(90));
-    tone.close();
+    QVERIFY(writeWav(signal, sineWave(90 * kRate, kRate, 440, 16000), kRate, 2));
     m_player = m_pulse.play(signal);
     QVERIFY(m_player->state() == QProcess::Running);
 
@@ -251,11 +176,12 @@ void CrashRecoveryTest::initTestCase()
     const auto opened = [](Session &s) {
         if (s.codec == QLatin1String("wav"))
             return !QDir(s.folder()).entryList({QStringLiteral("*.wav")}, QDir::Files).isEmpty();
-        s.encoderPid = encoderOf(s.program->processId());
+        s.encoderPid = childNamed(s.program->processId(), "ffmpeg");
         return s.encoderPid != 0;
     };
     const auto archived = [](const Session &s) {
-        const QByteArray index = readAll(QDir(s.folder()).filePath(QStringLiteral("records.json")));
+        const QByteArray index =
+            readFile(QDir(s.folder()).filePath(QStringLiteral("records.json")));
         for (const RecordInfo &r : ArchiveIndex::parseRecords(index, s.folder())) {
             if (r.fileName == s.file)
                 return r.durationMs;
@@ -295,7 +221,7 @@ void CrashRecoveryTest::initTestCase()
                     qPrintable(
                         s->row +
                         QStringLiteral(": the program ended (%1): ").arg(s->program->exitCode()) +
-                        QString::fromLocal8Bit(readAll(s->log()))));
+                        QString::fromLocal8Bit(readFile(s->log()))));
                 if (s->stage == Stage::Opening) {
                     if (opened(*s)) {
                         s->recording.start();
@@ -319,13 +245,13 @@ void CrashRecoveryTest::initTestCase()
                 // A killed program's encoder finishes its file by itself: a restart by hand
                 // would come later.
                 if (starting || s->program->state() != QProcess::NotRunning ||
-                    (s->encoderPid && !isGone(s->encoderPid)))
+                    (s->encoderPid && !processGone(s->encoderPid)))
                     break;
                 s->file = audioFileIn(*s);
                 QVERIFY2(!s->file.isEmpty(), qPrintable(s->row));
                 if (s->codec == QLatin1String("wav"))
                     s->headerBefore = qFromLittleEndian<quint32>(
-                        readAll(QDir(s->folder()).filePath(s->file)).constData() + 40);
+                        readFile(QDir(s->folder()).filePath(s->file)).constData() + 40);
                 // Started again without recording: what it catalogued at start-up is in
                 // records.json.
                 writeSettings(*s, false);
@@ -359,7 +285,7 @@ void CrashRecoveryTest::initTestCase()
         decode(*s);
         if (s->codec == QLatin1String("wav"))
             s->headerAfter = qFromLittleEndian<quint32>(
-                readAll(QDir(s->folder()).filePath(s->file)).constData() + 40);
+                readFile(QDir(s->folder()).filePath(s->file)).constData() + 40);
         qInfo("%s: recorded %lld ms, archived %lld ms, decodes to %lld ms", qPrintable(s->row),
               s->recordedMs, s->archivedMs, s->decodedMs);
     }
@@ -373,9 +299,8 @@ void CrashRecoveryTest::cleanupTestCase()
             s->program->waitForFinished(5000);
         }
         // Only while it still writes into this row's folder: the number may be reused.
-        if (s->encoderPid && !isGone(s->encoderPid) &&
-            readAll(QStringLiteral("/proc/%1/cmdline").arg(s->encoderPid))
-                .contains(QFile::encodeName(s->folder())))
+        if (s->encoderPid && !processGone(s->encoderPid) &&
+            commandLineHas(s->encoderPid, s->folder()))
             ::kill(pid_t(s->encoderPid), SIGKILL);
     }
     if (m_player) {

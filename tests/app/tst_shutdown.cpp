@@ -8,11 +8,9 @@
 // at the same time and the whole table costs about one recording's time.
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -26,6 +24,7 @@
 #include <unistd.h>
 
 #include "archive/archiveindex.h"
+#include "programfixture.h"
 #include "pulsefixture.h"
 
 namespace {
@@ -38,33 +37,6 @@ constexpr qint64 kEndMs = 5000;
 // is opened, and the last blocks may still be on their way when the signal comes.
 constexpr qint64 kShortByMs = 1500;
 constexpr qint64 kLongByMs = 300;
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// The encoder the program started: a child process running ffmpeg. Only the program's own
-// children are looked at, not every process on the machine.
-qint64 encoderOf(qint64 parent)
-{
-    const QByteArray children =
-        readAll(QStringLiteral("/proc/%1/task/%1/children").arg(parent)).trimmed();
-    for (const QByteArray &child : children.split(' ')) {
-        const qint64 pid = child.toLongLong();
-        if (pid > 0 && readAll(QStringLiteral("/proc/%1/comm").arg(pid)).trimmed() == "ffmpeg")
-            return pid;
-    }
-    return 0;
-}
-
-char stateOf(qint64 pid)
-{
-    const QByteArray stat = readAll(QStringLiteral("/proc/%1/stat").arg(pid));
-    const int close = stat.lastIndexOf(')');
-    return close < 0 || close + 2 >= stat.size() ? '?' : stat.at(close + 2);
-}
 
 QString signalName(int sig)
 {
@@ -102,7 +74,7 @@ struct Session
     int exitCode = -1;
     QString failure; // set when the row could not be run as planned
 
-    QString folder() const { return root + QStringLiteral("/rec"); }
+    QString folder() const { return ProgramHome(root).folder(); }
     QString errLog() const { return root + QStringLiteral("/stderr.log"); }
     bool hardEnd() const { return sent.size() >= 3; }
 };
@@ -133,52 +105,39 @@ private:
 
 void ShutdownTest::writeSettings(const Session &s)
 {
-    const QString dir = s.root + QStringLiteral("/config/Penmarrow");
-    QDir().mkpath(dir);
-    QSettings store(dir + QStringLiteral("/Corvelle.conf"), QSettings::IniFormat);
-    store.setValue(QStringLiteral("general/language"), QStringLiteral("en"));
-    store.setValue(QStringLiteral("format/codec"), s.codec);
-    store.setValue(QStringLiteral("format/bitrate"), 64);
-    store.setValue(QStringLiteral("format/sampleRate"), 44100);
-    store.setValue(QStringLiteral("format/channels"), 1);
-    store.setValue(QStringLiteral("output/folder"), s.folder());
-    store.setValue(QStringLiteral("output/splitMinutes"), 0);
-    store.setValue(QStringLiteral("updates/checkAtStartup"), false);
-    store.setValue(QStringLiteral("housekeeping/enabled"), false);
-    // Nothing is played into the sink: a second of its silence is reported as an error line.
-    store.setValue(QStringLiteral("alerts/seconds"), 1);
-    // Automatic mode with every hour marked (the default schedule) records from the start.
-    store.setValue(QStringLiteral("state/auto"), true);
-    store.sync();
+    ProgramHome(s.root).writeSettings({
+        {QStringLiteral("general/language"), QStringLiteral("en")},
+        {QStringLiteral("format/codec"), s.codec},
+        {QStringLiteral("format/bitrate"), 64},
+        {QStringLiteral("format/sampleRate"), 44100},
+        {QStringLiteral("format/channels"), 1},
+        {QStringLiteral("output/folder"), s.folder()},
+        {QStringLiteral("output/splitMinutes"), 0},
+        {QStringLiteral("updates/checkAtStartup"), false},
+        {QStringLiteral("housekeeping/enabled"), false},
+        // Nothing is played into the sink: a second of its silence is reported as an error line.
+        {QStringLiteral("alerts/seconds"), 1},
+        // Automatic mode with every hour marked (the default schedule) records from the start.
+        {QStringLiteral("state/auto"), true},
+    });
 }
 
 bool ShutdownTest::startProgram(Session &s)
 {
-    QProcessEnvironment env = m_pulse.environment();
-    for (const char *d : {"tmp", "config", "data", "cache"})
-        QDir().mkpath(s.root + QLatin1Char('/') + QLatin1String(d));
-    env.insert(QStringLiteral("TMPDIR"), s.root + QStringLiteral("/tmp"));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), s.root + QStringLiteral("/config"));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), s.root + QStringLiteral("/data"));
-    env.insert(QStringLiteral("XDG_CACHE_HOME"), s.root + QStringLiteral("/cache"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    s.program = std::make_unique<QProcess>();
-    s.program->setProcessEnvironment(env);
-    s.program->setWorkingDirectory(s.root);
-    s.program->setStandardInputFile(QProcess::nullDevice());
-    s.program->setStandardOutputFile(s.root + QStringLiteral("/stdout.log"));
-    s.program->setStandardErrorFile(s.errLog());
+    ProgramHome::Options options;
+    options.outputFile = s.root + QStringLiteral("/stdout.log");
+    options.errorFile = s.errLog();
     // Started from a shell without job control, a program inherits SIGINT ignored (and from
     // nohup SIGHUP); it then keeps ignoring it. The rows need the ordinary start.
-    s.program->setChildProcessModifier([] {
+    options.childSetup = [] {
         for (int sig : {SIGTERM, SIGINT, SIGHUP})
             ::signal(sig, SIG_DFL);
         sigset_t none;
         sigemptyset(&none);
         ::sigprocmask(SIG_SETMASK, &none, nullptr);
-    });
-    s.program->start(kProgram, {});
-    return s.program->waitForStarted(10000);
+    };
+    s.program = ProgramHome(s.root).start(kProgram, m_pulse.environment(), options);
+    return s.program->state() == QProcess::Running;
 }
 
 void ShutdownTest::sendSignals(Session &s)
@@ -197,9 +156,9 @@ void ShutdownTest::sendSignals(Session &s)
     ::kill(pid, SIGSTOP);
     QElapsedTimer waited;
     waited.start();
-    while (stateOf(pid) != 'T' && !waited.hasExpired(5000))
+    while (processState(pid) != 'T' && !waited.hasExpired(5000))
         QThread::usleep(1000);
-    if (stateOf(pid) != 'T')
+    if (processState(pid) != 'T')
         s.failure = QStringLiteral("the program did not stop for SIGSTOP");
     for (int sig : s.sent)
         ::kill(pid, sig);
@@ -249,13 +208,14 @@ void ShutdownTest::initTestCase()
                          qPrintable(s->row +
                                     QStringLiteral(": the program ended (%1) before the signal: ")
                                         .arg(s->program->exitCode()) +
-                                    QString::fromLocal8Bit(readAll(s->errLog()))));
+                                    QString::fromLocal8Bit(readFile(s->errLog()))));
                 if (s->stage == Stage::Opening) {
                     // Recording from the moment its file is opened: a WAV file appears, or the
                     // encoder is started (it makes its file only once audio arrives).
                     if (s->codec == QLatin1String("wav")
                             ? !QDir(s->folder()).entryList({QStringLiteral("*.wav")}).isEmpty()
-                            : (s->encoderPid = encoderOf(s->program->processId())) != 0) {
+                            : (s->encoderPid = childNamed(s->program->processId(), "ffmpeg")) !=
+                                  0) {
                         s->recording.start();
                         s->stage = Stage::Recording;
                     }
@@ -272,7 +232,7 @@ void ShutdownTest::initTestCase()
                 break;
             case Stage::Stopping:
                 // Logged as the stop begins; the stop then waits for the held encoder.
-                if (readAll(s->errLog()).contains("Exit requested")) {
+                if (readFile(s->errLog()).contains("Exit requested")) {
                     // A program gone has no number any more: 0 would reach this process group.
                     if (const qint64 pid = s->program->processId(); pid > 0)
                         ::kill(pid_t(pid), s->againWhenStopping);
@@ -320,8 +280,7 @@ void ShutdownTest::cleanupTestCase()
 {
     for (auto &s : m_sessions) {
         // Only while it still writes into this row's folder: the number may be reused.
-        if (s->encoderPid && readAll(QStringLiteral("/proc/%1/cmdline").arg(s->encoderPid))
-                                 .contains(QFile::encodeName(s->folder())))
+        if (s->encoderPid && commandLineHas(s->encoderPid, s->folder()))
             ::kill(pid_t(s->encoderPid), SIGCONT);
         if (s->program && s->program->state() != QProcess::NotRunning) {
             s->program->kill();
@@ -354,7 +313,7 @@ void ShutdownTest::endsInOrder()
     QFETCH(QString, row);
     const Session &s = session(row);
     QVERIFY2(s.failure.isEmpty(), qPrintable(s.failure));
-    const QString log = QString::fromLocal8Bit(readAll(s.errLog()));
+    const QString log = QString::fromLocal8Bit(readFile(s.errLog()));
     QVERIFY2(s.endedMs >= 0 && s.exitStatus == QProcess::NormalExit,
              qPrintable(QStringLiteral("ended %1 ms after the signal, killed or crashed (%2):\n")
                             .arg(s.endedMs)
@@ -365,7 +324,7 @@ void ShutdownTest::endsInOrder()
 
     // Catalogued by the program itself, with about the length recorded.
     const QList<RecordInfo> records = ArchiveIndex::parseRecords(
-        readAll(QDir(s.folder()).filePath(QStringLiteral("records.json"))), s.folder());
+        readFile(QDir(s.folder()).filePath(QStringLiteral("records.json"))), s.folder());
     const QStringList files =
         QDir(s.folder()).entryList({QStringLiteral("*.") + s.codec}, QDir::Files);
     QCOMPARE(files.size(), 1);
@@ -379,7 +338,7 @@ void ShutdownTest::endsInOrder()
             QStringLiteral("recorded %1 ms, archived %2 ms").arg(s.recordedMs).arg(archivedMs)));
     if (s.codec == QLatin1String("wav")) {
         // The writer finished the file: its header counts every byte of audio.
-        const QByteArray wav = readAll(QDir(s.folder()).filePath(files.first()));
+        const QByteArray wav = readFile(QDir(s.folder()).filePath(files.first()));
         QVERIFY(wav.size() > 44);
         QCOMPARE(qint64(qFromLittleEndian<quint32>(wav.constData() + 40)), qint64(wav.size() - 44));
     }

@@ -1,6 +1,5 @@
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLocalServer>
 #include <QProcess>
 #include <QRegularExpression>
@@ -16,6 +15,7 @@
 
 #include "capture/wasapiloopbackcapture.h"
 #include "pulsefixture.h"
+#include "testsignals.h"
 
 namespace {
 
@@ -38,39 +38,6 @@ QByteArray counterSignal(qint64 first, qint64 count)
         qToLittleEndian(f.second, s + 2 * i + 1);
     }
     return pcm;
-}
-
-QString writeWav(const QTemporaryDir &dir, const QString &name, const QByteArray &pcm, int rate,
-                 int channels)
-{
-    QByteArray h;
-    const auto u32 = [&h](quint32 v) {
-        char b[4];
-        qToLittleEndian(v, b);
-        h.append(b, 4);
-    };
-    const auto u16 = [&h](quint16 v) {
-        char b[2];
-        qToLittleEndian(v, b);
-        h.append(b, 2);
-    };
-    h.append("RIFF");
-    u32(36 + pcm.size());
-    h.append("WAVEfmt ");
-    u32(16);
-    u16(1);
-    u16(channels);
-    u32(rate);
-    u32(rate * channels * 2);
-    u16(channels * 2);
-    u16(16);
-    h.append("data");
-    u32(pcm.size());
-    const QString path = dir.filePath(name);
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(h + pcm) != h.size() + pcm.size())
-        return QString();
-    return path;
 }
 
 // Frames of a 16-bit stereo stream that are not digital silence, in order.
@@ -286,9 +253,8 @@ void TestLoopbackCapture::listsPlaybackEndpointsInServerOrder()
 void TestLoopbackCapture::recordsWhatIsPlayedBitExact()
 {
     const qint64 frames = kRate;
-    const QString wav =
-        writeWav(dir, QStringLiteral("counter.wav"), counterSignal(1, frames), kRate, 2);
-    QVERIFY(!wav.isEmpty());
+    const QString wav = dir.filePath(QStringLiteral("counter.wav"));
+    QVERIFY(writeWav(wav, counterSignal(1, frames), kRate, 2));
 
     WasapiLoopbackCapture capture(QByteArray("ci_sink"));
     Received got;
@@ -326,8 +292,8 @@ void TestLoopbackCapture::convertsFloatMixToTargetFormat()
     for (qint64 i = 0; i < frames; ++i)
         qToLittleEndian(qint16(qRound(amplitude * std::sin(2 * M_PI * 1000 * i / kRate))),
                         s + 2 * i);
-    const QString wav = writeWav(dir, QStringLiteral("sine.wav"), signal, kRate, 2);
-    QVERIFY(!wav.isEmpty());
+    const QString wav = dir.filePath(QStringLiteral("sine.wav"));
+    QVERIFY(writeWav(wav, signal, kRate, 2));
 
     WasapiLoopbackCapture capture(QByteArray("ci_float"));
     Received got;
@@ -538,15 +504,9 @@ void TestLoopbackCapture::followsTheDefaultDevice()
         fixture.unloadModule(module);
     });
     // Two seconds of a loud 1 kHz tone: the recording of the old sink has none of it.
-    QByteArray tone(kRate * 2 * 4, '\0');
-    auto *t = reinterpret_cast<qint16 *>(tone.data());
-    for (int i = 0; i < kRate * 2; ++i) {
-        const qint16 v = qint16(qRound(12000 * std::sin(2 * M_PI * 1000 * i / kRate)));
-        qToLittleEndian(v, t + 2 * i);
-        qToLittleEndian(v, t + 2 * i + 1);
-    }
-    const QString wav = writeWav(dir, QStringLiteral("next-tone.wav"), tone, kRate, 2);
-    QVERIFY(!wav.isEmpty());
+    const QByteArray tone = sineWave(kRate * 2, kRate, 1000, 12000);
+    const QString wav = dir.filePath(QStringLiteral("next-tone.wav"));
+    QVERIFY(writeWav(wav, tone, kRate, 2));
 
     WasapiLoopbackCapture capture{QByteArray()};
     Received got;
@@ -599,9 +559,8 @@ void TestLoopbackCapture::serverDeathReportsAndFreshStartRecords()
                  "Loopback capture ended because the connection to the sound server was lost."));
 
     QVERIFY2(own.revive(&error), qPrintable(error));
-    const QString wav =
-        writeWav(dir, QStringLiteral("after-restart.wav"), counterSignal(1, kRate / 2), kRate, 2);
-    QVERIFY(!wav.isEmpty());
+    const QString wav = dir.filePath(QStringLiteral("after-restart.wav"));
+    QVERIFY(writeWav(wav, counterSignal(1, kRate / 2), kRate, 2));
     WasapiLoopbackCapture fresh(QByteArray(), QString(), options);
     Received got;
     got.attach(fresh);
@@ -748,9 +707,8 @@ void TestLoopbackCapture::blockedGuiThreadLosesNoAudio()
 {
     const qint64 frames = kRate * 3;
     const qint64 first = 1000;
-    const QString wav =
-        writeWav(dir, QStringLiteral("long-counter.wav"), counterSignal(first, frames), kRate, 2);
-    QVERIFY(!wav.isEmpty());
+    const QString wav = dir.filePath(QStringLiteral("long-counter.wav"));
+    QVERIFY(writeWav(wav, counterSignal(first, frames), kRate, 2));
 
     WasapiLoopbackCapture capture(QByteArray("ci_sink"));
     Received got;

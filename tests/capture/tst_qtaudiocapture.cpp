@@ -1,6 +1,5 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QMediaDevices>
 #include <QProcess>
 #include <QScopeGuard>
@@ -13,6 +12,7 @@
 #include "app/appsettings.h"
 #include "capture/qtaudiocapture.h"
 #include "pulsefixture.h"
+#include "testsignals.h"
 
 #include <algorithm>
 #include <functional>
@@ -23,37 +23,6 @@ namespace {
 constexpr int kRate = 44100;
 // The counter starts above zero so that it cannot be mistaken for silence.
 constexpr qint64 kCounterBase = 1000;
-
-bool writeWav(const QString &path, int channels, const QByteArray &pcm)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    QByteArray h;
-    const auto put32 = [&h](quint32 v) {
-        char b[4];
-        qToLittleEndian(v, b);
-        h.append(b, 4);
-    };
-    const auto put16 = [&h](quint16 v) {
-        char b[2];
-        qToLittleEndian(v, b);
-        h.append(b, 2);
-    };
-    h.append("RIFF");
-    put32(36 + quint32(pcm.size()));
-    h.append("WAVEfmt ");
-    put32(16);
-    put16(1);
-    put16(quint16(channels));
-    put32(kRate);
-    put32(quint32(kRate * channels * 2));
-    put16(quint16(channels * 2));
-    put16(16);
-    h.append("data");
-    put32(quint32(pcm.size()));
-    return f.write(h) == h.size() && f.write(pcm) == pcm.size();
-}
 
 // Stereo frames whose left channel holds the low and right channel the high 16 bits of a
 // per-frame counter.
@@ -177,7 +146,7 @@ void TestQtAudioCapture::initTestCase()
     QVERIFY2(fixture.start(&error), qPrintable(error));
     QVERIFY(dir.isValid());
     counterWav = dir.filePath(QStringLiteral("counter.wav"));
-    QVERIFY(writeWav(counterWav, 2, counterSignal(counterFrames)));
+    QVERIFY(writeWav(counterWav, counterSignal(counterFrames), kRate, 2));
     QVERIFY(waitForInputListed(PulseFixture::sourceDescription(), true));
 
     // A device whose own format is 32-bit float at 48 kHz stereo.
@@ -422,7 +391,7 @@ void TestQtAudioCapture::convertsToTargetFormat()
         qToLittleEndian<qint16>(8000, tone.data() + 2 * i);
     pcm += tone + QByteArray(pad * 4, '\0');
     const QString wav = dir.filePath(QStringLiteral("level.wav"));
-    QVERIFY(writeWav(wav, 2, pcm));
+    QVERIFY(writeWav(wav, pcm, kRate, 2));
 
     QtAudioCapture capture(deviceId);
     QSignalSpy errors(&capture, &AudioCapture::errorOccurred);
@@ -461,7 +430,7 @@ void TestQtAudioCapture::survivesStalledGuiThread()
 {
     const qint64 frames = 5 * kRate;
     const QString wav = dir.filePath(QStringLiteral("long-counter.wav"));
-    QVERIFY(writeWav(wav, 2, counterSignal(frames)));
+    QVERIFY(writeWav(wav, counterSignal(frames), kRate, 2));
 
     QtAudioCapture capture({});
     QSignalSpy errors(&capture, &AudioCapture::errorOccurred);
@@ -532,7 +501,7 @@ void TestQtAudioCapture::overloadPrecedesItsBlock()
     }
     pcm += tone;
     const QString wav = dir.filePath(QStringLiteral("loud.wav"));
-    QVERIFY(writeWav(wav, 2, pcm));
+    QVERIFY(writeWav(wav, pcm, kRate, 2));
 
     QtAudioCapture capture({});
     QStringList events; // "over", "loud" or "quiet" per signal

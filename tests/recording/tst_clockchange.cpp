@@ -4,23 +4,22 @@
 // once, so the table costs one recording's time.
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
 #include <QtEndian>
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 #include <vector>
 
 #include "archive/archiveindex.h"
+#include "programfixture.h"
 #include "pulsefixture.h"
+#include "testsignals.h"
 
 namespace {
 
@@ -32,49 +31,10 @@ constexpr qint64 kBytesPerSecond = kRate * 2; // recorded in mono
 constexpr qint64 kLeadMs = 40 * 1000;
 constexpr qint64 kToleranceMs = 1000;
 
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QByteArray wavFile(const QByteArray &pcm, int channels)
-{
-    QByteArray h(44, '\0');
-    char *d = h.data();
-    memcpy(d, "RIFF", 4);
-    qToLittleEndian<quint32>(quint32(pcm.size() + 36), d + 4);
-    memcpy(d + 8, "WAVEfmt ", 8);
-    qToLittleEndian<quint32>(16, d + 16);
-    qToLittleEndian<quint16>(1, d + 20);
-    qToLittleEndian<quint16>(quint16(channels), d + 22);
-    qToLittleEndian<quint32>(kRate, d + 24);
-    qToLittleEndian<quint32>(quint32(kRate * 2 * channels), d + 28);
-    qToLittleEndian<quint16>(quint16(2 * channels), d + 32);
-    qToLittleEndian<quint16>(16, d + 34);
-    memcpy(d + 36, "data", 4);
-    qToLittleEndian<quint32>(quint32(pcm.size()), d + 40);
-    return h + pcm;
-}
-
-// A 440 Hz stereo tone at half scale.
-QByteArray toneWav(int seconds)
-{
-    const qint64 frames = qint64(seconds) * kRate;
-    QByteArray pcm(int(frames * 4), Qt::Uninitialized);
-    for (qint64 i = 0; i < frames; ++i) {
-        const auto v =
-            qint16(std::lround(16000.0 * std::sin(2 * M_PI * 440.0 * double(i) / kRate)));
-        qToLittleEndian<qint16>(v, pcm.data() + 4 * i);
-        qToLittleEndian<qint16>(v, pcm.data() + 4 * i + 2);
-    }
-    return wavFile(pcm, 2);
-}
-
 // Milliseconds of audio the header of a finished WAV file declares, or -1.
 qint64 wavAudioMs(const QString &path)
 {
-    const QByteArray head = readAll(path).left(44);
+    const QByteArray head = readFile(path).left(44);
     if (head.size() < 44 || !head.startsWith("RIFF") || head.mid(36, 4) != "data")
         return -1;
     return qint64(qFromLittleEndian<quint32>(head.constData() + 40)) * 1000 / kBytesPerSecond;
@@ -96,8 +56,8 @@ struct Run
     bool endedInOrder = false;
     QString ending;
 
-    QString folder() const { return root + QStringLiteral("/rec"); }
-    QString log() const { return root + QStringLiteral("/program.log"); }
+    QString folder() const { return ProgramHome(root).folder(); }
+    QString log() const { return ProgramHome(root).log(); }
     qint64 wallNowMs() const { return QDateTime::currentMSecsSinceEpoch() + offsetSecs * 1000; }
     QStringList files() const
     {
@@ -132,32 +92,25 @@ private:
 
 void ClockChangeTest::writeSettings(const Run &r)
 {
-    const QString dir = r.root + QStringLiteral("/config/Penmarrow");
-    QDir().mkpath(dir);
-    QSettings store(dir + QStringLiteral("/Corvelle.conf"), QSettings::IniFormat);
-    store.setValue(QStringLiteral("format/codec"), QStringLiteral("wav"));
-    store.setValue(QStringLiteral("format/sampleRate"), kRate);
-    store.setValue(QStringLiteral("format/channels"), 1);
-    store.setValue(QStringLiteral("output/folder"), r.folder());
-    store.setValue(QStringLiteral("output/splitMinutes"), 60);
-    store.setValue(QStringLiteral("output/alignToClock"), true);
-    store.setValue(QStringLiteral("updates/checkAtStartup"), false);
-    store.setValue(QStringLiteral("housekeeping/enabled"), false);
-    // Automatic mode with every hour marked (the default schedule) records from the start.
-    store.setValue(QStringLiteral("state/auto"), true);
-    store.sync();
+    ProgramHome(r.root).writeSettings({
+        {QStringLiteral("format/codec"), QStringLiteral("wav")},
+        {QStringLiteral("format/sampleRate"), kRate},
+        {QStringLiteral("format/channels"), 1},
+        {QStringLiteral("output/folder"), r.folder()},
+        {QStringLiteral("output/splitMinutes"), 60},
+        {QStringLiteral("output/alignToClock"), true},
+        {QStringLiteral("updates/checkAtStartup"), false},
+        {QStringLiteral("housekeeping/enabled"), false},
+        // Automatic mode with every hour marked (the default schedule) records from the start.
+        {QStringLiteral("state/auto"), true},
+    });
 }
 
 bool ClockChangeTest::startProgram(Run &r)
 {
-    QProcessEnvironment env = m_pulse.environment();
-    for (const char *d : {"tmp", "config", "data", "cache"})
-        QDir().mkpath(r.root + QLatin1Char('/') + QLatin1String(d));
-    env.insert(QStringLiteral("TMPDIR"), r.root + QStringLiteral("/tmp"));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), r.root + QStringLiteral("/config"));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), r.root + QStringLiteral("/data"));
-    env.insert(QStringLiteral("XDG_CACHE_HOME"), r.root + QStringLiteral("/cache"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const QProcessEnvironment base = m_pulse.environment();
+    ProgramHome::Options options;
+    QProcessEnvironment &env = options.environment;
     env.insert(QStringLiteral("TZ"), QStringLiteral("Europe/Berlin"));
     r.offsetSecs = r.start.toSecsSinceEpoch() - QDateTime::currentSecsSinceEpoch();
     env.insert(QStringLiteral("FAKETIME"),
@@ -166,16 +119,10 @@ bool ClockChangeTest::startProgram(Run &r)
     env.insert(QStringLiteral("FAKETIME_NO_CACHE"), QStringLiteral("1"));
     env.insert(QStringLiteral("LD_PRELOAD"), kFakeTime);
     // A sanitizer build: the preloaded library comes before the sanitizer's runtime.
-    env.insert(QStringLiteral("ASAN_OPTIONS"), env.value(QStringLiteral("ASAN_OPTIONS")) +
+    env.insert(QStringLiteral("ASAN_OPTIONS"), base.value(QStringLiteral("ASAN_OPTIONS")) +
                                                    QStringLiteral(":verify_asan_link_order=0"));
-    r.program = std::make_unique<QProcess>();
-    r.program->setProcessEnvironment(env);
-    r.program->setWorkingDirectory(r.root);
-    r.program->setStandardInputFile(QProcess::nullDevice());
-    r.program->setStandardOutputFile(r.log(), QIODevice::Append);
-    r.program->setStandardErrorFile(r.log(), QIODevice::Append);
-    r.program->start(kProgram, {});
-    return r.program->waitForStarted(10000);
+    r.program = ProgramHome(r.root).start(kProgram, base, options);
+    return r.program->state() == QProcess::Running;
 }
 
 void ClockChangeTest::initTestCase()
@@ -186,11 +133,10 @@ void ClockChangeTest::initTestCase()
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
 
+    // A 440 Hz stereo tone at half scale.
     const QString signal = m_dir->filePath(QStringLiteral("tone.wav"));
-    QFile tone(signal);
-    QVERIFY(tone.open(QIODevice::WriteOnly));
-    tone.write(toneWav(int(2 * kLeadMs / 1000) + 30));
-    tone.close();
+    QVERIFY(
+        writeWav(signal, sineWave((2 * kLeadMs / 1000 + 30) * kRate, kRate, 440, 16000), kRate, 2));
     m_player = m_pulse.play(signal);
     QVERIFY(m_player->state() == QProcess::Running);
 
@@ -221,11 +167,9 @@ void ClockChangeTest::initTestCase()
         r->root = m_dir->filePath(r->row);
         QVERIFY(QDir().mkpath(r->folder()));
         writeSettings(*r);
-        if (!r->seeded.isEmpty()) {
-            QFile f(QDir(r->folder()).filePath(r->seeded));
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(wavFile(QByteArray(kBytesPerSecond, '\0'), 1));
-        }
+        if (!r->seeded.isEmpty())
+            QVERIFY(writeWav(QDir(r->folder()).filePath(r->seeded),
+                             QByteArray(kBytesPerSecond, '\0'), kRate, 1));
     }
     for (auto &r : m_runs)
         QVERIFY2(startProgram(*r), qPrintable(r->row));
@@ -241,7 +185,7 @@ void ClockChangeTest::initTestCase()
             running = true;
             QVERIFY2(r->program->state() == QProcess::Running,
                      qPrintable(r->row + QStringLiteral(": the program ended: ") +
-                                QString::fromLocal8Bit(readAll(r->log()))));
+                                QString::fromLocal8Bit(readFile(r->log()))));
             const int files = int(r->files().size());
             if (r->openedAtMs < 0 && files >= 1)
                 r->openedAtMs = r->wallNowMs();
@@ -332,10 +276,10 @@ void ClockChangeTest::recorded()
     QVERIFY2(qAbs(afterMs - (r.stoppedAtMs - change)) <= kToleranceMs, qPrintable(figures));
 
     QVERIFY2(r.endedInOrder,
-             qPrintable(r.ending + QLatin1Char('\n') + QString::fromLocal8Bit(readAll(r.log()))));
+             qPrintable(r.ending + QLatin1Char('\n') + QString::fromLocal8Bit(readFile(r.log()))));
 
     // The archive has both with their local start and their length.
-    const QByteArray index = readAll(QDir(r.folder()).filePath(QStringLiteral("records.json")));
+    const QByteArray index = readFile(QDir(r.folder()).filePath(QStringLiteral("records.json")));
     const QList<RecordInfo> records = ArchiveIndex::parseRecords(index, r.folder());
     for (const QString &file : {before, after}) {
         const auto it = std::find_if(records.cbegin(), records.cend(),

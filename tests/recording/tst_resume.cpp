@@ -11,7 +11,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
-#include <QtMath>
 
 #include <functional>
 #include <memory>
@@ -24,6 +23,7 @@
 #include "pulsefixture.h"
 #include "recording/recorder.h"
 #include "scheduling/schedulecontroller.h"
+#include "testsignals.h"
 
 namespace {
 
@@ -47,44 +47,6 @@ bool audible(const QByteArray &pcm)
         if (qAbs(int(qFromLittleEndian(s[i]))) > kAudible)
             return true;
     return false;
-}
-
-QString writeTone(const QString &path, int seconds)
-{
-    QByteArray pcm(qsizetype(kRate) * seconds * 4, '\0');
-    auto *s = reinterpret_cast<qint16 *>(pcm.data());
-    for (qint64 i = 0; i < qint64(kRate) * seconds; ++i) {
-        const qint16 v = qint16(qRound(8000 * std::sin(2 * M_PI * 440 * i / kRate)));
-        qToLittleEndian(v, s + 2 * i);
-        qToLittleEndian(v, s + 2 * i + 1);
-    }
-    QByteArray h;
-    const auto u32 = [&h](quint32 v) {
-        char b[4];
-        qToLittleEndian(v, b);
-        h.append(b, 4);
-    };
-    const auto u16 = [&h](quint16 v) {
-        char b[2];
-        qToLittleEndian(v, b);
-        h.append(b, 2);
-    };
-    h.append("RIFF");
-    u32(36 + quint32(pcm.size()));
-    h.append("WAVEfmt ");
-    u32(16);
-    u16(1);
-    u16(2);
-    u32(kRate);
-    u32(kRate * 4);
-    u16(4);
-    u16(16);
-    h.append("data");
-    u32(quint32(pcm.size()));
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(h + pcm) != h.size() + pcm.size())
-        return QString();
-    return path;
 }
 
 // The audio of a WAV file the recorder wrote (44-byte header).
@@ -296,8 +258,8 @@ void TestResume::initTestCase()
     Schedule always;
     always.fill();
     s->schedule = always;
-    const QString tone = writeTone(dir.filePath(QStringLiteral("tone.wav")), 60);
-    QVERIFY(!tone.isEmpty());
+    const QString tone = dir.filePath(QStringLiteral("tone.wav"));
+    QVERIFY(writeWav(tone, sineWave(60 * kRate, kRate, 440, 8000), kRate, 2));
 
     clock.start();
     for (Source source : {Source::Input, Source::Loopback})

@@ -1,0 +1,132 @@
+#pragma once
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSettings>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <utility>
+
+// The shipped program started in a home of its own: its settings, data, cache and temporary
+// files under one root folder, its recordings in root/rec, no display, and its output in log
+// files there. Each run with a root of its own has its own settings, lock and archive, so
+// several run side by side.
+//
+// A value holding the root's path only. Used on the test's thread; the caller owns the process
+// start() returns and ends it (a QProcess destroyed while running kills its program).
+class ProgramHome
+{
+public:
+    struct Options
+    {
+        // Added last, over the home's entries and the caller's base (a clock of its own...).
+        QProcessEnvironment environment;
+        // Appended to; empty: log().
+        QString outputFile;
+        QString errorFile;
+        // Runs in the child before the program (QProcess::setChildProcessModifier).
+        std::function<void()> childSetup;
+    };
+
+    explicit ProgramHome(QString root) : m_root(std::move(root)) {}
+
+    const QString &root() const { return m_root; }
+    QString folder() const { return m_root + QStringLiteral("/rec"); }
+    QString log() const { return m_root + QStringLiteral("/program.log"); }
+    // Where the program looks for its settings with XDG_CONFIG_HOME at root/config.
+    QString settingsFile() const
+    {
+        return m_root + QStringLiteral("/config/Penmarrow/Corvelle.conf");
+    }
+
+    // Sets these keys ("group/key") in the program's settings file; the rest stays as it is.
+    void writeSettings(const QList<std::pair<QString, QVariant>> &values) const
+    {
+        QDir().mkpath(m_root + QStringLiteral("/config/Penmarrow"));
+        QSettings store(settingsFile(), QSettings::IniFormat);
+        for (const auto &[key, value] : values)
+            store.setValue(key, value);
+        store.sync();
+    }
+
+    // Starts `program` with `base` (the sound server's environment) and its own folders; the
+    // process is Running when it started within 10 s.
+    std::unique_ptr<QProcess> start(const QString &program, const QProcessEnvironment &base,
+                                    const Options &options = {}) const
+    {
+        QProcessEnvironment env = base;
+        for (const char *d : {"tmp", "config", "data", "cache"})
+            QDir().mkpath(m_root + QLatin1Char('/') + QLatin1String(d));
+        env.insert(QStringLiteral("TMPDIR"), m_root + QStringLiteral("/tmp"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_root + QStringLiteral("/config"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), m_root + QStringLiteral("/data"));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), m_root + QStringLiteral("/cache"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(options.environment);
+        auto p = std::make_unique<QProcess>();
+        p->setProcessEnvironment(env);
+        p->setWorkingDirectory(m_root);
+        p->setStandardInputFile(QProcess::nullDevice());
+        p->setStandardOutputFile(options.outputFile.isEmpty() ? log() : options.outputFile,
+                                 QIODevice::Append);
+        p->setStandardErrorFile(options.errorFile.isEmpty() ? log() : options.errorFile,
+                                QIODevice::Append);
+        if (options.childSetup)
+            p->setChildProcessModifier(options.childSetup);
+        p->start(program, {});
+        p->waitForStarted(10000);
+        return p;
+    }
+
+private:
+    QString m_root;
+};
+
+// The program's processes as Linux shows them in /proc: only its own children are looked at,
+// never every process on the machine.
+
+// Empty when the file cannot be read.
+inline QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The first child of `parent` whose command is `name` (e.g. the encoder, "ffmpeg"), or 0.
+inline qint64 childNamed(qint64 parent, const QByteArray &name)
+{
+    const QByteArray children =
+        readFile(QStringLiteral("/proc/%1/task/%1/children").arg(parent)).trimmed();
+    for (const QByteArray &child : children.split(' ')) {
+        const qint64 pid = child.toLongLong();
+        if (pid > 0 && readFile(QStringLiteral("/proc/%1/comm").arg(pid)).trimmed() == name)
+            return pid;
+    }
+    return 0;
+}
+
+// The state letter of /proc/PID/stat (R, S, T, Z...); '?' for a process that is not there.
+inline char processState(qint64 pid)
+{
+    const QByteArray stat = readFile(QStringLiteral("/proc/%1/stat").arg(pid));
+    const int close = stat.lastIndexOf(')');
+    return close < 0 || close + 2 >= stat.size() ? '?' : stat.at(close + 2);
+}
+
+inline bool processGone(qint64 pid)
+{
+    const char state = processState(pid);
+    return state == '?' || state == 'Z';
+}
+
+// Whether the process's command line holds `text`: a process number may have been reused by
+// the time a test cleans up.
+inline bool commandLineHas(qint64 pid, const QString &text)
+{
+    return readFile(QStringLiteral("/proc/%1/cmdline").arg(pid)).contains(QFile::encodeName(text));
+}
