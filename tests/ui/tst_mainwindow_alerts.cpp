@@ -21,8 +21,9 @@
 #include "panel/vfdpanel.h"
 #include "recording/levelanalyzer.h"
 #include "recording/recorder.h"
-#include "ui/mainwindow.h"
 #include "testhome.h"
+#include "ui/mainwindow.h"
+#include "windowtest.h"
 
 namespace {
 
@@ -126,7 +127,7 @@ private slots:
 
 private:
     void makeWindow(std::optional<qint16> signal = std::nullopt);
-    QStringList logLines() const;
+    QStringList logLines() const { return windowLogLines(m_window.get()); }
 
     QTemporaryDir m_home;
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -147,18 +148,9 @@ void MainWindowAlertsTest::init()
     m_dir = std::make_unique<QTemporaryDir>();
     m_now = std::make_shared<QDateTime>(QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
     m_panelMs = std::make_shared<qint64>(100000);
+    useWindowTestSettings(m_dir->filePath(QStringLiteral("rec")));
     AppSettings *s = AppSettings::instance();
-    s->checkAtStartup = false; // no update service for these windows
-    s->backend = 1;
-    s->codec = AppSettings::Wav;
-    s->sampleRate = 44100;
-    s->channels = 2;
-    s->folder = m_dir->filePath(QStringLiteral("rec"));
-    s->splitMinutes = 0;
-    s->autoMode = false;
     s->schedule = Schedule();
-    s->geometry.clear();
-    s->closeAction = 0;
     s->silenceNotify = false;
 }
 
@@ -181,15 +173,6 @@ void MainWindowAlertsTest::makeWindow(std::optional<qint16> signal)
     };
     m_window = std::make_unique<MainWindow>(options);
     m_window->show();
-}
-
-QStringList MainWindowAlertsTest::logLines() const
-{
-    QStringList lines;
-    const auto *list = m_window->findChild<QListWidget *>();
-    for (int i = 0; list && i < list->count(); ++i)
-        lines << list->item(i)->text().section(QStringLiteral("] "), 1);
-    return lines;
 }
 
 void MainWindowAlertsTest::overloadFlashesAlwaysLogsOnceAMinute()

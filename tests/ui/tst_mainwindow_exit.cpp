@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
-#include <QListWidget>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,6 +19,7 @@
 #include "standincapture.h"
 #include "testhome.h"
 #include "ui/mainwindow.h"
+#include "windowtest.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ private slots:
 
 private:
     void makeRecordingWindow();
-    QStringList logLines() const;
+    QStringList logLines() const { return windowLogLines(m_window.get()); }
     // Runs the event loop; ends it with 1 after 10 s should nothing else end it.
     int exec();
 
@@ -68,17 +68,7 @@ void MainWindowExitTest::initTestCase()
 void MainWindowExitTest::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
-    AppSettings *s = AppSettings::instance();
-    s->checkAtStartup = false;
-    s->backend = 1;
-    s->codec = AppSettings::Wav;
-    s->sampleRate = 44100;
-    s->channels = 2;
-    s->folder = m_dir->filePath(QStringLiteral("rec"));
-    s->splitMinutes = 0;
-    s->autoMode = false;
-    s->closeAction = 0; // ask
-    s->geometry.clear();
+    useWindowTestSettings(m_dir->filePath(QStringLiteral("rec")));
     QSettings().clear();
 }
 
@@ -99,15 +89,6 @@ void MainWindowExitTest::makeRecordingWindow()
     QVERIFY(m_source);
     // One second of 44.1 kHz stereo.
     m_source->deliver(QByteArray(44100 * 4, '\x10'));
-}
-
-QStringList MainWindowExitTest::logLines() const
-{
-    QStringList lines;
-    const auto *list = m_window->findChild<QListWidget *>();
-    for (int i = 0; list && i < list->count(); ++i)
-        lines << list->item(i)->text().section(QStringLiteral("] "), 1);
-    return lines;
 }
 
 int MainWindowExitTest::exec()

@@ -22,9 +22,10 @@
 #include "net/smtpclient.h"
 #include "recording/recorder.h"
 #include "smtpfixture.h"
-#include "ui/mainwindow.h"
 #include "standincapture.h"
 #include "testhome.h"
+#include "ui/mainwindow.h"
+#include "windowtest.h"
 
 namespace {
 
@@ -147,7 +148,7 @@ private slots:
 
 private:
     std::unique_ptr<MainWindow> makeWindow(bool tray = true);
-    QStringList logLines() const;
+    QStringList logLines() const { return windowLogLines(m_window.get()); }
     // Starts recording from the stand-in source.
     bool record();
     void silentEpisode();
@@ -170,19 +171,10 @@ void MainWindowTrayTest::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     m_now = std::make_shared<QDateTime>(QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
+    useWindowTestSettings(m_dir->filePath(QStringLiteral("rec")));
     AppSettings *s = AppSettings::instance();
-    s->checkAtStartup = false; // no update service for these windows
-    s->backend = 1;
     s->deviceLabel = QStringLiteral("Studio A");
-    s->codec = AppSettings::Wav;
-    s->sampleRate = 44100;
-    s->channels = 2;
-    s->folder = m_dir->filePath(QStringLiteral("rec"));
-    s->splitMinutes = 0;
-    s->autoMode = false;
     s->schedule = Schedule();
-    s->geometry.clear();
-    s->closeAction = 0;
     s->taskbarButton = true;
     s->silenceNotify = false;
     s->silenceSeconds = 2;
@@ -212,15 +204,6 @@ std::unique_ptr<MainWindow> MainWindowTrayTest::makeWindow(bool tray)
     auto w = std::make_unique<MainWindow>(options);
     w->show();
     return w;
-}
-
-QStringList MainWindowTrayTest::logLines() const
-{
-    QStringList lines;
-    const auto *list = m_window ? m_window->findChild<QListWidget *>() : nullptr;
-    for (int i = 0; list && i < list->count(); ++i)
-        lines << list->item(i)->text().section(QStringLiteral("] "), 1);
-    return lines;
 }
 
 bool MainWindowTrayTest::record()
