@@ -1,11 +1,16 @@
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QDir>
+#include <QFileInfo>
 #include <QIcon>
 #include <QLockFile>
 #include <QMessageBox>
 #include <QStandardPaths>
 
+#include <cstdio>
 #include <memory>
+
+#include "buildconfig.h"
 
 #include "app/appsettings.h"
 #include "app/crashguard.h"
@@ -23,15 +28,60 @@ void installCrashHandlers()
                         &AppSettings::instance()->restartOnCrash);
 }
 
+// Read before the application object exists, so that --help and --version need no display, take
+// no lock and start nothing. Returns the exit code when the program is to end here, else -1.
+int readCommandLine(int argc, char **argv)
+{
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Corvelle records one audio source around the clock into time-stamped "
+                       "files, with the settings of its settings dialog."));
+    // Not the toolkit's help option: it would offer the toolkit's own options, which are not read.
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Displays this help."));
+    parser.addOption(help);
+    const QCommandLineOption version = parser.addVersionOption();
+    // Given by the crash guard when it starts the program again; nothing else changes.
+    parser.addOption(QCommandLineOption(QStringLiteral("restarted"),
+                                        QStringLiteral("Started again after a crash.")));
+    const bool parsed = parser.parse(args);
+    const QString usage = parser.helpText().replace(
+        QLatin1String("<executable_name>"),
+        args.isEmpty() ? QStringLiteral("corvelle") : QFileInfo(args.constFirst()).fileName());
+    if (!parsed || !parser.positionalArguments().isEmpty()) {
+        const QString why = parsed ? QStringLiteral("Unexpected argument: %1")
+                                         .arg(parser.positionalArguments().constFirst())
+                                   : parser.errorText();
+        std::fputs(qPrintable(why + QLatin1String("\n\n") + usage), stderr);
+        return 2;
+    }
+    if (parser.isSet(help)) {
+        std::fputs(qPrintable(usage), stdout);
+        return 0;
+    }
+    if (parser.isSet(version)) {
+        std::printf("%s %s\n", qPrintable(QCoreApplication::applicationName()),
+                    buildconfig::kVersion);
+        return 0;
+    }
+    return -1;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Penmarrow"));
     QCoreApplication::setOrganizationDomain(QStringLiteral("penmarrow.org"));
     QCoreApplication::setApplicationName(QStringLiteral("Corvelle"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0"));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(buildconfig::kVersion));
+    if (const int code = readCommandLine(argc, argv); code >= 0)
+        return code;
+
+    QApplication app(argc, argv);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/branding/icon.png")));
 
     AppSettings *settings = AppSettings::instance();
