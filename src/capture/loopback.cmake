@@ -12,6 +12,8 @@ else()
   pkg_check_modules(PULSE REQUIRED IMPORTED_TARGET GLOBAL libpulse)
   target_sources(corvelle_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/loopbackendpoint_pulse.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/pulserequests.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/pulserequests.h
     ${CMAKE_CURRENT_LIST_DIR}/pulsesession.cpp
     ${CMAKE_CURRENT_LIST_DIR}/pulsesession.h)
   target_link_libraries(corvelle_core PRIVATE PkgConfig::PULSE)

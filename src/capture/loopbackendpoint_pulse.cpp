@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "capture/pulserequests.h"
 #include "capture/pulsesession.h"
 
 namespace {
@@ -167,7 +168,7 @@ public:
     bool startCapture() override
     {
         int success = 0;
-        if (!m_session.finish(pa_stream_cork(m_stream, 0, onSuccess, &success), kRequestTimeoutMs))
+        if (!m_session.finish(pulserequest::cork(m_stream, 0, onSuccess, &success), kRequestTimeoutMs))
             return false;
         return success && streamReady();
     }

@@ -1,5 +1,7 @@
 #include "capture/pulsesession.h"
 
+#include "capture/pulserequests.h"
+
 #include <QElapsedTimer>
 
 namespace {
@@ -145,8 +147,8 @@ std::vector<PulseDeviceInfo> PulseSession::sinks(const std::string *name, int ti
     if (!ready())
         return found;
     pa_operation *op =
-        name ? pa_context_get_sink_info_by_name(m_context, name->c_str(), onSinkInfo, &found)
-             : pa_context_get_sink_info_list(m_context, onSinkInfo, &found);
+        name ? pulserequest::sinkByName(m_context, name->c_str(), onSinkInfo, &found)
+             : pulserequest::sinkList(m_context, onSinkInfo, &found);
     if (!finish(op, timeoutMs))
         found.clear();
     return found;
@@ -158,8 +160,8 @@ std::vector<PulseDeviceInfo> PulseSession::sources(const std::string *name, int 
     if (!ready())
         return found;
     pa_operation *op =
-        name ? pa_context_get_source_info_by_name(m_context, name->c_str(), onSourceInfo, &found)
-             : pa_context_get_source_info_list(m_context, onSourceInfo, &found);
+        name ? pulserequest::sourceByName(m_context, name->c_str(), onSourceInfo, &found)
+             : pulserequest::sourceList(m_context, onSourceInfo, &found);
     if (!finish(op, timeoutMs))
         found.clear();
     return found;
@@ -169,7 +171,7 @@ std::string PulseSession::defaultSinkName(int timeoutMs)
 {
     Defaults d;
     if (ready())
-        finish(pa_context_get_server_info(m_context, onServerInfo, &d), timeoutMs);
+        finish(pulserequest::serverInfo(m_context, onServerInfo, &d), timeoutMs);
     return d.sink;
 }
 
@@ -177,7 +179,7 @@ std::string PulseSession::defaultSourceName(int timeoutMs)
 {
     Defaults d;
     if (ready())
-        finish(pa_context_get_server_info(m_context, onServerInfo, &d), timeoutMs);
+        finish(pulserequest::serverInfo(m_context, onServerInfo, &d), timeoutMs);
     return d.source;
 }
 
@@ -188,7 +190,7 @@ bool PulseSession::watchServer(int timeoutMs)
     pa_context_set_subscribe_callback(m_context, &PulseSession::onEvent, this);
     int success = 0;
     return finish(
-               pa_context_subscribe(m_context, PA_SUBSCRIPTION_MASK_SERVER, onSubscribed, &success),
+               pulserequest::subscribe(m_context, PA_SUBSCRIPTION_MASK_SERVER, onSubscribed, &success),
                timeoutMs) &&
            success;
 }
