@@ -181,6 +181,10 @@ Entweder wurde damals nicht aufgezeichnet, oder die Aufnahme wurde wegen der Auf
             <source>The encoder has stopped taking audio.</source>
             <translation>Der Encoder nimmt keine Audiodaten mehr an.</translation>
         </message>
+        <message>
+            <source>ffmpeg has stopped unexpectedly: %1</source>
+            <translation>ffmpeg wurde unerwartet beendet: %1</translation>
+        </message>
     </context>
     <context>
         <name>Housekeeper</name>
@@ -666,8 +670,20 @@ Aktuelle Datei: %5
             <translation>Das Audio-Eingabegerät konnte nicht geöffnet werden.</translation>
         </message>
         <message>
-            <source>Audio input error (code %1).</source>
-            <translation>Fehler beim Audio-Eingang (Code %1).</translation>
+            <source>Audio input error: %1</source>
+            <translation>Fehler beim Audio-Eingang: %1</translation>
+        </message>
+        <message>
+            <source>Cannot reach the sound server: %1</source>
+            <translation>Der Soundserver ist nicht erreichbar: %1</translation>
+        </message>
+        <message>
+            <source>Audio input error.</source>
+            <translation>Fehler beim Audio-Eingang.</translation>
+        </message>
+        <message>
+            <source>Could not open the audio input device: %1</source>
+            <translation>Das Audio-Eingabegerät konnte nicht geöffnet werden: %1</translation>
         </message>
     </context>
     <context>
@@ -1392,6 +1408,10 @@ Aktuelle Datei: %5
             <source>The stream ended and reconnection is disabled.</source>
             <translation>Der Stream ist beendet, und die automatische Wiederverbindung ist ausgeschaltet.</translation>
         </message>
+        <message>
+            <source>Stream decoder exited: %1 - reconnecting</source>
+            <translation>Stream-Decoder beendet: %1 – neue Verbindung wird aufgebaut</translation>
+        </message>
     </context>
     <context>
         <name>TriggerController</name>
@@ -1487,8 +1507,8 @@ Aktuelle Datei: %5
     <context>
         <name>WasapiLoopbackWorker</name>
         <message>
-            <source>Could not create the audio device enumerator (0x%1).</source>
-            <translation>Die Audiogeräte konnten nicht aufgezählt werden (0x%1).</translation>
+            <source>Cannot reach the sound server: %1</source>
+            <translation>Der Soundserver ist nicht erreichbar: %1</translation>
         </message>
         <message>
             <source>No playback device is available for loopback capture.</source>
@@ -1503,16 +1523,16 @@ Aktuelle Datei: %5
             <translation>Die Loopback-Aufnahme wurde beendet, weil die Verbindung zum Soundserver abgebrochen ist.</translation>
         </message>
         <message>
-            <source>Could not activate the audio client (0x%1).</source>
-            <translation>Der Audio-Client konnte nicht aktiviert werden (0x%1).</translation>
+            <source>Could not activate the audio client: %1</source>
+            <translation>Der Audio-Client konnte nicht aktiviert werden: %1</translation>
         </message>
         <message>
             <source>Could not read the device mix format.</source>
             <translation>Das Mischformat des Geräts konnte nicht gelesen werden.</translation>
         </message>
         <message>
-            <source>Could not initialise loopback capture (0x%1).</source>
-            <translation>Die Loopback-Aufnahme konnte nicht eingerichtet werden (0x%1).</translation>
+            <source>Could not initialise loopback capture: %1</source>
+            <translation>Die Loopback-Aufnahme konnte nicht eingerichtet werden: %1</translation>
         </message>
         <message>
             <source>Could not obtain the capture service.</source>
@@ -1547,6 +1567,21 @@ Aktuelle Datei: %5
         <message>
             <source>Requests to end the program will end it at once: %1</source>
             <translation>Anforderungen zum Beenden beenden das Programm sofort: %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>QtInputDeviceStream</name>
+        <message>
+            <source>The device refused to open</source>
+            <translation>Das Gerät ließ sich nicht öffnen</translation>
+        </message>
+        <message>
+            <source>Reading from the device failed</source>
+            <translation>Das Lesen vom Gerät ist fehlgeschlagen</translation>
+        </message>
+        <message>
+            <source>The device stopped working</source>
+            <translation>Das Gerät funktioniert nicht mehr</translation>
         </message>
     </context>
 </TS>

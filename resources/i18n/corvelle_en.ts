@@ -181,6 +181,10 @@ Either nothing was being logged then, or the recording has already been deleted 
             <source>The encoder has stopped taking audio.</source>
             <translation>The encoder has stopped taking audio.</translation>
         </message>
+        <message>
+            <source>ffmpeg has stopped unexpectedly: %1</source>
+            <translation>ffmpeg has stopped unexpectedly: %1</translation>
+        </message>
     </context>
     <context>
         <name>Housekeeper</name>
@@ -666,8 +670,20 @@ Current file: %5
             <translation>Could not open the audio input device.</translation>
         </message>
         <message>
-            <source>Audio input error (code %1).</source>
-            <translation>Audio input error (code %1).</translation>
+            <source>Audio input error: %1</source>
+            <translation>Audio input error: %1</translation>
+        </message>
+        <message>
+            <source>Cannot reach the sound server: %1</source>
+            <translation>Cannot reach the sound server: %1</translation>
+        </message>
+        <message>
+            <source>Audio input error.</source>
+            <translation>Audio input error.</translation>
+        </message>
+        <message>
+            <source>Could not open the audio input device: %1</source>
+            <translation>Could not open the audio input device: %1</translation>
         </message>
     </context>
     <context>
@@ -1392,6 +1408,10 @@ Current file: %5
             <source>The stream ended and reconnection is disabled.</source>
             <translation>The stream ended and reconnection is disabled.</translation>
         </message>
+        <message>
+            <source>Stream decoder exited: %1 - reconnecting</source>
+            <translation>Stream decoder exited: %1 - reconnecting</translation>
+        </message>
     </context>
     <context>
         <name>TriggerController</name>
@@ -1487,8 +1507,8 @@ Current file: %5
     <context>
         <name>WasapiLoopbackWorker</name>
         <message>
-            <source>Could not create the audio device enumerator (0x%1).</source>
-            <translation>Could not create the audio device enumerator (0x%1).</translation>
+            <source>Cannot reach the sound server: %1</source>
+            <translation>Cannot reach the sound server: %1</translation>
         </message>
         <message>
             <source>No playback device is available for loopback capture.</source>
@@ -1503,16 +1523,16 @@ Current file: %5
             <translation>Loopback capture ended because the connection to the sound server was lost.</translation>
         </message>
         <message>
-            <source>Could not activate the audio client (0x%1).</source>
-            <translation>Could not activate the audio client (0x%1).</translation>
+            <source>Could not activate the audio client: %1</source>
+            <translation>Could not activate the audio client: %1</translation>
         </message>
         <message>
             <source>Could not read the device mix format.</source>
             <translation>Could not read the device mix format.</translation>
         </message>
         <message>
-            <source>Could not initialise loopback capture (0x%1).</source>
-            <translation>Could not initialise loopback capture (0x%1).</translation>
+            <source>Could not initialise loopback capture: %1</source>
+            <translation>Could not initialise loopback capture: %1</translation>
         </message>
         <message>
             <source>Could not obtain the capture service.</source>
@@ -1547,6 +1567,21 @@ Current file: %5
         <message>
             <source>Requests to end the program will end it at once: %1</source>
             <translation>Requests to end the program will end it at once: %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>QtInputDeviceStream</name>
+        <message>
+            <source>The device refused to open</source>
+            <translation>The device refused to open</translation>
+        </message>
+        <message>
+            <source>Reading from the device failed</source>
+            <translation>Reading from the device failed</translation>
+        </message>
+        <message>
+            <source>The device stopped working</source>
+            <translation>The device stopped working</translation>
         </message>
     </context>
 </TS>

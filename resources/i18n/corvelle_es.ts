@@ -181,6 +181,10 @@ O no se estaba grabando en ese momento, o la grabación ya se eliminó por el pe
             <source>The encoder has stopped taking audio.</source>
             <translation>El codificador ha dejado de aceptar audio.</translation>
         </message>
+        <message>
+            <source>ffmpeg has stopped unexpectedly: %1</source>
+            <translation>ffmpeg se detuvo de forma inesperada: %1</translation>
+        </message>
     </context>
     <context>
         <name>Housekeeper</name>
@@ -666,8 +670,20 @@ Archivo actual: %5
             <translation>No se pudo abrir el dispositivo de entrada de audio.</translation>
         </message>
         <message>
-            <source>Audio input error (code %1).</source>
-            <translation>Error de entrada de audio (código %1).</translation>
+            <source>Audio input error: %1</source>
+            <translation>Error de entrada de audio: %1</translation>
+        </message>
+        <message>
+            <source>Cannot reach the sound server: %1</source>
+            <translation>No se puede conectar con el servidor de sonido: %1</translation>
+        </message>
+        <message>
+            <source>Audio input error.</source>
+            <translation>Error de entrada de audio.</translation>
+        </message>
+        <message>
+            <source>Could not open the audio input device: %1</source>
+            <translation>No se pudo abrir el dispositivo de entrada de audio: %1</translation>
         </message>
     </context>
     <context>
@@ -1392,6 +1408,10 @@ Archivo actual: %5
             <source>The stream ended and reconnection is disabled.</source>
             <translation>El stream terminó y la reconexión está desactivada.</translation>
         </message>
+        <message>
+            <source>Stream decoder exited: %1 - reconnecting</source>
+            <translation>El decodificador del stream terminó: %1; reconectando</translation>
+        </message>
     </context>
     <context>
         <name>TriggerController</name>
@@ -1487,8 +1507,8 @@ Archivo actual: %5
     <context>
         <name>WasapiLoopbackWorker</name>
         <message>
-            <source>Could not create the audio device enumerator (0x%1).</source>
-            <translation>No se pudo crear el enumerador de dispositivos de audio (0x%1).</translation>
+            <source>Cannot reach the sound server: %1</source>
+            <translation>No se puede conectar con el servidor de sonido: %1</translation>
         </message>
         <message>
             <source>No playback device is available for loopback capture.</source>
@@ -1503,16 +1523,16 @@ Archivo actual: %5
             <translation>La captura en bucle terminó porque se perdió la conexión con el servidor de sonido.</translation>
         </message>
         <message>
-            <source>Could not activate the audio client (0x%1).</source>
-            <translation>No se pudo activar el cliente de audio (0x%1).</translation>
+            <source>Could not activate the audio client: %1</source>
+            <translation>No se pudo activar el cliente de audio: %1</translation>
         </message>
         <message>
             <source>Could not read the device mix format.</source>
             <translation>No se pudo leer el formato de mezcla del dispositivo.</translation>
         </message>
         <message>
-            <source>Could not initialise loopback capture (0x%1).</source>
-            <translation>No se pudo inicializar la captura en bucle (0x%1).</translation>
+            <source>Could not initialise loopback capture: %1</source>
+            <translation>No se pudo inicializar la captura en bucle: %1</translation>
         </message>
         <message>
             <source>Could not obtain the capture service.</source>
@@ -1547,6 +1567,21 @@ Archivo actual: %5
         <message>
             <source>Requests to end the program will end it at once: %1</source>
             <translation>Las solicitudes de cierre terminarán el programa de inmediato: %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>QtInputDeviceStream</name>
+        <message>
+            <source>The device refused to open</source>
+            <translation>El dispositivo no se dejó abrir</translation>
+        </message>
+        <message>
+            <source>Reading from the device failed</source>
+            <translation>Falló la lectura del dispositivo</translation>
+        </message>
+        <message>
+            <source>The device stopped working</source>
+            <translation>El dispositivo dejó de funcionar</translation>
         </message>
     </context>
 </TS>

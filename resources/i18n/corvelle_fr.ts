@@ -181,6 +181,10 @@ Soit rien n’était enregistré à ce moment-là, soit l’enregistrement a dé
             <source>The encoder has stopped taking audio.</source>
             <translation>L’encodeur n’accepte plus d’audio.</translation>
         </message>
+        <message>
+            <source>ffmpeg has stopped unexpectedly: %1</source>
+            <translation>ffmpeg s’est arrêté de façon inattendue : %1</translation>
+        </message>
     </context>
     <context>
         <name>Housekeeper</name>
@@ -666,8 +670,20 @@ Fichier en cours : %5
             <translation>Impossible d’ouvrir le périphérique d’entrée audio.</translation>
         </message>
         <message>
-            <source>Audio input error (code %1).</source>
-            <translation>Erreur d’entrée audio (code %1).</translation>
+            <source>Audio input error: %1</source>
+            <translation>Erreur d’entrée audio : %1</translation>
+        </message>
+        <message>
+            <source>Cannot reach the sound server: %1</source>
+            <translation>Le serveur de son est injoignable : %1</translation>
+        </message>
+        <message>
+            <source>Audio input error.</source>
+            <translation>Erreur d’entrée audio.</translation>
+        </message>
+        <message>
+            <source>Could not open the audio input device: %1</source>
+            <translation>Impossible d’ouvrir le périphérique d’entrée audio : %1</translation>
         </message>
     </context>
     <context>
@@ -1392,6 +1408,10 @@ Fichier en cours : %5
             <source>The stream ended and reconnection is disabled.</source>
             <translation>Le flux s’est terminé et la reconnexion est désactivée.</translation>
         </message>
+        <message>
+            <source>Stream decoder exited: %1 - reconnecting</source>
+            <translation>Le décodeur du flux s’est arrêté : %1 – reconnexion</translation>
+        </message>
     </context>
     <context>
         <name>TriggerController</name>
@@ -1487,8 +1507,8 @@ Fichier en cours : %5
     <context>
         <name>WasapiLoopbackWorker</name>
         <message>
-            <source>Could not create the audio device enumerator (0x%1).</source>
-            <translation>Impossible de créer l’énumérateur de périphériques audio (0x%1).</translation>
+            <source>Cannot reach the sound server: %1</source>
+            <translation>Le serveur de son est injoignable : %1</translation>
         </message>
         <message>
             <source>No playback device is available for loopback capture.</source>
@@ -1503,16 +1523,16 @@ Fichier en cours : %5
             <translation>La capture en boucle s’est arrêtée car la connexion au serveur de son a été perdue.</translation>
         </message>
         <message>
-            <source>Could not activate the audio client (0x%1).</source>
-            <translation>Impossible d’activer le client audio (0x%1).</translation>
+            <source>Could not activate the audio client: %1</source>
+            <translation>Impossible d’activer le client audio : %1</translation>
         </message>
         <message>
             <source>Could not read the device mix format.</source>
             <translation>Impossible de lire le format de mixage du périphérique.</translation>
         </message>
         <message>
-            <source>Could not initialise loopback capture (0x%1).</source>
-            <translation>Impossible d’initialiser la capture en boucle (0x%1).</translation>
+            <source>Could not initialise loopback capture: %1</source>
+            <translation>Impossible d’initialiser la capture en boucle : %1</translation>
         </message>
         <message>
             <source>Could not obtain the capture service.</source>
@@ -1547,6 +1567,21 @@ Fichier en cours : %5
         <message>
             <source>Requests to end the program will end it at once: %1</source>
             <translation>Les demandes d’arrêt termineront le programme immédiatement : %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>QtInputDeviceStream</name>
+        <message>
+            <source>The device refused to open</source>
+            <translation>Le périphérique a refusé de s’ouvrir</translation>
+        </message>
+        <message>
+            <source>Reading from the device failed</source>
+            <translation>La lecture depuis le périphérique a échoué</translation>
+        </message>
+        <message>
+            <source>The device stopped working</source>
+            <translation>Le périphérique a cessé de fonctionner</translation>
         </message>
     </context>
 </TS>

@@ -182,6 +182,10 @@ Either nothing was being logged then, or the recording has already been deleted 
             <source>The encoder has stopped taking audio.</source>
             <translation>Кодировщик перестал принимать звук.</translation>
         </message>
+        <message>
+            <source>ffmpeg has stopped unexpectedly: %1</source>
+            <translation>ffmpeg неожиданно завершил работу: %1</translation>
+        </message>
     </context>
     <context>
         <name>Housekeeper</name>
@@ -669,8 +673,20 @@ Current file: %5
             <translation>Не удалось открыть устройство ввода звука.</translation>
         </message>
         <message>
-            <source>Audio input error (code %1).</source>
-            <translation>Ошибка ввода звука (код %1).</translation>
+            <source>Audio input error: %1</source>
+            <translation>Ошибка ввода звука: %1</translation>
+        </message>
+        <message>
+            <source>Cannot reach the sound server: %1</source>
+            <translation>Звуковой сервер недоступен: %1</translation>
+        </message>
+        <message>
+            <source>Audio input error.</source>
+            <translation>Ошибка ввода звука.</translation>
+        </message>
+        <message>
+            <source>Could not open the audio input device: %1</source>
+            <translation>Не удалось открыть устройство ввода звука: %1</translation>
         </message>
     </context>
     <context>
@@ -1397,6 +1413,10 @@ Current file: %5
             <source>The stream ended and reconnection is disabled.</source>
             <translation>Поток завершился, а переподключение отключено.</translation>
         </message>
+        <message>
+            <source>Stream decoder exited: %1 - reconnecting</source>
+            <translation>Декодер потока завершился: %1 — переподключение</translation>
+        </message>
     </context>
     <context>
         <name>TriggerController</name>
@@ -1492,8 +1512,8 @@ Current file: %5
     <context>
         <name>WasapiLoopbackWorker</name>
         <message>
-            <source>Could not create the audio device enumerator (0x%1).</source>
-            <translation>Не удалось создать перечислитель аудиоустройств (0x%1).</translation>
+            <source>Cannot reach the sound server: %1</source>
+            <translation>Звуковой сервер недоступен: %1</translation>
         </message>
         <message>
             <source>No playback device is available for loopback capture.</source>
@@ -1508,16 +1528,16 @@ Current file: %5
             <translation>Захват петли прекращён: соединение со звуковым сервером потеряно.</translation>
         </message>
         <message>
-            <source>Could not activate the audio client (0x%1).</source>
-            <translation>Не удалось активировать аудиоклиент (0x%1).</translation>
+            <source>Could not activate the audio client: %1</source>
+            <translation>Не удалось активировать аудиоклиент: %1</translation>
         </message>
         <message>
             <source>Could not read the device mix format.</source>
             <translation>Не удалось прочитать формат микширования устройства.</translation>
         </message>
         <message>
-            <source>Could not initialise loopback capture (0x%1).</source>
-            <translation>Не удалось инициализировать захват петли (0x%1).</translation>
+            <source>Could not initialise loopback capture: %1</source>
+            <translation>Не удалось инициализировать захват петли: %1</translation>
         </message>
         <message>
             <source>Could not obtain the capture service.</source>
@@ -1552,6 +1572,21 @@ Current file: %5
         <message>
             <source>Requests to end the program will end it at once: %1</source>
             <translation>Запросы на завершение завершат программу немедленно: %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>QtInputDeviceStream</name>
+        <message>
+            <source>The device refused to open</source>
+            <translation>Устройство не удалось открыть</translation>
+        </message>
+        <message>
+            <source>Reading from the device failed</source>
+            <translation>Не удалось прочитать данные с устройства</translation>
+        </message>
+        <message>
+            <source>The device stopped working</source>
+            <translation>Устройство перестало работать</translation>
         </message>
     </context>
 </TS>

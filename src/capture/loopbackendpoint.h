@@ -25,7 +25,7 @@ struct LoopbackMixFormat
 // the loopback worker goes through it: enumerator, endpoint, client, mix format, loopback
 // stream, capture, packets. One implementation file per platform. An instance is created,
 // used and destroyed on one thread (the loopback worker's). Failing steps return false;
-// those that can, give the platform's error number in *code.
+// those that can, give the platform's error number in *code, which errorText() puts in words.
 class LoopbackEndpoint
 {
 public:
@@ -43,6 +43,10 @@ public:
     activeEndpoints(const QByteArray &server = QByteArray());
 
     virtual ~LoopbackEndpoint() = default;
+
+    // The system's own words for an error number of this platform ("Connection refused"),
+    // with the number where it means something to a technician.
+    virtual QString errorText(ErrorCode code) const = 0;
 
     virtual bool createEnumerator(ErrorCode *code) = 0;
     // The endpoint named by id, or the default one when id is empty. False: there is no such

@@ -48,6 +48,11 @@ public:
         m_session.close();
     }
 
+    QString errorText(ErrorCode code) const override
+    {
+        return QString::fromUtf8(pa_strerror(int(code)));
+    }
+
     bool createEnumerator(ErrorCode *code) override
     {
         return m_session.connect(m_server, kConnectTimeoutMs, code);
@@ -168,7 +173,8 @@ public:
     bool startCapture() override
     {
         int success = 0;
-        if (!m_session.finish(pulserequest::cork(m_stream, 0, onSuccess, &success), kRequestTimeoutMs))
+        if (!m_session.finish(pulserequest::cork(m_stream, 0, onSuccess, &success),
+                              kRequestTimeoutMs))
             return false;
         return success && streamReady();
     }

@@ -109,6 +109,26 @@ public:
         m_enumerator.reset();
     }
 
+    QString errorText(ErrorCode code) const override
+    {
+        const QString number = QStringLiteral("0x%1").arg(
+            QString::number(code, 16).toUpper().rightJustified(8, QLatin1Char('0')));
+        wchar_t *buffer = nullptr;
+        const DWORD length =
+            FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                               FORMAT_MESSAGE_IGNORE_INSERTS,
+                           nullptr, DWORD(code), 0, reinterpret_cast<LPWSTR>(&buffer), 0, nullptr);
+        QString text;
+        if (length > 0 && buffer)
+            text = QString::fromWCharArray(buffer, int(length)).trimmed();
+        if (buffer)
+            LocalFree(buffer);
+        // The audio client's own codes have no text of the system's: the number stays.
+        if (text.isEmpty())
+            return number;
+        return QStringLiteral("%1 (%2)").arg(text, number);
+    }
+
     bool createEnumerator(ErrorCode *code) override
     {
         HRESULT hr = S_OK;

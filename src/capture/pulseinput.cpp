@@ -171,6 +171,11 @@ PulseInputStream::Failure PulseInputStream::endOf(const std::string &source, Fai
     return otherwise;
 }
 
+QString PulseInputStream::errorText(int code) const
+{
+    return QString::fromUtf8(pa_strerror(code));
+}
+
 void PulseInputStream::close()
 {
     if (thread) {

@@ -36,6 +36,8 @@ public:
     bool open(const QByteArray &id, const AudioFormat &target, qint64 roundUs, Opened *opened,
               Failure *failure, int *code) override;
     void close() override;
+    // code: a libpulse error number.
+    QString errorText(int code) const override;
 
     static QList<QPair<QByteArray, QString>> devices(const QByteArray &server);
 

@@ -77,12 +77,13 @@ bool QtAudioCapture::start(const AudioFormat &format)
     InputDeviceStream::Failure failure = InputDeviceStream::Failure::None;
     int code = 0;
     if (!opening->open(deviceId, target, kRoundUs, &opened, &failure, &code)) {
+        const QString cause = code != 0 ? opening->errorText(code) : QString();
         opening.reset();
         if (failure == InputDeviceStream::Failure::NoFormat)
             emit errorOccurred(tr("The device %1 does not accept a usable capture format.")
                                    .arg(opened.description));
         else
-            emit errorOccurred(failureText(failure, code));
+            emit errorOccurred(failureText(failure, cause));
         return false;
     }
     label = opened.description;
@@ -124,10 +125,11 @@ void QtAudioCapture::onReadyRead(const QByteArray &bytes)
 
 void QtAudioCapture::onStreamFailed(int failure, int code)
 {
-    emit errorOccurred(failureText(InputDeviceStream::Failure(failure), code));
+    emit errorOccurred(failureText(InputDeviceStream::Failure(failure),
+                                   code != 0 ? stream->errorText(code) : QString()));
 }
 
-QString QtAudioCapture::failureText(InputDeviceStream::Failure failure, int code) const
+QString QtAudioCapture::failureText(InputDeviceStream::Failure failure, const QString &cause) const
 {
     using Failure = InputDeviceStream::Failure;
     switch (failure) {
@@ -143,16 +145,22 @@ QString QtAudioCapture::failureText(InputDeviceStream::Failure failure, int code
         return tr("The input device %1 is no longer available.").arg(name);
     }
     case Failure::ServerAbsent:
-        return tr("The sound server cannot be reached.");
+        if (cause.isEmpty())
+            return tr("The sound server cannot be reached.");
+        return tr("Cannot reach the sound server: %1").arg(cause);
     case Failure::ServerLost:
         return tr("The connection to the sound server was lost.");
     case Failure::DeviceError:
-        return tr("Audio input error (code %1).").arg(code);
+        if (cause.isEmpty())
+            return tr("Audio input error.");
+        return tr("Audio input error: %1").arg(cause);
     case Failure::None:
     case Failure::NoFormat:
     case Failure::OpenFailed:
         break;
     }
+    if (!cause.isEmpty())
+        return tr("Could not open the audio input device: %1").arg(cause);
     return tr("Could not open the audio input device.");
 }
 
@@ -241,6 +249,22 @@ bool QtInputDeviceStream::open(const QByteArray &id, const AudioFormat &target, 
     return true;
 }
 
+QString QtInputDeviceStream::errorText(int code) const
+{
+    switch (QAudio::Error(code)) {
+    case QAudio::OpenError:
+        return tr("The device refused to open");
+    case QAudio::IOError:
+        return tr("Reading from the device failed");
+    case QAudio::FatalError:
+        return tr("The device stopped working");
+    case QAudio::NoError:
+    case QAudio::UnderrunError:
+        break;
+    }
+    return QString::number(code);
+}
+
 void QtInputDeviceStream::close()
 {
     if (!reader)
@@ -254,7 +278,6 @@ void QtInputDeviceStream::close()
     reader.reset();
     readerThread.reset();
 }
-
 
 namespace {
 

@@ -58,6 +58,8 @@ public:
                       Opened *opened, Failure *failure, int *code) = 0;
     // Ends the stream; nothing is emitted after it returns.
     virtual void close() = 0;
+    // A code of open() or failed() in the platform's own words ("Connection refused").
+    virtual QString errorText(int code) const = 0;
 
 signals:
     void bytesRead(const QByteArray &bytes);
@@ -115,7 +117,8 @@ private slots:
 
 private:
     void onStreamFailed(int failure, int code);
-    QString failureText(InputDeviceStream::Failure failure, int code) const;
+    // cause: the stream's words for its error code, empty when it gave none.
+    QString failureText(InputDeviceStream::Failure failure, const QString &cause) const;
 
     QByteArray deviceId;
     QString chosenName;
@@ -142,6 +145,8 @@ public:
     bool open(const QByteArray &id, const AudioFormat &target, qint64 roundUs, Opened *opened,
               Failure *failure, int *code) override;
     void close() override;
+    // code: a QAudio::Error.
+    QString errorText(int code) const override;
 
     static QList<QPair<QByteArray, QString>> devices();
 

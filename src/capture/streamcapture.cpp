@@ -189,6 +189,7 @@ bool StreamCapture::spawnProcess(bool atStart)
     // line by line with the password hidden.
     p->setProcessChannelMode(QProcess::SeparateChannels);
     decoderErrors.clear();
+    decoderMessages.clear();
     connect(p, &QProcess::readyReadStandardError, this,
             [this, p] { forwardDecoderErrors(p, false); });
     connect(p, &QProcess::readyReadStandardOutput, this, &StreamCapture::onReadyRead);
@@ -219,23 +220,35 @@ QString StreamCapture::redactedUrl(const QString &url)
     return out.replace(kUserInfo, QStringLiteral("\\1***@"));
 }
 
+QString StreamCapture::redactedMessages(const QString &text) const
+{
+    // Line by line, so that an address is never read as running on into the next line.
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString &line : lines)
+        line = redactedUrl(line);
+    QString out = lines.join(QLatin1Char('\n'));
+    // Also where the decoder names the password outside an address, as typed or encoded.
+    for (const QUrl::ComponentFormattingOption form : {QUrl::FullyEncoded, QUrl::FullyDecoded}) {
+        const QString password = QUrl(url, QUrl::TolerantMode).password(form);
+        if (!password.isEmpty())
+            out.replace(password, QStringLiteral("***"));
+    }
+    return out;
+}
+
 void StreamCapture::forwardDecoderErrors(QProcess *p, bool flush)
 {
     decoderErrors += p->readAllStandardError();
     qsizetype end = decoderErrors.lastIndexOf('\n') + 1;
-    if (flush)
+    // A decoder that never ends its line is not kept waiting for the end without bound.
+    if (flush || (end <= 0 && decoderErrors.size() > FfmpegMessages::kKeepBytes))
         end = decoderErrors.size();
     if (end <= 0)
         return;
-    QByteArray lines = decoderErrors.left(end);
+    const QByteArray lines =
+        redactedMessages(QString::fromLocal8Bit(decoderErrors.left(end))).toLocal8Bit();
     decoderErrors.remove(0, end);
-    const QString password = QUrl(url, QUrl::TolerantMode).password(QUrl::FullyEncoded);
-    if (!password.isEmpty()) {
-        lines.replace(password.toUtf8(), "***");
-        const QString decoded = QUrl(url, QUrl::TolerantMode).password(QUrl::FullyDecoded);
-        if (!decoded.isEmpty())
-            lines.replace(decoded.toUtf8(), "***");
-    }
+    decoderMessages.append(lines);
     fwrite(lines.constData(), 1, size_t(lines.size()), stderr);
     fflush(stderr);
 }
@@ -303,8 +316,13 @@ void StreamCapture::onProcessFinished()
         return;
     forwardDecoderErrors(process, true);
     // Whatever its exit code: the stream of a logger never ends by itself, so any exit is a
-    // lost connection.
-    emit warning(tr("Stream decoder exited - reconnecting"));
+    // lost connection. Its last words say why (an address that serves no audio, a refused
+    // connection).
+    const QString cause = decoderMessages.lastError();
+    if (cause.isEmpty())
+        emit warning(tr("Stream decoder exited - reconnecting"));
+    else
+        emit warning(tr("Stream decoder exited: %1 - reconnecting").arg(cause));
     dropProcess(false);
     scheduleReconnect();
 }

@@ -10,6 +10,7 @@
 #include "capture/streamsession.h"
 #include "capture/streamtimer.h"
 #include "encoding/encoder.h"
+#include "encoding/ffmpegmessages.h"
 
 class QProcess;
 
@@ -33,7 +34,8 @@ struct StreamCaptureOptions
 // silence so the recording keeps pace with the clock. The decisions are StreamSession's.
 // stop() hands out, through dataReady and before runningChanged(false), whatever the decoder
 // still wrote and the capture still holds, then silence up to the clock, so a recorder that
-// closes its file after stop() has every second up to then.
+// closes its file after stop() has every second up to then. A decoder that ends names the cause
+// in the warning about it: its last error message, the address's password hidden.
 // GUI thread: the decoder's output arrives through the event loop; start and each attempt
 // block while the program starts (up to 5 s), stop while it ends (up to 2 s).
 class StreamCapture : public AudioCapture
@@ -72,8 +74,11 @@ private slots:
 private:
     // At start a decoder that cannot be started fails the run; on an attempt it is retried.
     bool spawnProcess(bool atStart);
-    // Passes the decoder's messages on to our standard error, without the password.
+    // Passes the decoder's messages on to our standard error, without the password, and keeps
+    // the last of them for the log.
     void forwardDecoderErrors(QProcess *p, bool flush);
+    // The decoder's messages with every password of the address hidden.
+    QString redactedMessages(const QString &text) const;
     void scheduleReconnect();
     void dropProcess(bool kill);
     // Whole frames of the decoder's output with the gain applied.
@@ -85,8 +90,9 @@ private:
     Options options;
     AudioFormat target;
     QString url;
-    QByteArray decoderErrors;    // an unfinished line of the decoder's messages
-    QProcess *process = nullptr; // child of this object
+    QByteArray decoderErrors;       // an unfinished line of the decoder's messages
+    FfmpegMessages decoderMessages; // the current decoder's, password hidden
+    QProcess *process = nullptr;    // child of this object
     std::unique_ptr<StreamTimer> watchdog;
     std::unique_ptr<StreamTimer> reconnectTimer;
     StreamSession session;

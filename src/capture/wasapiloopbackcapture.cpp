@@ -16,11 +16,6 @@ constexpr qint64 kMaxWaitMs = LoopbackSilenceFill::kGapNs / 1'000'000;
 constexpr unsigned long kStopWaitMs = 3000;
 constexpr unsigned long kTerminateWaitMs = 1000;
 
-QString hexCode(LoopbackEndpoint::ErrorCode code)
-{
-    return QStringLiteral("%1").arg(code, 8, 16, QLatin1Char('0')).toUpper();
-}
-
 } // namespace
 
 LoopbackSilenceFill::LoopbackSilenceFill(int sampleRate, qint64 startNs)
@@ -91,7 +86,7 @@ void WasapiLoopbackWorker::run()
 
     LoopbackEndpoint::ErrorCode code = 0;
     if (!endpoint->createEnumerator(&code))
-        return fail(tr("Could not create the audio device enumerator (0x%1).").arg(hexCode(code)));
+        return fail(tr("Cannot reach the sound server: %1").arg(endpoint->errorText(code)));
 
     const bool followsDefault = endpointId.isEmpty();
     LoopbackMixFormat mix;
@@ -109,7 +104,7 @@ void WasapiLoopbackWorker::run()
         }
         emit endpointResolved(endpoint->friendlyName());
         if (!endpoint->activateClient(&code)) {
-            fail(tr("Could not activate the audio client (0x%1).").arg(hexCode(code)));
+            fail(tr("Could not activate the audio client: %1").arg(endpoint->errorText(code)));
             return false;
         }
         mix = LoopbackMixFormat();
@@ -119,7 +114,7 @@ void WasapiLoopbackWorker::run()
             return false;
         }
         if (!endpoint->initialiseLoopback(&code)) {
-            fail(tr("Could not initialise loopback capture (0x%1).").arg(hexCode(code)));
+            fail(tr("Could not initialise loopback capture: %1").arg(endpoint->errorText(code)));
             return false;
         }
         if (!endpoint->obtainCaptureService()) {

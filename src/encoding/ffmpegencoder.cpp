@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QTimer>
 
+#include <cstdio>
 #include <utility>
 
 namespace {
@@ -90,8 +91,13 @@ bool FfmpegEncoder::open(const QString &path, const AudioFormat &format)
     const qint64 bytesPerSecond = qint64(qMax(format.sampleRate, 0)) * qMax(format.channels, 0) * 2;
     m_batchBytes = bytesPerSecond * kBatchMs / 1000;
     m_backlogLimit = qMax(bytesPerSecond * m_timeouts.backlogMs / 1000, 2 * m_batchBytes);
+    m_messages.clear();
     m_process = std::make_unique<QProcess>();
-    m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // Read as it comes, so that the reason is at hand when the program ends, and passed on to
+    // our own standard error as before.
+    m_process->setProcessChannelMode(QProcess::SeparateChannels);
+    m_errorOutput = QObject::connect(m_process.get(), &QProcess::readyReadStandardError,
+                                     m_process.get(), [this] { takeMessages(); });
     // Every piece the pipe takes is progress; the stall clock runs only while none comes.
     m_progress = QObject::connect(m_process.get(), &QProcess::bytesWritten, m_process.get(),
                                   [this] { m_lastProgressMs = m_now(); });
@@ -126,8 +132,7 @@ bool FfmpegEncoder::write(const QByteArray &pcm)
         return false;
     const bool stuck = m_process->state() != QProcess::NotRunning && stopped(pcm.size(), true);
     if (m_process->state() == QProcess::NotRunning) {
-        // Its own messages went to standard error; the owner still needs a reason.
-        m_errorString = tr("ffmpeg has stopped unexpectedly.");
+        m_errorString = stoppedText();
         return false;
     }
     if (stuck) {
@@ -163,10 +168,31 @@ bool FfmpegEncoder::flushPending()
         return true;
     const QByteArray batch = std::exchange(m_pending, QByteArray());
     if (m_process->state() == QProcess::NotRunning || m_process->write(batch) < 0) {
-        m_errorString = m_process->errorString();
+        // An ended program's last words say more than the pipe's own error.
+        m_errorString =
+            m_process->state() == QProcess::NotRunning ? stoppedText() : m_process->errorString();
         return false;
     }
     return true;
+}
+
+void FfmpegEncoder::takeMessages()
+{
+    const QByteArray bytes = m_process->readAllStandardError();
+    if (bytes.isEmpty())
+        return;
+    m_messages.append(bytes);
+    fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+    fflush(stderr);
+}
+
+QString FfmpegEncoder::stoppedText()
+{
+    takeMessages();
+    const QString cause = m_messages.lastError();
+    if (cause.isEmpty())
+        return tr("ffmpeg has stopped unexpectedly.");
+    return tr("ffmpeg has stopped unexpectedly: %1").arg(cause);
 }
 
 void FfmpegEncoder::close()
@@ -221,6 +247,7 @@ void FfmpegEncoder::finishBlocking()
 void FfmpegEncoder::releaseProcess()
 {
     QObject::disconnect(m_progress);
+    QObject::disconnect(m_errorOutput);
     QProcess *process = m_process.release();
     if (process->state() == QProcess::NotRunning) {
         delete process;
@@ -331,6 +358,7 @@ void FfmpegEncoder::onBackgroundFinished()
     QObject::disconnect(m_process.get(), nullptr, m_closer.get(), nullptr);
     m_closer.release()->deleteLater();
     QObject::disconnect(m_progress);
+    QObject::disconnect(m_errorOutput);
     QProcess *process = m_process.release();
     if (process->state() == QProcess::NotRunning)
         process->deleteLater();

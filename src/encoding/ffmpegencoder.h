@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "encoding/encoder.h"
+#include "encoding/ffmpegmessages.h"
 
 class QObject;
 class QProcess;
@@ -36,7 +37,8 @@ struct FfmpegTimeouts
 // its input: one that stops (see FfmpegTimeouts) fails the writes instead of piling up audio.
 // Thread: the owner's, which must run an event loop for writes and background closes to
 // progress. The process is owned by the encoder; one that outlives its kill is left to finish
-// on its own rather than waited for.
+// on its own rather than waited for. The program's messages are read on this thread as they
+// come, passed on to our standard error, and the last of them names the cause when it ends.
 class FfmpegEncoder : public Encoder
 {
     Q_DECLARE_TR_FUNCTIONS(FfmpegEncoder)
@@ -52,7 +54,8 @@ public:
     ~FfmpegEncoder() override;
 
     bool open(const QString &path, const AudioFormat &format) override;
-    // False once the program has exited, or has stopped taking its input (errorString() says
+    // False once the program has exited (errorString() carries its last error message, such
+    // as "...: Read-only file system"), or has stopped taking its input (errorString() says
     // "The encoder has stopped taking audio."); from then on every write fails.
     bool write(const QByteArray &pcm) override;
     // Blocks until the program has finished (at most finishMs + terminateMs and the kill; a
@@ -92,6 +95,10 @@ private:
     enum class Closing { Finishing, Terminating, Killing };
 
     bool flushPending();
+    // Takes what the program wrote on its standard error.
+    void takeMessages();
+    // Why writes fail once the program has ended, in its own words where it left any.
+    QString stoppedText();
     // True when the program takes no more: nothing read for stallMs while audio waits, or
     // `more` would take the backlog past its limit. `tryPipe`: first hand the pipe what it
     // can take, in case it was this thread that was held up; that may end a background close.
@@ -111,6 +118,8 @@ private:
     std::function<qint64()> m_now;
     std::unique_ptr<QProcess> m_process;
     QMetaObject::Connection m_progress;
+    QMetaObject::Connection m_errorOutput;
+    FfmpegMessages m_messages; // of the current program
     QByteArray m_pending;
     qint64 m_batchBytes = 0;
     qint64 m_backlogLimit = 0;

@@ -13,6 +13,9 @@
 #include <algorithm>
 #include <memory>
 
+#include <pulse/def.h>
+#include <pulse/error.h>
+
 #include "capture/wasapiloopbackcapture.h"
 #include "pulsefixture.h"
 #include "testsignals.h"
@@ -111,6 +114,7 @@ private slots:
     void chosenDeviceAbsentIsAnError();
     void followsTheDefaultDevice();
     void serverDeathReportsAndFreshStartRecords();
+    void unreachableServerReportsAndStops_data();
     void unreachableServerReportsAndStops();
     void vanishingDeviceReportsAndStops();
     void stopDuringHungConnectReturnsPromptly();
@@ -574,15 +578,31 @@ void TestLoopbackCapture::serverDeathReportsAndFreshStartRecords()
     QTRY_COMPARE_WITH_TIMEOUT(player->state(), QProcess::NotRunning, 5000);
 }
 
+void TestLoopbackCapture::unreachableServerReportsAndStops_data()
+{
+    QTest::addColumn<bool>("byEnvironment"); // else through the capture's options
+    QTest::newRow("address from the environment") << true;
+    QTest::newRow("address given to the capture") << false;
+}
+
+// The message names the cause in libpulse's own words, not a number.
 void TestLoopbackCapture::unreachableServerReportsAndStops()
 {
+    QFETCH(bool, byEnvironment);
+    // A fresh socket path where nothing listens.
+    const QByteArray address =
+        "unix:" + dir.filePath(QStringLiteral("no-server-%1").arg(byEnvironment)).toLocal8Bit();
     const QByteArray server = qgetenv("PULSE_SERVER");
     const auto restore = qScopeGuard([&] { qputenv("PULSE_SERVER", server); });
-    qputenv("PULSE_SERVER", "unix:" + dir.filePath(QStringLiteral("no-server")).toLocal8Bit());
+    WasapiLoopbackCapture::Options options;
+    if (byEnvironment)
+        qputenv("PULSE_SERVER", address);
+    else
+        options.server = address;
 
-    QVERIFY(WasapiLoopbackCapture::availableEndpoints().isEmpty());
+    QVERIFY(WasapiLoopbackCapture::availableEndpoints(options.server).isEmpty());
 
-    WasapiLoopbackCapture capture(QByteArray("ci_sink"));
+    WasapiLoopbackCapture capture(QByteArray("ci_sink"), QString(), options);
     QSignalSpy errors(&capture, &AudioCapture::errorOccurred);
     QSignalSpy running(&capture, &AudioCapture::runningChanged);
     QSignalSpy data(&capture, &AudioCapture::dataReady);
@@ -591,15 +611,9 @@ void TestLoopbackCapture::unreachableServerReportsAndStops()
     QCOMPARE(running.at(0).first().toBool(), true);
     QCOMPARE(running.at(1).first().toBool(), false);
     QCOMPARE(errors.size(), 1);
-    const QString message = errors.first().first().toString();
-    QVERIFY2(
-        QRegularExpression(
-            QStringLiteral(R"(^Could not create the audio device enumerator \(0x[0-9A-F]{8}\)\.$)"))
-            .match(message)
-            .hasMatch(),
-        qPrintable(message));
-    QVERIFY(message !=
-            QStringLiteral("Could not create the audio device enumerator (0x00000000)."));
+    QCOMPARE(errors.first().first().toString(),
+             QStringLiteral("Cannot reach the sound server: ") +
+                 QString::fromUtf8(pa_strerror(PA_ERR_CONNECTIONREFUSED)));
     QVERIFY(!capture.isRunning());
     capture.stop();
     QCOMPARE(running.size(), 2);

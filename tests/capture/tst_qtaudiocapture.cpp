@@ -18,6 +18,9 @@
 #include <functional>
 #include <memory>
 
+#include <pulse/def.h>
+#include <pulse/error.h>
+
 namespace {
 
 constexpr int kRate = 44100;
@@ -100,6 +103,13 @@ std::unique_ptr<QProcess> play(const PulseFixture &fixture, const QString &wav,
     return p;
 }
 
+// What an input capture says when no sound server answers.
+QString unreachable()
+{
+    return QStringLiteral("Cannot reach the sound server: ") +
+           QString::fromUtf8(pa_strerror(PA_ERR_CONNECTIONREFUSED));
+}
+
 } // namespace
 
 class TestQtAudioCapture : public QObject
@@ -119,6 +129,7 @@ private slots:
     void survivesStalledGuiThread();
     void overloadPrecedesItsBlock();
     void deliversInRounds();
+    void unreachableServerNamesTheCause();
     // Restarts the server: last, as it takes the devices initTestCase added with it.
     void serverDeathIsAnErrorAndAFreshStartRecords();
 
@@ -545,6 +556,20 @@ void TestQtAudioCapture::deliversInRounds()
     QVERIFY2(medianFrames >= kRate * 80 / 1000, qPrintable(QString::number(medianFrames)));
 }
 
+// A fresh socket path where nothing listens: libpulse's own words, not a number.
+void TestQtAudioCapture::unreachableServerNamesTheCause()
+{
+    QtAudioCapture capture(QByteArray(), QString(),
+                           {"unix:" + dir.filePath(QStringLiteral("no-server")).toLocal8Bit()});
+    QSignalSpy errors(&capture, &AudioCapture::errorOccurred);
+    QSignalSpy running(&capture, &AudioCapture::runningChanged);
+    QVERIFY(!capture.start(AudioFormat{kRate, 2}));
+    QCOMPARE(errors.count(), 1);
+    QCOMPARE(errors.at(0).at(0).toString(), unreachable());
+    QVERIFY(running.isEmpty());
+    QVERIFY(!capture.isRunning());
+}
+
 void TestQtAudioCapture::serverDeathIsAnErrorAndAFreshStartRecords()
 {
     QtAudioCapture capture({});
@@ -560,7 +585,7 @@ void TestQtAudioCapture::serverDeathIsAnErrorAndAFreshStartRecords()
     capture.stop();
     QVERIFY(!capture.start(AudioFormat{kRate, 2}));
     QCOMPARE(errors.count(), 2);
-    QCOMPARE(errors.at(1).at(0).toString(), QStringLiteral("The sound server cannot be reached."));
+    QCOMPARE(errors.at(1).at(0).toString(), unreachable());
     // Longer than the multimedia library's engine waits before its one attempt to reconnect:
     // after that it never does, and no input device of it ever opens again.
     QTest::qWait(3500);

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -137,6 +139,57 @@ struct Thaw
     ~Thaw() { server.thawServer(); }
 };
 
+// An address that serves a web page instead of audio: every request gets a small HTML page.
+class HtmlServer : public QObject
+{
+public:
+    bool listen()
+    {
+        connect(&server, &QTcpServer::newConnection, this, &HtmlServer::onConnection);
+        return server.listen(QHostAddress::LocalHost, 0);
+    }
+    QString url(const QString &userInfo) const
+    {
+        return QStringLiteral("http://") + userInfo +
+               QStringLiteral("127.0.0.1:%1/studio.html").arg(server.serverPort());
+    }
+
+    // Answers a request without credentials with a challenge first.
+    bool askForPassword = false;
+    QList<QByteArray> requests;
+
+private:
+    void onConnection()
+    {
+        while (QTcpSocket *socket = server.nextPendingConnection()) {
+            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                QByteArray request = socket->property("request").toByteArray() + socket->readAll();
+                socket->setProperty("request", request);
+                if (!request.contains("\r\n\r\n"))
+                    return;
+                requests << request;
+                if (askForPassword && !request.contains("\r\nAuthorization: ")) {
+                    socket->write("HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic "
+                                  "realm=\"studio\"\r\nContent-Length: 0\r\nConnection: "
+                                  "close\r\n\r\n");
+                    socket->disconnectFromHost();
+                    return;
+                }
+                const QByteArray page = "<!DOCTYPE html>\n<html><head><title>Studio</title></head>"
+                                        "<body><p>Listen live!</p></body></html>\n";
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\n"
+                              "Content-Length: " +
+                              QByteArray::number(page.size()) + "\r\nConnection: close\r\n\r\n" +
+                              page);
+                socket->disconnectFromHost();
+            });
+        }
+    }
+
+    QTcpServer server;
+};
+
 } // namespace
 
 class StreamCaptureTest : public QObject
@@ -165,6 +218,8 @@ private slots:
     void stopHandsOutWhatIsHeld();
     void delaysGrowUntilAudioArrives();
     void icecastConnectsOnceAndStalls();
+    void addressServingNoAudio_data();
+    void addressServingNoAudio();
 
 private:
     // A stream address that runs the stand-in with `script`.
@@ -565,7 +620,7 @@ void StreamCaptureTest::delaysGrowUntilAudioArrives()
     QSignalSpy warnings(&capture, &AudioCapture::warning);
     QSignalSpy errors(&capture, &AudioCapture::errorOccurred);
     QSignalSpy data(&capture, &AudioCapture::dataReady);
-    const QString exited = QStringLiteral("Stream decoder exited - reconnecting");
+    const QString exited = QStringLiteral("Stream decoder exited: ");
     QVERIFY(capture.start(AudioFormat{kRate, 2}));
 
     QList<int> delays;
@@ -591,6 +646,10 @@ void StreamCaptureTest::delaysGrowUntilAudioArrives()
     QCOMPARE(delays, QList<int>({1000, 2000, 5000, 10000, 20000, 30000, 30000}));
     QCOMPARE(errors.count(), 0);
     QTRY_COMPARE_WITH_TIMEOUT(countPrefix(warnings, exited), 8, 10000);
+    // Each time in the decoder's own words.
+    QCOMPARE(texts(warnings).last(), QStringLiteral("Stream decoder exited: %1: Connection "
+                                                    "refused - reconnecting")
+                                         .arg(later.streamUrl()));
 
     QString error;
     QVERIFY2(later.start(&error), qPrintable(error));
@@ -652,6 +711,53 @@ void StreamCaptureTest::icecastConnectsOnceAndStalls()
     QCOMPARE(capture.state(), StreamSession::State::Waiting);
     QVERIFY(!capture.isRunning());
     QCOMPARE(errors.count(), 0);
+    capture.stop();
+}
+
+void StreamCaptureTest::addressServingNoAudio_data()
+{
+    QTest::addColumn<QString>("userInfo");
+    QTest::addColumn<bool>("reconnect");
+    QTest::newRow("web page") << QString() << true;
+    QTest::newRow("web page, password in the address") << QStringLiteral("user:secret@") << true;
+    QTest::newRow("web page, password in the address, no reconnection")
+        << QStringLiteral("user:secret@") << false;
+}
+
+// The real decoder's reason reaches the log, with the address's password hidden as everywhere.
+void StreamCaptureTest::addressServingNoAudio()
+{
+    QFETCH(QString, userInfo);
+    QFETCH(bool, reconnect);
+    HtmlServer web;
+    web.askForPassword = !userInfo.isEmpty();
+    QVERIFY(web.listen());
+    AppSettings::instance()->streamUrl = web.url(userInfo);
+    AppSettings::instance()->streamReconnect = reconnect;
+    auto time = std::make_shared<ManualTime>();
+    StreamCapture capture(manualOptions(time, Encoder::ffmpegExecutable()));
+    QSignalSpy warnings(&capture, &AudioCapture::warning);
+    QSignalSpy errors(&capture, &AudioCapture::errorOccurred);
+    QVERIFY(capture.start(AudioFormat{kRate, 2}));
+    QTRY_COMPARE_WITH_TIMEOUT(countPrefix(warnings, QStringLiteral("Stream decoder exited")), 1,
+                              10000);
+    // The page was fetched, with the credentials where they were asked for.
+    QVERIFY(!web.requests.isEmpty());
+    if (!userInfo.isEmpty())
+        QVERIFY(web.requests.last().contains("\r\nAuthorization: Basic " +
+                                             QByteArray("user:secret").toBase64()));
+
+    const QString shown = web.url(userInfo.isEmpty() ? QString() : QStringLiteral("user:***@"));
+    QCOMPARE(texts(warnings),
+             QStringList{QStringLiteral("Stream decoder exited: %1: Invalid data found when "
+                                        "processing input - reconnecting")
+                             .arg(shown)});
+    QCOMPARE(texts(errors),
+             reconnect
+                 ? QStringList()
+                 : QStringList{QStringLiteral("The stream ended and reconnection is disabled.")});
+    for (const QString &line : texts(warnings) + texts(errors))
+        QVERIFY2(!line.contains(QLatin1String("secret")), qPrintable(line));
     capture.stop();
 }
 

@@ -284,7 +284,9 @@ void FfmpegEncoderTest::programExitsAtOnce()
     // The exit is noticed as the event loop runs; from then on every write fails, with a reason.
     QTRY_VERIFY_WITH_TIMEOUT(!enc.write(block), 10000);
     QVERIFY(!enc.isOpen());
-    QVERIFY(!enc.errorString().isEmpty());
+    // Its own words, not only that it ended.
+    QCOMPARE(enc.errorString(),
+             QStringLiteral("ffmpeg has stopped unexpectedly: ffmpeg stand-in: unknown encoder"));
     QVERIFY(!enc.write(block));
     enc.close();
     QCOMPARE(enc.bytesWritten(), 0);
