@@ -1584,4 +1584,23 @@ Aktuelle Datei: %5
             <translation>Das Gerät funktioniert nicht mehr</translation>
         </message>
     </context>
+    <context>
+        <name>OperatorLog</name>
+        <message>
+            <source>Cannot create the log folder %1.</source>
+            <translation>Der Protokollordner %1 konnte nicht angelegt werden.</translation>
+        </message>
+        <message>
+            <source>Cannot open the log file %1: %2</source>
+            <translation>Die Protokolldatei %1 konnte nicht geöffnet werden: %2</translation>
+        </message>
+        <message>
+            <source>Cannot start a new log file %1: %2</source>
+            <translation>Eine neue Protokolldatei %1 konnte nicht begonnen werden: %2</translation>
+        </message>
+        <message>
+            <source>Cannot write to the log file %1: %2</source>
+            <translation>In die Protokolldatei %1 konnte nicht geschrieben werden: %2</translation>
+        </message>
+    </context>
 </TS>

@@ -1584,4 +1584,23 @@ Current file: %5
             <translation>The device stopped working</translation>
         </message>
     </context>
+    <context>
+        <name>OperatorLog</name>
+        <message>
+            <source>Cannot create the log folder %1.</source>
+            <translation>Cannot create the log folder %1.</translation>
+        </message>
+        <message>
+            <source>Cannot open the log file %1: %2</source>
+            <translation>Cannot open the log file %1: %2</translation>
+        </message>
+        <message>
+            <source>Cannot start a new log file %1: %2</source>
+            <translation>Cannot start a new log file %1: %2</translation>
+        </message>
+        <message>
+            <source>Cannot write to the log file %1: %2</source>
+            <translation>Cannot write to the log file %1: %2</translation>
+        </message>
+    </context>
 </TS>

@@ -1584,4 +1584,23 @@ Archivo actual: %5
             <translation>El dispositivo dejó de funcionar</translation>
         </message>
     </context>
+    <context>
+        <name>OperatorLog</name>
+        <message>
+            <source>Cannot create the log folder %1.</source>
+            <translation>No se puede crear la carpeta del registro %1.</translation>
+        </message>
+        <message>
+            <source>Cannot open the log file %1: %2</source>
+            <translation>No se puede abrir el archivo de registro %1: %2</translation>
+        </message>
+        <message>
+            <source>Cannot start a new log file %1: %2</source>
+            <translation>No se puede empezar un nuevo archivo de registro %1: %2</translation>
+        </message>
+        <message>
+            <source>Cannot write to the log file %1: %2</source>
+            <translation>No se puede escribir en el archivo de registro %1: %2</translation>
+        </message>
+    </context>
 </TS>

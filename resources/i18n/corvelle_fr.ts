@@ -1584,4 +1584,23 @@ Fichier en cours : %5
             <translation>Le périphérique a cessé de fonctionner</translation>
         </message>
     </context>
+    <context>
+        <name>OperatorLog</name>
+        <message>
+            <source>Cannot create the log folder %1.</source>
+            <translation>Impossible de créer le dossier du journal %1.</translation>
+        </message>
+        <message>
+            <source>Cannot open the log file %1: %2</source>
+            <translation>Impossible d’ouvrir le fichier journal %1 : %2</translation>
+        </message>
+        <message>
+            <source>Cannot start a new log file %1: %2</source>
+            <translation>Impossible de commencer un nouveau fichier journal %1 : %2</translation>
+        </message>
+        <message>
+            <source>Cannot write to the log file %1: %2</source>
+            <translation>Impossible d’écrire dans le fichier journal %1 : %2</translation>
+        </message>
+    </context>
 </TS>

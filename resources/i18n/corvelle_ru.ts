@@ -1589,4 +1589,23 @@ Current file: %5
             <translation>Устройство перестало работать</translation>
         </message>
     </context>
+    <context>
+        <name>OperatorLog</name>
+        <message>
+            <source>Cannot create the log folder %1.</source>
+            <translation>Не удаётся создать папку журнала %1.</translation>
+        </message>
+        <message>
+            <source>Cannot open the log file %1: %2</source>
+            <translation>Не удаётся открыть файл журнала %1: %2</translation>
+        </message>
+        <message>
+            <source>Cannot start a new log file %1: %2</source>
+            <translation>Не удаётся начать новый файл журнала %1: %2</translation>
+        </message>
+        <message>
+            <source>Cannot write to the log file %1: %2</source>
+            <translation>Не удаётся записать в файл журнала %1: %2</translation>
+        </message>
+    </context>
 </TS>
