@@ -24,50 +24,13 @@
 #include "app/appsettings.h"
 #include "encodertestutil.h"
 #include "encoding/ffmpegencoder.h"
+#include "privatemounts.h"
 #include "recording/recorder.h"
 #include "standincapture.h"
 
 namespace {
 
-QString errnoText(const char *what)
-{
-    return QStringLiteral("%1: %2").arg(QLatin1String(what),
-                                        QString::fromLocal8Bit(strerror(errno)));
-}
-
-bool writeProcFile(const char *path, const QByteArray &text)
-{
-    const int fd = ::open(path, O_WRONLY);
-    if (fd < 0)
-        return false;
-    const bool ok = ::write(fd, text.constData(), size_t(text.size())) == text.size();
-    ::close(fd);
-    return ok;
-}
-
-// Gives this process mounts of its own. Must run while the process has one thread.
-QString enterPrivateMounts()
-{
-    const uid_t uid = geteuid();
-    const gid_t gid = getegid();
-    if (uid == 0) {
-        if (unshare(CLONE_NEWNS) != 0)
-            return errnoText("unshare(CLONE_NEWNS)");
-    } else {
-        if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
-            return errnoText("unshare(CLONE_NEWUSER | CLONE_NEWNS)");
-        if (!writeProcFile("/proc/self/setgroups", "deny") ||
-            !writeProcFile("/proc/self/uid_map",
-                           QByteArray::number(0) + ' ' + QByteArray::number(uid) + " 1") ||
-            !writeProcFile("/proc/self/gid_map",
-                           QByteArray::number(0) + ' ' + QByteArray::number(gid) + " 1"))
-            return errnoText("user namespace mapping");
-    }
-    // Nothing mounted here may reach the host's namespace.
-    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-        return errnoText("mount --make-rprivate /");
-    return QString();
-}
+using privatemounts::errnoText;
 
 enum class Trouble { ReadOnly, Gone, Full };
 
@@ -225,7 +188,7 @@ void FfmpegFailuresTest::recorderLogsTheCause()
 int main(int argc, char **argv)
 {
     // Before the application object: a user namespace takes only a single-threaded process.
-    const QString namespaceProblem = enterPrivateMounts();
+    const QString namespaceProblem = privatemounts::enter();
     QCoreApplication app(argc, argv);
     FfmpegFailuresTest test(namespaceProblem);
     QTEST_SET_MAIN_SOURCE_PATH

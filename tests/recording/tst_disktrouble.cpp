@@ -31,6 +31,7 @@
 
 #include "app/appsettings.h"
 #include "archive/archiveindex.h"
+#include "privatemounts.h"
 #include "recording/recorder.h"
 #include "scheduling/schedule.h"
 #include "scheduling/schedulecontroller.h"
@@ -41,45 +42,7 @@ namespace {
 constexpr int kRate = 44100;
 constexpr qint64 kVolumeBytes = 8 * 1024 * 1024;
 
-QString errnoText(const char *what)
-{
-    return QStringLiteral("%1: %2").arg(QLatin1String(what),
-                                        QString::fromLocal8Bit(strerror(errno)));
-}
-
-bool writeProcFile(const char *path, const QByteArray &text)
-{
-    const int fd = ::open(path, O_WRONLY);
-    if (fd < 0)
-        return false;
-    const bool ok = ::write(fd, text.constData(), size_t(text.size())) == text.size();
-    ::close(fd);
-    return ok;
-}
-
-// Gives this process mounts of its own. Must run while the process has one thread.
-QString enterPrivateMounts()
-{
-    const uid_t uid = geteuid();
-    const gid_t gid = getegid();
-    if (uid == 0) {
-        if (unshare(CLONE_NEWNS) != 0)
-            return errnoText("unshare(CLONE_NEWNS)");
-    } else {
-        if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
-            return errnoText("unshare(CLONE_NEWUSER | CLONE_NEWNS)");
-        if (!writeProcFile("/proc/self/setgroups", "deny") ||
-            !writeProcFile("/proc/self/uid_map",
-                           QByteArray::number(0) + ' ' + QByteArray::number(uid) + " 1") ||
-            !writeProcFile("/proc/self/gid_map",
-                           QByteArray::number(0) + ' ' + QByteArray::number(gid) + " 1"))
-            return errnoText("user namespace mapping");
-    }
-    // Nothing mounted here may reach the host's namespace.
-    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-        return errnoText("mount --make-rprivate /");
-    return QString();
-}
+using privatemounts::errnoText;
 
 // Stereo frames numbered from `first`: left = low 16 bits, right = high 16 bits, so a lost,
 // doubled or altered frame shows.
@@ -519,8 +482,8 @@ void DiskTroubleTest::autoModeResumesOnceSpaceIsBack()
         controller.evaluate();
     };
     // The retry at once finds the disk full: said once, with the next pause.
-    const QString refused = QStringLiteral("Not enough free space in the output folder: ") +
-                            s->folder;
+    const QString refused =
+        QStringLiteral("Not enough free space in the output folder: ") + s->folder;
     QTRY_VERIFY_WITH_TIMEOUT(retry->isActive() && retry->interval() == 1000, 5000);
     QCOMPARE(lines.take(),
              QStringList({refused, QStringLiteral("Trying to record again in 1 second(s)")}));
@@ -663,7 +626,7 @@ void DiskTroubleTest::vanishedFolder()
 int main(int argc, char **argv)
 {
     // Before the application object: a user namespace takes only a single-threaded process.
-    const QString namespaceProblem = enterPrivateMounts();
+    const QString namespaceProblem = privatemounts::enter();
     QCoreApplication app(argc, argv);
     DiskTroubleTest test(namespaceProblem);
     QTEST_SET_MAIN_SOURCE_PATH
