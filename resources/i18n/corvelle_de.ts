@@ -123,13 +123,35 @@ Entweder wurde damals nicht aufgezeichnet, oder die Aufnahme wurde wegen der Auf
                 <numerusform>%n ausgewählte Aufnahmen von der Festplatte löschen?</numerusform>
             </translation>
         </message>
-        <message>
-            <source>%1 of %2 recordings</source>
-            <translation>%1 von %2 Aufnahmen</translation>
+        <message numerus="yes">
+            <source>%n recording(s)</source>
+            <translation>
+                <numerusform>%n Aufnahme</numerusform>
+                <numerusform>%n Aufnahmen</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>%1 of %n recording(s)</source>
+            <translation>
+                <numerusform>%1 von %n Aufnahme</numerusform>
+                <numerusform>%1 von %n Aufnahmen</numerusform>
+            </translation>
         </message>
         <message>
-            <source>%1 recordings</source>
-            <translation>%1 Aufnahmen</translation>
+            <source>Playback goes to the device being recorded: what you play will be in the recording.</source>
+            <translation>Die Wiedergabe geht auf das Gerät, das aufgenommen wird: Was Sie abspielen, kommt in die Aufnahme.</translation>
+        </message>
+        <message>
+            <source>Archive playback goes to the device being recorded: what is played is in the recording.</source>
+            <translation>Die Archivwiedergabe geht auf das Gerät, das aufgenommen wird: Das Abgespielte ist in der Aufnahme.</translation>
+        </message>
+        <message>
+            <source>ddd d MMM yyyy  HH:mm:ss</source>
+            <translation>ddd d. MMM yyyy  HH:mm:ss</translation>
+        </message>
+        <message>
+            <source>ddd d MMM  HH:mm:ss</source>
+            <translation>ddd d. MMM  HH:mm:ss</translation>
         </message>
     </context>
     <context>
@@ -278,10 +300,6 @@ Entweder wurde damals nicht aufgezeichnet, oder die Aufnahme wurde wegen der Auf
             <translation>Ü&amp;ber Corvelle</translation>
         </message>
         <message>
-            <source>Trigger: none</source>
-            <translation>Auslöser: keiner</translation>
-        </message>
-        <message>
             <source>Version %1 - click to check for updates</source>
             <translation>Version %1 – klicken, um nach Updates zu suchen</translation>
         </message>
@@ -421,8 +439,8 @@ Aktuelle Datei: %5
             <translation>Audiopuffer: %1 in %2 s (Ø %3 Bytes = %4 ms), größte Lücke %5 ms</translation>
         </message>
         <message>
-            <source>Audio received: %1 %% of real time</source>
-            <translation>Empfangener Ton: %1 %% der Echtzeit</translation>
+            <source>Audio received: %1 % of real time</source>
+            <translation>Empfangener Ton: %1 % der Echtzeit</translation>
         </message>
         <message>
             <source>Meter updates: %1 (%2 per second), largest gap %3 ms</source>
@@ -591,6 +609,14 @@ Aktuelle Datei: %5
         <message>
             <source>Copyright (c) 2026 Penmarrow. Free software under the GNU General Public License, version 3 or later.</source>
             <translation>Copyright (c) 2026 Penmarrow. Freie Software unter der GNU General Public License, Version 3 oder neuer.</translation>
+        </message>
+        <message>
+            <source>Trigger: waiting</source>
+            <translation>Auslöser: wartet</translation>
+        </message>
+        <message>
+            <source>%1d %2h</source>
+            <translation>%1T %2S</translation>
         </message>
     </context>
     <context>
@@ -1175,8 +1201,8 @@ Aktuelle Datei: %5
             <translation>&amp;Warnungen</translation>
         </message>
         <message>
-            <source>Playback device</source>
-            <translation>Wiedergabegerät</translation>
+            <source>Archive playback device</source>
+            <translation>Wiedergabegerät des Archivs</translation>
         </message>
         <message>
             <source>Default</source>
@@ -1333,6 +1359,10 @@ Aktuelle Datei: %5
         <message>
             <source>This build was compiled without MIDI support.</source>
             <translation>Diese Version wurde ohne MIDI-Unterstützung erstellt.</translation>
+        </message>
+        <message>
+            <source>Where the archive browser plays recordings. A loopback recording of the same device records that playback too.</source>
+            <translation>Wohin der Archivbrowser Aufnahmen abspielt. Eine Loopback-Aufnahme desselben Geräts nimmt diese Wiedergabe mit auf.</translation>
         </message>
     </context>
     <context>

@@ -123,13 +123,35 @@ Either nothing was being logged then, or the recording has already been deleted 
                 <numerusform>Delete %n selected recordings from disk?</numerusform>
             </translation>
         </message>
-        <message>
-            <source>%1 of %2 recordings</source>
-            <translation>%1 of %2 recordings</translation>
+        <message numerus="yes">
+            <source>%n recording(s)</source>
+            <translation>
+                <numerusform>%n recording</numerusform>
+                <numerusform>%n recordings</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>%1 of %n recording(s)</source>
+            <translation>
+                <numerusform>%1 of %n recording</numerusform>
+                <numerusform>%1 of %n recordings</numerusform>
+            </translation>
         </message>
         <message>
-            <source>%1 recordings</source>
-            <translation>%1 recordings</translation>
+            <source>Playback goes to the device being recorded: what you play will be in the recording.</source>
+            <translation>Playback goes to the device being recorded: what you play will be in the recording.</translation>
+        </message>
+        <message>
+            <source>Archive playback goes to the device being recorded: what is played is in the recording.</source>
+            <translation>Archive playback goes to the device being recorded: what is played is in the recording.</translation>
+        </message>
+        <message>
+            <source>ddd d MMM yyyy  HH:mm:ss</source>
+            <translation>ddd d MMM yyyy  HH:mm:ss</translation>
+        </message>
+        <message>
+            <source>ddd d MMM  HH:mm:ss</source>
+            <translation>ddd d MMM  HH:mm:ss</translation>
         </message>
     </context>
     <context>
@@ -278,10 +300,6 @@ Either nothing was being logged then, or the recording has already been deleted 
             <translation>&amp;About Corvelle</translation>
         </message>
         <message>
-            <source>Trigger: none</source>
-            <translation>Trigger: none</translation>
-        </message>
-        <message>
             <source>Version %1 - click to check for updates</source>
             <translation>Version %1 - click to check for updates</translation>
         </message>
@@ -421,8 +439,8 @@ Current file: %5
             <translation>Audio buffers: %1 in %2 s (avg %3 bytes = %4 ms), largest gap %5 ms</translation>
         </message>
         <message>
-            <source>Audio received: %1 %% of real time</source>
-            <translation>Audio received: %1 %% of real time</translation>
+            <source>Audio received: %1 % of real time</source>
+            <translation>Audio received: %1 % of real time</translation>
         </message>
         <message>
             <source>Meter updates: %1 (%2 per second), largest gap %3 ms</source>
@@ -591,6 +609,14 @@ Current file: %5
         <message>
             <source>Copyright (c) 2026 Penmarrow. Free software under the GNU General Public License, version 3 or later.</source>
             <translation>Copyright (c) 2026 Penmarrow. Free software under the GNU General Public License, version 3 or later.</translation>
+        </message>
+        <message>
+            <source>Trigger: waiting</source>
+            <translation>Trigger: waiting</translation>
+        </message>
+        <message>
+            <source>%1d %2h</source>
+            <translation>%1d %2h</translation>
         </message>
     </context>
     <context>
@@ -1175,8 +1201,8 @@ Current file: %5
             <translation>&amp;Alerts</translation>
         </message>
         <message>
-            <source>Playback device</source>
-            <translation>Playback device</translation>
+            <source>Archive playback device</source>
+            <translation>Archive playback device</translation>
         </message>
         <message>
             <source>Default</source>
@@ -1333,6 +1359,10 @@ Current file: %5
         <message>
             <source>This build was compiled without MIDI support.</source>
             <translation>This build was compiled without MIDI support.</translation>
+        </message>
+        <message>
+            <source>Where the archive browser plays recordings. A loopback recording of the same device records that playback too.</source>
+            <translation>Where the archive browser plays recordings. A loopback recording of the same device records that playback too.</translation>
         </message>
     </context>
     <context>

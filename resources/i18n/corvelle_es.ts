@@ -123,13 +123,35 @@ O no se estaba grabando en ese momento, o la grabación ya se eliminó por el pe
                 <numerusform>¿Eliminar del disco %n grabaciones seleccionadas?</numerusform>
             </translation>
         </message>
-        <message>
-            <source>%1 of %2 recordings</source>
-            <translation>%1 de %2 grabaciones</translation>
+        <message numerus="yes">
+            <source>%n recording(s)</source>
+            <translation>
+                <numerusform>%n grabación</numerusform>
+                <numerusform>%n grabaciones</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>%1 of %n recording(s)</source>
+            <translation>
+                <numerusform>%1 de %n grabación</numerusform>
+                <numerusform>%1 de %n grabaciones</numerusform>
+            </translation>
         </message>
         <message>
-            <source>%1 recordings</source>
-            <translation>%1 grabaciones</translation>
+            <source>Playback goes to the device being recorded: what you play will be in the recording.</source>
+            <translation>La reproducción va al dispositivo que se está grabando: lo que reproduzca quedará en la grabación.</translation>
+        </message>
+        <message>
+            <source>Archive playback goes to the device being recorded: what is played is in the recording.</source>
+            <translation>La reproducción del archivo va al dispositivo que se está grabando: lo reproducido queda en la grabación.</translation>
+        </message>
+        <message>
+            <source>ddd d MMM yyyy  HH:mm:ss</source>
+            <translation>ddd d MMM yyyy  HH:mm:ss</translation>
+        </message>
+        <message>
+            <source>ddd d MMM  HH:mm:ss</source>
+            <translation>ddd d MMM  HH:mm:ss</translation>
         </message>
     </context>
     <context>
@@ -278,10 +300,6 @@ O no se estaba grabando en ese momento, o la grabación ya se eliminó por el pe
             <translation>A&amp;cerca de Corvelle</translation>
         </message>
         <message>
-            <source>Trigger: none</source>
-            <translation>Disparador: ninguno</translation>
-        </message>
-        <message>
             <source>Version %1 - click to check for updates</source>
             <translation>Versión %1: haga clic para buscar actualizaciones</translation>
         </message>
@@ -421,8 +439,8 @@ Archivo actual: %5
             <translation>Búferes de audio: %1 en %2 s (media %3 bytes = %4 ms), mayor hueco %5 ms</translation>
         </message>
         <message>
-            <source>Audio received: %1 %% of real time</source>
-            <translation>Audio recibido: %1 %% del tiempo real</translation>
+            <source>Audio received: %1 % of real time</source>
+            <translation>Audio recibido: %1 % del tiempo real</translation>
         </message>
         <message>
             <source>Meter updates: %1 (%2 per second), largest gap %3 ms</source>
@@ -490,7 +508,7 @@ Archivo actual: %5
         </message>
         <message>
             <source>Trigger: off</source>
-            <translation>Disparador: inactivo</translation>
+            <translation>Disparador: desactivado</translation>
         </message>
         <message>
             <source>Trigger: ON</source>
@@ -591,6 +609,14 @@ Archivo actual: %5
         <message>
             <source>Copyright (c) 2026 Penmarrow. Free software under the GNU General Public License, version 3 or later.</source>
             <translation>Copyright (c) 2026 Penmarrow. Software libre bajo la Licencia Pública General de GNU, versión 3 o posterior.</translation>
+        </message>
+        <message>
+            <source>Trigger: waiting</source>
+            <translation>Disparador: en espera</translation>
+        </message>
+        <message>
+            <source>%1d %2h</source>
+            <translation>%1d %2h</translation>
         </message>
     </context>
     <context>
@@ -1175,8 +1201,8 @@ Archivo actual: %5
             <translation>&amp;Alertas</translation>
         </message>
         <message>
-            <source>Playback device</source>
-            <translation>Dispositivo de reproducción</translation>
+            <source>Archive playback device</source>
+            <translation>Dispositivo de reproducción del archivo</translation>
         </message>
         <message>
             <source>Default</source>
@@ -1333,6 +1359,10 @@ Archivo actual: %5
         <message>
             <source>This build was compiled without MIDI support.</source>
             <translation>Esta versión se compiló sin soporte MIDI.</translation>
+        </message>
+        <message>
+            <source>Where the archive browser plays recordings. A loopback recording of the same device records that playback too.</source>
+            <translation>Dónde reproduce las grabaciones el explorador del archivo. Una grabación en bucle del mismo dispositivo graba también esa reproducción.</translation>
         </message>
     </context>
     <context>

@@ -123,13 +123,35 @@ Soit rien n’était enregistré à ce moment-là, soit l’enregistrement a dé
                 <numerusform>Supprimer du disque %n enregistrements sélectionnés ?</numerusform>
             </translation>
         </message>
-        <message>
-            <source>%1 of %2 recordings</source>
-            <translation>%1 sur %2 enregistrements</translation>
+        <message numerus="yes">
+            <source>%n recording(s)</source>
+            <translation>
+                <numerusform>%n enregistrement</numerusform>
+                <numerusform>%n enregistrements</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>%1 of %n recording(s)</source>
+            <translation>
+                <numerusform>%1 sur %n enregistrement</numerusform>
+                <numerusform>%1 sur %n enregistrements</numerusform>
+            </translation>
         </message>
         <message>
-            <source>%1 recordings</source>
-            <translation>%1 enregistrements</translation>
+            <source>Playback goes to the device being recorded: what you play will be in the recording.</source>
+            <translation>La lecture passe par le périphérique enregistré : ce que vous écoutez sera dans l'enregistrement.</translation>
+        </message>
+        <message>
+            <source>Archive playback goes to the device being recorded: what is played is in the recording.</source>
+            <translation>La lecture des archives passe par le périphérique enregistré : ce qui est lu est dans l'enregistrement.</translation>
+        </message>
+        <message>
+            <source>ddd d MMM yyyy  HH:mm:ss</source>
+            <translation>ddd d MMM yyyy  HH:mm:ss</translation>
+        </message>
+        <message>
+            <source>ddd d MMM  HH:mm:ss</source>
+            <translation>ddd d MMM  HH:mm:ss</translation>
         </message>
     </context>
     <context>
@@ -278,10 +300,6 @@ Soit rien n’était enregistré à ce moment-là, soit l’enregistrement a dé
             <translation>À &amp;propos de Corvelle</translation>
         </message>
         <message>
-            <source>Trigger: none</source>
-            <translation>Déclencheur : aucun</translation>
-        </message>
-        <message>
             <source>Version %1 - click to check for updates</source>
             <translation>Version %1 – cliquez pour rechercher des mises à jour</translation>
         </message>
@@ -421,8 +439,8 @@ Fichier en cours : %5
             <translation>Tampons audio : %1 en %2 s (moy. %3 octets = %4 ms), plus grand écart %5 ms</translation>
         </message>
         <message>
-            <source>Audio received: %1 %% of real time</source>
-            <translation>Son reçu : %1 %% du temps réel</translation>
+            <source>Audio received: %1 % of real time</source>
+            <translation>Son reçu : %1 % du temps réel</translation>
         </message>
         <message>
             <source>Meter updates: %1 (%2 per second), largest gap %3 ms</source>
@@ -490,7 +508,7 @@ Fichier en cours : %5
         </message>
         <message>
             <source>Trigger: off</source>
-            <translation>Déclencheur : inactif</translation>
+            <translation>Déclencheur : désactivé</translation>
         </message>
         <message>
             <source>Trigger: ON</source>
@@ -591,6 +609,14 @@ Fichier en cours : %5
         <message>
             <source>Copyright (c) 2026 Penmarrow. Free software under the GNU General Public License, version 3 or later.</source>
             <translation>Copyright (c) 2026 Penmarrow. Logiciel libre sous licence publique générale GNU, version 3 ou ultérieure.</translation>
+        </message>
+        <message>
+            <source>Trigger: waiting</source>
+            <translation>Déclencheur : en attente</translation>
+        </message>
+        <message>
+            <source>%1d %2h</source>
+            <translation>%1j %2h</translation>
         </message>
     </context>
     <context>
@@ -1175,8 +1201,8 @@ Fichier en cours : %5
             <translation>&amp;Alertes</translation>
         </message>
         <message>
-            <source>Playback device</source>
-            <translation>Périphérique de lecture</translation>
+            <source>Archive playback device</source>
+            <translation>Périphérique de lecture des archives</translation>
         </message>
         <message>
             <source>Default</source>
@@ -1333,6 +1359,10 @@ Fichier en cours : %5
         <message>
             <source>This build was compiled without MIDI support.</source>
             <translation>Cette version a été compilée sans prise en charge MIDI.</translation>
+        </message>
+        <message>
+            <source>Where the archive browser plays recordings. A loopback recording of the same device records that playback too.</source>
+            <translation>Où le navigateur d'archives lit les enregistrements. Un enregistrement en boucle du même périphérique enregistre aussi cette lecture.</translation>
         </message>
     </context>
     <context>

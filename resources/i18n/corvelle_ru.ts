@@ -124,13 +124,37 @@ Either nothing was being logged then, or the recording has already been deleted 
                 <numerusform>Удалить с диска %n выбранных записей?</numerusform>
             </translation>
         </message>
-        <message>
-            <source>%1 of %2 recordings</source>
-            <translation>%1 из %2 записей</translation>
+        <message numerus="yes">
+            <source>%n recording(s)</source>
+            <translation>
+                <numerusform>%n запись</numerusform>
+                <numerusform>%n записи</numerusform>
+                <numerusform>%n записей</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>%1 of %n recording(s)</source>
+            <translation>
+                <numerusform>%1 из %n записи</numerusform>
+                <numerusform>%1 из %n записей</numerusform>
+                <numerusform>%1 из %n записей</numerusform>
+            </translation>
         </message>
         <message>
-            <source>%1 recordings</source>
-            <translation>Записей: %1</translation>
+            <source>Playback goes to the device being recorded: what you play will be in the recording.</source>
+            <translation>Воспроизведение идёт на записываемое устройство: всё, что вы проигрываете, попадёт в запись.</translation>
+        </message>
+        <message>
+            <source>Archive playback goes to the device being recorded: what is played is in the recording.</source>
+            <translation>Воспроизведение архива идёт на записываемое устройство: проигрываемое попадает в запись.</translation>
+        </message>
+        <message>
+            <source>ddd d MMM yyyy  HH:mm:ss</source>
+            <translation>ddd d MMM yyyy  HH:mm:ss</translation>
+        </message>
+        <message>
+            <source>ddd d MMM  HH:mm:ss</source>
+            <translation>ddd d MMM  HH:mm:ss</translation>
         </message>
     </context>
     <context>
@@ -280,10 +304,6 @@ Either nothing was being logged then, or the recording has already been deleted 
             <translation>О &amp;программе Corvelle</translation>
         </message>
         <message>
-            <source>Trigger: none</source>
-            <translation>Триггер: нет</translation>
-        </message>
-        <message>
             <source>Version %1 - click to check for updates</source>
             <translation>Версия %1 — нажмите, чтобы проверить обновления</translation>
         </message>
@@ -424,8 +444,8 @@ Current file: %5
             <translation>Аудиобуферы: %1 за %2 с (в среднем %3 байт = %4 мс), наибольший разрыв %5 мс</translation>
         </message>
         <message>
-            <source>Audio received: %1 %% of real time</source>
-            <translation>Получено звука: %1 %% от реального времени</translation>
+            <source>Audio received: %1 % of real time</source>
+            <translation>Получено звука: %1 % от реального времени</translation>
         </message>
         <message>
             <source>Meter updates: %1 (%2 per second), largest gap %3 ms</source>
@@ -594,6 +614,14 @@ Current file: %5
         <message>
             <source>Copyright (c) 2026 Penmarrow. Free software under the GNU General Public License, version 3 or later.</source>
             <translation>Copyright (c) 2026 Penmarrow. Свободное программное обеспечение под лицензией GNU General Public License версии 3 или более поздней.</translation>
+        </message>
+        <message>
+            <source>Trigger: waiting</source>
+            <translation>Триггер: ожидание</translation>
+        </message>
+        <message>
+            <source>%1d %2h</source>
+            <translation>%1д %2ч</translation>
         </message>
     </context>
     <context>
@@ -1180,8 +1208,8 @@ Current file: %5
             <translation>&amp;Оповещения</translation>
         </message>
         <message>
-            <source>Playback device</source>
-            <translation>Устройство воспроизведения</translation>
+            <source>Archive playback device</source>
+            <translation>Устройство воспроизведения архива</translation>
         </message>
         <message>
             <source>Default</source>
@@ -1338,6 +1366,10 @@ Current file: %5
         <message>
             <source>This build was compiled without MIDI support.</source>
             <translation>Эта сборка скомпилирована без поддержки MIDI.</translation>
+        </message>
+        <message>
+            <source>Where the archive browser plays recordings. A loopback recording of the same device records that playback too.</source>
+            <translation>Куда браузер архива выводит записи. Петлевая запись того же устройства запишет и это воспроизведение.</translation>
         </message>
     </context>
     <context>

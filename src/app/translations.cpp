@@ -28,10 +28,13 @@ bool loadAndInstall(QCoreApplication *app, const QLocale &locale, const QString 
 
 Installed install(QCoreApplication *app, const QLocale &locale)
 {
+    // Numbers, dates and day names shown anywhere follow the chosen language as its texts do.
+    QLocale::setDefault(locale);
     Installed result;
     result.toolkit = loadAndInstall(app, locale, QStringLiteral("qtbase"),
                                     QLibraryInfo::path(QLibraryInfo::TranslationsPath));
-    result.program = loadAndInstall(app, locale, QStringLiteral("corvelle"), QStringLiteral(":/i18n"));
+    result.program =
+        loadAndInstall(app, locale, QStringLiteral("corvelle"), QStringLiteral(":/i18n"));
     return result;
 }
 

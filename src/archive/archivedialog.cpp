@@ -32,8 +32,8 @@
 #include <utility>
 
 namespace {
-const QString kEditFormat = QStringLiteral("ddd d MMM yyyy  HH:mm:ss");
-const QString kWallClockFormat = QStringLiteral("ddd d MMM  HH:mm:ss");
+// A loopback source records an output device; the others record inputs or a stream.
+constexpr int kLoopbackBackend = 0;
 // A reported position this far before the target means the backend dropped the seek.
 constexpr qint64 kSeekSlackMs = 250;
 // Position reports come about ten times a second; give up after a few seconds of them.
@@ -59,6 +59,18 @@ template <typename T> T *named(T *widget, const char *name)
     return widget;
 }
 } // namespace
+
+bool playbackIsRecorded(int captureBackend, const QByteArray &captureDeviceId,
+                        const QByteArray &playbackDeviceId, const QByteArray &defaultOutputId)
+{
+    if (captureBackend != kLoopbackBackend)
+        return false;
+    if (captureDeviceId.isEmpty() && playbackDeviceId.isEmpty())
+        return true;
+    const QByteArray captured = captureDeviceId.isEmpty() ? defaultOutputId : captureDeviceId;
+    const QByteArray played = playbackDeviceId.isEmpty() ? defaultOutputId : playbackDeviceId;
+    return !captured.isEmpty() && captured == played;
+}
 
 ArchiveDialog::ArchiveDialog(ArchiveIndex *index, QWidget *parent, Clock clock)
     : QDialog(parent), index(index), clock(std::move(clock))
@@ -109,6 +121,13 @@ ArchiveDialog::ArchiveDialog(ArchiveIndex *index, QWidget *parent, Clock clock)
     wallClockLabel->setFont(bold);
     wallClockLabel->setMinimumWidth(150);
     wallClockLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    recordedPlaybackLabel = named(
+        new QLabel(tr("Playback goes to the device being recorded: what you play will be in the "
+                      "recording."),
+                   this),
+        "recordedPlaybackLabel");
+    recordedPlaybackLabel->setWordWrap(true);
+    recordedPlaybackLabel->setStyleSheet(QStringLiteral("color: #c0392b; font-weight: 600;"));
 
     auto *playerRow = new QHBoxLayout;
     playerRow->addWidget(playButton);
@@ -125,7 +144,7 @@ ArchiveDialog::ArchiveDialog(ArchiveIndex *index, QWidget *parent, Clock clock)
     toEdit = named(new QDateTimeEdit(now, findBox), "toEdit");
     for (QDateTimeEdit *edit : {fromEdit, toEdit}) {
         edit->setCalendarPopup(true);
-        edit->setDisplayFormat(kEditFormat);
+        edit->setDisplayFormat(tr("ddd d MMM yyyy  HH:mm:ss"));
     }
     presetCombo = named(new QComboBox(findBox), "presetCombo");
     presetCombo->addItems({tr("Custom range"), tr("Last hour"), tr("Last 6 hours"), tr("Today"),
@@ -151,22 +170,29 @@ ArchiveDialog::ArchiveDialog(ArchiveIndex *index, QWidget *parent, Clock clock)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(findBox);
     layout->addWidget(table, 1);
+    layout->addWidget(recordedPlaybackLabel);
     layout->addLayout(playerRow);
 
     player = new QMediaPlayer(this);
     audioOutput = new QAudioOutput(this);
     audioOutput->setVolume(1.0f);
-    const QByteArray playbackId = AppSettings::instance()->playbackId;
-    if (!playbackId.isEmpty()) {
+    const AppSettings *s = AppSettings::instance();
+    // A stored device that is not listed leaves the player on the default output.
+    QByteArray output;
+    if (!s->playbackId.isEmpty()) {
         const QList<QAudioDevice> outputs = QMediaDevices::audioOutputs();
         for (const QAudioDevice &device : outputs) {
-            if (device.id() == playbackId) {
+            if (device.id() == s->playbackId) {
                 audioOutput->setDevice(device);
+                output = device.id();
                 break;
             }
         }
     }
     player->setAudioOutput(audioOutput);
+    playsIntoRecording = playbackIsRecorded(s->backend, s->deviceId, output,
+                                            QMediaDevices::defaultAudioOutput().id());
+    recordedPlaybackLabel->setVisible(playsIntoRecording);
 
     connect(table, &QTableView::doubleClicked, this, &ArchiveDialog::playSelected);
     connect(table, &QTableView::customContextMenuRequested, this, &ArchiveDialog::showContextMenu);
@@ -324,7 +350,7 @@ void ArchiveDialog::playSelected()
     currentRecord = RecordInfo();
     clearPendingSeek();
     player->setSource(QUrl::fromLocalFile(path));
-    player->play();
+    startPlayer();
 }
 
 void ArchiveDialog::playRecord(const RecordInfo &info, qint64 offsetMs)
@@ -340,6 +366,16 @@ void ArchiveDialog::playRecord(const RecordInfo &info, qint64 offsetMs)
     // count as the new seek landing or failing.
     pendingSeekMs = offsetMs;
     seekAttempts = 0;
+    startPlayer();
+}
+
+void ArchiveDialog::startPlayer()
+{
+    if (playsIntoRecording && !recordedPlaybackLogged) {
+        recordedPlaybackLogged = true;
+        emit logMessage(tr("Archive playback goes to the device being recorded: what is played "
+                           "is in the recording."));
+    }
     player->play();
 }
 
@@ -379,7 +415,7 @@ void ArchiveDialog::onPositionChanged(qint64 position)
     timeLabel->setText(clockText(position) + QLatin1Char('/') + clockText(player->duration()));
     if (!currentRecord.path.isEmpty() && currentRecord.start.isValid())
         wallClockLabel->setText(
-            QLocale().toString(currentRecord.start.addMSecs(position), kWallClockFormat));
+            QLocale().toString(currentRecord.start.addMSecs(position), tr("ddd d MMM  HH:mm:ss")));
     else
         wallClockLabel->clear();
 }
@@ -488,7 +524,7 @@ void ArchiveDialog::updateMatchCount()
 {
     const int total = model->rowCount();
     if (filter->isActive())
-        matchLabel->setText(tr("%1 of %2 recordings").arg(filter->rowCount()).arg(total));
+        matchLabel->setText(tr("%1 of %n recording(s)", nullptr, total).arg(filter->rowCount()));
     else
-        matchLabel->setText(tr("%1 recordings").arg(total));
+        matchLabel->setText(tr("%n recording(s)", nullptr, total));
 }

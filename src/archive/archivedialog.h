@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDialog>
 
 #include "app/clock.h"
@@ -17,9 +18,20 @@ class QSlider;
 class QTableView;
 class QToolButton;
 
+// Whether the archive player's output is the device that a loopback recording captures, so
+// that what is played back is recorded again. Device ids as the settings store them (empty:
+// the system's default output); defaultOutputId is the current default output's id, empty when
+// unknown, so that a device named on one side matches the default taken on the other. Only a
+// loopback source (backend 0) records an output. Plain function, any thread.
+bool playbackIsRecorded(int captureBackend, const QByteArray &captureDeviceId,
+                        const QByteArray &playbackDeviceId,
+                        const QByteArray &defaultOutputId = QByteArray());
+
 // The archive browser: the table of recordings, a search by time range with presets, playback
 // from a chosen moment with a wall-clock readout, reveal and deletion. Run modally; closing it
-// ends playback. The widgets carry object names of their member names. GUI thread only.
+// ends playback. When the player's output is the device being recorded, a line above the
+// player says so, and the log (logMessage) once, at the first playback. The widgets carry
+// object names of their member names. GUI thread only.
 class ArchiveDialog : public QDialog
 {
     Q_OBJECT
@@ -30,6 +42,10 @@ public:
     explicit ArchiveDialog(ArchiveIndex *index, QWidget *parent = nullptr,
                            Clock clock = systemClock());
     ~ArchiveDialog() override;
+
+signals:
+    // A line for the window's log.
+    void logMessage(const QString &text);
 
 private slots:
     void applyRangeFilter();
@@ -56,6 +72,8 @@ private:
     void warnMissing(const QString &path);
     void seekToPending();
     void clearPendingSeek();
+    // Starts the player; the first start into the recorded device is logged.
+    void startPlayer();
 
     ArchiveIndex *index = nullptr;
     Clock clock;
@@ -76,6 +94,7 @@ private:
     QSlider *positionSlider = nullptr;
     QLabel *timeLabel = nullptr;
     QLabel *wallClockLabel = nullptr;
+    QLabel *recordedPlaybackLabel = nullptr;
 
     QMediaPlayer *player = nullptr;
     QAudioOutput *audioOutput = nullptr;
@@ -86,4 +105,6 @@ private:
     qint64 pendingSeekMs = -1;
     int seekAttempts = 0;
     bool seeking = false; // inside our own setPosition, whose echo proves nothing
+    bool playsIntoRecording = false;
+    bool recordedPlaybackLogged = false;
 };

@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QLinearGradient>
+#include <QLocale>
 #include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
@@ -319,7 +320,8 @@ void VfdPanel::setLevels(double left, double right)
 
 VfdPanel::MeterState VfdPanel::meterState() const
 {
-    return {litSegments(m_peakLeft), holdIndex(m_holdLeft), litSegments(m_peakRight), holdIndex(m_holdRight)};
+    return {litSegments(m_peakLeft), holdIndex(m_holdLeft), litSegments(m_peakRight),
+            holdIndex(m_holdRight)};
 }
 
 void VfdPanel::updateMeter()
@@ -834,13 +836,18 @@ void VfdPanel::paintScheduleStrip(QPainter &painter, const QRectF &r) const
     painter.restore();
 }
 
+QString VfdPanel::diskCaption() const
+{
+    return m_diskText.isEmpty() ? QString() : tr("DISK %1").arg(QLocale().toUpper(m_diskText));
+}
+
 void VfdPanel::paintFooter(QPainter &painter, const QRectF &r) const
 {
     painter.save();
     const QFont font = Vfd::labelFont(10);
     painter.setFont(font);
     const QFontMetricsF fm(font);
-    const QString disk = m_diskText.isEmpty() ? QString() : tr("DISK %1").arg(m_diskText.toUpper());
+    const QString disk = diskCaption();
     Vfd::drawGlowText(painter, r, Qt::AlignLeft | Qt::AlignVCenter, disk, Vfd::Amber.darker(125));
 
     if (!m_fileText.isEmpty()) {

@@ -71,6 +71,8 @@ public:
     double holdLeft() const { return m_holdLeft; }
     double holdRight() const { return m_holdRight; }
     bool blinkPhase() const { return m_blinkPhase; }
+    // The footer's disk text as painted ("DISK 7D 18H"); empty while none is set.
+    QString diskCaption() const;
 
     // One step of the meter fall-back and of the REC blink (what the timers run).
     void decayTick();

@@ -374,8 +374,13 @@ void MainWindow::saveSettingsForExit()
 
 void MainWindow::buildStatusBar()
 {
-    m_triggerLabel = new QLabel(
-        m_triggerController->hasSource() ? tr("Trigger: off") : tr("Trigger: none"), this);
+    // Permanent, so that a menu's hover texts, which replace the message, leave it shown.
+    m_stateLabel = new QLabel(tr("Idle"), this);
+    m_stateLabel->setObjectName(QStringLiteral("recordingStateLabel"));
+    statusBar()->addPermanentWidget(m_stateLabel, 0);
+
+    m_triggerLabel = new QLabel(triggerText(), this);
+    m_triggerLabel->setObjectName(QStringLiteral("triggerLabel"));
     statusBar()->addPermanentWidget(m_triggerLabel, 0);
 
     const QString version = appVersion();
@@ -403,16 +408,22 @@ void MainWindow::applySettingsToUi()
     m_panel->setAutoMode(s->autoMode);
     m_panel->setTriggerState(m_triggerController->hasSource(), m_triggerController->isActive());
     // A reload changes the source without a state report: the label follows it here.
-    m_triggerLabel->setText(!m_triggerController->hasSource() ? tr("Trigger: none")
-                            : m_triggerController->isActive() ? tr("Trigger: ON")
-                                                              : tr("Trigger: off"));
+    m_triggerLabel->setText(triggerText());
     refreshStatus();
 }
 
 void MainWindow::onTriggerStateChanged(bool on)
 {
     m_panel->setTriggerState(m_triggerController->hasSource(), on);
-    m_triggerLabel->setText(on ? tr("Trigger: ON") : tr("Trigger: off"));
+    m_triggerLabel->setText(triggerText());
+}
+
+QString MainWindow::triggerText() const
+{
+    // "off" is the settings' word for no trigger; a source that is set up waits for its line.
+    if (!m_triggerController->hasSource())
+        return tr("Trigger: off");
+    return m_triggerController->isActive() ? tr("Trigger: ON") : tr("Trigger: waiting");
 }
 
 QString MainWindow::sourceText()
@@ -456,7 +467,8 @@ QString MainWindow::remainingTimeText(std::optional<qint64> available, qint64 by
     if (!available)
         return tr("unknown");
     const qint64 seconds = *available / qMax<qint64>(1, bytesPerSecond);
-    return QStringLiteral("%1d %2h").arg(seconds / 86400).arg((seconds % 86400) / 3600);
+    // Days and hours, abbreviated as the language does.
+    return tr("%1d %2h").arg(seconds / 86400).arg((seconds % 86400) / 3600);
 }
 
 void MainWindow::refreshStatus()
@@ -504,7 +516,7 @@ void MainWindow::onRecordingChanged(bool recording)
     m_panel->setRecording(recording);
     m_recordButton->setText(recording ? tr("\u25A0 &Stop") : tr("\u25CF &Record"));
     applyButtonStyles(recording);
-    statusBar()->showMessage(recording ? tr("Recording") : tr("Idle"));
+    m_stateLabel->setText(recording ? tr("Recording") : tr("Idle"));
     if (!recording) {
         m_panel->setElapsedMs(0);
         m_panel->resetLevels();
@@ -564,6 +576,7 @@ void MainWindow::openSettings()
 void MainWindow::openArchive()
 {
     ArchiveDialog dialog(m_index, this, m_options.clock);
+    connect(&dialog, &ArchiveDialog::logMessage, this, &MainWindow::appendLog);
     dialog.exec();
 }
 
@@ -613,7 +626,7 @@ void MainWindow::sendSilenceEmail(int seconds)
         tr("Corvelle detected silence on the recorded source.\n\nTime: %1\nSource: %2\n"
            "Threshold: %3 dB for %4 seconds\nCurrent file: %5\n")
             .arg(now.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")), s->deviceLabel,
-                 QString::number(s->thresholdDb, 'g', 6), QString::number(seconds),
+                 QLocale().toString(s->thresholdDb, 'g', 6), QString::number(seconds),
                  m_recorder->currentFile());
 
     SmtpClient::Options options;
@@ -708,7 +721,7 @@ void MainWindow::reportDiagnostics()
     const double avgMs = rate < 1 ? 0.0 : double(avgBytes) / frameBytes * 1000.0 / rate;
     const double expected = double(frameBytes) * rate * seconds;
     const double received = expected > 0 ? double(m_diagBytes) * 100.0 / expected : 0.0;
-    const auto fixed = [](double v, int decimals) { return QString::number(v, 'f', decimals); };
+    const auto fixed = [](double v, int decimals) { return QLocale().toString(v, 'f', decimals); };
 
     QStringList lines;
     lines << tr("--- Capture diagnostics ---");
@@ -717,7 +730,7 @@ void MainWindow::reportDiagnostics()
     lines << tr("Audio buffers: %1 in %2 s (avg %3 bytes = %4 ms), largest gap %5 ms")
                  .arg(QString::number(m_diagBlocks), fixed(seconds, 1), QString::number(avgBytes),
                       fixed(avgMs, 0), QString::number(m_diagMaxBlockGapMs));
-    lines << tr("Audio received: %1 %% of real time").arg(fixed(received, 1));
+    lines << tr("Audio received: %1 % of real time").arg(fixed(received, 1));
     lines << tr("Meter updates: %1 (%2 per second), largest gap %3 ms")
                  .arg(QString::number(m_diagLevelCount), fixed(m_diagLevelCount / seconds, 1),
                       QString::number(m_diagMaxLevelGapMs));
@@ -921,7 +934,7 @@ void MainWindow::onNoUpdateInformation(bool silent)
 void MainWindow::onUpdateCheckFailed(const QString &reason, bool silent)
 {
     noteUpdateCheck();
-    appendLog(tr("Update check failed: %1").arg(reason));
+    appendError(tr("Update check failed: %1").arg(reason));
     if (!silent)
         QMessageBox::warning(this, tr("Check for Updates"),
                              tr("Could not check for updates.\n\n%1").arg(reason), QMessageBox::Ok);

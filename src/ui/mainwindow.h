@@ -54,7 +54,8 @@ public:
     explicit MainWindow(Options options, QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    // "%1d %2h" of recording time left in `available` bytes at `bytesPerSecond`, or "unknown".
+    // Days and hours of recording time left in `available` bytes at `bytesPerSecond` ("7d 18h"
+    // in English, units as the language abbreviates them), or "unknown".
     static QString remainingTimeText(std::optional<qint64> available, qint64 bytesPerSecond);
     // The panel's source and codec texts for the current settings.
     static QString sourceText();
@@ -111,6 +112,8 @@ private:
     void buildStatusBar();
     void applySettingsToUi();
     void applyButtonStyles(bool recording);
+    // The status bar's trigger text: off (none set up), waiting or ON.
+    QString triggerText() const;
     void sendSilenceEmail(int seconds);
     // 0 cancel, 1 minimise to the tray, 2 exit; asks when no choice is stored.
     int resolveCloseAction();
@@ -152,6 +155,7 @@ private:
     QCheckBox *m_autoCheck = nullptr;
     QLabel *m_versionLabel = nullptr;
     QLabel *m_triggerLabel = nullptr;
+    QLabel *m_stateLabel = nullptr;        // "Recording" or "Idle"
     QSystemTrayIcon *m_trayIcon = nullptr; // null when the desktop has no tray
     QTimer *m_statusTimer = nullptr;
     QDateTime m_lastSilenceMail;

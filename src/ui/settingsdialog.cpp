@@ -418,9 +418,11 @@ void SettingsDialog::buildUi()
     // General
     QWidget *generalPage = newPage();
     {
-        auto *group = new QGroupBox(tr("Playback device"));
+        auto *group = new QGroupBox(tr("Archive playback device"));
         auto *box = new QVBoxLayout(group);
         playbackCombo = named(new QComboBox, "playbackCombo");
+        playbackCombo->setToolTip(tr("Where the archive browser plays recordings. A loopback "
+                                     "recording of the same device records that playback too."));
         playbackCombo->addItem(tr("Default"), QByteArray());
         const QList<QAudioDevice> outputs = QMediaDevices::audioOutputs();
         for (const QAudioDevice &device : outputs)

@@ -18,15 +18,19 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QTranslator>
 #include <QtEndian>
 
 #include "app/appsettings.h"
 #include "app/theme.h"
+#include "app/translations.h"
 #include "archive/archivemodel.h"
 #include "pulsefixture.h"
 
@@ -171,6 +175,8 @@ private slots:
     void presets();
     void swapsReversedRange();
     void matchCounts();
+    void countWording_data();
+    void countWording();
     void messages_data();
     void messages();
     void deleteSeveral_data();
@@ -180,7 +186,12 @@ private slots:
     void doubleClickResumesPausedFile();
     void outputDevice_data();
     void outputDevice();
+    void playbackIsRecorded_data();
+    void playbackIsRecorded();
+    void recordedPlaybackWarning_data();
+    void recordedPlaybackWarning();
     void revealOpensFolder();
+    void germanDates();
     void screenshot();
 
 private:
@@ -200,6 +211,8 @@ private:
     int rowOf(const QString &file) const;
     QString currentPath() const;
     void openDialog();
+    // A second output device, ci_other, listed by the player's side.
+    void addOtherSink();
 
     PulseFixture pulse;
     std::unique_ptr<QTemporaryDir> dir;
@@ -216,12 +229,16 @@ void TestArchiveDialog::initTestCase()
 {
     QString error;
     QVERIFY2(pulse.start(&error), qPrintable(error));
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    // English, as its catalogue words the counts.
+    QVERIFY(translations::install(qApp, QLocale(QLocale::English, QLocale::UnitedStates)).program);
 }
 
 void TestArchiveDialog::init()
 {
-    AppSettings::instance()->playbackId.clear();
+    AppSettings *s = AppSettings::instance();
+    s->playbackId.clear();
+    s->backend = 1; // an input device: nothing played back is recorded
+    s->deviceId.clear();
     dir = std::make_unique<QTemporaryDir>();
     QVERIFY(dir->isValid());
     QVERIFY(writeArchive(dir->path(), starts, 3600000, 10000));
@@ -344,6 +361,38 @@ void TestArchiveDialog::matchCounts()
     QCOMPARE(boxes.count, 0);
 }
 
+void TestArchiveDialog::countWording_data()
+{
+    QTest::addColumn<int>("records");
+    QTest::addColumn<QString>("all");
+    QTest::addColumn<QString>("matching");
+    QTest::newRow("none") << 0 << "0 recordings"
+                          << "0 of 0 recordings";
+    QTest::newRow("one") << 1 << "1 recording"
+                         << "1 of 1 recording";
+    QTest::newRow("two") << 2 << "2 recordings"
+                         << "2 of 2 recordings";
+}
+
+// The count of recordings in the words of its number.
+void TestArchiveDialog::countWording()
+{
+    QFETCH(int, records);
+    for (const QDateTime &start : starts.mid(records))
+        QVERIFY(QFile::remove(path(start)));
+    index->rescan();
+    QCOMPARE(index->records().size(), records);
+    openDialog();
+    BoxAnswerer boxes; // "nothing was recorded" when there is nothing
+    auto *label = child<QLabel>("matchLabel");
+    QTEST(label->text(), "all");
+
+    child<QDateTimeEdit>("fromEdit")->setDateTime(local(2024, 2, 1, 0, 0));
+    QTest::mouseClick(child<QPushButton>("showMatchesButton"), Qt::LeftButton);
+    QVERIFY(filter()->isActive());
+    QTEST(label->text(), "matching");
+}
+
 void TestArchiveDialog::messages_data()
 {
     QTest::addColumn<QString>("action");
@@ -444,7 +493,7 @@ void TestArchiveDialog::deleteSeveral()
 
     QCOMPARE(boxes.count, 1);
     QCOMPARE(boxes.title, QStringLiteral("Delete"));
-    QCOMPARE(boxes.text, QStringLiteral("Delete 3 selected recording(s) from disk?"));
+    QCOMPARE(boxes.text, QStringLiteral("Delete 3 selected recordings from disk?"));
     QCOMPARE(boxes.defaultButton, QMessageBox::No);
     QVERIFY(QFile::exists(locked));
     QVERIFY(rowOf(locked) >= 0);
@@ -553,10 +602,8 @@ void TestArchiveDialog::outputDevice_data()
     QTest::newRow("gone") << QByteArray("ci_unplugged") << PulseFixture::sinkName().toUtf8();
 }
 
-void TestArchiveDialog::outputDevice()
+void TestArchiveDialog::addOtherSink()
 {
-    QFETCH(QByteArray, playbackId);
-    QFETCH(QByteArray, expected);
     static bool loaded = false;
     if (!loaded) {
         QVERIFY(!pulse
@@ -572,12 +619,118 @@ void TestArchiveDialog::outputDevice()
     };
     QTRY_VERIFY(listed("ci_other"));
     QCOMPARE(QMediaDevices::defaultAudioOutput().id(), PulseFixture::sinkName().toUtf8());
+}
+
+void TestArchiveDialog::outputDevice()
+{
+    QFETCH(QByteArray, playbackId);
+    QFETCH(QByteArray, expected);
+    addOtherSink();
+    if (QTest::currentTestFailed())
+        return;
     AppSettings::instance()->playbackId = playbackId;
 
     openDialog();
 
     QCOMPARE(dialog->findChild<QAudioOutput *>()->device().id(), expected);
     QCOMPARE(dialog->findChild<QAudioOutput *>()->volume(), 1.0f);
+}
+
+void TestArchiveDialog::playbackIsRecorded_data()
+{
+    QTest::addColumn<int>("backend");
+    QTest::addColumn<QByteArray>("captured");
+    QTest::addColumn<QByteArray>("played");
+    QTest::addColumn<QByteArray>("defaultOutput");
+    QTest::addColumn<bool>("recorded");
+    const QByteArray none;
+    const QByteArray sink("ci_sink");
+    const QByteArray other("ci_other");
+    QTest::newRow("default and default") << 0 << none << none << sink << true;
+    QTest::newRow("default and default, default unknown") << 0 << none << none << none << true;
+    QTest::newRow("named and the same") << 0 << other << other << sink << true;
+    QTest::newRow("named and another") << 0 << other << QByteArray("ci_third") << sink << false;
+    QTest::newRow("named, player on the default") << 0 << other << none << sink << false;
+    QTest::newRow("the default by name, player on the default")
+        << 0 << sink << none << sink << true;
+    QTest::newRow("the default, player names it") << 0 << none << sink << sink << true;
+    QTest::newRow("the default, player names another") << 0 << none << other << sink << false;
+    QTest::newRow("the default, player named, default unknown")
+        << 0 << none << other << none << false;
+    QTest::newRow("input device, default player") << 1 << none << none << sink << false;
+    QTest::newRow("input device of the same id") << 1 << sink << sink << sink << false;
+    QTest::newRow("stream") << 2 << none << none << sink << false;
+}
+
+void TestArchiveDialog::playbackIsRecorded()
+{
+    QFETCH(int, backend);
+    QFETCH(QByteArray, captured);
+    QFETCH(QByteArray, played);
+    QFETCH(QByteArray, defaultOutput);
+    QTEST(::playbackIsRecorded(backend, captured, played, defaultOutput), "recorded");
+}
+
+void TestArchiveDialog::recordedPlaybackWarning_data()
+{
+    QTest::addColumn<int>("backend");
+    QTest::addColumn<QByteArray>("deviceId");
+    QTest::addColumn<QByteArray>("playbackId");
+    QTest::addColumn<bool>("warned");
+    const QByteArray sink = PulseFixture::sinkName().toUtf8();
+    QTest::newRow("default loopback, default player") << 0 << QByteArray() << QByteArray() << true;
+    QTest::newRow("loopback and player on ci_other")
+        << 0 << QByteArray("ci_other") << QByteArray("ci_other") << true;
+    QTest::newRow("loopback of ci_other, default player")
+        << 0 << QByteArray("ci_other") << QByteArray() << false;
+    QTest::newRow("loopback of the default by name") << 0 << sink << QByteArray() << true;
+    // The player falls back to the default output, which is recorded.
+    QTest::newRow("player's device unplugged")
+        << 0 << QByteArray() << QByteArray("ci_unplugged") << true;
+    QTest::newRow("default loopback, player on ci_other")
+        << 0 << QByteArray() << QByteArray("ci_other") << false;
+    QTest::newRow("input device") << 1 << PulseFixture::sourceName().toUtf8() << QByteArray()
+                                  << false;
+}
+
+// Played back into the recorded device: the dialog says so above the player, and the log once,
+// however often it plays.
+void TestArchiveDialog::recordedPlaybackWarning()
+{
+    QFETCH(int, backend);
+    QFETCH(QByteArray, deviceId);
+    QFETCH(QByteArray, playbackId);
+    QFETCH(bool, warned);
+    addOtherSink();
+    if (QTest::currentTestFailed())
+        return;
+    AppSettings *s = AppSettings::instance();
+    s->backend = backend;
+    s->deviceId = deviceId;
+    s->playbackId = playbackId;
+    openDialog();
+    auto *warning = dialog->findChild<QLabel *>(QStringLiteral("recordedPlaybackLabel"));
+    QVERIFY(warning);
+    QCOMPARE(warning->isVisible(), warned);
+    QCOMPARE(warning->text(), QStringLiteral("Playback goes to the device being recorded: what "
+                                             "you play will be in the recording."));
+    // Above the player's controls.
+    if (warned)
+        QVERIFY(warning->geometry().bottom() <= child<QToolButton>("playButton")->geometry().top());
+
+    QSignalSpy log(dialog.get(), &ArchiveDialog::logMessage);
+    for (const QDateTime &start : {starts.at(3), starts.at(4)}) {
+        table()->selectRow(rowOf(path(start)));
+        QTest::mouseClick(child<QToolButton>("playButton"), Qt::LeftButton);
+        QCOMPARE(player()->source(), QUrl::fromLocalFile(path(start)));
+    }
+    QTest::mouseClick(child<QToolButton>("pauseButton"), Qt::LeftButton);
+    QTest::mouseClick(child<QToolButton>("playButton"), Qt::LeftButton);
+    QCOMPARE(log.size(), warned ? 1 : 0);
+    if (warned)
+        QCOMPARE(log.at(0).at(0).toString(),
+                 QStringLiteral("Archive playback goes to the device being recorded: what is "
+                                "played is in the recording."));
 }
 
 void TestArchiveDialog::revealOpensFolder()
@@ -591,6 +744,29 @@ void TestArchiveDialog::revealOpensFolder()
 
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     QCOMPARE(catcher.urls, QList<QUrl>{QUrl::fromLocalFile(dir->path())});
+}
+
+// Set to German, the dialog's dates are German: the table, the range and the wall clock.
+void TestArchiveDialog::germanDates()
+{
+    const QList<QTranslator *> before = qApp->findChildren<QTranslator *>();
+    QVERIFY(translations::install(qApp, translations::localeFor(QStringLiteral("de"))).program);
+    const auto restore = qScopeGuard([&before] {
+        for (QTranslator *t : qApp->findChildren<QTranslator *>())
+            if (!before.contains(t))
+                delete t;
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    });
+    openDialog();
+    const QString file = path(local(2024, 3, 4, 23, 0));
+    QCOMPARE(filter()->index(rowOf(file), ArchiveModel::DateColumn).data().toString(),
+             QStringLiteral("04.03.24"));
+    QCOMPARE(child<QDateTimeEdit>("toEdit")->text(), QStringLiteral("Di. 5. März 2024  00:30:00"));
+    QCOMPARE(child<QLabel>("matchLabel")->text(), QStringLiteral("6 Aufnahmen"));
+
+    child<QDateTimeEdit>("fromEdit")->setDateTime(local(2024, 3, 4, 23, 0, 4));
+    QTest::mouseClick(child<QPushButton>("playFromTimeButton"), Qt::LeftButton);
+    QTRY_COMPARE(child<QLabel>("wallClockLabel")->text(), QStringLiteral("Mo. 4. März  23:00:04"));
 }
 
 // Renders the window with three days of recordings while one plays; saves archive.png into

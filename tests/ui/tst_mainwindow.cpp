@@ -1,18 +1,20 @@
 // The operator's window offscreen, with a real recorder on a private sound server.
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QElapsedTimer>
-#include <QListWidget>
-#include <QStatusBar>
+#include <QFileInfo>
 #include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStatusBar>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QFileInfo>
-#include <QApplication>
-#include <QAction>
-#include <QMenuBar>
 
 #include <memory>
 
@@ -21,12 +23,13 @@
 #include "archive/archiveindex.h"
 #include "archive/housekeeper.h"
 #include "pulsefixture.h"
-#include "serialfixture.h"
 #include "recording/recorder.h"
+#include "serialfixture.h"
+#include "testhome.h"
+#include "testsignals.h"
 #include "triggers/triggersource.h"
 #include "ui/mainwindow.h"
 #include "ui/settingsdialog.h"
-#include "testhome.h"
 
 class MainWindowTest : public QObject
 {
@@ -256,8 +259,17 @@ void MainWindowTest::retentionSparesTheFileBeingRecorded()
     recorder->stop();
 }
 
+// The browser opens from the window, and what it logs goes to the window's log: here that its
+// playback goes into the default loopback recording.
 void MainWindowTest::archiveButtonOpensTheBrowser()
 {
+    AppSettings *s = AppSettings::instance();
+    s->backend = 0;
+    s->deviceId.clear();
+    s->playbackId.clear();
+    QVERIFY(QDir().mkpath(s->folder));
+    QVERIFY(writeWav(s->folder + QStringLiteral("/20240304-200000.wav"),
+                     sineWave(8000, 8000, 440, 3000, 1), 8000, 1));
     MainWindow w;
     w.show();
     QPushButton *archive = nullptr;
@@ -269,11 +281,19 @@ void MainWindowTest::archiveButtonOpensTheBrowser()
     QTimer::singleShot(0, &w, [&opened] {
         auto *dialog = qobject_cast<ArchiveDialog *>(QApplication::activeModalWidget());
         opened = dialog != nullptr;
-        if (dialog)
-            dialog->reject();
+        if (!dialog)
+            return;
+        dialog->findChild<QTableView *>()->selectRow(0);
+        QMetaObject::invokeMethod(dialog, "playSelected");
+        dialog->reject();
     });
     QTest::mouseClick(archive, Qt::LeftButton);
     QVERIFY(opened);
+    QCOMPARE(logLines(w)
+                 .filter(QStringLiteral("] Archive playback goes to the device being "
+                                        "recorded: what is played is in the recording."))
+                 .size(),
+             1);
 }
 
 // The whole path an operator wires up: text commands written into a real pty start and stop
@@ -296,7 +316,7 @@ void MainWindowTest::serialTextTriggerStartsAndStopsRecording()
         if (label->text().startsWith(QStringLiteral("Trigger: ")))
             trigger = label;
     QVERIFY(trigger);
-    QCOMPARE(trigger->text(), QStringLiteral("Trigger: off"));
+    QCOMPARE(trigger->text(), QStringLiteral("Trigger: waiting"));
     QTRY_VERIFY(logLines(w).filter(QStringLiteral("Trigger listening on ")).size() == 1);
 
     QVERIFY(serial.write("REC ON\n"));
@@ -308,7 +328,7 @@ void MainWindowTest::serialTextTriggerStartsAndStopsRecording()
     QVERIFY(serial.write("rec off\r\n"));
     QTRY_VERIFY_WITH_TIMEOUT(!recorder->isRecording(), 5000);
     QVERIFY2(released.elapsed() >= 900, qPrintable(QString::number(released.elapsed())));
-    QCOMPARE(trigger->text(), QStringLiteral("Trigger: off"));
+    QCOMPARE(trigger->text(), QStringLiteral("Trigger: waiting"));
     const QStringList lines = logLines(w);
     QCOMPARE(lines.filter(QStringLiteral("] Recording started (trigger)")).size(), 1);
     QCOMPARE(lines.filter(QStringLiteral("] Recording stopped (trigger)")).size(), 1);

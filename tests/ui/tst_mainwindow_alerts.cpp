@@ -257,7 +257,7 @@ void MainWindowAlertsTest::diagnostics()
         match(3, QStringLiteral("Audio buffers: (\\d+) in (\\d+\\.\\d) s \\(avg (\\d+) bytes = "
                                 "(\\d+) ms\\), largest gap (\\d+) ms"));
     const QRegularExpressionMatch received =
-        match(4, QStringLiteral("Audio received: (\\d+\\.\\d) %% of real time"));
+        match(4, QStringLiteral("Audio received: (\\d+\\.\\d) % of real time"));
     const QRegularExpressionMatch meters =
         match(5, QStringLiteral(
                      "Meter updates: (\\d+) \\((\\d+\\.\\d) per second\\), largest gap (\\d+) ms"));

@@ -148,6 +148,8 @@ private slots:
 private:
     void makeWindow();
     QStringList logLines() const;
+    // Whether the window's last log line is shown as an error.
+    bool lastLineIsError() const;
     UpdateChecker *checker() const { return m_window->findChild<UpdateChecker *>(); }
     QAction *action(const QString &text) const;
     // The stored settings, as the next start reads them.
@@ -210,6 +212,13 @@ QStringList MainWindowUpdatesTest::logLines() const
     for (int i = 0; list && i < list->count(); ++i)
         lines << list->item(i)->text().section(QStringLiteral("] "), 1);
     return lines;
+}
+
+bool MainWindowUpdatesTest::lastLineIsError() const
+{
+    const auto *list = m_window->findChild<QListWidget *>();
+    return list && list->count() > 0 &&
+           list->item(list->count() - 1)->foreground().color() == QColor(180, 0, 0);
 }
 
 QAction *MainWindowUpdatesTest::action(const QString &text) const
@@ -284,30 +293,33 @@ void MainWindowUpdatesTest::everyOutcomeIsRemembered_data()
     QTest::addColumn<QString>("outcome");
     QTest::addColumn<bool>("silent");
     QTest::addColumn<QString>("logLine");
+    QTest::addColumn<bool>("error"); // the line is an error line
     QTest::addColumn<QString>("boxText");
     QTest::addColumn<int>("icon");
 
     const int info = QMessageBox::Information;
     const QString nothing = QStringLiteral("No update information is currently published.");
-    QTest::newRow("up to date") << "upToDate" << false << QString()
+    QTest::newRow("up to date") << "upToDate" << false << QString() << false
                                 << "You are running the latest version (1.0.0)." << info;
-    QTest::newRow("up to date, silent") << "upToDate" << true << QString() << QString() << 0;
+    QTest::newRow("up to date, silent")
+        << "upToDate" << true << QString() << false << QString() << 0;
     QTest::newRow("nothing published")
-        << "noInformation" << false << nothing
+        << "noInformation" << false << nothing << false
         << "The update service has nothing published for Corvelle on this platform at the "
            "moment."
         << info;
     QTest::newRow("nothing published, silent")
-        << "noInformation" << true << nothing << QString() << 0;
+        << "noInformation" << true << nothing << false << QString() << 0;
     QTest::newRow("failed") << "checkFailed" << false << "Update check failed: Host not found"
-                            << "Could not check for updates.\n\nHost not found"
+                            << true << "Could not check for updates.\n\nHost not found"
                             << int(QMessageBox::Warning);
     QTest::newRow("failed, silent")
-        << "checkFailed" << true << "Update check failed: Host not found" << QString() << 0;
+        << "checkFailed" << true << "Update check failed: Host not found" << true << QString() << 0;
     QTest::newRow("update") << "updateAvailable" << false << "Update available: version 1.2.0"
-                            << QString() << -1;
+                            << false << QString() << -1;
     QTest::newRow("update, silent")
-        << "updateAvailable" << true << "Update available: version 1.2.0" << QString() << -1;
+        << "updateAvailable" << true << "Update available: version 1.2.0" << false << QString()
+        << -1;
 }
 
 // Each of the four outcomes, silent or not, stores the time of the check before it shows
@@ -317,6 +329,7 @@ void MainWindowUpdatesTest::everyOutcomeIsRemembered()
     QFETCH(QString, outcome);
     QFETCH(bool, silent);
     QFETCH(QString, logLine);
+    QFETCH(bool, error);
     QFETCH(QString, boxText);
     QFETCH(int, icon);
     makeWindow();
@@ -344,6 +357,8 @@ void MainWindowUpdatesTest::everyOutcomeIsRemembered()
     QCOMPARE(AppSettings::instance()->lastCheck, *m_now);
     const QStringList added = logLines().mid(before.size());
     QCOMPARE(added, logLine.isEmpty() ? QStringList() : QStringList{logLine});
+    if (!logLine.isEmpty())
+        QCOMPARE(lastLineIsError(), error);
     if (icon == 0) {
         QCOMPARE(answerer.count, 0);
         return;

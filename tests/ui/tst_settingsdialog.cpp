@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMediaDevices>
@@ -205,6 +206,11 @@ void SettingsDialogTest::acceptStoresEveryKeyUnchanged()
         QVERIFY(device);
         QCOMPARE(device->currentData().toByteArray(), QByteArray("ci_mic2"));
         QCOMPARE(child<QComboBox>(dialog, "serialPortCombo")->currentIndex(), -1);
+        // The player it chooses is the archive browser's, which a loopback may record.
+        auto *playback =
+            qobject_cast<QGroupBox *>(child<QComboBox>(dialog, "playbackCombo")->parentWidget());
+        QVERIFY(playback);
+        QCOMPARE(playback->title(), QStringLiteral("Archive playback device"));
         dialog.accept();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
     }
