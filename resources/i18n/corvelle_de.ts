@@ -1633,4 +1633,31 @@ Aktuelle Datei: %5
             <translation>In die Protokolldatei %1 konnte nicht geschrieben werden: %2</translation>
         </message>
     </context>
+    <context>
+        <name>InstanceLock</name>
+        <message>
+            <source>Corvelle cannot start: %1 should be its lock folder, but is not a folder.</source>
+            <translation>Corvelle kann nicht starten: %1 sollte sein Sperrordner sein, ist aber kein Ordner.</translation>
+        </message>
+        <message>
+            <source>Corvelle cannot start: its lock folder %1 is a symbolic link.</source>
+            <translation>Corvelle kann nicht starten: sein Sperrordner %1 ist ein symbolischer Link.</translation>
+        </message>
+        <message>
+            <source>Corvelle cannot start: its lock folder %1 belongs to another user.</source>
+            <translation>Corvelle kann nicht starten: sein Sperrordner %1 gehört einem anderen Benutzer.</translation>
+        </message>
+        <message>
+            <source>Corvelle cannot start: its lock folder %1 is open to other users (mode %2, it must be 0700).</source>
+            <translation>Corvelle kann nicht starten: sein Sperrordner %1 ist für andere Benutzer zugänglich (Modus %2, er muss 0700 sein).</translation>
+        </message>
+        <message>
+            <source>Corvelle cannot start: its lock folder %1 cannot be made (%2).</source>
+            <translation>Corvelle kann nicht starten: sein Sperrordner %1 kann nicht angelegt werden (%2).</translation>
+        </message>
+        <message>
+            <source>Corvelle cannot start: its lock file %1 cannot be written.</source>
+            <translation>Corvelle kann nicht starten: seine Sperrdatei %1 kann nicht geschrieben werden.</translation>
+        </message>
+    </context>
 </TS>

@@ -1633,4 +1633,31 @@ Current file: %5
             <translation>Cannot write to the log file %1: %2</translation>
         </message>
     </context>
+    <context>
+        <name>InstanceLock</name>
+        <message>
+            <source>Corvelle cannot start: %1 should be its lock folder, but is not a folder.</source>
+            <translation>Corvelle cannot start: %1 should be its lock folder, but is not a folder.</translation>
+        </message>
+        <message>
+            <source>Corvelle cannot start: its lock folder %1 is a symbolic link.</source>
+            <translation>Corvelle cannot start: its lock folder %1 is a symbolic link.</translation>
+        </message>
+        <message>
+            <source>Corvelle cannot start: its lock folder %1 belongs to another user.</source>
+            <translation>Corvelle cannot start: its lock folder %1 belongs to another user.</translation>
+        </message>
+        <message>
+            <source>Corvelle cannot start: its lock folder %1 is open to other users (mode %2, it must be 0700).</source>
+            <translation>Corvelle cannot start: its lock folder %1 is open to other users (mode %2, it must be 0700).</translation>
+        </message>
+        <message>
+            <source>Corvelle cannot start: its lock folder %1 cannot be made (%2).</source>
+            <translation>Corvelle cannot start: its lock folder %1 cannot be made (%2).</translation>
+        </message>
+        <message>
+            <source>Corvelle cannot start: its lock file %1 cannot be written.</source>
+            <translation>Corvelle cannot start: its lock file %1 cannot be written.</translation>
+        </message>
+    </context>
 </TS>

@@ -1633,4 +1633,31 @@ Archivo actual: %5
             <translation>No se puede escribir en el archivo de registro %1: %2</translation>
         </message>
     </context>
+    <context>
+        <name>InstanceLock</name>
+        <message>
+            <source>Corvelle cannot start: %1 should be its lock folder, but is not a folder.</source>
+            <translation>Corvelle no puede iniciarse: %1 debería ser su carpeta de bloqueo, pero no es una carpeta.</translation>
+        </message>
+        <message>
+            <source>Corvelle cannot start: its lock folder %1 is a symbolic link.</source>
+            <translation>Corvelle no puede iniciarse: su carpeta de bloqueo %1 es un enlace simbólico.</translation>
+        </message>
+        <message>
+            <source>Corvelle cannot start: its lock folder %1 belongs to another user.</source>
+            <translation>Corvelle no puede iniciarse: su carpeta de bloqueo %1 pertenece a otro usuario.</translation>
+        </message>
+        <message>
+            <source>Corvelle cannot start: its lock folder %1 is open to other users (mode %2, it must be 0700).</source>
+            <translation>Corvelle no puede iniciarse: su carpeta de bloqueo %1 es accesible para otros usuarios (modo %2; debe ser 0700).</translation>
+        </message>
+        <message>
+            <source>Corvelle cannot start: its lock folder %1 cannot be made (%2).</source>
+            <translation>Corvelle no puede iniciarse: no se puede crear su carpeta de bloqueo %1 (%2).</translation>
+        </message>
+        <message>
+            <source>Corvelle cannot start: its lock file %1 cannot be written.</source>
+            <translation>Corvelle no puede iniciarse: no se puede escribir su archivo de bloqueo %1.</translation>
+        </message>
+    </context>
 </TS>

@@ -1633,4 +1633,31 @@ Fichier en cours : %5
             <translation>Impossible d’écrire dans le fichier journal %1 : %2</translation>
         </message>
     </context>
+    <context>
+        <name>InstanceLock</name>
+        <message>
+            <source>Corvelle cannot start: %1 should be its lock folder, but is not a folder.</source>
+            <translation>Corvelle ne peut pas démarrer : %1 devrait être son dossier de verrou, mais ce n’est pas un dossier.</translation>
+        </message>
+        <message>
+            <source>Corvelle cannot start: its lock folder %1 is a symbolic link.</source>
+            <translation>Corvelle ne peut pas démarrer : son dossier de verrou %1 est un lien symbolique.</translation>
+        </message>
+        <message>
+            <source>Corvelle cannot start: its lock folder %1 belongs to another user.</source>
+            <translation>Corvelle ne peut pas démarrer : son dossier de verrou %1 appartient à un autre utilisateur.</translation>
+        </message>
+        <message>
+            <source>Corvelle cannot start: its lock folder %1 is open to other users (mode %2, it must be 0700).</source>
+            <translation>Corvelle ne peut pas démarrer : son dossier de verrou %1 est accessible aux autres utilisateurs (mode %2, il doit être 0700).</translation>
+        </message>
+        <message>
+            <source>Corvelle cannot start: its lock folder %1 cannot be made (%2).</source>
+            <translation>Corvelle ne peut pas démarrer : son dossier de verrou %1 ne peut pas être créé (%2).</translation>
+        </message>
+        <message>
+            <source>Corvelle cannot start: its lock file %1 cannot be written.</source>
+            <translation>Corvelle ne peut pas démarrer : son fichier de verrou %1 ne peut pas être écrit.</translation>
+        </message>
+    </context>
 </TS>

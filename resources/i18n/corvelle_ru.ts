@@ -1640,4 +1640,31 @@ Current file: %5
             <translation>Не удаётся записать в файл журнала %1: %2</translation>
         </message>
     </context>
+    <context>
+        <name>InstanceLock</name>
+        <message>
+            <source>Corvelle cannot start: %1 should be its lock folder, but is not a folder.</source>
+            <translation>Corvelle не может запуститься: %1 должна быть его папкой блокировки, но это не папка.</translation>
+        </message>
+        <message>
+            <source>Corvelle cannot start: its lock folder %1 is a symbolic link.</source>
+            <translation>Corvelle не может запуститься: его папка блокировки %1 является символической ссылкой.</translation>
+        </message>
+        <message>
+            <source>Corvelle cannot start: its lock folder %1 belongs to another user.</source>
+            <translation>Corvelle не может запуститься: его папка блокировки %1 принадлежит другому пользователю.</translation>
+        </message>
+        <message>
+            <source>Corvelle cannot start: its lock folder %1 is open to other users (mode %2, it must be 0700).</source>
+            <translation>Corvelle не может запуститься: его папка блокировки %1 доступна другим пользователям (режим %2, требуется 0700).</translation>
+        </message>
+        <message>
+            <source>Corvelle cannot start: its lock folder %1 cannot be made (%2).</source>
+            <translation>Corvelle не может запуститься: не удаётся создать его папку блокировки %1 (%2).</translation>
+        </message>
+        <message>
+            <source>Corvelle cannot start: its lock file %1 cannot be written.</source>
+            <translation>Corvelle не может запуститься: не удаётся записать его файл блокировки %1.</translation>
+        </message>
+    </context>
 </TS>

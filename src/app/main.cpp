@@ -1,11 +1,9 @@
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QDir>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QIcon>
-#include <QLockFile>
 #include <QMessageBox>
-#include <QStandardPaths>
 
 #include <cstdio>
 #include <memory>
@@ -14,6 +12,7 @@
 
 #include "app/appsettings.h"
 #include "app/crashguard.h"
+#include "app/instancelock.h"
 #include "app/shutdownsignals.h"
 #include "app/theme.h"
 #include "app/translations.h"
@@ -70,6 +69,27 @@ int readCommandLine(int argc, char **argv)
     return -1;
 }
 
+// A message at start-up, before the window exists: a line on stderr as the window's log
+// writes them (for a service's journal), and a box where someone can see one. Offscreen or
+// on the minimal platform a box would wait for ever for a click that cannot come.
+void tell(QMessageBox::Icon icon, const char *level, const QString &text)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const int minutes = now.offsetFromUtc() / 60;
+    const QString line = now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz ")) +
+                         QString::asprintf("%c%02d:%02d %s: ", minutes < 0 ? '-' : '+',
+                                           qAbs(minutes) / 60, qAbs(minutes) % 60, level) +
+                         QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')) +
+                         QLatin1Char('\n');
+    std::fputs(line.toLocal8Bit().constData(), stderr);
+    std::fflush(stderr);
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+        return;
+    QMessageBox box(icon, QCoreApplication::translate("main", "Corvelle"), text, QMessageBox::Ok);
+    box.exec();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -92,15 +112,18 @@ int main(int argc, char **argv)
 
     installCrashHandlers();
 
-    const QString lockPath = QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
-                                 .filePath(QStringLiteral("corvelle.lock"));
-    auto lock = std::make_unique<QLockFile>(lockPath);
-    lock->setStaleLockTime(0);
-    if (!lock->tryLock(200)) {
-        QMessageBox::information(
-            nullptr, QCoreApplication::translate("main", "Corvelle"),
-            QCoreApplication::translate("main", "Corvelle is already running."), QMessageBox::Ok);
+    // One copy per user; other users' copies neither count nor can block this one.
+    auto lock = std::make_unique<InstanceLock>();
+    switch (lock->take()) {
+    case InstanceLock::Outcome::Taken:
+        break;
+    case InstanceLock::Outcome::AlreadyRunning:
+        tell(QMessageBox::Information, "info",
+             QCoreApplication::translate("main", "Corvelle is already running."));
         return 0;
+    case InstanceLock::Outcome::Refused:
+        tell(QMessageBox::Critical, "error", lock->errorString());
+        return 1;
     }
 
     // From here on SIGTERM, SIGINT and SIGHUP end the program in order. One that comes before

@@ -146,7 +146,7 @@ QProcess *ProcessGuardTest::start(const QString &program, const QStringList &arg
 
 qint64 ProcessGuardTest::lockOwner() const
 {
-    const QByteArray content = readAll(m_root->filePath(QStringLiteral("tmp/corvelle.lock")));
+    const QByteArray content = readAll(m_root->filePath(QStringLiteral("run/corvelle.lock")));
     return content.split('\n').value(0).toLongLong();
 }
 

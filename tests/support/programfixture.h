@@ -6,15 +6,16 @@
 #include <QProcessEnvironment>
 #include <QSettings>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
 #include <memory>
 #include <utility>
 
-// The shipped program started in a home of its own: its settings, data, cache and temporary
-// files under one root folder, its recordings in root/rec, no display, and its output in log
-// files there. Each run with a root of its own has its own settings, lock and archive, so
+// The shipped program started in a home of its own: its settings, data, cache, runtime and
+// temporary files under one root folder, its recordings in root/rec, no display, and its output in
+// log files there. Each run with a root of its own has its own settings, lock and archive, so
 // several run side by side.
 //
 // A value holding the root's path only. Used on the test's thread; the caller owns the process
@@ -31,6 +32,8 @@ public:
         QString errorFile;
         // Runs in the child before the program (QProcess::setChildProcessModifier).
         std::function<void()> childSetup;
+        // Taken out of the environment last (XDG_RUNTIME_DIR, for a user who has none).
+        QStringList removed;
     };
 
     explicit ProgramHome(QString root) : m_root(std::move(root)) {}
@@ -38,6 +41,8 @@ public:
     const QString &root() const { return m_root; }
     QString folder() const { return m_root + QStringLiteral("/rec"); }
     QString log() const { return m_root + QStringLiteral("/program.log"); }
+    // The user's runtime folder (mode 0700), where the program keeps its lock.
+    QString runtimeFolder() const { return m_root + QStringLiteral("/run"); }
     // Where the program looks for its settings with XDG_CONFIG_HOME at root/config.
     QString settingsFile() const
     {
@@ -67,7 +72,13 @@ public:
         env.insert(QStringLiteral("XDG_DATA_HOME"), m_root + QStringLiteral("/data"));
         env.insert(QStringLiteral("XDG_CACHE_HOME"), m_root + QStringLiteral("/cache"));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        QDir().mkpath(runtimeFolder());
+        QFile::setPermissions(runtimeFolder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                   QFileDevice::ExeOwner);
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder());
         env.insert(options.environment);
+        for (const QString &name : options.removed)
+            env.remove(name);
         auto p = std::make_unique<QProcess>();
         p->setProcessEnvironment(env);
         p->setWorkingDirectory(m_root);
