@@ -153,7 +153,7 @@ private:
     bool startRun(Run &r);
     Run &run(const QString &name);
 
-    bool m_root = false;
+    bool m_asRoot = false;
     PulseFixture m_pulse;
     std::unique_ptr<QTemporaryDir> m_programs;
     std::vector<std::unique_ptr<Run>> m_runs;
@@ -162,7 +162,7 @@ private:
 
 void InstanceLockTest::initTestCase()
 {
-    m_root = ::geteuid() == 0 && nobody().uid != 0;
+    m_asRoot = ::geteuid() == 0 && nobody().uid != 0;
 }
 
 void InstanceLockTest::cleanupTestCase()
@@ -223,7 +223,7 @@ void InstanceLockTest::folder()
     QFETCH(int, mask);
     QFETCH(bool, inRuntime);
     QFETCH(Problem, problem);
-    if ((runtime == QLatin1String("nobody") || perUser == QLatin1String("nobody")) && !m_root)
+    if ((runtime == QLatin1String("nobody") || perUser == QLatin1String("nobody")) && !m_asRoot)
         QSKIP("needs root to give a folder to nobody");
 
     QTemporaryDir base;
@@ -320,12 +320,13 @@ void InstanceLockTest::staleLockIsTakenOver()
     QVERIFY(makeFolder(run, 0700));
     QProcess gone;
     gone.start(QStringLiteral("true"), {});
+    QVERIFY(gone.waitForStarted(5000));
+    const qint64 deadPid = gone.processId();
     QVERIFY(gone.waitForFinished(5000));
-    const qint64 deadPid = gone.processId() > 0 ? gone.processId() : 0;
     QFile stale(run + QLatin1Char('/') + InstanceLock::fileName());
     QVERIFY(stale.open(QIODevice::WriteOnly));
     // As QLockFile writes it: process id, program name, host name.
-    stale.write(QByteArray::number(deadPid ? deadPid : 999999) + "\ncorvelle\n" +
+    stale.write(QByteArray::number(deadPid) + "\ncorvelle\n" +
                 QSysInfo::machineHostName().toUtf8() + "\n");
     stale.close();
 
@@ -521,7 +522,7 @@ void InstanceLockTest::program_data()
 void InstanceLockTest::program()
 {
     QFETCH(QStringList, runs);
-    if (!m_root)
+    if (!m_asRoot)
         QSKIP("needs root, to run a copy as nobody");
     if (m_runs.empty() && m_programsFailure.isEmpty())
         runPrograms();
