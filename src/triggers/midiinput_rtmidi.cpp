@@ -1,24 +1,121 @@
 // MIDI input through RtMidi, which speaks WinMM on Windows and ALSA or JACK on Linux. RtMidi
 // reports failures by throwing; every call into it is caught here, so nothing leaves this file.
+//
+// What the libraries say (no JACK server, no ALSA sequencer...) goes to the debug category
+// corvelle.triggers, never to stderr, where it would read as the program's own complaints.
 #include "triggers/midiinput.h"
 
 #include <RtMidi.h>
 
+#if defined(CORVELLE_HAVE_JACK)
+#include <jack/jack.h>
+#endif
+#if defined(CORVELLE_HAVE_ALSA)
+#include <alsa/asoundlib.h>
+#endif
+
 #include <atomic>
+#include <cstdarg>
+#include <cstdio>
 #include <exception>
+#include <iostream>
+#include <mutex>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include "app/logcategories.h"
 
 namespace {
 
 constexpr const char *kClientName = "Corvelle";
 constexpr const char *kPortName = "trigger";
 
-// Null when the library throws (no such system here, driver missing...).
+void debugLines(const char *library, const std::string &text)
+{
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (!line.empty())
+            qCDebug(lcTriggers, "%s: %s", library, line.c_str());
+    }
+}
+
+#if defined(CORVELLE_HAVE_JACK)
+// Any thread: libjack also reports from its own.
+void jackText(const char *text)
+{
+    qCDebug(lcTriggers, "JACK: %s", text);
+}
+#endif
+
+#if defined(CORVELLE_HAVE_ALSA)
+void alsaText(const char *file, int line, const char *function, int err, const char *format, ...)
+{
+    if (!lcTriggers().isDebugEnabled())
+        return;
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    qCDebug(lcTriggers, "ALSA: %s:%d:(%s) %s%s%s", file, line, function, text, err ? ": " : "",
+            err ? snd_strerror(err) : "");
+}
+#endif
+
+// Once, before RtMidi first touches JACK or ALSA. Both handlers are process-wide; nothing else
+// in the program uses these libraries directly.
+void routeLibraryText()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+#if defined(CORVELLE_HAVE_JACK)
+        jack_set_error_function(&jackText);
+        jack_set_info_function(&jackText);
+#endif
+#if defined(CORVELLE_HAVE_ALSA)
+        snd_lib_error_set_handler(&alsaText);
+#endif
+    });
+}
+
+// RtMidi writes to std::cerr until an input has an error callback, and a new one has none: its
+// constructor's warnings and the text of what it throws are taken while this object lives. No
+// code of the program writes to std::cerr, so borrowing it on the GUI thread takes nothing away.
+class CerrToDebug
+{
+public:
+    CerrToDebug() : m_saved(std::cerr.rdbuf(m_text.rdbuf())) {}
+    ~CerrToDebug()
+    {
+        std::cerr.rdbuf(m_saved);
+        debugLines("RtMidi", m_text.str());
+    }
+    CerrToDebug(const CerrToDebug &) = delete;
+    CerrToDebug &operator=(const CerrToDebug &) = delete;
+
+private:
+    std::ostringstream m_text;
+    std::streambuf *m_saved;
+};
+
+void libraryError(RtMidiError::Type, const std::string &text, void *)
+{
+    debugLines("RtMidi", text);
+}
+
+// Null when the library throws (no such system here, driver missing...). Comes with an error
+// callback that only logs, so later calls stay quiet too.
 std::unique_ptr<RtMidiIn> openApi(RtMidi::Api api)
 {
+    routeLibraryText();
+    qCDebug(lcTriggers, "Opening the MIDI system %s", RtMidi::getApiName(api).c_str());
+    CerrToDebug quiet;
     try {
-        return std::make_unique<RtMidiIn>(api, kClientName);
+        auto in = std::make_unique<RtMidiIn>(api, kClientName);
+        in->setErrorCallback(&libraryError, nullptr);
+        return in;
     } catch (const RtMidiError &) {
     } catch (const std::exception &) {
     }
@@ -146,8 +243,9 @@ private:
             m_in->setErrorCallback(&RtMidiInput::onError, this);
     }
 
-    static void onError(RtMidiError::Type type, const std::string &, void *self)
+    static void onError(RtMidiError::Type type, const std::string &text, void *self)
     {
+        libraryError(type, text, nullptr);
         if (type != RtMidiError::WARNING && type != RtMidiError::DEBUG_WARNING)
             static_cast<RtMidiInput *>(self)->m_failure = type;
     }

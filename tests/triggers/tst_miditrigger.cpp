@@ -1,19 +1,30 @@
 // MIDI trigger against a private JACK server: JACK MIDI output ports of the test send notes and
 // controllers to the trigger's input; handleMessage is also driven directly from another thread.
+// What the MIDI libraries print is caught on this process's stderr.
 #include <QCoreApplication>
+#include <QLoggingCategory>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QThread>
 
 #include <RtMidi.h>
 
+#include <cstdio>
+#include <iostream>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 #include "app/appsettings.h"
+#include "app/logcategories.h"
 #include "jackfixture.h"
 #include "triggers/miditrigger.h"
+#include "triggers/triggercontroller.h"
 #include "triggers/triggersource.h"
 
 namespace {
@@ -54,6 +65,71 @@ void deliverFromThread(MidiTrigger &trigger,
     driver.join();
 }
 
+// While it lives: the trigger debug output is on and collected, and what is written to this
+// process's stderr goes to a file of its own instead.
+class LibraryText
+{
+public:
+    LibraryText()
+    {
+        s_lines = &m_debug;
+        QLoggingCategory::setFilterRules(QStringLiteral("corvelle.triggers.debug=true"));
+        s_previous = qInstallMessageHandler(&LibraryText::collect);
+        if (m_file.open()) {
+            std::fflush(stderr);
+            m_savedStderr = ::dup(STDERR_FILENO);
+            ::dup2(m_file.handle(), STDERR_FILENO);
+        }
+    }
+    ~LibraryText() { finish(); }
+
+    // What reached stderr; ends the redirection.
+    QByteArray stderrText()
+    {
+        finish();
+        m_file.seek(0);
+        return m_file.readAll();
+    }
+    // The debug lines of the trigger category.
+    const QStringList &debug() const { return m_debug; }
+
+private:
+    void finish()
+    {
+        if (m_savedStderr >= 0) {
+            std::cerr.flush();
+            std::fflush(stderr);
+            ::dup2(m_savedStderr, STDERR_FILENO);
+            ::close(m_savedStderr);
+            m_savedStderr = -1;
+        }
+        if (s_lines == &m_debug) {
+            qInstallMessageHandler(s_previous);
+            QLoggingCategory::setFilterRules(QString());
+            s_lines = nullptr;
+        }
+    }
+
+    // Any thread: libjack reports from its own too.
+    static void collect(QtMsgType type, const QMessageLogContext &context, const QString &text)
+    {
+        if (type == QtDebugMsg && qstrcmp(context.category, lcTriggers().categoryName()) == 0) {
+            const std::lock_guard<std::mutex> lock(s_mutex);
+            if (s_lines)
+                s_lines->append(text);
+            return;
+        }
+        s_previous(type, context, text);
+    }
+
+    QTemporaryFile m_file;
+    int m_savedStderr = -1;
+    QStringList m_debug;
+    static inline QStringList *s_lines = nullptr;
+    static inline QtMessageHandler s_previous = nullptr;
+    static inline std::mutex s_mutex;
+};
+
 // A JACK MIDI output port of the test ("client:notes").
 struct OutPort
 {
@@ -86,6 +162,8 @@ private slots:
     void noMidiSystem_data();
     void noMidiSystem();
     void automaticChoiceFindsJack();
+    void openedOnlyWhenNeeded_data();
+    void openedOnlyWhenNeeded();
 
 private:
     bool send(OutPort &port, std::vector<unsigned char> message);
@@ -357,10 +435,13 @@ void MidiTriggerTest::noMidiSystem_data()
 {
     QTest::addColumn<QString>("api");
     QTest::addColumn<bool>("serverGone");
+    // What the library's complaint starts with in the debug output; empty: nothing is opened.
+    QTest::addColumn<QString>("said");
 
-    QTest::newRow("JACK without a server") << kJack << true;
-    QTest::newRow("unknown system") << QStringLiteral("nosuch") << false;
-    QTest::newRow("ALSA without a sequencer") << QStringLiteral("alsa") << false;
+    QTest::newRow("JACK without a server") << kJack << true << QStringLiteral("JACK: ");
+    QTest::newRow("unknown system") << QStringLiteral("nosuch") << false << QString();
+    QTest::newRow("ALSA without a sequencer")
+        << QStringLiteral("alsa") << false << QStringLiteral("ALSA: ");
 }
 
 void MidiTriggerTest::noMidiSystem()
@@ -374,15 +455,27 @@ void MidiTriggerTest::noMidiSystem()
         } catch (const RtMidiError &) {
         }
     }
+    QFETCH(QString, said);
     const QByteArray server = qgetenv("JACK_DEFAULT_SERVER");
     if (serverGone)
         qputenv("JACK_DEFAULT_SERVER", server + "-gone");
+    auto text = std::make_unique<LibraryText>();
     MidiTrigger trigger(nullptr, api);
     QSignalSpy errors(&trigger, &TriggerSource::errorOccurred);
     const bool started = trigger.start();
     const auto inputs = MidiTrigger::availableInputs(api);
+    const QByteArray printed = text->stderrText();
+    const QStringList debug = text->debug();
+    text.reset();
     qputenv("JACK_DEFAULT_SERVER", server);
 
+    // The library's complaints are for the developer, not on stderr.
+    QVERIFY2(printed.isEmpty(), printed.constData());
+    if (said.isEmpty())
+        QVERIFY2(debug.isEmpty(), qPrintable(debug.join(QLatin1Char('\n'))));
+    else
+        QVERIFY2(!debug.filter(QRegularExpression(QStringLiteral("^") + said)).isEmpty(),
+                 qPrintable(debug.join(QLatin1Char('\n'))));
     QVERIFY(!started);
     QVERIFY(!trigger.isRunning());
     QCOMPARE(errors.count(), 1);
@@ -412,6 +505,39 @@ void MidiTriggerTest::automaticChoiceFindsJack()
     QVERIFY(waitUntilLinked(m_first, reports));
     QVERIFY(send(m_first, {0x90, 60, 1}));
     QTRY_COMPARE_WITH_TIMEOUT(reports.events, QStringList{"on"}, 5000);
+}
+
+void MidiTriggerTest::openedOnlyWhenNeeded_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("controller"); // the program's controller, which starts the source
+    QTest::addColumn<bool>("opened");
+
+    QTest::newRow("controller, no trigger") << int(TriggerKind::Off) << true << false;
+    QTest::newRow("controller, serial contact") << int(TriggerKind::SerialContact) << true << false;
+    QTest::newRow("controller, serial text") << int(TriggerKind::SerialText) << true << false;
+    QTest::newRow("MIDI source, not started") << int(TriggerKind::Midi) << false << false;
+    QTest::newRow("controller, MIDI") << int(TriggerKind::Midi) << true << true;
+}
+
+void MidiTriggerTest::openedOnlyWhenNeeded()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, controller);
+    QFETCH(bool, opened);
+    AppSettings *s = AppSettings::instance();
+    s->triggerKind = kind;
+    s->serialPort = QStringLiteral("/nonexistent/ttyCorvelle");
+
+    LibraryText text;
+    if (controller) {
+        const TriggerController built(nullptr);
+    } else {
+        const std::unique_ptr<TriggerSource> built(TriggerSource::create(nullptr));
+        QCOMPARE(built != nullptr, kind != int(TriggerKind::Off));
+    }
+    const QStringList opens = text.debug().filter(QStringLiteral("Opening the MIDI system"));
+    QCOMPARE(!opens.isEmpty(), opened);
 }
 
 QTEST_GUILESS_MAIN(MidiTriggerTest)

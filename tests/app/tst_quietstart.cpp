@@ -1,0 +1,287 @@
+// The shipped program, started as a service starts it (no display, a private sound server),
+// writes nothing on stderr but its own log lines: until it records, and again after it has
+// ended by SIGTERM. With no trigger set it never opens a MIDI system, so even with the
+// trigger debug output on there is not one line of it. With a MIDI trigger and no JACK server,
+// what JACK and ALSA say goes to the debug category corvelle.triggers, and appears only when
+// that is turned on.
+//
+// Every row is a program of its own with its own home, so all rows run at the same time.
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <memory>
+#include <vector>
+
+#include <sys/types.h>
+#include <unistd.h>
+
+#include "programfixture.h"
+#include "pulsefixture.h"
+
+namespace {
+
+const QString kProgram = QStringLiteral(CORVELLE_PROGRAM);
+constexpr qint64 kStartMs = 20000;
+constexpr qint64 kEndMs = 10000;
+
+const QRegularExpression kOwnLine(QStringLiteral(
+    R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} [+-]\d\d:\d\d (info|warning|error): )"));
+// Qt's default message pattern for a category of ours.
+const QString kTriggerDebug = QStringLiteral("corvelle.triggers: ");
+// Printed by Qt's offscreen platform plugin itself when a window's layout sets its minimum
+// size; a desktop's plugin takes the size and says nothing. Not the program's text.
+const QString kOffscreenPlugin =
+    QStringLiteral("This plugin does not support propagateSizeHints()");
+
+struct Session
+{
+    QString row;
+    bool midi = false;
+    bool triggerDebug = false;
+    QString root;
+    std::unique_ptr<QProcess> program;
+    enum class Stage { Starting, Ending, Done };
+    Stage stage = Stage::Starting;
+    QElapsedTimer ending;
+
+    QByteArray whileRecording; // stderr as it was when the recording had started
+    QByteArray atEnd;          // stderr once the program had ended
+    qint64 endedMs = -1;       // -1: still running at the deadline
+    QProcess::ExitStatus exitStatus = QProcess::NormalExit;
+    int exitCode = -1;
+    QString failure;
+
+    QString errLog() const { return root + QStringLiteral("/stderr.log"); }
+};
+
+// The lines of `text` that are neither the program's own log lines nor, where allowed, debug
+// lines of the trigger category.
+QStringList strangers(const QByteArray &text, bool debugAllowed)
+{
+    QStringList found;
+    for (const QString &line : QString::fromLocal8Bit(text).split(QLatin1Char('\n'))) {
+        if (line.isEmpty() || kOwnLine.match(line).hasMatch() || line == kOffscreenPlugin)
+            continue;
+        if (debugAllowed && line.startsWith(kTriggerDebug))
+            continue;
+        found << line;
+    }
+    return found;
+}
+
+QStringList triggerDebugLines(const QByteArray &text)
+{
+    return QString::fromLocal8Bit(text)
+        .split(QLatin1Char('\n'))
+        .filter(
+            QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(kTriggerDebug)));
+}
+
+} // namespace
+
+class QuietStartTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void onlyOwnLines_data();
+    void onlyOwnLines();
+
+private:
+    bool startProgram(Session &s);
+    const Session &session(const QString &row) const;
+
+    PulseFixture m_pulse;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::vector<std::unique_ptr<Session>> m_sessions;
+};
+
+bool QuietStartTest::startProgram(Session &s)
+{
+    const ProgramHome home(s.root);
+    home.writeSettings({
+        {QStringLiteral("general/language"), QStringLiteral("en")},
+        {QStringLiteral("format/codec"), QStringLiteral("wav")},
+        {QStringLiteral("format/sampleRate"), 44100},
+        {QStringLiteral("format/channels"), 1},
+        {QStringLiteral("output/folder"), home.folder()},
+        {QStringLiteral("output/splitMinutes"), 0},
+        {QStringLiteral("updates/checkAtStartup"), false},
+        {QStringLiteral("housekeeping/enabled"), false},
+        // Automatic mode with every hour marked (the default schedule) records from the start.
+        {QStringLiteral("state/auto"), true},
+        {QStringLiteral("trigger/kind"), s.midi ? 3 : 0},
+    });
+    ProgramHome::Options options;
+    options.outputFile = s.root + QStringLiteral("/stdout.log");
+    options.errorFile = s.errLog();
+    QProcessEnvironment &env = options.environment;
+    // No JACK server of any test may answer, and none may be started for the program.
+    env.insert(
+        QStringLiteral("JACK_DEFAULT_SERVER"),
+        QStringLiteral("corvelle-quietstart-%1-none").arg(QCoreApplication::applicationPid()));
+    env.insert(QStringLiteral("JACK_NO_START_SERVER"), QStringLiteral("1"));
+    env.insert(QStringLiteral("QT_LOGGING_RULES"),
+               s.triggerDebug ? QStringLiteral("corvelle.triggers.debug=true") : QString());
+    env.insert(QStringLiteral("QT_MESSAGE_PATTERN"), QString());
+    env.insert(QStringLiteral("XDG_STATE_HOME"), s.root + QStringLiteral("/state"));
+    // A program inherits SIGTERM ignored or blocked from whoever started the test.
+    options.childSetup = [] {
+        ::signal(SIGTERM, SIG_DFL);
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    };
+    s.program = home.start(kProgram, m_pulse.environment(), options);
+    return s.program->state() == QProcess::Running;
+}
+
+void QuietStartTest::initTestCase()
+{
+    QString error;
+    QVERIFY2(m_pulse.start(&error), qPrintable(error));
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+
+    const auto add = [this](const QString &row, bool midi, bool triggerDebug) {
+        auto s = std::make_unique<Session>();
+        s->row = row;
+        s->midi = midi;
+        s->triggerDebug = triggerDebug;
+        s->root = m_dir->filePath(QString::number(m_sessions.size()));
+        m_sessions.push_back(std::move(s));
+    };
+    add(QStringLiteral("no trigger"), false, false);
+    add(QStringLiteral("no trigger, trigger debug on"), false, true);
+    add(QStringLiteral("MIDI trigger, no JACK server"), true, false);
+    add(QStringLiteral("MIDI trigger, no JACK server, trigger debug on"), true, true);
+    for (auto &s : m_sessions)
+        QVERIFY2(startProgram(*s), qPrintable(s->row));
+
+    using Stage = Session::Stage;
+    QElapsedTimer bound;
+    bound.start();
+    for (;;) {
+        bool done = true;
+        for (auto &s : m_sessions) {
+            switch (s->stage) {
+            case Stage::Starting: {
+                const QByteArray log = readFile(s->errLog());
+                if (s->program->state() != QProcess::Running) {
+                    s->failure = QStringLiteral("ended (%1) before recording:\n")
+                                     .arg(s->program->exitCode()) +
+                                 QString::fromLocal8Bit(log);
+                    s->stage = Stage::Done;
+                } else if (log.contains(" info: Recording started")) {
+                    s->whileRecording = log;
+                    // Never 0: that would reach this process group.
+                    if (const qint64 pid = s->program->processId(); pid > 0)
+                        ::kill(pid_t(pid), SIGTERM);
+                    s->ending.start();
+                    s->stage = Stage::Ending;
+                } else if (bound.hasExpired(kStartMs)) {
+                    s->failure = QStringLiteral("did not record within %1 ms:\n").arg(kStartMs) +
+                                 QString::fromLocal8Bit(log);
+                    s->stage = Stage::Done;
+                }
+                break;
+            }
+            case Stage::Ending:
+                if (s->program->state() == QProcess::NotRunning) {
+                    s->endedMs = s->ending.elapsed();
+                    s->exitStatus = s->program->exitStatus();
+                    s->exitCode = s->program->exitCode();
+                    s->atEnd = readFile(s->errLog());
+                    s->stage = Stage::Done;
+                } else if (s->ending.hasExpired(kEndMs)) {
+                    s->failure = QStringLiteral("still running %1 ms after SIGTERM").arg(kEndMs);
+                    s->stage = Stage::Done;
+                }
+                break;
+            case Stage::Done:
+                break;
+            }
+            done = done && s->stage == Stage::Done;
+        }
+        if (done)
+            break;
+        QTest::qWait(10);
+    }
+}
+
+void QuietStartTest::cleanupTestCase()
+{
+    for (auto &s : m_sessions) {
+        if (s->program && s->program->state() != QProcess::NotRunning) {
+            s->program->kill();
+            s->program->waitForFinished(5000);
+        }
+    }
+    m_pulse.stop();
+}
+
+const Session &QuietStartTest::session(const QString &row) const
+{
+    for (const auto &s : m_sessions) {
+        if (s->row == row)
+            return *s;
+    }
+    qFatal("no row %s", qPrintable(row));
+}
+
+void QuietStartTest::onlyOwnLines_data()
+{
+    QTest::addColumn<QString>("row");
+    for (const auto &s : m_sessions)
+        QTest::newRow(qPrintable(s->row)) << s->row;
+}
+
+void QuietStartTest::onlyOwnLines()
+{
+    QFETCH(QString, row);
+    const Session &s = session(row);
+    QVERIFY2(s.failure.isEmpty(), qPrintable(s.failure));
+    QVERIFY2(s.exitStatus == QProcess::NormalExit && s.exitCode == 0,
+             qPrintable(QStringLiteral("exit code %1, crashed: %2\n")
+                            .arg(s.exitCode)
+                            .arg(s.exitStatus == QProcess::CrashExit) +
+                        QString::fromLocal8Bit(s.atEnd)));
+
+    for (const QByteArray *text : {&s.whileRecording, &s.atEnd}) {
+        const QStringList others = strangers(*text, s.triggerDebug);
+        QVERIFY2(others.isEmpty(),
+                 qPrintable(QStringLiteral("%1 not the program's own line(s) on stderr %2:\n")
+                                .arg(others.size())
+                                .arg(text == &s.atEnd ? QStringLiteral("at the end")
+                                                      : QStringLiteral("while recording")) +
+                            others.join(QLatin1Char('\n'))));
+    }
+    QVERIFY2(s.atEnd.contains(" info: Recording stopped (exit)"), s.atEnd.constData());
+
+    const QStringList debug = triggerDebugLines(s.atEnd);
+    if (!s.midi) {
+        // Nothing of a MIDI system was even opened.
+        QVERIFY2(debug.isEmpty(), qPrintable(debug.join(QLatin1Char('\n'))));
+        return;
+    }
+    // The trigger was tried, and the operator hears why it does not listen.
+    QVERIFY2(s.whileRecording.contains(" info: No MIDI input devices were found."),
+             s.whileRecording.constData());
+    if (s.triggerDebug) {
+        const QStringList jack = debug.filter(kTriggerDebug + QStringLiteral("JACK: "));
+        QVERIFY2(!jack.filter(QStringLiteral("server is not running")).isEmpty(),
+                 qPrintable(QString::fromLocal8Bit(s.atEnd)));
+    } else {
+        QVERIFY2(debug.isEmpty(), qPrintable(debug.join(QLatin1Char('\n'))));
+    }
+}
+
+QTEST_GUILESS_MAIN(QuietStartTest)
+#include "tst_quietstart.moc"
