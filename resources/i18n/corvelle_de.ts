@@ -618,6 +618,10 @@ Aktuelle Datei: %5
             <source>%1d %2h</source>
             <translation>%1T %2S</translation>
         </message>
+        <message>
+            <source>Open Log Folder</source>
+            <translation>Protokollordner öffnen</translation>
+        </message>
     </context>
     <context>
         <name>MidiTrigger</name>

@@ -618,6 +618,10 @@ Current file: %5
             <source>%1d %2h</source>
             <translation>%1d %2h</translation>
         </message>
+        <message>
+            <source>Open Log Folder</source>
+            <translation>Open Log Folder</translation>
+        </message>
     </context>
     <context>
         <name>MidiTrigger</name>

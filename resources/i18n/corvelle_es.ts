@@ -618,6 +618,10 @@ Archivo actual: %5
             <source>%1d %2h</source>
             <translation>%1d %2h</translation>
         </message>
+        <message>
+            <source>Open Log Folder</source>
+            <translation>Abrir la carpeta del registro</translation>
+        </message>
     </context>
     <context>
         <name>MidiTrigger</name>

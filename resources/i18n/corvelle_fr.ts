@@ -618,6 +618,10 @@ Fichier en cours : %5
             <source>%1d %2h</source>
             <translation>%1j %2h</translation>
         </message>
+        <message>
+            <source>Open Log Folder</source>
+            <translation>Ouvrir le dossier du journal</translation>
+        </message>
     </context>
     <context>
         <name>MidiTrigger</name>

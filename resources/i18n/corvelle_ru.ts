@@ -623,6 +623,10 @@ Current file: %5
             <source>%1d %2h</source>
             <translation>%1д %2ч</translation>
         </message>
+        <message>
+            <source>Open Log Folder</source>
+            <translation>Открыть папку журнала</translation>
+        </message>
     </context>
     <context>
         <name>MidiTrigger</name>

@@ -13,6 +13,8 @@
 #include "app/appsettings.h"
 #include "app/crashguard.h"
 #include "app/instancelock.h"
+#include "app/operatorlog.h"
+#include "app/qtmessages.h"
 #include "app/shutdownsignals.h"
 #include "app/theme.h"
 #include "app/translations.h"
@@ -72,15 +74,9 @@ int readCommandLine(int argc, char **argv)
 // A message at start-up, before the window exists: a line on stderr as the window's log
 // writes them (for a service's journal), and a box where someone can see one. Offscreen or
 // on the minimal platform a box would wait for ever for a click that cannot come.
-void tell(QMessageBox::Icon icon, const char *level, const QString &text)
+void tell(QMessageBox::Icon icon, OperatorLog::Level level, const QString &text)
 {
-    const QDateTime now = QDateTime::currentDateTime();
-    const int minutes = now.offsetFromUtc() / 60;
-    const QString line = now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz ")) +
-                         QString::asprintf("%c%02d:%02d %s: ", minutes < 0 ? '-' : '+',
-                                           qAbs(minutes) / 60, qAbs(minutes) % 60, level) +
-                         QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')) +
-                         QLatin1Char('\n');
+    const QString line = OperatorLog::formatLine(QDateTime::currentDateTime(), level, text);
     std::fputs(line.toLocal8Bit().constData(), stderr);
     std::fflush(stderr);
     const QString platform = QGuiApplication::platformName();
@@ -100,6 +96,7 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationVersion(QString::fromLatin1(buildconfig::kVersion));
     if (const int code = readCommandLine(argc, argv); code >= 0)
         return code;
+    qtmessages::install();
 
     QApplication app(argc, argv);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/branding/icon.png")));
@@ -118,11 +115,11 @@ int main(int argc, char **argv)
     case InstanceLock::Outcome::Taken:
         break;
     case InstanceLock::Outcome::AlreadyRunning:
-        tell(QMessageBox::Information, "info",
+        tell(QMessageBox::Information, OperatorLog::Level::Info,
              QCoreApplication::translate("main", "Corvelle is already running."));
         return 0;
     case InstanceLock::Outcome::Refused:
-        tell(QMessageBox::Critical, "error", lock->errorString());
+        tell(QMessageBox::Critical, OperatorLog::Level::Error, lock->errorString());
         return 1;
     }
 
@@ -142,7 +139,10 @@ int main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
     int result = 0;
     {
-        auto window = std::make_unique<MainWindow>();
+        // The event log is opened only by the copy that holds the lock: no two write it.
+        MainWindow::Options options;
+        options.log = std::make_shared<OperatorLog>();
+        auto window = std::make_unique<MainWindow>(std::move(options));
         QObject::connect(&shutdownSignals, &ShutdownSignals::requested, window.get(),
                          &MainWindow::quitInOrder);
         window->show();

@@ -61,6 +61,8 @@ QString OperatorLog::defaultFolder()
 const char *OperatorLog::levelName(Level level)
 {
     switch (level) {
+    case Level::Debug:
+        return "debug";
     case Level::Info:
         return "info";
     case Level::Warning:

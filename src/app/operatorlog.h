@@ -24,7 +24,7 @@ class OperatorLog
     Q_DECLARE_TR_FUNCTIONS(OperatorLog)
 
 public:
-    enum class Level { Info, Warning, Error };
+    enum class Level { Debug, Info, Warning, Error };
 
     struct Options
     {

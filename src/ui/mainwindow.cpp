@@ -30,8 +30,6 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
-#include <cstdio>
-
 #include "app/appsettings.h"
 #include "archive/archivedialog.h"
 #include "archive/archiveindex.h"
@@ -113,21 +111,6 @@ QUrl webAddress(const QString &text)
     return url;
 }
 
-// One line per event, flushed at once: the journal and a terminal see it as it happens. The
-// offset tells the two hours apart that a clock going back repeats.
-void writeLogLine(const QDateTime &time, const char *level, const QString &text)
-{
-    const int minutes = time.offsetFromUtc() / 60;
-    const QString line = time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz ")) +
-                         QString::asprintf("%c%02d:%02d %s: ", minutes < 0 ? '-' : '+',
-                                           qAbs(minutes) / 60, qAbs(minutes) % 60, level) +
-                         QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')) +
-                         QLatin1Char('\n');
-    const QByteArray bytes = line.toLocal8Bit();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
-    std::fflush(stderr);
-}
-
 } // namespace
 
 MainWindow::MainWindow(QWidget *parent) : MainWindow(Options(), parent) {}
@@ -143,6 +126,8 @@ MainWindow::MainWindow(Options options, QWidget *parent)
         m_options.trayAvailable = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
     if (!m_options.openUrl)
         m_options.openUrl = [](const QUrl &url) { QDesktopServices::openUrl(url); };
+    if (!m_options.log)
+        m_options.log = std::make_shared<OperatorLog>();
     AppSettings *s = AppSettings::instance();
 
     setWindowTitle(QStringLiteral("Corvelle"));
@@ -204,6 +189,8 @@ MainWindow::MainWindow(Options options, QWidget *parent)
     // Nothing is on screen until the window is shown.
     updateDisplayActivity();
     appendLog(tr("Corvelle started"));
+    if (!m_options.log->isOpen())
+        appendError(m_options.log->errorString());
     // Where the password could not go to the credential store, say so once.
     if (const QString notice = AppSettings::instance()->credentialNotice(); !notice.isEmpty())
         appendLog(notice);
@@ -290,6 +277,8 @@ void MainWindow::buildMenus()
 
     QMenu *help = menuBar()->addMenu(tr("&Help"));
     help->addAction(tr("Capture diagnostics"), this, &MainWindow::runCaptureDiagnostics);
+    help->addAction(tr("Open Log Folder"), this,
+                    [this] { m_options.openUrl(QUrl::fromLocalFile(m_options.log->folder())); });
     help->addSeparator();
     help->addAction(tr("Check for &Updates..."), this, &MainWindow::checkForUpdates);
     help->addSeparator();
@@ -502,7 +491,7 @@ void MainWindow::appendError(const QString &text)
 void MainWindow::addLogLine(const QString &text, bool error)
 {
     const QDateTime now = m_options.clock();
-    writeLogLine(now, error ? "error" : "info", text);
+    m_options.log->write(now, error ? OperatorLog::Level::Error : OperatorLog::Level::Info, text);
     m_logList->addItem(now.toString(QStringLiteral("[yyyy-MM-dd HH:mm:ss] ")) + text);
     while (m_logList->count() > kMaxLogLines)
         delete m_logList->takeItem(0);

@@ -7,9 +7,11 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "app/clock.h"
+#include "app/operatorlog.h"
 #include "net/updatechecker.h"
 #include "panel/vfdpanel.h"
 #include "recording/recorder.h"
@@ -46,8 +48,13 @@ public:
         VfdPanel::Timing panelTiming;
         // Builds the external trigger source (default: from the settings).
         TriggerController::SourceFactory createTriggerSource;
-        // Opens a web address in the system's browser (default: QDesktopServices::openUrl).
+        // Opens a web address in the system's browser, or a folder in the file manager
+        // (default: QDesktopServices::openUrl).
         std::function<void(const QUrl &)> openUrl;
+        // The event log on disk every log line also goes to (and its copy to stderr); shared
+        // with the program, which may log before and after the window. Default: the user's
+        // state folder.
+        std::shared_ptr<OperatorLog> log;
     };
 
     explicit MainWindow(QWidget *parent = nullptr);

@@ -1,5 +1,6 @@
 // The shipped program, started as a service starts it (no display, a private sound server),
-// writes nothing on stderr but its own log lines: until it records, and again after it has
+// writes nothing on stderr but its own log lines (the debug output included, in the same line
+// format): until it records, and again after it has
 // ended by SIGTERM. With no trigger set it never opens a MIDI system, so even with the
 // trigger debug output on there is not one line of it. With a MIDI trigger and no JACK server,
 // what JACK and ALSA say goes to the debug category corvelle.triggers, and appears only when
@@ -29,14 +30,11 @@ const QString kProgram = QStringLiteral(CORVELLE_PROGRAM);
 constexpr qint64 kStartMs = 20000;
 constexpr qint64 kEndMs = 10000;
 
-const QRegularExpression kOwnLine(QStringLiteral(
-    R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} [+-]\d\d:\d\d (info|warning|error): )"));
-// Qt's default message pattern for a category of ours.
-const QString kTriggerDebug = QStringLiteral("corvelle.triggers: ");
-// Printed by Qt's offscreen platform plugin itself when a window's layout sets its minimum
-// size; a desktop's plugin takes the size and says nothing. Not the program's text.
-const QString kOffscreenPlugin =
-    QStringLiteral("This plugin does not support propagateSizeHints()");
+#define STAMP R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} [+-]\d\d:\d\d )"
+const QRegularExpression kOwnLine(QStringLiteral(STAMP "(info|warning|error): "));
+// A debug line of the trigger category, in the same line format.
+const QRegularExpression kTriggerDebug(QStringLiteral(STAMP "debug: corvelle\\.triggers: "));
+#undef STAMP
 
 struct Session
 {
@@ -65,9 +63,9 @@ QStringList strangers(const QByteArray &text, bool debugAllowed)
 {
     QStringList found;
     for (const QString &line : QString::fromLocal8Bit(text).split(QLatin1Char('\n'))) {
-        if (line.isEmpty() || kOwnLine.match(line).hasMatch() || line == kOffscreenPlugin)
+        if (line.isEmpty() || kOwnLine.match(line).hasMatch())
             continue;
-        if (debugAllowed && line.startsWith(kTriggerDebug))
+        if (debugAllowed && kTriggerDebug.match(line).hasMatch())
             continue;
         found << line;
     }
@@ -76,10 +74,7 @@ QStringList strangers(const QByteArray &text, bool debugAllowed)
 
 QStringList triggerDebugLines(const QByteArray &text)
 {
-    return QString::fromLocal8Bit(text)
-        .split(QLatin1Char('\n'))
-        .filter(
-            QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(kTriggerDebug)));
+    return QString::fromLocal8Bit(text).split(QLatin1Char('\n')).filter(kTriggerDebug);
 }
 
 } // namespace
@@ -275,7 +270,7 @@ void QuietStartTest::onlyOwnLines()
     QVERIFY2(s.whileRecording.contains(" info: No MIDI input devices were found."),
              s.whileRecording.constData());
     if (s.triggerDebug) {
-        const QStringList jack = debug.filter(kTriggerDebug + QStringLiteral("JACK: "));
+        const QStringList jack = debug.filter(QStringLiteral("debug: corvelle.triggers: JACK: "));
         QVERIFY2(!jack.filter(QStringLiteral("server is not running")).isEmpty(),
                  qPrintable(QString::fromLocal8Bit(s.atEnd)));
     } else {

@@ -43,6 +43,11 @@ public:
     QString log() const { return m_root + QStringLiteral("/program.log"); }
     // The user's runtime folder (mode 0700), where the program keeps its lock.
     QString runtimeFolder() const { return m_root + QStringLiteral("/run"); }
+    // The event log the program keeps in its state folder.
+    QString logFile() const
+    {
+        return m_root + QStringLiteral("/state/Penmarrow/Corvelle/corvelle.log");
+    }
     // Where the program looks for its settings with XDG_CONFIG_HOME at root/config.
     QString settingsFile() const
     {
@@ -65,12 +70,13 @@ public:
                                     const Options &options = {}) const
     {
         QProcessEnvironment env = base;
-        for (const char *d : {"tmp", "config", "data", "cache"})
+        for (const char *d : {"tmp", "config", "data", "cache", "state"})
             QDir().mkpath(m_root + QLatin1Char('/') + QLatin1String(d));
         env.insert(QStringLiteral("TMPDIR"), m_root + QStringLiteral("/tmp"));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_root + QStringLiteral("/config"));
         env.insert(QStringLiteral("XDG_DATA_HOME"), m_root + QStringLiteral("/data"));
         env.insert(QStringLiteral("XDG_CACHE_HOME"), m_root + QStringLiteral("/cache"));
+        env.insert(QStringLiteral("XDG_STATE_HOME"), m_root + QStringLiteral("/state"));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         QDir().mkpath(runtimeFolder());
         QFile::setPermissions(runtimeFolder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -45,6 +46,7 @@ private slots:
     void statusTexts_data();
     void statusTexts();
     void logKeeps500LinesWithErrorsInRed();
+    void logLinesGoToTheLogFile();
     void recordButtonTogglesARealRecording();
     void autoBoxFollowsSettingsWithoutSaving();
     void defaultSettingsStartRecordingFromTheSchedule();
@@ -113,10 +115,13 @@ void MainWindowTest::remainingTime_data()
     QTest::addColumn<qint64>("available");
     QTest::addColumn<qint64>("rate");
     QTest::addColumn<QString>("text");
-    QTest::newRow("mp3 128k, 10 GiB") << qint64(10737418240) << qint64(16000) << QStringLiteral("7d 18h");
-    QTest::newRow("wav 48k stereo, 10 GiB") << qint64(10737418240) << qint64(192000) << QStringLiteral("0d 15h");
+    QTest::newRow("mp3 128k, 10 GiB")
+        << qint64(10737418240) << qint64(16000) << QStringLiteral("7d 18h");
+    QTest::newRow("wav 48k stereo, 10 GiB")
+        << qint64(10737418240) << qint64(192000) << QStringLiteral("0d 15h");
     QTest::newRow("nothing left") << qint64(0) << qint64(8000) << QStringLiteral("0d 0h");
-    QTest::newRow("rate below 1 counts as 1") << qint64(90000) << qint64(0) << QStringLiteral("1d 1h");
+    QTest::newRow("rate below 1 counts as 1")
+        << qint64(90000) << qint64(0) << QStringLiteral("1d 1h");
 }
 
 void MainWindowTest::remainingTime()
@@ -136,12 +141,15 @@ void MainWindowTest::statusTexts_data()
     QTest::addColumn<int>("channels");
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("codecText");
-    QTest::newRow("stream without address") << 2 << QString() << int(AppSettings::Mp3) << 1
-                                            << QStringLiteral("NET \u00B7 no stream URL") << QStringLiteral("MP3 64K MONO");
+    QTest::newRow("stream without address")
+        << 2 << QString() << int(AppSettings::Mp3) << 1
+        << QStringLiteral("NET \u00B7 no stream URL") << QStringLiteral("MP3 64K MONO");
     QTest::newRow("named input") << 1 << QStringLiteral("Desk") << int(AppSettings::Flac) << 2
-                                 << QStringLiteral("IN \u00B7 Desk") << QStringLiteral("FLAC STEREO");
+                                 << QStringLiteral("IN \u00B7 Desk")
+                                 << QStringLiteral("FLAC STEREO");
     QTest::newRow("default loopback") << 0 << QString() << int(AppSettings::M4a) << 2
-                                      << QStringLiteral("LOOP \u00B7 default playback device") << QStringLiteral("M4A 64K STEREO");
+                                      << QStringLiteral("LOOP \u00B7 default playback device")
+                                      << QStringLiteral("M4A 64K STEREO");
 }
 
 void MainWindowTest::statusTexts()
@@ -171,13 +179,74 @@ void MainWindowTest::logKeeps500LinesWithErrorsInRed()
     QCOMPARE(list->count(), 500);
     // "Corvelle started" and the oldest lines went first.
     QVERIFY(list->item(0)->text().endsWith(QStringLiteral("] line 12")));
-    const QRegularExpression stamp(QStringLiteral("^\\[\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\] something failed$"));
+    const QRegularExpression stamp(
+        QStringLiteral("^\\[\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\] something failed$"));
     QVERIFY(stamp.match(list->item(499)->text()).hasMatch());
     QCOMPARE(list->item(499)->foreground().color(), QColor(180, 0, 0));
     QVERIFY(list->item(498)->foreground().color() != QColor(180, 0, 0));
     QCOMPARE(w.windowTitle(), QStringLiteral("Corvelle"));
     QVERIFY(!w.windowIcon().availableSizes().isEmpty());
     QVERIFY(!w.windowIcon().pixmap(32, 32).isNull());
+}
+
+// Every line the window shows also goes, with its level, to the event log in the user's state
+// folder, which a later window continues; Help opens that folder. A log that cannot be opened
+// is said once, in red.
+void MainWindowTest::logLinesGoToTheLogFile()
+{
+    const QString folder = m_home.filePath(QStringLiteral("state/Penmarrow/Corvelle"));
+    const QString file = folder + QStringLiteral("/corvelle.log");
+    QFile::remove(file);
+    QList<QUrl> opened;
+    for (int run = 1; run <= 2; ++run) {
+        MainWindow::Options options;
+        options.openUrl = [&opened](const QUrl &url) { opened << url; };
+        MainWindow w(options);
+        auto *recorder = w.findChild<Recorder *>();
+        emit recorder->logMessage(QStringLiteral("run %1").arg(run));
+        emit recorder->errorOccurred(QStringLiteral("failure %1").arg(run));
+        QAction *openFolder = nullptr;
+        for (QAction *menu : w.menuBar()->actions())
+            for (QAction *a : menu->menu() ? menu->menu()->actions() : QList<QAction *>())
+                if (a->text() == QStringLiteral("Open Log Folder"))
+                    openFolder = a;
+        QVERIFY(openFolder);
+        openFolder->trigger();
+    }
+    QCOMPARE(opened, QList<QUrl>(2, QUrl::fromLocalFile(folder)));
+
+    QFile log(file);
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QStringList events;
+    const QRegularExpression line(QStringLiteral(
+        "^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3} [+-]\\d\\d:\\d\\d (\\w+): (.*)$"));
+    for (const QString &text : QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch m = line.match(text);
+        if (m.hasMatch() && !m.captured(2).startsWith(QStringLiteral("Recording")))
+            events << m.captured(1) + QLatin1Char(' ') + m.captured(2);
+    }
+    const QStringList expected{QStringLiteral("info Corvelle started"),
+                               QStringLiteral("info run 1"),
+                               QStringLiteral("error failure 1"),
+                               QStringLiteral("info Corvelle started"),
+                               QStringLiteral("info run 2"),
+                               QStringLiteral("error failure 2")};
+    QCOMPARE(events.filter(QRegularExpression(QStringLiteral("started|run|failure"))), expected);
+
+    // A log whose folder cannot be made: the window says why, in red, and goes on.
+    QFile blocker(m_home.filePath(QStringLiteral("not-a-folder")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    OperatorLog::Options broken;
+    broken.folder = blocker.fileName() + QStringLiteral("/log");
+    broken.echo = false;
+    MainWindow::Options options;
+    options.log = std::make_shared<OperatorLog>(broken);
+    MainWindow w(options);
+    const auto *list = w.findChild<QListWidget *>();
+    QVERIFY(list->count() >= 2);
+    QVERIFY2(list->item(1)->text().contains(broken.folder), qPrintable(list->item(1)->text()));
+    QCOMPARE(list->item(1)->foreground().color(), QColor(180, 0, 0));
 }
 
 void MainWindowTest::recordButtonTogglesARealRecording()
@@ -201,7 +270,9 @@ void MainWindowTest::recordButtonTogglesARealRecording()
     const QStringList lines = logLines(w);
     QVERIFY(lines.filter(QStringLiteral("Recording started (manual)")).size() == 1);
     QVERIFY(lines.filter(QStringLiteral("Recording stopped (manual)")).size() == 1);
-    QVERIFY2(lines.filter(QRegularExpression(QStringLiteral("Saved \\S+\\.wav \\(\\d+(\\.\\d\\d)? (bytes|KiB|MiB)\\)$"))).size() == 1,
+    QVERIFY2(lines.filter(QRegularExpression(QStringLiteral(
+                              "Saved \\S+\\.wav \\(\\d+(\\.\\d\\d)? (bytes|KiB|MiB)\\)$")))
+                     .size() == 1,
              qPrintable(lines.join(QLatin1Char('\n'))));
 }
 
