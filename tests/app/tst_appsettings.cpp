@@ -12,6 +12,7 @@
 #include "app/autostart.h"
 #include "app/credentialstore.h"
 #include "buildconfig.h"
+#include "files.h"
 
 #include <memory>
 
@@ -249,14 +250,6 @@ int fileMode(const QString &path)
     Q_UNUSED(path);
     return -1;
 #endif
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return f.readAll();
 }
 
 } // namespace

@@ -180,8 +180,7 @@ void CrashRecoveryTest::initTestCase()
         return s.encoderPid != 0;
     };
     const auto archived = [](const Session &s) {
-        const QByteArray index =
-            readFile(QDir(s.folder()).filePath(QStringLiteral("records.json")));
+        const QByteArray index = readAll(QDir(s.folder()).filePath(QStringLiteral("records.json")));
         for (const RecordInfo &r : ArchiveIndex::parseRecords(index, s.folder())) {
             if (r.fileName == s.file)
                 return r.durationMs;
@@ -221,7 +220,7 @@ void CrashRecoveryTest::initTestCase()
                     qPrintable(
                         s->row +
                         QStringLiteral(": the program ended (%1): ").arg(s->program->exitCode()) +
-                        QString::fromLocal8Bit(readFile(s->log()))));
+                        QString::fromLocal8Bit(readAll(s->log()))));
                 if (s->stage == Stage::Opening) {
                     if (opened(*s)) {
                         s->recording.start();
@@ -251,7 +250,7 @@ void CrashRecoveryTest::initTestCase()
                 QVERIFY2(!s->file.isEmpty(), qPrintable(s->row));
                 if (s->codec == QLatin1String("wav"))
                     s->headerBefore = qFromLittleEndian<quint32>(
-                        readFile(QDir(s->folder()).filePath(s->file)).constData() + 40);
+                        readAll(QDir(s->folder()).filePath(s->file)).constData() + 40);
                 // Started again without recording: what it catalogued at start-up is in
                 // records.json.
                 writeSettings(*s, false);
@@ -285,7 +284,7 @@ void CrashRecoveryTest::initTestCase()
         decode(*s);
         if (s->codec == QLatin1String("wav"))
             s->headerAfter = qFromLittleEndian<quint32>(
-                readFile(QDir(s->folder()).filePath(s->file)).constData() + 40);
+                readAll(QDir(s->folder()).filePath(s->file)).constData() + 40);
         qInfo("%s: recorded %lld ms, archived %lld ms, decodes to %lld ms", qPrintable(s->row),
               s->recordedMs, s->archivedMs, s->decodedMs);
     }

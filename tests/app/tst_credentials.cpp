@@ -7,6 +7,7 @@
 
 #include "app/appsettings.h"
 #include "app/credentialstore.h"
+#include "files.h"
 #include "keyringfixture.h"
 
 #include <memory>
@@ -30,14 +31,6 @@ int fileMode(const QString &path)
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return -1;
     return int(st.st_mode & 07777);
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return f.readAll();
 }
 
 } // namespace

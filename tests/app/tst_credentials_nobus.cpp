@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "app/appsettings.h"
+#include "files.h"
 
 #include <memory>
 
@@ -21,14 +22,6 @@ int fileMode(const QString &path)
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return -1;
     return int(st.st_mode & 07777);
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return f.readAll();
 }
 
 } // namespace

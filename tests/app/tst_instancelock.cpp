@@ -85,7 +85,7 @@ Stat statOf(const QString &path)
 
 qint64 lockPid(const QString &folder)
 {
-    return readFile(QDir(folder).filePath(InstanceLock::fileName()))
+    return readAll(QDir(folder).filePath(InstanceLock::fileName()))
         .split('\n')
         .value(0)
         .toLongLong();
@@ -119,7 +119,7 @@ struct Run
             return ProgramHome(home).runtimeFolder();
         return tempFolder + QStringLiteral("/corvelle-%1").arg(asNobody ? nobody().uid : 0);
     }
-    QString log() const { return QString::fromLocal8Bit(readFile(errLog)); }
+    QString log() const { return QString::fromLocal8Bit(readAll(errLog)); }
 };
 
 QRegularExpression lineWith(const QString &levelAndText)

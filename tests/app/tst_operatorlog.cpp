@@ -16,6 +16,7 @@
 #include <sys/types.h>
 
 #include "app/operatorlog.h"
+#include "files.h"
 
 using Level = OperatorLog::Level;
 
@@ -24,12 +25,6 @@ namespace {
 const QRegularExpression
     kLineFormat(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3} "
                                "[+-]\\d\\d:\\d\\d (info|warning|error): "));
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QStringList linesOf(const QByteArray &bytes)
 {

@@ -18,16 +18,12 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include "files.h"
+
 namespace {
 
 const QString kProgram = QStringLiteral(CORVELLE_PROGRAM);
 const QString kCrashHelper = QStringLiteral(CORVELLE_CRASH_HELPER);
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 QStringList cmdline(qint64 pid)
 {

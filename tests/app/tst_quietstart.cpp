@@ -168,7 +168,7 @@ void QuietStartTest::initTestCase()
         for (auto &s : m_sessions) {
             switch (s->stage) {
             case Stage::Starting: {
-                const QByteArray log = readFile(s->errLog());
+                const QByteArray log = readAll(s->errLog());
                 if (s->program->state() != QProcess::Running) {
                     s->failure = QStringLiteral("ended (%1) before recording:\n")
                                      .arg(s->program->exitCode()) +
@@ -193,7 +193,7 @@ void QuietStartTest::initTestCase()
                     s->endedMs = s->ending.elapsed();
                     s->exitStatus = s->program->exitStatus();
                     s->exitCode = s->program->exitCode();
-                    s->atEnd = readFile(s->errLog());
+                    s->atEnd = readAll(s->errLog());
                     s->stage = Stage::Done;
                 } else if (s->ending.hasExpired(kEndMs)) {
                     s->failure = QStringLiteral("still running %1 ms after SIGTERM").arg(kEndMs);

@@ -208,7 +208,7 @@ void ShutdownTest::initTestCase()
                          qPrintable(s->row +
                                     QStringLiteral(": the program ended (%1) before the signal: ")
                                         .arg(s->program->exitCode()) +
-                                    QString::fromLocal8Bit(readFile(s->errLog()))));
+                                    QString::fromLocal8Bit(readAll(s->errLog()))));
                 if (s->stage == Stage::Opening) {
                     // Recording from the moment its file is opened: a WAV file appears, or the
                     // encoder is started (it makes its file only once audio arrives).
@@ -232,7 +232,7 @@ void ShutdownTest::initTestCase()
                 break;
             case Stage::Stopping:
                 // Logged as the stop begins; the stop then waits for the held encoder.
-                if (readFile(s->errLog()).contains("Exit requested")) {
+                if (readAll(s->errLog()).contains("Exit requested")) {
                     // A program gone has no number any more: 0 would reach this process group.
                     if (const qint64 pid = s->program->processId(); pid > 0)
                         ::kill(pid_t(pid), s->againWhenStopping);
@@ -313,7 +313,7 @@ void ShutdownTest::endsInOrder()
     QFETCH(QString, row);
     const Session &s = session(row);
     QVERIFY2(s.failure.isEmpty(), qPrintable(s.failure));
-    const QString log = QString::fromLocal8Bit(readFile(s.errLog()));
+    const QString log = QString::fromLocal8Bit(readAll(s.errLog()));
     QVERIFY2(s.endedMs >= 0 && s.exitStatus == QProcess::NormalExit,
              qPrintable(QStringLiteral("ended %1 ms after the signal, killed or crashed (%2):\n")
                             .arg(s.endedMs)
@@ -324,7 +324,7 @@ void ShutdownTest::endsInOrder()
 
     // Catalogued by the program itself, with about the length recorded.
     const QList<RecordInfo> records = ArchiveIndex::parseRecords(
-        readFile(QDir(s.folder()).filePath(QStringLiteral("records.json"))), s.folder());
+        readAll(QDir(s.folder()).filePath(QStringLiteral("records.json"))), s.folder());
     const QStringList files =
         QDir(s.folder()).entryList({QStringLiteral("*.") + s.codec}, QDir::Files);
     QCOMPARE(files.size(), 1);
@@ -338,7 +338,7 @@ void ShutdownTest::endsInOrder()
             QStringLiteral("recorded %1 ms, archived %2 ms").arg(s.recordedMs).arg(archivedMs)));
     if (s.codec == QLatin1String("wav")) {
         // The writer finished the file: its header counts every byte of audio.
-        const QByteArray wav = readFile(QDir(s.folder()).filePath(files.first()));
+        const QByteArray wav = readAll(QDir(s.folder()).filePath(files.first()));
         QVERIFY(wav.size() > 44);
         QCOMPARE(qint64(qFromLittleEndian<quint32>(wav.constData() + 40)), qint64(wav.size() - 44));
     }

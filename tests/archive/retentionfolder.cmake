@@ -5,7 +5,7 @@ if(UNIX)
   target_link_libraries(retentionpass PRIVATE corvelle_core)
 
   corvelle_add_test(tst_retentionfolder SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_retentionfolder.cpp
-    TIMEOUT 60)
+    TIMEOUT 60 LIBS corvelle_testsupport)
   target_compile_definitions(tst_retentionfolder PRIVATE
     CORVELLE_RETENTION_HELPER="$<TARGET_FILE:retentionpass>")
   add_dependencies(tst_retentionfolder retentionpass)

@@ -20,6 +20,7 @@
 
 #include <unistd.h>
 
+#include "files.h"
 #include "treesnapshot.h"
 
 namespace {
@@ -30,19 +31,9 @@ const QString kOld = QStringLiteral("20200101-000000.mp3");
 const QString kFolder = QStringLiteral("rec");
 const QString kOutside = QStringLiteral("outside");
 
-bool writeFile(const QString &path, const QByteArray &data)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size() &&
-           f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                            QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+// The helper's user reads and rewrites the test's files.
+const QFileDevice::Permissions kEveryone = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                           QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
 
 // Where the helper's user can reach a folder of the test: the usual place for temporary
 // files, unless one of the folders on the way is closed to others.
@@ -109,7 +100,7 @@ struct Sandbox
             kFolder + QStringLiteral("/sub\\x.mp3"),  kFolder + QStringLiteral("/sub/x.mp3"),
             kOutside + QStringLiteral("/victim.mp3"), kOutside + QStringLiteral("/target.mp3")};
         for (const QString &f : files)
-            if (!writeFile(at(f), audio + f.toUtf8()))
+            if (!writeFile(at(f), audio + f.toUtf8(), kEveryone))
                 return false;
         if (!QFile::link(at(kOutside + QStringLiteral("/target.mp3")),
                          at(kFolder + QStringLiteral("/link.mp3"))))
@@ -124,7 +115,7 @@ struct Sandbox
             records.append(o);
         }
         return writeFile(at(kFolder + QStringLiteral("/records.json")),
-                         QJsonDocument(records).toJson());
+                         QJsonDocument(records).toJson(), kEveryone);
     }
     bool setListable(bool listable)
     {
@@ -277,7 +268,7 @@ void TestRetentionFolder::hostileEntry()
     QVERIFY(after == expected);
 
     // The catalogue as saved holds no name of another folder, nor a hidden one.
-    const QJsonArray saved = QJsonDocument::fromJson(readFile(box.at(catalogue))).array();
+    const QJsonArray saved = QJsonDocument::fromJson(readAll(box.at(catalogue))).array();
     QVERIFY(!saved.isEmpty());
     for (const QJsonValue &v : saved) {
         const QString name = v.toObject().value(QStringLiteral("file")).toString();

@@ -34,7 +34,7 @@ constexpr qint64 kToleranceMs = 1000;
 // Milliseconds of audio the header of a finished WAV file declares, or -1.
 qint64 wavAudioMs(const QString &path)
 {
-    const QByteArray head = readFile(path).left(44);
+    const QByteArray head = readAll(path).left(44);
     if (head.size() < 44 || !head.startsWith("RIFF") || head.mid(36, 4) != "data")
         return -1;
     return qint64(qFromLittleEndian<quint32>(head.constData() + 40)) * 1000 / kBytesPerSecond;
@@ -185,7 +185,7 @@ void ClockChangeTest::initTestCase()
             running = true;
             QVERIFY2(r->program->state() == QProcess::Running,
                      qPrintable(r->row + QStringLiteral(": the program ended: ") +
-                                QString::fromLocal8Bit(readFile(r->log()))));
+                                QString::fromLocal8Bit(readAll(r->log()))));
             const int files = int(r->files().size());
             if (r->openedAtMs < 0 && files >= 1)
                 r->openedAtMs = r->wallNowMs();
@@ -276,10 +276,10 @@ void ClockChangeTest::recorded()
     QVERIFY2(qAbs(afterMs - (r.stoppedAtMs - change)) <= kToleranceMs, qPrintable(figures));
 
     QVERIFY2(r.endedInOrder,
-             qPrintable(r.ending + QLatin1Char('\n') + QString::fromLocal8Bit(readFile(r.log()))));
+             qPrintable(r.ending + QLatin1Char('\n') + QString::fromLocal8Bit(readAll(r.log()))));
 
     // The archive has both with their local start and their length.
-    const QByteArray index = readFile(QDir(r.folder()).filePath(QStringLiteral("records.json")));
+    const QByteArray index = readAll(QDir(r.folder()).filePath(QStringLiteral("records.json")));
     const QList<RecordInfo> records = ArchiveIndex::parseRecords(index, r.folder());
     for (const QString &file : {before, after}) {
         const auto it = std::find_if(records.cbegin(), records.cend(),

@@ -31,6 +31,7 @@
 
 #include "app/appsettings.h"
 #include "archive/archiveindex.h"
+#include "files.h"
 #include "privatemounts.h"
 #include "recording/recorder.h"
 #include "scheduling/schedule.h"
@@ -77,18 +78,6 @@ struct Feeder
         next += frames;
     }
 };
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 qint64 freeBytes(const QString &path)
 {

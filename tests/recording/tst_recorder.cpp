@@ -19,6 +19,7 @@
 #include "capture/qtaudiocapture.h"
 #include "encoding/encoder.h"
 #include "encoding/wavencoder.h"
+#include "files.h"
 #include "pulsefixture.h"
 #include "recording/recorder.h"
 #include "standincapture.h"
@@ -66,18 +67,6 @@ QByteArray wavHeader(qint64 dataBytes, int channels, int rate)
     memcpy(p + 36, "data", 4);
     qToLittleEndian<quint32>(quint32(dataBytes), p + 40);
     return h;
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 // Decoded PCM of a recording: WAV read directly, anything else through ffmpeg.

@@ -1,2 +1,3 @@
-corvelle_add_test(tst_schedulecontroller SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_schedulecontroller.cpp)
+corvelle_add_test(tst_schedulecontroller SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_schedulecontroller.cpp
+  LIBS corvelle_testsupport)
 corvelle_add_test(tst_schedulergrid SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_schedulergrid.cpp)

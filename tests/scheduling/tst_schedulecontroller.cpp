@@ -9,31 +9,20 @@
 #include <memory>
 
 #include "app/appsettings.h"
-#include "capture/audiocapture.h"
 #include "recording/recorder.h"
 #include "scheduling/schedule.h"
 #include "scheduling/schedulecontroller.h"
+#include "standincapture.h"
 
 namespace {
 
-class StandInCapture : public AudioCapture
+// A source whose start works or is refused.
+StandInCapture *newSource(bool works)
 {
-public:
-    explicit StandInCapture(bool works) : m_works(works) {}
-    bool start(const AudioFormat &) override
-    {
-        m_running = m_works;
-        return m_works;
-    }
-    void stop() override { m_running = false; }
-    bool isRunning() const override { return m_running; }
-    QString deviceLabel() const override { return QStringLiteral("stand-in"); }
-    void fail(const QString &text) { emit errorOccurred(text); }
-
-private:
-    bool m_works;
-    bool m_running = false;
-};
+    StandInCapture::Options options;
+    options.startWorks = works;
+    return new StandInCapture(options);
+}
 
 // Monday 2 March 2026.
 QDateTime monday(int hour, int minute, int second = 0)
@@ -112,7 +101,7 @@ std::unique_ptr<Recorder> ScheduleControllerTest::makeRecorder(bool captureWorks
 {
     Recorder::Options o;
     o.clock = clock();
-    o.createCapture = [captureWorks] { return new StandInCapture(captureWorks); };
+    o.createCapture = [captureWorks] { return newSource(captureWorks); };
     return std::make_unique<Recorder>(nullptr, o);
 }
 
@@ -262,7 +251,7 @@ std::unique_ptr<Recorder> recorderWith(const std::shared_ptr<Sources> &sources, 
     o.clock = std::move(clock);
     o.createCapture = [sources] {
         ++sources->attempts;
-        return sources->last = new StandInCapture(sources->work);
+        return sources->last = newSource(sources->work);
     };
     return std::make_unique<Recorder>(nullptr, o);
 }

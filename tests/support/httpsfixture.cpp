@@ -1,30 +1,17 @@
 #include "httpsfixture.h"
 
 #include "childprocess.h"
+#include "files.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSaveFile>
-#include <QSslCertificate>
-#include <QSslConfiguration>
 
 #ifndef CORVELLE_HTTPSD_SCRIPT
 #error "CORVELLE_HTTPSD_SCRIPT must name tests/support/httpsd.py"
 #endif
-
-namespace {
-
-QString readLog(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromLocal8Bit(f.readAll()).trimmed();
-}
-
-} // namespace
 
 HttpsFixture::HttpsFixture() = default;
 
@@ -35,7 +22,7 @@ HttpsFixture::~HttpsFixture()
 
 QString HttpsFixture::certificatePath() const
 {
-    return m_dir ? m_dir->filePath(QStringLiteral("cert.pem")) : QString();
+    return m_certificate.certificatePath();
 }
 
 bool HttpsFixture::start(QString *error)
@@ -52,28 +39,17 @@ bool HttpsFixture::start(QString *error)
         return fail(QStringLiteral("no temporary folder"));
     const QString d = m_dir->path();
 
-    QProcess openssl;
-    openssl.setProcessChannelMode(QProcess::MergedChannels);
-    openssl.start(QStringLiteral("openssl"),
-                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
-                   QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
-                   QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
-                   QStringLiteral("-keyout"), d + QStringLiteral("/key.pem"),
-                   QStringLiteral("-out"), certificatePath(), QStringLiteral("-days"),
-                   QStringLiteral("3650"), QStringLiteral("-subj"), QStringLiteral("/CN=localhost"),
-                   QStringLiteral("-addext"),
-                   QStringLiteral("subjectAltName=DNS:localhost,IP:127.0.0.1")});
-    if (!openssl.waitForFinished(20000) || openssl.exitStatus() != QProcess::NormalExit ||
-        openssl.exitCode() != 0)
-        return fail(QStringLiteral("openssl failed: ") + QString::fromLocal8Bit(openssl.readAll()));
+    QString certificateError;
+    if (!m_certificate.create(d, &certificateError))
+        return fail(certificateError);
 
     const QString log = d + QStringLiteral("/httpsd.log");
     m_server = std::make_unique<QProcess>();
     m_server->setStandardInputFile(QProcess::nullDevice());
     m_server->setStandardErrorFile(log);
-    m_server->start(QStringLiteral("/usr/bin/python3"),
-                    {QStringLiteral(CORVELLE_HTTPSD_SCRIPT), d, certificatePath(),
-                     d + QStringLiteral("/key.pem")});
+    m_server->start(
+        QStringLiteral("/usr/bin/python3"),
+        {QStringLiteral(CORVELLE_HTTPSD_SCRIPT), d, certificatePath(), m_certificate.keyPath()});
     if (!m_server->waitForStarted(5000))
         return fail(QStringLiteral("python3 did not start: ") + m_server->errorString());
 
@@ -81,7 +57,7 @@ bool HttpsFixture::start(QString *error)
     const QDeadlineTimer deadline(15000);
     while (!out.contains('\n')) {
         if (m_server->state() != QProcess::Running || deadline.hasExpired())
-            return fail(QStringLiteral("httpsd.py not ready: ") + readLog(log));
+            return fail(QStringLiteral("httpsd.py not ready: ") + readText(log));
         m_server->waitForReadyRead(100);
         out += m_server->readAllStandardOutput();
     }
@@ -100,6 +76,7 @@ void HttpsFixture::stop()
     endChild(m_server.get());
     m_server.reset();
     m_dir.reset();
+    m_certificate = TestCertificate();
     m_routes = QJsonObject();
     m_port = 0;
     m_plainPort = 0;
@@ -122,13 +99,7 @@ QUrl HttpsFixture::plainUrl(const QString &pathAndQuery) const
 
 bool HttpsFixture::trustCertificate() const
 {
-    const QList<QSslCertificate> certs = QSslCertificate::fromPath(certificatePath());
-    if (certs.isEmpty())
-        return false;
-    QSslConfiguration config = QSslConfiguration::defaultConfiguration();
-    config.addCaCertificates(certs);
-    QSslConfiguration::setDefaultConfiguration(config);
-    return true;
+    return m_certificate.trust();
 }
 
 void HttpsFixture::serve(const QString &path, const QByteArray &body, int status,

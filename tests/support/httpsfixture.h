@@ -11,6 +11,8 @@
 
 #include <memory>
 
+#include "testcertificate.h"
+
 // A real HTTPS server (python) for one test, on a free port of 127.0.0.1, with a self-signed
 // certificate for "localhost" and 127.0.0.1 made for each start, and a plain-HTTP twin on a
 // port of its own serving the same routes. Only the server this fixture started is ever
@@ -72,6 +74,7 @@ private:
     void setRoute(const QString &path, const QJsonObject &route);
 
     std::unique_ptr<QTemporaryDir> m_dir;
+    TestCertificate m_certificate;
     std::unique_ptr<QProcess> m_server;
     QJsonObject m_routes;
     quint16 m_port = 0;

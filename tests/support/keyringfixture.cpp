@@ -1,6 +1,7 @@
 #include "keyringfixture.h"
 
 #include "childprocess.h"
+#include "files.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -35,14 +36,6 @@ const char kBusConfig[] =
 )";
 
 const char kLoginPassword[] = "corvelle-test-login";
-
-QString readLog(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromLocal8Bit(f.readAll()).trimmed();
-}
 
 void endWithTestProcess(QProcess &process)
 {
@@ -109,7 +102,7 @@ bool KeyringFixture::start(QString *error)
     const QDeadlineTimer busDeadline(10000);
     while (!out.contains('\n')) {
         if (m_bus->state() != QProcess::Running || busDeadline.hasExpired())
-            return fail(QStringLiteral("dbus-daemon gave no address: ") + readLog(busLog));
+            return fail(QStringLiteral("dbus-daemon gave no address: ") + readText(busLog));
         m_bus->waitForReadyRead(100);
         out += m_bus->readAllStandardOutput();
     }
@@ -136,7 +129,7 @@ bool KeyringFixture::start(QString *error)
     const QDeadlineTimer keyringDeadline(15000);
     while (!defaultCollectionReady()) {
         if (m_keyring->state() != QProcess::Running || keyringDeadline.hasExpired())
-            return fail(QStringLiteral("no Secret Service on the bus: ") + readLog(keyringLog));
+            return fail(QStringLiteral("no Secret Service on the bus: ") + readText(keyringLog));
         QThread::msleep(20); // waiting for an external server to come up, not for test timing
     }
 

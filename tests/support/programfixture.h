@@ -13,6 +13,8 @@
 #include <memory>
 #include <utility>
 
+#include "files.h"
+
 // The shipped program started in a home of its own: its settings, data, cache, runtime and
 // temporary files under one root folder, its recordings in root/rec, no display, and its output in
 // log files there. Each run with a root of its own has its own settings, lock and archive, so
@@ -107,21 +109,14 @@ private:
 // The program's processes as Linux shows them in /proc: only its own children are looked at,
 // never every process on the machine.
 
-// Empty when the file cannot be read.
-inline QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // The first child of `parent` whose command is `name` (e.g. the encoder, "ffmpeg"), or 0.
 inline qint64 childNamed(qint64 parent, const QByteArray &name)
 {
     const QByteArray children =
-        readFile(QStringLiteral("/proc/%1/task/%1/children").arg(parent)).trimmed();
+        readAll(QStringLiteral("/proc/%1/task/%1/children").arg(parent)).trimmed();
     for (const QByteArray &child : children.split(' ')) {
         const qint64 pid = child.toLongLong();
-        if (pid > 0 && readFile(QStringLiteral("/proc/%1/comm").arg(pid)).trimmed() == name)
+        if (pid > 0 && readAll(QStringLiteral("/proc/%1/comm").arg(pid)).trimmed() == name)
             return pid;
     }
     return 0;
@@ -130,7 +125,7 @@ inline qint64 childNamed(qint64 parent, const QByteArray &name)
 // The state letter of /proc/PID/stat (R, S, T, Z...); '?' for a process that is not there.
 inline char processState(qint64 pid)
 {
-    const QByteArray stat = readFile(QStringLiteral("/proc/%1/stat").arg(pid));
+    const QByteArray stat = readAll(QStringLiteral("/proc/%1/stat").arg(pid));
     const int close = stat.lastIndexOf(')');
     return close < 0 || close + 2 >= stat.size() ? '?' : stat.at(close + 2);
 }
@@ -145,5 +140,5 @@ inline bool processGone(qint64 pid)
 // the time a test cleans up.
 inline bool commandLineHas(qint64 pid, const QString &text)
 {
-    return readFile(QStringLiteral("/proc/%1/cmdline").arg(pid)).contains(QFile::encodeName(text));
+    return readAll(QStringLiteral("/proc/%1/cmdline").arg(pid)).contains(QFile::encodeName(text));
 }

@@ -1,29 +1,16 @@
 #include "smtpfixture.h"
 
 #include "childprocess.h"
+#include "files.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QSslCertificate>
-#include <QSslConfiguration>
 #include <qtestsupport_core.h>
 
 #ifndef CORVELLE_SMTPD_SCRIPT
 #error "CORVELLE_SMTPD_SCRIPT must name tests/support/smtpd.py"
 #endif
-
-namespace {
-
-QString readLog(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromLocal8Bit(f.readAll()).trimmed();
-}
-
-} // namespace
 
 QString SmtpFixture::Message::header(const QString &name) const
 {
@@ -53,7 +40,7 @@ SmtpFixture::~SmtpFixture()
 
 QString SmtpFixture::certificatePath() const
 {
-    return m_dir ? m_dir->filePath(QStringLiteral("cert.pem")) : QString();
+    return m_certificate.certificatePath();
 }
 
 bool SmtpFixture::start(Tls tls, const QString &user, const QString &password, QString *error)
@@ -70,20 +57,9 @@ bool SmtpFixture::start(Tls tls, const QString &user, const QString &password, Q
         return fail(QStringLiteral("no temporary folder"));
     const QString d = m_dir->path();
 
-    QProcess openssl;
-    openssl.setProcessChannelMode(QProcess::MergedChannels);
-    openssl.start(QStringLiteral("openssl"),
-                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
-                   QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
-                   QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
-                   QStringLiteral("-keyout"), d + QStringLiteral("/key.pem"),
-                   QStringLiteral("-out"), certificatePath(), QStringLiteral("-days"),
-                   QStringLiteral("3650"), QStringLiteral("-subj"), QStringLiteral("/CN=localhost"),
-                   QStringLiteral("-addext"),
-                   QStringLiteral("subjectAltName=DNS:localhost,IP:127.0.0.1")});
-    if (!openssl.waitForFinished(20000) || openssl.exitStatus() != QProcess::NormalExit ||
-        openssl.exitCode() != 0)
-        return fail(QStringLiteral("openssl failed: ") + QString::fromLocal8Bit(openssl.readAll()));
+    QString certificateError;
+    if (!m_certificate.create(d, &certificateError))
+        return fail(certificateError);
 
     QStringList args{QStringLiteral(CORVELLE_SMTPD_SCRIPT),
                      d + QStringLiteral("/mail"),
@@ -94,7 +70,7 @@ bool SmtpFixture::start(Tls tls, const QString &user, const QString &password, Q
                      QStringLiteral("--cert"),
                      certificatePath(),
                      QStringLiteral("--key"),
-                     d + QStringLiteral("/key.pem")};
+                     m_certificate.keyPath()};
     if (!user.isEmpty())
         args << QStringLiteral("--auth") << user + QLatin1Char(':') + password;
 
@@ -110,7 +86,7 @@ bool SmtpFixture::start(Tls tls, const QString &user, const QString &password, Q
     const QDeadlineTimer deadline(15000);
     while (!out.contains('\n')) {
         if (m_server->state() != QProcess::Running || deadline.hasExpired())
-            return fail(QStringLiteral("smtpd.py not ready: ") + readLog(log));
+            return fail(QStringLiteral("smtpd.py not ready: ") + readText(log));
         m_server->waitForReadyRead(100);
         out += m_server->readAllStandardOutput();
     }
@@ -127,6 +103,7 @@ void SmtpFixture::stop()
     endChild(m_server.get());
     m_server.reset();
     m_dir.reset();
+    m_certificate = TestCertificate();
     m_port = 0;
 }
 
@@ -137,13 +114,7 @@ bool SmtpFixture::isRunning() const
 
 bool SmtpFixture::trustCertificate() const
 {
-    const QList<QSslCertificate> certs = QSslCertificate::fromPath(certificatePath());
-    if (certs.isEmpty())
-        return false;
-    QSslConfiguration config = QSslConfiguration::defaultConfiguration();
-    config.addCaCertificates(certs);
-    QSslConfiguration::setDefaultConfiguration(config);
-    return true;
+    return m_certificate.trust();
 }
 
 QList<SmtpFixture::Message> SmtpFixture::messages() const

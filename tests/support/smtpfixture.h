@@ -9,6 +9,8 @@
 
 #include <memory>
 
+#include "testcertificate.h"
+
 // A real SMTP server (aiosmtpd) for one test, on a free port of 127.0.0.1, with a self-signed
 // certificate for "localhost" and 127.0.0.1. Only the server this fixture started is ever
 // stopped (by its process). Blocking calls; use from the test's main thread.
@@ -68,6 +70,7 @@ public:
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
+    TestCertificate m_certificate;
     std::unique_ptr<QProcess> m_server;
     quint16 m_port = 0;
 };

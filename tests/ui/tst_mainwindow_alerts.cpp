@@ -21,61 +21,12 @@
 #include "panel/vfdpanel.h"
 #include "recording/levelanalyzer.h"
 #include "recording/recorder.h"
+#include "standincapture.h"
 #include "testhome.h"
 #include "ui/mainwindow.h"
 #include "windowtest.h"
 
 namespace {
-
-// A source under the test's control. With a block value set it plays a steady stereo signal
-// in real time, 20 ms blocks, catching up when its timer runs late.
-class StandInCapture : public AudioCapture
-{
-public:
-    explicit StandInCapture(std::optional<qint16> value) : m_value(value)
-    {
-        m_timer.setInterval(5);
-        connect(&m_timer, &QTimer::timeout, this, &StandInCapture::feed);
-    }
-    bool start(const AudioFormat &) override
-    {
-        m_running = true;
-        if (m_value) {
-            m_clock.start();
-            m_timer.start();
-        }
-        return true;
-    }
-    void stop() override
-    {
-        m_running = false;
-        m_timer.stop();
-    }
-    bool isRunning() const override { return m_running; }
-    QString deviceLabel() const override { return QStringLiteral("stand-in"); }
-    void overload() { emit overloadDetected(); }
-
-    static constexpr qint64 kBlockFrames = 882; // 20 ms at 44.1 kHz
-
-private:
-    void feed()
-    {
-        while (m_delivered + kBlockFrames <= m_clock.elapsed() * 44100 / 1000) {
-            QByteArray pcm(int(kBlockFrames * 4), Qt::Uninitialized);
-            auto *samples = reinterpret_cast<qint16 *>(pcm.data());
-            for (qint64 i = 0; i < kBlockFrames * 2; ++i)
-                samples[i] = (i / 2) % 2 ? *m_value : qint16(-*m_value);
-            m_delivered += kBlockFrames;
-            emit dataReady(pcm);
-        }
-    }
-
-    std::optional<qint16> m_value;
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_delivered = 0;
-    bool m_running = false;
-};
 
 // Answers message boxes from inside the event loop they run, noting what they showed.
 class BoxAnswerer : public QObject
@@ -169,7 +120,9 @@ void MainWindowAlertsTest::makeWindow(std::optional<qint16> signal)
     options.panelTiming.monotonicMs = [panelMs] { return *panelMs; };
     options.panelTiming.runTimers = false;
     options.recorder.createCapture = [this, signal] {
-        return m_source = new StandInCapture(signal);
+        StandInCapture::Options source;
+        source.steadyValue = signal;
+        return m_source = new StandInCapture(source);
     };
     m_window = std::make_unique<MainWindow>(options);
     m_window->show();
