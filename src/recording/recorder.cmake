@@ -1,6 +1,8 @@
 target_sources(corvelle_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/recorder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/recorder.h
+  ${CMAKE_CURRENT_LIST_DIR}/filenaming.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/filenaming.h
   ${CMAKE_CURRENT_LIST_DIR}/splitplan.cpp
   ${CMAKE_CURRENT_LIST_DIR}/splitplan.h
   ${CMAKE_CURRENT_LIST_DIR}/retryladder.cpp

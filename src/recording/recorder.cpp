@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QTimeZone>
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 #include "archive/recovery.h"
 #include "encoding/wavencoder.h"
 #include "recording/diskspace.h"
+#include "recording/filenaming.h"
 #include "recording/levelanalyzer.h"
 
 namespace {
@@ -344,7 +344,7 @@ bool Recorder::openNextFile(const QDateTime &time)
         emit logMessage(tr("ffmpeg was not found; recording to WAV instead."));
     }
 
-    const QString path = uniquePath(buildFileName(time), extension);
+    const QString path = filenaming::uniqueFreeName(s->folder, buildFileName(time), extension);
     if (!m_encoder->open(path, m_format)) {
         reportError(tr("Cannot start encoding: %1").arg(m_encoder->errorString()));
         m_encoder.reset();
@@ -582,55 +582,24 @@ void Recorder::checkClock(const QDateTime &now)
 QDateTime Recorder::nextSplitTime(const QDateTime &time) const
 {
     const AppSettings *s = AppSettings::instance();
-    return splitplan::nextSplit(time, s->splitMinutes, s->alignToClock);
+    return filenaming::nextSplit(time, s->splitMinutes, s->alignToClock);
 }
 
 QString Recorder::buildFileName(const QDateTime &time) const
 {
     const AppSettings *s = AppSettings::instance();
-    const auto two = [](int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); };
-    const auto expand = [&](QString name) {
-        name.replace(QLatin1String("%hh"), two(time.time().hour()));
-        name.replace(QLatin1String("%mm"), two(time.time().minute()));
-        name.replace(QLatin1String("%ss"), two(time.time().second()));
-        name.replace(QLatin1String("%sn"),
-                     QStringLiteral("%1").arg(s->serial, 4, 10, QLatin1Char('0')));
-        name.replace(QLatin1String("%y"),
-                     QStringLiteral("%1").arg(time.date().year(), 4, 10, QLatin1Char('0')));
-        name.replace(QLatin1String("%m"), two(time.date().month()));
-        name.replace(QLatin1String("%d"), two(time.date().day()));
-        static const QRegularExpression kForbidden(QStringLiteral("[\\\\/:*?\"<>|]"));
-        name.remove(kForbidden);
-        return name;
-    };
-    const QString kDefault = QStringLiteral("%y%m%d-%hh%mm%ss");
-    const QString pattern = s->fileTemplate.trimmed();
-    // A leading dot hides the file from listings, and so from the catalogue and retention.
-    static const QRegularExpression kHidden(QStringLiteral("^[.\\s]+"));
-    QString name = expand(pattern.isEmpty() ? kDefault : pattern);
-    name.remove(kHidden);
-    if (name.trimmed().isEmpty())
-        return expand(kDefault);
-    return name;
+    return filenaming::expandTemplate(s->fileTemplate, time, s->serial);
+}
+
+QString Recorder::plannedExtension(int codec)
+{
+    return Encoder::needsFfmpeg(codec) && !Encoder::ffmpegAvailable()
+               ? QStringLiteral("wav")
+               : AppSettings::codecText(codec);
 }
 
 QString Recorder::previewFileName(const QDateTime &time) const
 {
-    const AppSettings *s = AppSettings::instance();
-    const QString ext = Encoder::needsFfmpeg(s->codec) && !Encoder::ffmpegAvailable()
-                            ? QStringLiteral("wav")
-                            : s->fileExtension();
-    return buildFileName(time) + QLatin1Char('.') + ext;
-}
-
-QString Recorder::uniquePath(const QString &baseName, const QString &extension) const
-{
-    const QDir folder(AppSettings::instance()->folder);
-    QString candidate = folder.filePath(baseName + QLatin1Char('.') + extension);
-    for (int n = 1; QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink(); ++n)
-        candidate = folder.filePath(QStringLiteral("%1_%2.%3")
-                                        .arg(baseName)
-                                        .arg(n, 2, 10, QLatin1Char('0'))
-                                        .arg(extension));
-    return candidate;
+    return buildFileName(time) + QLatin1Char('.') +
+           plannedExtension(AppSettings::instance()->codec);
 }

@@ -66,8 +66,13 @@ public:
     QString sourceLabel() const;
     LevelAnalyzer *analyzer() const { return m_analyzer; }
 
+    // The base name a file started at `time` gets from the settings' template and serial.
     QString buildFileName(const QDateTime &time) const;
+    // With the extension of the configured codec, as plannedExtension gives it.
     QString previewFileName(const QDateTime &time) const;
+    // The extension a recording of `codec` gets: WAV when its writer needs an ffmpeg that is
+    // not there.
+    static QString plannedExtension(int codec);
     // Files whose writer is still finishing in the background.
     int pendingFiles() const { return int(m_closing.size()); }
 
@@ -135,7 +140,6 @@ private:
     void finishPendingFiles();
     bool splitAt(const QDateTime &now);
     QDateTime nextSplitTime(const QDateTime &time) const;
-    QString uniquePath(const QString &baseName, const QString &extension) const;
     QString extensionFor(const Encoder &encoder) const;
 
     Options m_options;

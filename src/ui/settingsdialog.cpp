@@ -30,6 +30,7 @@
 #include "encoding/lameencoder.h"
 #include "encoding/vorbisencoder.h"
 #include "net/smtpclient.h"
+#include "recording/filenaming.h"
 #include "recording/recorder.h"
 #include "triggers/triggersource.h"
 
@@ -632,18 +633,11 @@ int SettingsDialog::selectedCodec() const
 
 void SettingsDialog::updateFilenamePreview()
 {
-    AppSettings *s = AppSettings::instance();
-    const QString storedTemplate = s->fileTemplate;
-    const int storedCodec = s->codec;
-    s->fileTemplate = templateEdit->text();
-    s->codec = selectedCodec();
-    QString name;
-    {
-        const Recorder preview(nullptr);
-        name = preview.previewFileName(QDateTime::currentDateTime());
-    }
-    s->fileTemplate = storedTemplate;
-    s->codec = storedCodec;
+    // From the dialog's own values: the settings change only when the dialog is accepted.
+    const QString name =
+        filenaming::expandTemplate(templateEdit->text(), QDateTime::currentDateTime(),
+                                   AppSettings::instance()->serial) +
+        QLatin1Char('.') + Recorder::plannedExtension(selectedCodec());
     previewLabel->setText(tr("Filename test: %1").arg(name));
 }
 

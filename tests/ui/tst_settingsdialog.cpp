@@ -24,6 +24,7 @@
 #include "encoding/encoder.h"
 #include "net/smtpclient.h"
 #include "pulsefixture.h"
+#include "recording/recorder.h"
 #include "smtpfixture.h"
 #include "testhome.h"
 #include "triggers/triggersource.h"
@@ -64,6 +65,38 @@ QByteArray outputIdOf(const QString &description)
     return QByteArray();
 }
 
+// Looks at the settings at every event the application handles, and notes any moment they are
+// not what they were at the start: a preview that sets them, even only for a while, is seen.
+class SettingsWatch : public QObject
+{
+public:
+    SettingsWatch()
+        : m_template(AppSettings::instance()->fileTemplate),
+          m_codec(AppSettings::instance()->codec), m_serial(AppSettings::instance()->serial)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~SettingsWatch() override { qApp->removeEventFilter(this); }
+    int events = 0;
+    QString seen; // the first changed value, as "template codec serial"
+
+protected:
+    bool eventFilter(QObject *, QEvent *) override
+    {
+        const AppSettings *s = AppSettings::instance();
+        ++events;
+        if (seen.isEmpty() &&
+            (s->fileTemplate != m_template || s->codec != m_codec || s->serial != m_serial))
+            seen = QStringLiteral("%1 %2 %3").arg(s->fileTemplate).arg(s->codec).arg(s->serial);
+        return false;
+    }
+
+private:
+    QString m_template;
+    int m_codec;
+    int m_serial;
+};
+
 } // namespace
 
 class SettingsDialogTest : public QObject
@@ -83,6 +116,7 @@ private slots:
     void triggerOptions_data();
     void triggerOptions();
     void previewFollowsTemplateAndCodecWithoutStoring();
+    void previewNeverTouchesTheSettings();
     void folderStoredWithForwardSlashes();
     void smtpTestNeedsServerAndRecipient_data();
     void smtpTestNeedsServerAndRecipient();
@@ -460,6 +494,36 @@ void SettingsDialogTest::previewFollowsTemplateAndCodecWithoutStoring()
     dialog.reject();
     QCOMPARE(s->fileTemplate, QStringLiteral("%y%m%d-%hh%mm%ss"));
     QCOMPARE(s->codec, int(AppSettings::Wav));
+}
+
+void SettingsDialogTest::previewNeverTouchesTheSettings()
+{
+    AppSettings *s = AppSettings::instance();
+    s->codec = AppSettings::Wav;
+    s->serial = 42;
+    SettingsDialog dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto *edit = child<QLineEdit>(dialog, "templateEdit");
+    auto *preview = child<QLabel>(dialog, "previewLabel");
+    auto *codecs = child<QComboBox>(dialog, "codecCombo");
+    QVERIFY(edit && preview && codecs);
+    child<QTabWidget>(dialog, "tabs")->setCurrentIndex(1);
+    edit->setFocus();
+
+    const SettingsWatch watch;
+    edit->clear();
+    QTest::keyClicks(edit, QStringLiteral("n%sn"));
+    // The serial the next recording takes, under the dialog's template and codec.
+    QCOMPARE(preview->text(), QStringLiteral("Filename test: n0042.wav"));
+    QVERIFY(selectData(codecs, QStringLiteral("ogg")));
+    QCOMPARE(preview->text(), QStringLiteral("Filename test: n0042.%1")
+                                  .arg(Recorder::plannedExtension(AppSettings::Ogg)));
+    QVERIFY(watch.events > 0);
+    QVERIFY2(watch.seen.isEmpty(), qPrintable(QStringLiteral("settings were %1").arg(watch.seen)));
+    QCOMPARE(s->fileTemplate, QStringLiteral("%y%m%d-%hh%mm%ss"));
+    QCOMPARE(s->codec, int(AppSettings::Wav));
+    QCOMPARE(s->serial, 42);
 }
 
 void SettingsDialogTest::folderStoredWithForwardSlashes()
