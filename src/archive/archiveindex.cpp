@@ -2,6 +2,7 @@
 
 #include "archive/epochconverter.h"
 #include "archive/folderlisting.h"
+#include "archive/mediaduration.h"
 
 #include <QDir>
 #include <QFile>
@@ -297,9 +298,11 @@ struct Probe
     bool noAudio = false;
 };
 
-// Length estimate and the no-audio test from one open of the file; the other formats are
-// not opened, which keeps rescans of them cheap. listedBytes is the size the listing gave.
-Probe probeFile(const QString &path, qint64 listedBytes)
+// The no-audio test and, with `measure`, the length that decodes from a file found by a scan,
+// from one open of the file. Only WAV and MP3 are opened, so that a rescan of a folder of the
+// other formats stays a listing; the start-up recovery measures those. listedBytes is the size
+// the listing gave.
+Probe probeFile(const QString &path, qint64 listedBytes, bool measure)
 {
     const QString ext = QFileInfo(path).suffix().toLower();
     if (!hasEstimate(ext)) {
@@ -315,7 +318,15 @@ Probe probeFile(const QString &path, qint64 listedBytes)
     const qint64 size = file.size();
     if (size == 0)
         return {0, true};
-    return {estimateBySuffix(ext, readAt, size), holdsNoAudioBySuffix(ext, readAt, size)};
+    if (holdsNoAudioBySuffix(ext, readAt, size))
+        return {0, true};
+    if (!measure)
+        return {};
+    qint64 ms = mediaDurationMs(file, ext);
+    // A stream whose frames the reader cannot follow keeps what its header and size tell.
+    if (ms <= 0)
+        ms = estimateBySuffix(ext, readAt, size);
+    return {ms, false};
 }
 
 } // namespace
@@ -461,7 +472,7 @@ void ArchiveIndex::rescan()
         }
         if (r.durationMs <= 0) {
             // Known lengths are trusted; a file of unknown length is looked into anyway.
-            const Probe probe = probeFile(r.path, e.bytes);
+            const Probe probe = probeFile(r.path, e.bytes, true);
             if (probe.noAudio)
                 continue; // a failed start's leftover, not a recording of 0:00:00
             r.durationMs = probe.durationMs;
@@ -653,7 +664,7 @@ qint64 ArchiveIndex::estimateDurationMs(const QString &path)
 bool ArchiveIndex::holdsNoAudio(const QString &path)
 {
     const QFileInfo info(path);
-    return info.isFile() && probeFile(path, info.size()).noAudio;
+    return info.isFile() && probeFile(path, info.size(), false).noAudio;
 }
 
 qint64 ArchiveIndex::estimateDurationFromContent(const QByteArray &content, const QString &suffix)

@@ -73,7 +73,9 @@ public:
     // Whether a file of this name is one the catalogue lists: a plain file name with a suffix
     // of the formats the recorder writes, in any case.
     static bool isAudioName(const QString &name);
-    // Length from the header and size for WAV and constant-rate MP3; 0 when unknown.
+    // Length from the header and size for WAV and constant-rate MP3; 0 when unknown. A scan
+    // catalogues a new WAV or MP3 with what decodes from it (mediaDurationMs), this when nothing
+    // does.
     static qint64 estimateDurationMs(const QString &path);
     // Whether the file certainly holds no audio: empty, or a WAV or MP3 made of headers and
     // tags only. False whenever the content cannot be told.

@@ -1026,10 +1026,17 @@ qint64 mp4Ms(QIODevice &device)
     return ms;
 }
 
-qint64 fileMs(const QString &path)
+} // namespace mediaduration
+
+namespace {
+
+using Measure = qint64 (*)(QIODevice &);
+
+Measure measureFor(const QString &suffix)
 {
-    const QString ext = QFileInfo(path).suffix().toLower();
-    qint64 (*measure)(QIODevice &) = nullptr;
+    using namespace mediaduration;
+    const QString ext = suffix.toLower();
+    Measure measure = nullptr;
     if (ext == QLatin1String("wav"))
         measure = wavMs;
     else if (ext == QLatin1String("mp3"))
@@ -1040,6 +1047,20 @@ qint64 fileMs(const QString &path)
         measure = flacMs;
     else if (ext == QLatin1String("m4a"))
         measure = mp4Ms;
+    return measure;
+}
+
+} // namespace
+
+qint64 mediaDurationMs(QIODevice &device, const QString &suffix)
+{
+    const Measure measure = measureFor(suffix);
+    return measure ? measure(device) : 0;
+}
+
+qint64 mediaDurationMs(const QString &path)
+{
+    const Measure measure = measureFor(QFileInfo(path).suffix());
     if (!measure)
         return 0;
     QFile file(path);
@@ -1047,5 +1068,3 @@ qint64 fileMs(const QString &path)
         return 0;
     return measure(file);
 }
-
-} // namespace mediaduration

@@ -21,7 +21,13 @@ qint64 oggMs(QIODevice &device);
 qint64 flacMs(QIODevice &device);
 qint64 mp4Ms(QIODevice &device);
 
-// By the file's suffix ("wav", "mp3", "ogg", "flac", "m4a"); 0 for any other.
-qint64 fileMs(const QString &path);
-
 } // namespace mediaduration
+
+// What decodes from a recording of any of the recorded formats, told by its suffix ("wav",
+// "mp3", "ogg", "flac", "m4a", in any case), as it is on disk, also one that its writer left
+// unfinished or lost the end of: never more than a player gets from it, and at most a frame or
+// page less. 0 when nothing decodes, the file cannot be read, or the suffix is another one.
+// The one length reader of the recorder, the catalogue's scan and the start-up recovery.
+qint64 mediaDurationMs(const QString &path);
+// The same for a device open for reading and random access, holding a file of that suffix.
+qint64 mediaDurationMs(QIODevice &device, const QString &suffix);

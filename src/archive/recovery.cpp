@@ -38,11 +38,6 @@ QHash<QString, qint64> catalogued(const QString &folder)
 
 } // namespace
 
-qint64 durationMs(const QString &path)
-{
-    return mediaduration::fileMs(path);
-}
-
 Summary recoverFolder(const QString &folder, int maxCatalogued)
 {
     Summary summary;
@@ -88,7 +83,7 @@ Summary recoverFolder(const QString &folder, int maxCatalogued)
 
     QList<QPair<QString, qint64>> measured;
     for (const Candidate &c : candidates) {
-        const qint64 ms = durationMs(dir.filePath(c.name));
+        const qint64 ms = mediaDurationMs(dir.filePath(c.name));
         if (ms > 0)
             measured.append({c.name, ms});
     }

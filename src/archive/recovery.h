@@ -9,7 +9,8 @@
 // Start-up pass over the recordings folder for files that a killed program or a power cut
 // left unfinished. WAV files get their size fields put right; recordings missing from
 // records.json (the recorder catalogues a file only when it closes it), or held there at
-// another size than the file's, are catalogued with the length measured from the file.
+// another size than the file's, are catalogued with the length measured from the file
+// (mediaDurationMs).
 // Call on the GUI thread before the archive index loads, while the single-instance lock is
 // held, so that no recorder writes into the folder.
 namespace recovery {
@@ -27,11 +28,5 @@ struct Summary
 
 // Does nothing when `folder` is empty or not a folder.
 Summary recoverFolder(const QString &folder, int maxCatalogued = kMaxCatalogued);
-
-// What decodes from a recording of any of the recorded formats (WAV, MP3, Ogg, FLAC, M4A) as
-// it is on disk, also one that its writer left unfinished or lost the end of: never more than a
-// player gets from it, and at most a frame or page less. 0 when nothing decodes or the format
-// is not one of these. Reads only; any thread.
-qint64 durationMs(const QString &path);
 
 } // namespace recovery

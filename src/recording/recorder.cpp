@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "app/appsettings.h"
-#include "archive/recovery.h"
+#include "archive/mediaduration.h"
 #include "encoding/wavencoder.h"
 #include "recording/diskspace.h"
 #include "recording/filenaming.h"
@@ -406,7 +406,7 @@ void Recorder::catalogue(RecordInfo info)
     }
     // A writer that was cut off, stalled or died keeps less than it was handed: the file
     // tells how much, and the catalogue never claims more than decodes from it.
-    const qint64 onDisk = recovery::durationMs(info.path);
+    const qint64 onDisk = mediaDurationMs(info.path);
     if (onDisk > 0 && onDisk < info.durationMs)
         info.durationMs = onDisk;
     if (m_index)

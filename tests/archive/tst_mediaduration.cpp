@@ -17,7 +17,6 @@
 #include <unistd.h>
 
 #include "archive/mediaduration.h"
-#include "archive/recovery.h"
 #include "encodertestutil.h"
 #include "encoding/ffmpegencoder.h"
 #include "encoding/wavencoder.h"
@@ -303,7 +302,7 @@ void MediaDurationTest::measured()
     QCOMPARE(out.write(bytes), qint64(bytes.size()));
     out.close();
 
-    const qint64 told = mediaduration::fileMs(path);
+    const qint64 told = mediaDurationMs(path);
     const qint64 decoded = decodedMs(path);
     const QByteArray figures =
         QStringLiteral("told %1 ms, decodes to %2 ms").arg(told).arg(decoded).toLatin1();
@@ -376,7 +375,7 @@ void MediaDurationTest::cutAnywhere()
         QCOMPARE(out.write(whole.left(cuts.at(i))), cuts.at(i));
         out.close();
         paths << path;
-        told << recovery::durationMs(path);
+        told << mediaDurationMs(path);
     }
     // Those that decode to nothing cannot be opened, most of them.
     QList<bool> alone;
@@ -427,8 +426,8 @@ void MediaDurationTest::unknownFiles()
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(content);
     f.close();
-    QCOMPARE(mediaduration::fileMs(path), qint64(0));
-    QCOMPARE(mediaduration::fileMs(m_dir->filePath(QStringLiteral("missing.ogg"))), qint64(0));
+    QCOMPARE(mediaDurationMs(path), qint64(0));
+    QCOMPARE(mediaDurationMs(m_dir->filePath(QStringLiteral("missing.ogg"))), qint64(0));
 }
 
 QTEST_GUILESS_MAIN(MediaDurationTest)
