@@ -9,8 +9,8 @@
 #include "capture/audiocapture.h"
 #include "capture/streamsession.h"
 #include "capture/streamtimer.h"
-#include "encoding/encoder.h"
 #include "encoding/ffmpegmessages.h"
+#include "encoding/ffmpegprogram.h"
 
 class QProcess;
 
@@ -18,7 +18,7 @@ class QProcess;
 struct StreamCaptureOptions
 {
     // The decoder program; empty means there is no ffmpeg.
-    QString program = Encoder::ffmpegExecutable();
+    QString program = ffmpegprogram::path();
     // Milliseconds of a monotonic clock (default: the system's steady clock).
     std::function<qint64()> clock;
     // Timers for the watchdog and the reconnection delays (default: QTimer).

@@ -2,11 +2,11 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QStringList>
 
 #include <functional>
 
 #include "capture/audioformat.h"
+#include "encoding/ffmpegprogram.h"
 
 struct EncoderOptions
 {
@@ -57,13 +57,8 @@ public:
     static Encoder *create(const EncoderOptions &options, const QString &ffmpegProgram);
     // The codec is written by ffmpeg, so without it the factory falls back to WAV.
     static bool needsFfmpeg(int codec);
-    // Full path of ffmpeg ("ffmpeg" beside the application, else the search path), or empty.
-    // Looked up once per process.
-    static QString ffmpegExecutable();
-    static bool ffmpegAvailable() { return !ffmpegExecutable().isEmpty(); }
-    // The lookup itself: the program in `applicationDir`, else on `searchPaths` (empty: the
-    // system's executable search path).
-    static QString findFfmpeg(const QString &applicationDir, const QStringList &searchPaths = {});
+    // ffmpegprogram::available(), for callers that ask the writers' side.
+    static bool ffmpegAvailable() { return ffmpegprogram::available(); }
 
 protected:
     QString m_path;

@@ -49,7 +49,7 @@ public:
     // An empty `program` means there is no ffmpeg. `monotonicMs` is the clock the stall is
     // measured with (default: a steady clock); the escalation at close runs on real timers.
     FfmpegEncoder(const QString &audioCodec, const QString &container, int bitrateKbps,
-                  const QString &program = Encoder::ffmpegExecutable(), Timeouts timeouts = {},
+                  const QString &program = ffmpegprogram::path(), Timeouts timeouts = {},
                   std::function<qint64()> monotonicMs = {});
     ~FfmpegEncoder() override;
 

@@ -1,7 +1,8 @@
-# Trigger sources: the interface with its factory, the serial trigger and the MIDI trigger.
+# Trigger sources: the interface, the factory, the serial trigger and the MIDI trigger.
 # The MIDI input itself comes from RtMidi (WinMM on Windows, ALSA or JACK on Linux).
 target_sources(corvelle_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/triggersource.h ${CMAKE_CURRENT_LIST_DIR}/triggersource.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/triggerfactory.h ${CMAKE_CURRENT_LIST_DIR}/triggerfactory.cpp
   ${CMAKE_CURRENT_LIST_DIR}/serialtrigger.h ${CMAKE_CURRENT_LIST_DIR}/serialtrigger.cpp
   ${CMAKE_CURRENT_LIST_DIR}/miditrigger.h ${CMAKE_CURRENT_LIST_DIR}/miditrigger.cpp
   ${CMAKE_CURRENT_LIST_DIR}/midiinput.h)

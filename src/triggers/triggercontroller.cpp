@@ -9,6 +9,7 @@
 #include "app/appsettings.h"
 #include "recording/recorder.h"
 #include "scheduling/schedule.h"
+#include "triggers/triggerfactory.h"
 #include "triggers/triggersource.h"
 
 namespace {
@@ -30,7 +31,7 @@ TriggerController::TriggerController(Recorder *recorder, QObject *parent, Clock 
     if (!m_clock)
         m_clock = systemClock();
     if (!m_createSource)
-        m_createSource = [](QObject *owner) { return TriggerSource::create(owner); };
+        m_createSource = [](QObject *owner) { return triggerfactory::create(owner); };
     m_holdTimer.setObjectName(QStringLiteral("holdTimer"));
     m_holdTimer.setSingleShot(true);
     connect(&m_holdTimer, &QTimer::timeout, this, &TriggerController::onHoldElapsed);

@@ -23,7 +23,7 @@ class TriggerController : public QObject
 
 public:
     // Builds a new, not yet started source with the given parent, or null for none. The
-    // program uses TriggerSource::create; tests give their own.
+    // program uses triggerfactory::create; tests give their own.
     using SourceFactory = std::function<TriggerSource *(QObject *parent)>;
 
     // The recorder is not owned. Builds and starts the configured source at once; what that

@@ -2,10 +2,6 @@
 
 #include <QSerialPortInfo>
 
-#include "app/appsettings.h"
-#include "triggers/miditrigger.h"
-#include "triggers/serialtrigger.h"
-
 TriggerKind triggerKindFromInt(int value)
 {
     switch (value) {
@@ -18,21 +14,6 @@ TriggerKind triggerKindFromInt(int value)
     default:
         return TriggerKind::Off;
     }
-}
-
-TriggerSource *TriggerSource::create(QObject *parent)
-{
-    const TriggerKind kind = triggerKindFromInt(AppSettings::instance()->triggerKind);
-    switch (kind) {
-    case TriggerKind::SerialContact:
-    case TriggerKind::SerialText:
-        return new SerialTrigger(kind, parent);
-    case TriggerKind::Midi:
-        return new MidiTrigger(parent);
-    case TriggerKind::Off:
-        break;
-    }
-    return nullptr;
 }
 
 bool TriggerSource::serialSupported()

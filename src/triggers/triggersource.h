@@ -26,9 +26,7 @@ class TriggerSource : public QObject
 public:
     using QObject::QObject;
 
-    // A new, not yet started source for the stored trigger/kind, or null for Off.
-    static TriggerSource *create(QObject *parent);
-
+    // Built by triggerfactory::create (triggerfactory.h).
     static bool serialSupported();
     // True when a MIDI system of this platform can be opened here.
     static bool midiSupported();

@@ -233,7 +233,7 @@ private:
 void StreamCaptureTest::initTestCase()
 {
     QCoreApplication::setApplicationVersion(QStringLiteral("9.8.7"));
-    QVERIFY(!Encoder::ffmpegExecutable().isEmpty());
+    QVERIFY(!ffmpegprogram::path().isEmpty());
     QString error;
     QVERIFY2(m_icecast.start(&error), qPrintable(error));
 }
@@ -616,7 +616,7 @@ void StreamCaptureTest::delaysGrowUntilAudioArrives()
     IcecastFixture later; // its port, with nothing on it yet
     AppSettings::instance()->streamUrl = later.streamUrl();
     auto time = std::make_shared<ManualTime>();
-    StreamCapture capture(manualOptions(time, Encoder::ffmpegExecutable()));
+    StreamCapture capture(manualOptions(time, ffmpegprogram::path()));
     QSignalSpy warnings(&capture, &AudioCapture::warning);
     QSignalSpy errors(&capture, &AudioCapture::errorOccurred);
     QSignalSpy data(&capture, &AudioCapture::dataReady);
@@ -735,7 +735,7 @@ void StreamCaptureTest::addressServingNoAudio()
     AppSettings::instance()->streamUrl = web.url(userInfo);
     AppSettings::instance()->streamReconnect = reconnect;
     auto time = std::make_shared<ManualTime>();
-    StreamCapture capture(manualOptions(time, Encoder::ffmpegExecutable()));
+    StreamCapture capture(manualOptions(time, ffmpegprogram::path()));
     QSignalSpy warnings(&capture, &AudioCapture::warning);
     QSignalSpy errors(&capture, &AudioCapture::errorOccurred);
     QVERIFY(capture.start(AudioFormat{kRate, 2}));

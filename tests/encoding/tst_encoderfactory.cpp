@@ -8,6 +8,7 @@
 
 #include "encoding/encoder.h"
 #include "encoding/ffmpegencoder.h"
+#include "encoding/ffmpegprogram.h"
 #include "encoding/lameencoder.h"
 #include "encoding/vorbisencoder.h"
 #include "encoding/wavencoder.h"
@@ -143,14 +144,14 @@ void EncoderFactoryTest::findFfmpeg()
     const QString want = expected == QLatin1String("app")    ? appProgram
                          : expected == QLatin1String("path") ? pathProgram
                                                              : QString();
-    QCOMPARE(Encoder::findFfmpeg(appDir, {binDir}), want);
+    QCOMPARE(ffmpegprogram::find(appDir, {binDir}), want);
 }
 
 void EncoderFactoryTest::processWideLookup()
 {
     // Nothing beside the test program, so the system's ffmpeg is found on the search path.
-    QCOMPARE(Encoder::ffmpegExecutable(), QStandardPaths::findExecutable(QStringLiteral("ffmpeg")));
-    QVERIFY(Encoder::ffmpegAvailable());
+    QCOMPARE(ffmpegprogram::path(), QStandardPaths::findExecutable(QStringLiteral("ffmpeg")));
+    QVERIFY(ffmpegprogram::available());
     EncoderOptions options;
     options.codec = 0;
     std::unique_ptr<Encoder> encoder(Encoder::create(options));

@@ -25,6 +25,7 @@
 #include "jackfixture.h"
 #include "triggers/miditrigger.h"
 #include "triggers/triggercontroller.h"
+#include "triggers/triggerfactory.h"
 #include "triggers/triggersource.h"
 
 namespace {
@@ -498,7 +499,7 @@ void MidiTriggerTest::automaticChoiceFindsJack()
     QVERIFY(inputs.contains(qMakePair(m_first.index, m_first.name)));
 
     AppSettings::instance()->triggerKind = int(TriggerKind::Midi);
-    std::unique_ptr<TriggerSource> source(TriggerSource::create(nullptr));
+    std::unique_ptr<TriggerSource> source(triggerfactory::create(nullptr));
     QVERIFY(qobject_cast<MidiTrigger *>(source.get()));
     Reports reports(source.get());
     QVERIFY(source->start());
@@ -533,7 +534,7 @@ void MidiTriggerTest::openedOnlyWhenNeeded()
     if (controller) {
         const TriggerController built(nullptr);
     } else {
-        const std::unique_ptr<TriggerSource> built(TriggerSource::create(nullptr));
+        const std::unique_ptr<TriggerSource> built(triggerfactory::create(nullptr));
         QCOMPARE(built != nullptr, kind != int(TriggerKind::Off));
     }
     const QStringList opens = text.debug().filter(QStringLiteral("Opening the MIDI system"));

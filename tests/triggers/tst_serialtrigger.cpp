@@ -16,6 +16,7 @@
 #include "serialfixture.h"
 #include "triggers/miditrigger.h"
 #include "triggers/serialtrigger.h"
+#include "triggers/triggerfactory.h"
 #include "triggers/triggersource.h"
 
 namespace {
@@ -136,7 +137,7 @@ void SerialTriggerTest::factory()
     QFETCH(int, serialKind);
     AppSettings::instance()->triggerKind = kind;
     QObject owner;
-    TriggerSource *source = TriggerSource::create(&owner);
+    TriggerSource *source = triggerfactory::create(&owner);
     if (className.isEmpty()) {
         QVERIFY(!source);
         return;

@@ -1,17 +1,16 @@
-#include "encoding/encoder.h"
+// The writers' factory: the one place that knows every Encoder subclass, so that encoder.h
+// names none of them.
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QStandardPaths>
+#include "encoding/encoder.h"
 
 #include "app/appsettings.h"
 #include "encoding/ffmpegencoder.h"
+#include "encoding/ffmpegprogram.h"
 #include "encoding/wavencoder.h"
 
 Encoder *Encoder::create(const EncoderOptions &options)
 {
-    return create(options, ffmpegExecutable());
+    return create(options, ffmpegprogram::path());
 }
 
 Encoder *Encoder::create(const EncoderOptions &options, const QString &ffmpegProgram)
@@ -37,23 +36,4 @@ bool Encoder::needsFfmpeg(int codec)
 {
     return codec == AppSettings::Mp3 || codec == AppSettings::Ogg || codec == AppSettings::Flac ||
            codec == AppSettings::M4a;
-}
-
-QString Encoder::ffmpegExecutable()
-{
-    // Kept for the process's life: a later installation is seen after a restart.
-    static const QString program = findFfmpeg(QCoreApplication::applicationDirPath());
-    return program;
-}
-
-QString Encoder::findFfmpeg(const QString &applicationDir, const QStringList &searchPaths)
-{
-    const QString name = QStringLiteral("ffmpeg");
-    if (!applicationDir.isEmpty()) {
-        const QFileInfo beside(QDir(applicationDir),
-                               name + QLatin1String(CORVELLE_EXECUTABLE_SUFFIX));
-        if (beside.isFile() && beside.isExecutable())
-            return beside.absoluteFilePath();
-    }
-    return QStandardPaths::findExecutable(name, searchPaths);
 }
