@@ -1528,7 +1528,7 @@ Aktuelle Datei: %5
         </message>
     </context>
     <context>
-        <name>WasapiLoopbackCapture</name>
+        <name>LoopbackCapture</name>
         <message>
             <source>(default playback device)</source>
             <translation>(Standard-Wiedergabegerät)</translation>
@@ -1539,7 +1539,7 @@ Aktuelle Datei: %5
         </message>
     </context>
     <context>
-        <name>WasapiLoopbackWorker</name>
+        <name>LoopbackWorker</name>
         <message>
             <source>Cannot reach the sound server: %1</source>
             <translation>Der Soundserver ist nicht erreichbar: %1</translation>

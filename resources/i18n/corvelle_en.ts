@@ -1528,7 +1528,7 @@ Current file: %5
         </message>
     </context>
     <context>
-        <name>WasapiLoopbackCapture</name>
+        <name>LoopbackCapture</name>
         <message>
             <source>(default playback device)</source>
             <translation>(default playback device)</translation>
@@ -1539,7 +1539,7 @@ Current file: %5
         </message>
     </context>
     <context>
-        <name>WasapiLoopbackWorker</name>
+        <name>LoopbackWorker</name>
         <message>
             <source>Cannot reach the sound server: %1</source>
             <translation>Cannot reach the sound server: %1</translation>

@@ -1528,7 +1528,7 @@ Archivo actual: %5
         </message>
     </context>
     <context>
-        <name>WasapiLoopbackCapture</name>
+        <name>LoopbackCapture</name>
         <message>
             <source>(default playback device)</source>
             <translation>(dispositivo de reproducción predeterminado)</translation>
@@ -1539,7 +1539,7 @@ Archivo actual: %5
         </message>
     </context>
     <context>
-        <name>WasapiLoopbackWorker</name>
+        <name>LoopbackWorker</name>
         <message>
             <source>Cannot reach the sound server: %1</source>
             <translation>No se puede conectar con el servidor de sonido: %1</translation>

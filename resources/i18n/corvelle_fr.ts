@@ -1528,7 +1528,7 @@ Fichier en cours : %5
         </message>
     </context>
     <context>
-        <name>WasapiLoopbackCapture</name>
+        <name>LoopbackCapture</name>
         <message>
             <source>(default playback device)</source>
             <translation>(périphérique de lecture par défaut)</translation>
@@ -1539,7 +1539,7 @@ Fichier en cours : %5
         </message>
     </context>
     <context>
-        <name>WasapiLoopbackWorker</name>
+        <name>LoopbackWorker</name>
         <message>
             <source>Cannot reach the sound server: %1</source>
             <translation>Le serveur de son est injoignable : %1</translation>

@@ -1535,7 +1535,7 @@ Current file: %5
         </message>
     </context>
     <context>
-        <name>WasapiLoopbackCapture</name>
+        <name>LoopbackCapture</name>
         <message>
             <source>(default playback device)</source>
             <translation>(устройство воспроизведения по умолчанию)</translation>
@@ -1546,7 +1546,7 @@ Current file: %5
         </message>
     </context>
     <context>
-        <name>WasapiLoopbackWorker</name>
+        <name>LoopbackWorker</name>
         <message>
             <source>Cannot reach the sound server: %1</source>
             <translation>Звуковой сервер недоступен: %1</translation>

@@ -1,7 +1,7 @@
 # Playback loopback capture. The endpoint layer has one source file per platform.
 target_sources(corvelle_core PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/wasapiloopbackcapture.h
-  ${CMAKE_CURRENT_LIST_DIR}/wasapiloopbackcapture.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/loopbackcapture.h
+  ${CMAKE_CURRENT_LIST_DIR}/loopbackcapture.cpp
   ${CMAKE_CURRENT_LIST_DIR}/loopbackendpoint.h)
 if(WIN32)
   target_sources(corvelle_core PRIVATE ${CMAKE_CURRENT_LIST_DIR}/loopbackendpoint_win.cpp)

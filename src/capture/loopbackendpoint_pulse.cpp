@@ -44,7 +44,7 @@ public:
     }
     ~PulseLoopbackEndpoint() override
     {
-        stopCapture();
+        stop();
         m_session.close();
     }
 
@@ -53,13 +53,15 @@ public:
         return QString::fromUtf8(pa_strerror(int(code)));
     }
 
-    bool createEnumerator(ErrorCode *code) override
+    bool open(const QByteArray &id, Failure *failure, ErrorCode *code) override
     {
-        return m_session.connect(m_server, kConnectTimeoutMs, code);
-    }
-
-    bool openEndpoint(const QByteArray &id) override
-    {
+        if (!m_connected) {
+            if (!m_session.connect(m_server, kConnectTimeoutMs, code)) {
+                *failure = Failure::Service;
+                return false;
+            }
+            m_connected = true;
+        }
         std::vector<PulseDeviceInfo> found;
         m_followsDefault = id.isEmpty();
         // Told of every change of the default from here on, so that none falls between the
@@ -70,28 +72,17 @@ public:
             m_followsDefault ? m_session.defaultSinkName(kRequestTimeoutMs) : id.toStdString();
         if (!name.empty())
             found = m_session.sinks(&name, kRequestTimeoutMs);
-        if (found.empty() || found.front().monitor.empty())
-            return false;
-        m_sink = found.front();
-        return true;
-    }
-
-    QString friendlyName() const override { return QString::fromStdString(m_sink.description); }
-
-    bool activateClient(ErrorCode *code) override
-    {
-        // The sink may have gone since it was chosen; take its state as it is now.
-        const std::vector<PulseDeviceInfo> found = m_session.sinks(&m_sink.name, kRequestTimeoutMs);
         if (found.empty() || found.front().monitor.empty()) {
-            *code = m_session.ready() ? static_cast<ErrorCode>(PA_ERR_NOENTITY)
-                                      : m_session.errorNumber();
+            *failure = Failure::NoEndpoint;
             return false;
         }
         m_sink = found.front();
         return true;
     }
 
-    bool readMixFormat(LoopbackMixFormat *format) override
+    QString friendlyName() const override { return QString::fromStdString(m_sink.description); }
+
+    bool mixFormat(LoopbackMixFormat *format) override
     {
         if (!pa_sample_spec_valid(&m_sink.spec) || !pa_channel_map_valid(&m_sink.map) ||
             m_sink.map.channels != m_sink.spec.channels)
@@ -132,7 +123,103 @@ public:
         return true;
     }
 
-    bool initialiseLoopback(ErrorCode *code) override
+    bool start(Failure *failure, ErrorCode *code) override
+    {
+        *failure = Failure::Stream;
+        if (!connectStream(code))
+            return false;
+        *failure = Failure::Start;
+        int success = 0;
+        if (!m_session.finish(pulserequest::cork(m_stream, 0, onSuccess, &success),
+                              kRequestTimeoutMs))
+            return false;
+        return success && streamReady();
+    }
+
+    PacketStatus nextPacket(LoopbackPacket *packet) override
+    {
+        // What has arrived is taken first; the connection is read only once that is gone
+        // (each reading is a round of system calls).
+        size_t bytes = streamReady() ? pa_stream_readable_size(m_stream) : 0;
+        if (bytes == 0 || bytes == static_cast<size_t>(-1)) {
+            m_session.dispatchPending();
+            if (!streamReady())
+                return PacketStatus::Gone;
+            bytes = pa_stream_readable_size(m_stream);
+        }
+        if (bytes == static_cast<size_t>(-1))
+            return PacketStatus::Gone;
+        if (bytes / m_frameBytes == 0)
+            return PacketStatus::None;
+        const void *p = nullptr;
+        if (pa_stream_peek(m_stream, &p, &bytes) < 0)
+            return PacketStatus::None;
+        m_peeked = bytes;
+        packet->data = static_cast<const char *>(p);
+        packet->frames = static_cast<quint32>(bytes / m_frameBytes);
+        // A hole in the stream comes without data.
+        packet->silent = !p;
+        if (packet->frames == 0) {
+            releasePacket();
+            return PacketStatus::None;
+        }
+        return PacketStatus::Ready;
+    }
+
+    void releasePacket() override
+    {
+        if (m_peeked > 0)
+            pa_stream_drop(m_stream);
+        m_peeked = 0;
+    }
+
+    void waitForData(int maxMs) override
+    {
+        QElapsedTimer timer;
+        timer.start();
+        for (;;) {
+            m_session.dispatchPending();
+            if (!streamReady())
+                return;
+            const size_t bytes = pa_stream_readable_size(m_stream);
+            // The server's pieces seldom add up to a round exactly: most of one will do, rather
+            // than a second wake for the last piece.
+            if (bytes == static_cast<size_t>(-1) || bytes >= m_roundBytes / 4 * 3)
+                return;
+            const qint64 left = maxMs - timer.elapsed();
+            if (left <= 0 || m_cancel->load())
+                return;
+            // What the server sends meanwhile waits in the stream's buffer.
+            const qint64 missingMs = qint64(m_roundBytes - bytes) * 1000 / m_bytesPerSecond + 1;
+            QThread::msleep(
+                static_cast<unsigned long>(std::min({left, missingMs, kPacketWaitSliceMs})));
+        }
+    }
+
+    bool defaultChanged() override
+    {
+        if (!m_followsDefault || !m_session.takeServerChange())
+            return false;
+        const std::string name = m_session.defaultSinkName(kRequestTimeoutMs);
+        return !name.empty() && name != m_sink.name;
+    }
+
+    bool connectionLost() const override { return !m_session.ready(); }
+
+    void stop() override
+    {
+        if (!m_stream)
+            return;
+        releasePacket();
+        if (m_session.ready() && pa_stream_get_state(m_stream) == PA_STREAM_READY)
+            pa_stream_disconnect(m_stream);
+        pa_stream_unref(m_stream);
+        m_stream = nullptr;
+    }
+
+private:
+    // The monitor's record stream, connected corked; false with the cause in *code.
+    bool connectStream(ErrorCode *code)
     {
         m_stream = pa_stream_new(m_session.context(), "Loopback", &m_spec, &m_sink.map);
         if (!m_stream) {
@@ -168,102 +255,6 @@ public:
         return false;
     }
 
-    bool obtainCaptureService() override { return streamReady(); }
-
-    bool startCapture() override
-    {
-        int success = 0;
-        if (!m_session.finish(pulserequest::cork(m_stream, 0, onSuccess, &success),
-                              kRequestTimeoutMs))
-            return false;
-        return success && streamReady();
-    }
-
-    bool nextPacketSize(quint32 *frames) override
-    {
-        // What has arrived is taken first; the connection is read only once that is gone
-        // (each reading is a round of system calls).
-        size_t bytes = streamReady() ? pa_stream_readable_size(m_stream) : 0;
-        if (bytes == 0 || bytes == static_cast<size_t>(-1)) {
-            m_session.dispatchPending();
-            if (!streamReady())
-                return false;
-            bytes = pa_stream_readable_size(m_stream);
-        }
-        if (bytes == static_cast<size_t>(-1))
-            return false;
-        *frames = static_cast<quint32>(bytes / m_frameBytes);
-        return true;
-    }
-
-    bool getBuffer(const char **data, quint32 *frames, bool *silent) override
-    {
-        const void *p = nullptr;
-        size_t bytes = 0;
-        if (pa_stream_peek(m_stream, &p, &bytes) < 0)
-            return false;
-        m_peeked = bytes;
-        *data = static_cast<const char *>(p);
-        *frames = static_cast<quint32>(bytes / m_frameBytes);
-        // A hole in the stream comes without data.
-        *silent = !p;
-        if (bytes > 0 && *frames == 0)
-            releaseBuffer(0);
-        return true;
-    }
-
-    void releaseBuffer(quint32) override
-    {
-        if (m_peeked > 0)
-            pa_stream_drop(m_stream);
-        m_peeked = 0;
-    }
-
-    void waitForPacket(int maxMs) override
-    {
-        QElapsedTimer timer;
-        timer.start();
-        for (;;) {
-            m_session.dispatchPending();
-            if (!streamReady())
-                return;
-            const size_t bytes = pa_stream_readable_size(m_stream);
-            // The server's pieces seldom add up to a round exactly: most of one will do, rather
-            // than a second wake for the last piece.
-            if (bytes == static_cast<size_t>(-1) || bytes >= m_roundBytes / 4 * 3)
-                return;
-            const qint64 left = maxMs - timer.elapsed();
-            if (left <= 0 || m_cancel->load())
-                return;
-            // What the server sends meanwhile waits in the stream's buffer.
-            const qint64 missingMs = qint64(m_roundBytes - bytes) * 1000 / m_bytesPerSecond + 1;
-            QThread::msleep(
-                static_cast<unsigned long>(std::min({left, missingMs, kPacketWaitSliceMs})));
-        }
-    }
-
-    bool defaultChanged() override
-    {
-        if (!m_followsDefault || !m_session.takeServerChange())
-            return false;
-        const std::string name = m_session.defaultSinkName(kRequestTimeoutMs);
-        return !name.empty() && name != m_sink.name;
-    }
-
-    bool connectionLost() const override { return !m_session.ready(); }
-
-    void stopCapture() override
-    {
-        if (!m_stream)
-            return;
-        releaseBuffer(0);
-        if (m_session.ready() && pa_stream_get_state(m_stream) == PA_STREAM_READY)
-            pa_stream_disconnect(m_stream);
-        pa_stream_unref(m_stream);
-        m_stream = nullptr;
-    }
-
-private:
     bool streamReady() const
     {
         return m_stream && m_session.ready() && pa_stream_get_state(m_stream) == PA_STREAM_READY;
@@ -275,6 +266,7 @@ private:
     const std::atomic_bool *m_cancel;
     const QByteArray m_server;
     PulseDeviceInfo m_sink;
+    bool m_connected = false;
     bool m_followsDefault = false;
     bool m_watching = false;
     pa_sample_spec m_spec{};

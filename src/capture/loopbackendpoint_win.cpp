@@ -100,7 +100,7 @@ public:
     WasapiLoopbackEndpoint() : m_com(COINIT_MULTITHREADED) {}
     ~WasapiLoopbackEndpoint() override
     {
-        stopCapture();
+        stop();
         if (m_mix)
             CoTaskMemFree(m_mix);
         m_capture.reset();
@@ -129,17 +129,14 @@ public:
         return QStringLiteral("%1 (%2)").arg(text, number);
     }
 
-    bool createEnumerator(ErrorCode *code) override
+    bool open(const QByteArray &id, Failure *failure, ErrorCode *code) override
     {
         HRESULT hr = S_OK;
-        if (makeEnumerator(m_enumerator, &hr))
-            return true;
-        *code = static_cast<ErrorCode>(hr);
-        return false;
-    }
-
-    bool openEndpoint(const QByteArray &id) override
-    {
+        if (!m_enumerator && !makeEnumerator(m_enumerator, &hr)) {
+            *failure = Failure::Service;
+            *code = static_cast<ErrorCode>(hr);
+            return false;
+        }
         m_device.reset();
         if (!id.isEmpty()) {
             const std::wstring wide = QString::fromUtf8(id).toStdWString();
@@ -149,22 +146,21 @@ public:
                                                                 m_device.outTyped()))) {
             m_device.reset();
         }
-        return static_cast<bool>(m_device);
-    }
-
-    QString friendlyName() const override { return friendlyNameOf(m_device.get()); }
-
-    bool activateClient(ErrorCode *code) override
-    {
-        const HRESULT hr =
-            m_device->Activate(__uuidof(IAudioClient), CLSCTX_ALL, nullptr, m_client.out());
+        if (!m_device) {
+            *failure = Failure::NoEndpoint;
+            return false;
+        }
+        hr = m_device->Activate(__uuidof(IAudioClient), CLSCTX_ALL, nullptr, m_client.out());
         if (SUCCEEDED(hr) && m_client)
             return true;
+        *failure = Failure::Client;
         *code = static_cast<ErrorCode>(hr);
         return false;
     }
 
-    bool readMixFormat(LoopbackMixFormat *format) override
+    QString friendlyName() const override { return friendlyNameOf(m_device.get()); }
+
+    bool mixFormat(LoopbackMixFormat *format) override
     {
         // A second opening (the default endpoint changed) replaces the first one's format.
         if (m_mix)
@@ -186,59 +182,63 @@ public:
         return true;
     }
 
-    bool initialiseLoopback(ErrorCode *code) override
+    bool start(Failure *failure, ErrorCode *code) override
     {
         const HRESULT hr =
             m_client->Initialize(AUDCLNT_SHAREMODE_SHARED, AUDCLNT_STREAMFLAGS_LOOPBACK,
                                  kBufferDuration, 0, m_mix, nullptr);
-        if (SUCCEEDED(hr))
-            return true;
-        *code = static_cast<ErrorCode>(hr);
-        return false;
-    }
-
-    bool obtainCaptureService() override
-    {
-        return SUCCEEDED(m_client->GetService(__uuidof(IAudioCaptureClient), m_capture.out())) &&
-               m_capture;
-    }
-
-    bool startCapture() override
-    {
+        if (FAILED(hr)) {
+            *failure = Failure::Stream;
+            *code = static_cast<ErrorCode>(hr);
+            return false;
+        }
+        if (FAILED(m_client->GetService(__uuidof(IAudioCaptureClient), m_capture.out())) ||
+            !m_capture) {
+            *failure = Failure::CaptureService;
+            return false;
+        }
         m_started = SUCCEEDED(m_client->Start());
+        if (!m_started)
+            *failure = Failure::Start;
         return m_started;
     }
 
-    bool nextPacketSize(quint32 *frames) override
+    PacketStatus nextPacket(LoopbackPacket *packet) override
     {
         UINT32 n = 0;
         if (FAILED(m_capture->GetNextPacketSize(&n)))
-            return false;
-        *frames = n;
-        return true;
-    }
-
-    bool getBuffer(const char **data, quint32 *frames, bool *silent) override
-    {
+            return PacketStatus::Gone;
+        if (n == 0)
+            return PacketStatus::None;
         BYTE *p = nullptr;
-        UINT32 n = 0;
         DWORD flags = 0;
         const HRESULT hr = m_capture->GetBuffer(&p, &n, &flags, nullptr, nullptr);
         if (FAILED(hr))
-            return false;
-        *data = reinterpret_cast<const char *>(p);
-        *frames = n;
-        *silent = (flags & AUDCLNT_BUFFERFLAGS_SILENT) != 0;
-        // An empty packet that still counts as obtained is handed back at once.
-        if (n == 0 && hr == S_OK)
-            m_capture->ReleaseBuffer(0);
-        return true;
+            return PacketStatus::None;
+        if (n == 0) {
+            // An empty packet that still counts as obtained is handed back at once.
+            if (hr == S_OK)
+                m_capture->ReleaseBuffer(0);
+            return PacketStatus::None;
+        }
+        packet->data = reinterpret_cast<const char *>(p);
+        packet->frames = n;
+        packet->silent = (flags & AUDCLNT_BUFFERFLAGS_SILENT) != 0;
+        m_held = n;
+        return PacketStatus::Ready;
     }
 
-    void releaseBuffer(quint32 frames) override { m_capture->ReleaseBuffer(frames); }
-
-    void stopCapture() override
+    void releasePacket() override
     {
+        if (m_held > 0)
+            m_capture->ReleaseBuffer(m_held);
+        m_held = 0;
+    }
+
+    void stop() override
+    {
+        if (m_capture)
+            releasePacket();
         if (m_started && m_client)
             m_client->Stop();
         m_started = false;
@@ -252,6 +252,7 @@ private:
     ComRef<IAudioCaptureClient> m_capture;
     WAVEFORMATEX *m_mix = nullptr;
     bool m_started = false;
+    UINT32 m_held = 0; // frames of the packet not yet released
 };
 
 } // namespace

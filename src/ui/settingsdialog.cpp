@@ -25,7 +25,7 @@
 #include "app/appsettings.h"
 #include "app/theme.h"
 #include "capture/qtaudiocapture.h"
-#include "capture/wasapiloopbackcapture.h"
+#include "capture/loopbackcapture.h"
 #include "encoding/encoder.h"
 #include "encoding/lameencoder.h"
 #include "encoding/vorbisencoder.h"

@@ -16,7 +16,7 @@
 #include <pulse/def.h>
 #include <pulse/error.h>
 
-#include "capture/wasapiloopbackcapture.h"
+#include "capture/loopbackcapture.h"
 #include "pulsefixture.h"
 #include "testsignals.h"
 
@@ -246,7 +246,7 @@ void TestLoopbackCapture::silenceFillSaysWhenItIsDue()
 
 void TestLoopbackCapture::listsPlaybackEndpointsInServerOrder()
 {
-    const auto endpoints = WasapiLoopbackCapture::availableEndpoints();
+    const auto endpoints = LoopbackCapture::availableEndpoints();
     QCOMPARE(endpoints.size(), 2);
     QCOMPARE(endpoints.at(0).first, QByteArray("ci_sink"));
     QCOMPARE(endpoints.at(0).second, PulseFixture::sinkDescription());
@@ -260,7 +260,7 @@ void TestLoopbackCapture::recordsWhatIsPlayedBitExact()
     const QString wav = dir.filePath(QStringLiteral("counter.wav"));
     QVERIFY(writeWav(wav, counterSignal(1, frames), kRate, 2));
 
-    WasapiLoopbackCapture capture(QByteArray("ci_sink"));
+    LoopbackCapture capture(QByteArray("ci_sink"));
     Received got;
     got.attach(capture);
     QSignalSpy errors(&capture, &AudioCapture::errorOccurred);
@@ -299,7 +299,7 @@ void TestLoopbackCapture::convertsFloatMixToTargetFormat()
     const QString wav = dir.filePath(QStringLiteral("sine.wav"));
     QVERIFY(writeWav(wav, signal, kRate, 2));
 
-    WasapiLoopbackCapture capture(QByteArray("ci_float"));
+    LoopbackCapture capture(QByteArray("ci_float"));
     Received got;
     got.attach(capture);
     QSignalSpy errors(&capture, &AudioCapture::errorOccurred);
@@ -400,7 +400,7 @@ void TestLoopbackCapture::fillsOnlyWhenNothingArrives()
             fixture.pactl({QStringLiteral("unload-module"), module});
     });
 
-    WasapiLoopbackCapture capture(sink.toUtf8());
+    LoopbackCapture capture(sink.toUtf8());
     Received got;
     got.attach(capture);
     QSignalSpy errors(&capture, &AudioCapture::errorOccurred);
@@ -442,7 +442,7 @@ void TestLoopbackCapture::resolvesTheEndpoint()
     QFETCH(QByteArray, id);
     QFETCH(QString, label);
 
-    WasapiLoopbackCapture capture(id);
+    LoopbackCapture capture(id);
     QSignalSpy data(&capture, &AudioCapture::dataReady);
     QSignalSpy errors(&capture, &AudioCapture::errorOccurred);
     QSignalSpy warnings(&capture, &AudioCapture::warning);
@@ -474,7 +474,7 @@ void TestLoopbackCapture::chosenDeviceAbsentIsAnError()
 
     // Unplugged: the default device does not stand in for it, the recording is not silently
     // of something else.
-    WasapiLoopbackCapture capture(QByteArray("ci_gone"), chosenName, {});
+    LoopbackCapture capture(QByteArray("ci_gone"), chosenName, {});
     Received got;
     got.attach(capture);
     QSignalSpy errors(&capture, &AudioCapture::errorOccurred);
@@ -512,7 +512,7 @@ void TestLoopbackCapture::followsTheDefaultDevice()
     const QString wav = dir.filePath(QStringLiteral("next-tone.wav"));
     QVERIFY(writeWav(wav, tone, kRate, 2));
 
-    WasapiLoopbackCapture capture{QByteArray()};
+    LoopbackCapture capture{QByteArray()};
     Received got;
     got.attach(capture);
     QSignalSpy errors(&capture, &AudioCapture::errorOccurred);
@@ -547,8 +547,8 @@ void TestLoopbackCapture::serverDeathReportsAndFreshStartRecords()
     PulseFixture own;
     QString error;
     QVERIFY2(own.start(&error, PulseFixture::ChildrenOnly), qPrintable(error));
-    const WasapiLoopbackCapture::Options options{own.address()};
-    WasapiLoopbackCapture capture(QByteArray(), QString(), options);
+    const LoopbackCapture::Options options{own.address()};
+    LoopbackCapture capture(QByteArray(), QString(), options);
     QSignalSpy errors(&capture, &AudioCapture::errorOccurred);
     QSignalSpy running(&capture, &AudioCapture::runningChanged);
     QSignalSpy data(&capture, &AudioCapture::dataReady);
@@ -565,7 +565,7 @@ void TestLoopbackCapture::serverDeathReportsAndFreshStartRecords()
     QVERIFY2(own.revive(&error), qPrintable(error));
     const QString wav = dir.filePath(QStringLiteral("after-restart.wav"));
     QVERIFY(writeWav(wav, counterSignal(1, kRate / 2), kRate, 2));
-    WasapiLoopbackCapture fresh(QByteArray(), QString(), options);
+    LoopbackCapture fresh(QByteArray(), QString(), options);
     Received got;
     got.attach(fresh);
     QSignalSpy freshErrors(&fresh, &AudioCapture::errorOccurred);
@@ -594,15 +594,15 @@ void TestLoopbackCapture::unreachableServerReportsAndStops()
         "unix:" + dir.filePath(QStringLiteral("no-server-%1").arg(byEnvironment)).toLocal8Bit();
     const QByteArray server = qgetenv("PULSE_SERVER");
     const auto restore = qScopeGuard([&] { qputenv("PULSE_SERVER", server); });
-    WasapiLoopbackCapture::Options options;
+    LoopbackCapture::Options options;
     if (byEnvironment)
         qputenv("PULSE_SERVER", address);
     else
         options.server = address;
 
-    QVERIFY(WasapiLoopbackCapture::availableEndpoints(options.server).isEmpty());
+    QVERIFY(LoopbackCapture::availableEndpoints(options.server).isEmpty());
 
-    WasapiLoopbackCapture capture(QByteArray("ci_sink"), QString(), options);
+    LoopbackCapture capture(QByteArray("ci_sink"), QString(), options);
     QSignalSpy errors(&capture, &AudioCapture::errorOccurred);
     QSignalSpy running(&capture, &AudioCapture::runningChanged);
     QSignalSpy data(&capture, &AudioCapture::dataReady);
@@ -624,7 +624,7 @@ void TestLoopbackCapture::vanishingDeviceReportsAndStops()
 {
     const QString module = loadNullSink(QStringLiteral("ci_unplug"), QStringLiteral("CI_Unplug"));
     QVERIFY(!module.isEmpty());
-    WasapiLoopbackCapture capture(QByteArray("ci_unplug"));
+    LoopbackCapture capture(QByteArray("ci_unplug"));
     QSignalSpy errors(&capture, &AudioCapture::errorOccurred);
     QSignalSpy running(&capture, &AudioCapture::runningChanged);
     QSignalSpy data(&capture, &AudioCapture::dataReady);
@@ -654,7 +654,7 @@ void TestLoopbackCapture::stopDuringHungConnectReturnsPromptly()
     const auto restore = qScopeGuard([&] { qputenv("PULSE_SERVER", server); });
     qputenv("PULSE_SERVER", "unix:" + path.toLocal8Bit());
 
-    WasapiLoopbackCapture capture(QByteArray("ci_sink"));
+    LoopbackCapture capture(QByteArray("ci_sink"));
     QSignalSpy errors(&capture, &AudioCapture::errorOccurred);
     QSignalSpy running(&capture, &AudioCapture::runningChanged);
     QVERIFY(capture.start(AudioFormat{kRate, 2}));
@@ -680,7 +680,7 @@ void TestLoopbackCapture::stopEndsTheRunOnceAndRepeats()
     const int fdsBefore = entriesIn(fds);
     const int threadsBefore = entriesIn(threads);
 
-    WasapiLoopbackCapture capture(QByteArray("ci_sink"));
+    LoopbackCapture capture(QByteArray("ci_sink"));
     QSignalSpy running(&capture, &AudioCapture::runningChanged);
     QSignalSpy errors(&capture, &AudioCapture::errorOccurred);
     QSignalSpy data(&capture, &AudioCapture::dataReady);
@@ -710,7 +710,7 @@ void TestLoopbackCapture::stopEndsTheRunOnceAndRepeats()
     QVERIFY(errors.isEmpty());
 
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCOMPARE(capture.findChildren<WasapiLoopbackWorker *>().size(), 0);
+    QCOMPARE(capture.findChildren<LoopbackWorker *>().size(), 0);
     // Helper threads of the toolkit may come and go; twenty runs must leave nothing behind.
     QVERIFY2(entriesIn(fds) <= fdsBefore, qPrintable(QString::number(entriesIn(fds) - fdsBefore)));
     QVERIFY2(entriesIn(threads) <= threadsBefore,
@@ -724,7 +724,7 @@ void TestLoopbackCapture::blockedGuiThreadLosesNoAudio()
     const QString wav = dir.filePath(QStringLiteral("long-counter.wav"));
     QVERIFY(writeWav(wav, counterSignal(first, frames), kRate, 2));
 
-    WasapiLoopbackCapture capture(QByteArray("ci_sink"));
+    LoopbackCapture capture(QByteArray("ci_sink"));
     Received got;
     got.attach(capture);
     QVERIFY(capture.start(AudioFormat{kRate, 2}));
@@ -748,7 +748,7 @@ void TestLoopbackCapture::deliversInRounds()
 {
     // The server sends its pieces every few milliseconds; handed on one by one, each would
     // wake the GUI thread. They come in rounds of about 100 ms instead.
-    WasapiLoopbackCapture capture(QByteArray("ci_sink"));
+    LoopbackCapture capture(QByteArray("ci_sink"));
     Received got;
     got.attach(capture);
     QVERIFY(capture.start(AudioFormat{kRate, 2}));

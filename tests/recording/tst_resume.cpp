@@ -19,7 +19,7 @@
 
 #include "app/appsettings.h"
 #include "capture/qtaudiocapture.h"
-#include "capture/wasapiloopbackcapture.h"
+#include "capture/loopbackcapture.h"
 #include "pulsefixture.h"
 #include "recording/recorder.h"
 #include "scheduling/schedulecontroller.h"

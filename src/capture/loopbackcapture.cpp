@@ -1,4 +1,4 @@
-#include "capture/wasapiloopbackcapture.h"
+#include "capture/loopbackcapture.h"
 
 #include <QElapsedTimer>
 
@@ -66,15 +66,15 @@ qint64 LoopbackSilenceFill::take(qint64 nowNs)
     return gapFrames;
 }
 
-WasapiLoopbackWorker::WasapiLoopbackWorker(const QByteArray &endpointId, const QString &chosenName,
-                                           const QByteArray &server, const AudioFormat &target,
-                                           double gain, bool softLimit, QObject *parent)
+LoopbackWorker::LoopbackWorker(const QByteArray &endpointId, const QString &chosenName,
+                               const QByteArray &server, const AudioFormat &target, double gain,
+                               bool softLimit, QObject *parent)
     : QThread(parent), endpointId(endpointId), chosenName(chosenName), server(server),
       target(target), gain(gain), softLimit(softLimit)
 {
 }
 
-void WasapiLoopbackWorker::run()
+void LoopbackWorker::run()
 {
     const std::unique_ptr<LoopbackEndpoint> endpoint =
         LoopbackEndpoint::create(&stopRequested, server);
@@ -84,18 +84,21 @@ void WasapiLoopbackWorker::run()
             emit failed(message);
     };
 
-    LoopbackEndpoint::ErrorCode code = 0;
-    if (!endpoint->createEnumerator(&code))
-        return fail(tr("Cannot reach the sound server: %1").arg(endpoint->errorText(code)));
-
     const bool followsDefault = endpointId.isEmpty();
     LoopbackMixFormat mix;
     pcm::Resampler resampler;
-    // The endpoint's stream from openEndpoint on: at the start, and again whenever the default
+    // The endpoint's stream from open() on: at the start, and again whenever the default
     // device the run follows is another one.
     const auto open = [&]() -> bool {
-        if (!endpoint->openEndpoint(endpointId)) {
-            if (followsDefault)
+        LoopbackEndpoint::Failure failure = LoopbackEndpoint::Failure::Service;
+        LoopbackEndpoint::ErrorCode code = 0;
+        if (!endpoint->open(endpointId, &failure, &code)) {
+            if (failure == LoopbackEndpoint::Failure::Service)
+                fail(tr("Cannot reach the sound server: %1").arg(endpoint->errorText(code)));
+            else if (failure == LoopbackEndpoint::Failure::Client) {
+                emit endpointResolved(endpoint->friendlyName());
+                fail(tr("Could not activate the audio client: %1").arg(endpoint->errorText(code)));
+            } else if (followsDefault)
                 fail(tr("No playback device is available for loopback capture."));
             else
                 fail(tr("The playback device %1 is no longer available.")
@@ -103,34 +106,28 @@ void WasapiLoopbackWorker::run()
             return false;
         }
         emit endpointResolved(endpoint->friendlyName());
-        if (!endpoint->activateClient(&code)) {
-            fail(tr("Could not activate the audio client: %1").arg(endpoint->errorText(code)));
-            return false;
-        }
         mix = LoopbackMixFormat();
-        if (!endpoint->readMixFormat(&mix) || mix.channels <= 0 || mix.sampleRate <= 0 ||
+        if (!endpoint->mixFormat(&mix) || mix.channels <= 0 || mix.sampleRate <= 0 ||
             mix.blockAlign <= 0) {
             fail(tr("Could not read the device mix format."));
             return false;
         }
-        if (!endpoint->initialiseLoopback(&code)) {
-            fail(tr("Could not initialise loopback capture: %1").arg(endpoint->errorText(code)));
-            return false;
-        }
-        if (!endpoint->obtainCaptureService()) {
-            fail(tr("Could not obtain the capture service."));
-            return false;
-        }
         resampler.configure(target.channels, mix.sampleRate, target.sampleRate);
-        if (!endpoint->startCapture()) {
-            fail(tr("Could not start loopback capture."));
+        if (!endpoint->start(&failure, &code)) {
+            if (failure == LoopbackEndpoint::Failure::Stream)
+                fail(
+                    tr("Could not initialise loopback capture: %1").arg(endpoint->errorText(code)));
+            else if (failure == LoopbackEndpoint::Failure::CaptureService)
+                fail(tr("Could not obtain the capture service."));
+            else
+                fail(tr("Could not start loopback capture."));
             return false;
         }
         return true;
     };
     // Onto the system's new default; false (reported) when there is none to go to.
     const auto switchDefault = [&]() -> bool {
-        endpoint->stopCapture();
+        endpoint->stop();
         if (!open())
             return false;
         emit defaultSwitched(endpoint->friendlyName());
@@ -145,8 +142,9 @@ void WasapiLoopbackWorker::run()
     LoopbackSilenceFill fill(frameBytes > 0 ? target.sampleRate : 0, clock.nsecsElapsed());
 
     while (!stopRequested.load()) {
-        quint32 packet = 0;
-        if (!endpoint->nextPacketSize(&packet)) {
+        LoopbackPacket packet;
+        LoopbackEndpoint::PacketStatus next = endpoint->nextPacket(&packet);
+        if (next == LoopbackEndpoint::PacketStatus::Gone) {
             // Ending in silence would leave the recording running without audio and unnoticed.
             if (endpoint->connectionLost()) {
                 fail(tr("Loopback capture ended because the connection to the sound server was "
@@ -157,7 +155,7 @@ void WasapiLoopbackWorker::run()
             // The same one again is not, as it could fail the same way for ever, unheard.
             if (followsDefault && !stopRequested.load()) {
                 const QString before = endpoint->friendlyName();
-                endpoint->stopCapture();
+                endpoint->stop();
                 if (!open())
                     break;
                 if (endpoint->friendlyName() != before) {
@@ -170,31 +168,31 @@ void WasapiLoopbackWorker::run()
         }
         QByteArray round;
         bool over = false;
-        while (packet != 0 && !stopRequested.load()) {
-            const char *data = nullptr;
-            quint32 frames = 0;
-            bool silent = false;
-            if (!endpoint->getBuffer(&data, &frames, &silent) || frames == 0)
+        while (next == LoopbackEndpoint::PacketStatus::Ready) {
+            if (stopRequested.load()) {
+                endpoint->releasePacket();
                 break;
+            }
             qint64 overs = 0;
             QByteArray block;
-            if (silent || !data) {
-                block = QByteArray(static_cast<qsizetype>(frames * frameBytes), '\0');
+            if (packet.silent || !packet.data) {
+                block = QByteArray(static_cast<qsizetype>(packet.frames * frameBytes), '\0');
             } else {
                 pcm::GainOptions options;
                 options.gain = gain;
                 options.softLimit = softLimit;
                 options.overloadCount = &overs;
-                block = pcm::toS16Raw(data, qint64(mix.blockAlign) * frames, mix.channels,
-                                      mix.bitsPerSample, mix.isFloat, target.channels, options);
+                block =
+                    pcm::toS16Raw(packet.data, qint64(mix.blockAlign) * packet.frames, mix.channels,
+                                  mix.bitsPerSample, mix.isFloat, target.channels, options);
             }
-            endpoint->releaseBuffer(frames);
+            endpoint->releasePacket();
             over = over || overs > 0;
             if (!block.isEmpty() && !resampler.isPassthrough())
                 block = resampler.process(block);
             round += block;
-            if (!endpoint->nextPacketSize(&packet))
-                break;
+            packet = LoopbackPacket();
+            next = endpoint->nextPacket(&packet);
         }
         // The overload comes before the audio it was found in.
         if (over)
@@ -213,64 +211,64 @@ void WasapiLoopbackWorker::run()
 
         // Until the next packet, or until a silence fill is due should none come.
         const qint64 dueMs = (fill.dueInNs(clock.nsecsElapsed()) + 999'999) / 1'000'000;
-        endpoint->waitForPacket(int(qBound<qint64>(1, dueMs, kMaxWaitMs)));
+        endpoint->waitForData(int(qBound<qint64>(1, dueMs, kMaxWaitMs)));
     }
-    endpoint->stopCapture();
+    endpoint->stop();
 }
 
-WasapiLoopbackCapture::WasapiLoopbackCapture(const QByteArray &deviceId, QObject *parent)
-    : WasapiLoopbackCapture(deviceId, QString(), Options(), parent)
+LoopbackCapture::LoopbackCapture(const QByteArray &deviceId, QObject *parent)
+    : LoopbackCapture(deviceId, QString(), Options(), parent)
 {
 }
 
-WasapiLoopbackCapture::WasapiLoopbackCapture(const QByteArray &deviceId, const QString &chosenName,
-                                             Options options, QObject *parent)
+LoopbackCapture::LoopbackCapture(const QByteArray &deviceId, const QString &chosenName,
+                                 Options options, QObject *parent)
     : AudioCapture(parent), deviceId(deviceId), chosenName(chosenName), options(std::move(options))
 {
 }
 
-WasapiLoopbackCapture::~WasapiLoopbackCapture()
+LoopbackCapture::~LoopbackCapture()
 {
     stop();
 }
 
-bool WasapiLoopbackCapture::start(const AudioFormat &format)
+bool LoopbackCapture::start(const AudioFormat &format)
 {
     stop();
     const AppSettings *settings = AppSettings::instance();
-    auto *w = new WasapiLoopbackWorker(deviceId, chosenName, options.server, format,
-                                       settings->inputGainLinear(), settings->softLimit, this);
+    auto *w = new LoopbackWorker(deviceId, chosenName, options.server, format,
+                                 settings->inputGainLinear(), settings->softLimit, this);
     const quint64 run = ++lastRun;
     connect(
-        w, &WasapiLoopbackWorker::pcmReady, this,
+        w, &LoopbackWorker::pcmReady, this,
         [this, run](const QByteArray &pcm) {
             if (run == activeRun)
                 emit dataReady(pcm);
         },
         Qt::QueuedConnection);
     connect(
-        w, &WasapiLoopbackWorker::failed, this,
+        w, &LoopbackWorker::failed, this,
         [this, run](const QString &message) {
             if (run == activeRun)
                 emit errorOccurred(message);
         },
         Qt::QueuedConnection);
     connect(
-        w, &WasapiLoopbackWorker::overload, this,
+        w, &LoopbackWorker::overload, this,
         [this, run] {
             if (run == activeRun)
                 emit overloadDetected();
         },
         Qt::QueuedConnection);
     connect(
-        w, &WasapiLoopbackWorker::endpointResolved, this,
+        w, &LoopbackWorker::endpointResolved, this,
         [this, run](const QString &name) {
             if (run == activeRun)
                 endpointName = name;
         },
         Qt::QueuedConnection);
     connect(
-        w, &WasapiLoopbackWorker::defaultSwitched, this,
+        w, &LoopbackWorker::defaultSwitched, this,
         [this, run](const QString &name) {
             if (run != activeRun)
                 return;
@@ -287,11 +285,11 @@ bool WasapiLoopbackCapture::start(const AudioFormat &format)
     return true;
 }
 
-void WasapiLoopbackCapture::stop()
+void LoopbackCapture::stop()
 {
     if (!worker)
         return;
-    WasapiLoopbackWorker *w = worker;
+    LoopbackWorker *w = worker;
     worker = nullptr;
     w->requestStop();
     if (!w->wait(kStopWaitMs)) {
@@ -313,7 +311,7 @@ void WasapiLoopbackCapture::stop()
     }
 }
 
-void WasapiLoopbackCapture::onWorkerFinished(quint64 run)
+void LoopbackCapture::onWorkerFinished(quint64 run)
 {
     if (run != activeRun)
         return;
@@ -321,18 +319,17 @@ void WasapiLoopbackCapture::onWorkerFinished(quint64 run)
     emit runningChanged(false);
 }
 
-bool WasapiLoopbackCapture::isRunning() const
+bool LoopbackCapture::isRunning() const
 {
     return worker && worker->isRunning();
 }
 
-QString WasapiLoopbackCapture::deviceLabel() const
+QString LoopbackCapture::deviceLabel() const
 {
     return endpointName.isEmpty() ? tr("(default playback device)") : endpointName;
 }
 
-QList<QPair<QByteArray, QString>>
-WasapiLoopbackCapture::availableEndpoints(const QByteArray &server)
+QList<QPair<QByteArray, QString>> LoopbackCapture::availableEndpoints(const QByteArray &server)
 {
     return LoopbackEndpoint::activeEndpoints(server);
 }

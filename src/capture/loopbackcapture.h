@@ -49,17 +49,17 @@ private:
 // round goes out as one block, so the GUI thread wakes once per round.
 // Constructed and stopped from the GUI thread; run() and every signal on the worker thread,
 // so receivers connect queued. stopRequested is the only shared state.
-class WasapiLoopbackWorker : public QThread
+class LoopbackWorker : public QThread
 {
     Q_OBJECT
 
 public:
     // An empty endpointId follows the default playback device; chosenName names a chosen one
     // in messages (the identifier stands in for it when empty). server: see
-    // WasapiLoopbackCapture::Options.
-    WasapiLoopbackWorker(const QByteArray &endpointId, const QString &chosenName,
-                         const QByteArray &server, const AudioFormat &target, double gain,
-                         bool softLimit, QObject *parent = nullptr);
+    // LoopbackCapture::Options.
+    LoopbackWorker(const QByteArray &endpointId, const QString &chosenName,
+                   const QByteArray &server, const AudioFormat &target, double gain, bool softLimit,
+                   QObject *parent = nullptr);
 
     void requestStop() { stopRequested.store(true); }
 
@@ -85,10 +85,10 @@ private:
 };
 
 // Records what a playback device plays. Lives on the GUI thread; the audio work runs in a
-// WasapiLoopbackWorker whose signals arrive here queued. A chosen device that is not there is
+// LoopbackWorker whose signals arrive here queued. A chosen device that is not there is
 // an error (the recorder tries again), never replaced by another; the default device is
 // followed when the system changes it, with a warning.
-class WasapiLoopbackCapture : public AudioCapture
+class LoopbackCapture : public AudioCapture
 {
     Q_OBJECT
 
@@ -102,10 +102,10 @@ public:
 
     // An empty deviceId means the default playback device. chosenName is how the chosen
     // device was listed when it was picked, for messages about it.
-    explicit WasapiLoopbackCapture(const QByteArray &deviceId, QObject *parent = nullptr);
-    WasapiLoopbackCapture(const QByteArray &deviceId, const QString &chosenName, Options options,
-                          QObject *parent = nullptr);
-    ~WasapiLoopbackCapture() override;
+    explicit LoopbackCapture(const QByteArray &deviceId, QObject *parent = nullptr);
+    LoopbackCapture(const QByteArray &deviceId, const QString &chosenName, Options options,
+                    QObject *parent = nullptr);
+    ~LoopbackCapture() override;
 
     bool start(const AudioFormat &format) override;
     // Blocks for at most 3 s (then the worker is terminated). Nothing of the run is delivered
@@ -124,8 +124,11 @@ private:
     QString chosenName;
     Options options;
     QString endpointName;
-    WasapiLoopbackWorker *worker = nullptr;
+    LoopbackWorker *worker = nullptr;
     // Signals of a worker are passed on only while its run is the active one.
     quint64 lastRun = 0;
     quint64 activeRun = 0;
 };
+
+// The class's former name, still spelled by the settings dialog and the resume test.
+using WasapiLoopbackCapture = LoopbackCapture;
