@@ -1,7 +1,7 @@
 # Input-device capture and the PCM helpers every source uses. The device stream has one
 # implementation per platform: PulseAudio's own, or (Windows) the multimedia library's.
 target_sources(corvelle_core PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/audiocapture.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pcm.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qtaudiocapture.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qtaudiocapture.h)
 if(WIN32)
