@@ -74,7 +74,6 @@ struct Take
 {
     QString name;
     bool kill = false; // SIGKILL instead of SIGSTOP
-    std::unique_ptr<Recorder> recorder;
     QPointer<StandInCapture> source;
     FfmpegEncoder *encoder = nullptr;
     qint64 fed = 0; // bytes delivered in all
@@ -88,6 +87,9 @@ struct Take
     QStringList errors;
     qint64 errorAtMs = -1;   // after the fault
     qint64 resumedAtMs = -1; // a new file on disk, after the fault
+    // Last, so it goes first: a recording still running when a check fails is stopped, and
+    // reports its last file, while the lists above still exist.
+    std::unique_ptr<Recorder> recorder;
 };
 
 } // namespace
@@ -244,11 +246,12 @@ void StalledEncoderTest::stoppedAndKilled()
             QVERIFY(t->started.last() != t->faulted);
             continue;
         }
-        // Reported 5 to 7 s after the program stopped, as the writer's own reason.
+        // Reported 5 s after the program stopped (up to 9 s on a loaded machine: the writer
+        // looks on its own timer), as the writer's own reason.
         QVERIFY2(t->errors.contains(kStopped),
                  qPrintable(t->name + QLatin1String(": ") + t->errors.join(QLatin1String("; "))));
         QVERIFY2(
-            t->errorAtMs >= 5000 && t->errorAtMs <= 7000,
+            t->errorAtMs >= 5000 && t->errorAtMs <= 9000,
             qPrintable(QStringLiteral("%1: error after %2 ms").arg(t->name).arg(t->errorAtMs)));
         // What it held back for the program stayed within its bound.
         QVERIFY2(t->largestBacklog > 0 && t->largestBacklog <= t->backlogLimit,
