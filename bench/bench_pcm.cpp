@@ -6,7 +6,7 @@
 #include <QByteArray>
 #include <QtEndian>
 
-#include "capture/audiocapture.h"
+#include "capture/pcm.h"
 
 #include <chrono>
 #include <cmath>

@@ -2,6 +2,7 @@
 # implementation per platform: PulseAudio's own, or (Windows) the multimedia library's.
 target_sources(corvelle_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/pcm.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pcm.h
   ${CMAKE_CURRENT_LIST_DIR}/qtaudiocapture.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qtaudiocapture.h)
 if(WIN32)

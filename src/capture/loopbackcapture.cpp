@@ -7,6 +7,7 @@
 
 #include "app/appsettings.h"
 #include "capture/loopbackendpoint.h"
+#include "capture/pcm.h"
 
 namespace {
 

@@ -1,6 +1,4 @@
-#include "capture/audiocapture.h"
-
-#include "app/appsettings.h"
+#include "capture/pcm.h"
 
 #include <QtEndian>
 
@@ -343,13 +341,3 @@ QByteArray Resampler::process(const QByteArray &block)
 }
 
 } // namespace pcm
-
-pcm::GainOptions AudioCapture::settingsGain(qint64 *overloads)
-{
-    const AppSettings *settings = AppSettings::instance();
-    pcm::GainOptions options;
-    options.gain = settings->inputGainLinear();
-    options.softLimit = settings->softLimit;
-    options.overloadCount = overloads;
-    return options;
-}

@@ -9,6 +9,7 @@
 #include <QPointer>
 
 #include "capture/audiocapture.h"
+#include "capture/pcm.h"
 
 #include <memory>
 

@@ -10,6 +10,7 @@
 
 #include "app/appsettings.h"
 #include "buildconfig.h"
+#include "capture/pcm.h"
 
 namespace {
 

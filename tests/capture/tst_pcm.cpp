@@ -3,7 +3,7 @@
 #include <QTest>
 #include <QtEndian>
 
-#include "capture/audiocapture.h"
+#include "capture/pcm.h"
 
 #include <cmath>
 #include <cstring>

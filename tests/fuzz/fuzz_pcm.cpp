@@ -2,7 +2,7 @@
 // channel mapping, gain, limiting and rate conversion.
 #include "fuzzinput.h"
 
-#include "capture/audiocapture.h"
+#include "capture/pcm.h"
 
 #include <cmath>
 
