@@ -7,4 +7,5 @@ if(UNIX)
   # Shares the encoder tests' signal and decoding helpers.
   target_include_directories(tst_mediaduration PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../encoding)
 endif()
-corvelle_add_test(tst_recovery SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_recovery.cpp)
+corvelle_add_test(tst_recovery SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_recovery.cpp
+  LIBS corvelle_testsupport)

@@ -1,6 +1,7 @@
 #include "archive/archiveindex.h"
 
 #include "archive/recovery.h"
+#include "files.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,18 +27,6 @@ namespace {
 QDateTime local(int y, int mo, int d, int h, int mi, int s = 0, int ms = 0)
 {
     return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms));
-}
-
-bool writeFile(const QString &path, const QByteArray &data)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // A 44-byte canonical WAV header followed by dataBytes of silence.
@@ -98,7 +87,7 @@ bool run(const QString &program, const QStringList &args, QByteArray *out = null
 
 QJsonArray storedArray(const QString &path)
 {
-    return QJsonDocument::fromJson(readFile(path)).array();
+    return QJsonDocument::fromJson(readAll(path)).array();
 }
 
 QStringList names(const QList<RecordInfo> &records)
@@ -337,7 +326,7 @@ void TestArchiveIndex::savesCompactArray()
     r.durationMs = 3600000;
     r.bytes = 57600000;
     index.addOrUpdate(r);
-    QCOMPARE(readFile(index.indexPath()),
+    QCOMPARE(readAll(index.indexPath()),
              QByteArray(R"([{"bytes":57600000,"durationMs":3600000,"file":"20240131-230000.mp3",)"
                         R"("start":"2024-01-31T23:00:00"}])"));
 
@@ -362,8 +351,8 @@ void TestArchiveIndex::savesCompactArray()
     QCOMPARE(a.at(1)["start"].toString(), QString());
     QCOMPARE(a.at(1)["durationMs"].toDouble(), 0.0);
     QCOMPARE(a.at(2)["start"].toString(), QStringLiteral("2024-06-01T12:00:00"));
-    QVERIFY(!readFile(index.indexPath()).contains(' '));
-    QVERIFY(!readFile(index.indexPath()).contains('\n'));
+    QVERIFY(!readAll(index.indexPath()).contains(' '));
+    QVERIFY(!readAll(index.indexPath()).contains('\n'));
 }
 
 void TestArchiveIndex::savedTextMatchesJsonWriter()
@@ -416,7 +405,7 @@ void TestArchiveIndex::savedTextMatchesJsonWriter()
         o.insert(QStringLiteral("bytes"), double(r.bytes));
         expected.append(o);
     }
-    QCOMPARE(readFile(index.indexPath()), QJsonDocument(expected).toJson(QJsonDocument::Compact));
+    QCOMPARE(readAll(index.indexPath()), QJsonDocument(expected).toJson(QJsonDocument::Compact));
 }
 
 void TestArchiveIndex::readsBothShapes_data()
@@ -451,7 +440,7 @@ void TestArchiveIndex::readsBothShapes()
     QSignalSpy changed(&index, &ArchiveIndex::changed);
     index.setFolder(dir.path());
     QCOMPARE(changed.count(), 1);
-    QCOMPARE(readFile(index.indexPath()), json); // loading writes nothing
+    QCOMPARE(readAll(index.indexPath()), json); // loading writes nothing
 
     const QList<RecordInfo> &rs = index.records();
     QCOMPARE(names(rs), (QStringList{"20230501-080000.ogg", "news.ogg", "talk.ogg"}));
@@ -473,7 +462,7 @@ void TestArchiveIndex::readsBothShapes()
     index.remove(QStringLiteral("/nowhere"));
     const QJsonArray a = storedArray(index.indexPath());
     QCOMPARE(a.size(), 3);
-    QVERIFY(QJsonDocument::fromJson(readFile(index.indexPath())).isArray());
+    QVERIFY(QJsonDocument::fromJson(readAll(index.indexPath())).isArray());
 }
 
 void TestArchiveIndex::loadKeepsPlainNamesOnly_data()
@@ -586,7 +575,7 @@ void TestArchiveIndex::filesWithoutAudioNotCatalogued()
         QVERIFY2(!tool("ffmpeg").isEmpty(), "ffmpeg is needed");
         QVERIFY(run(tool("ffmpeg"),
                     QStringList{"-nostdin", "-v", "error"} + ffmpeg + QStringList{path}));
-        content = readFile(path);
+        content = readAll(path);
     }
     // A recording that a killed program left for the recovery to catalogue, which saves the
     // catalogue; and the candidate's record as an older version saved it.
@@ -603,7 +592,7 @@ void TestArchiveIndex::filesWithoutAudioNotCatalogued()
         catalogued ? QStringList{candidate, recording} : QStringList{recording};
     const recovery::Summary summary = recovery::recoverFolder(dir.path());
     QVERIFY(names(summary.catalogued).contains(recording));
-    QCOMPARE(names(ArchiveIndex::parseRecords(readFile(dir.filePath("records.json")), dir.path())),
+    QCOMPARE(names(ArchiveIndex::parseRecords(readAll(dir.filePath("records.json")), dir.path())),
              expected);
 
     ArchiveIndex index;
@@ -611,7 +600,7 @@ void TestArchiveIndex::filesWithoutAudioNotCatalogued()
     QCOMPARE(names(index.records()), expected);
     QCOMPARE(ArchiveIndex::holdsNoAudio(path), !catalogued);
     if (!catalogued)
-        QCOMPARE(readFile(path), content);
+        QCOMPARE(readAll(path), content);
 }
 
 void TestArchiveIndex::unreadableIndexRebuildsFromFolder_data()
@@ -649,7 +638,7 @@ void TestArchiveIndex::unreadableIndexRebuildsFromFolder()
     QCOMPARE(index.records()[1].start, local(2024, 1, 31, 23, 10));
     QCOMPARE(index.records()[1].durationMs, 10000);
     // ... and the unreadable file is left alone until the next change.
-    QCOMPARE(readFile(index.indexPath()), content);
+    QCOMPARE(readAll(index.indexPath()), content);
 }
 
 void TestArchiveIndex::missingFolder()
@@ -1068,7 +1057,7 @@ void TestArchiveIndex::saveFailureLeavesIndexIntact()
     r.fileName = QStringLiteral("b.ogg");
     blocked.addOrUpdate(r);
     QCOMPARE(blocked.records().size(), 1);
-    QCOMPARE(readFile(blocker), QByteArray("plain file"));
+    QCOMPARE(readAll(blocker), QByteArray("plain file"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
              (QStringList{"a.ogg", "blocker"}));
 }
@@ -1084,7 +1073,7 @@ void TestArchiveIndex::saveFailureOnWriteLeavesIndexIntact()
     index.setFolder(dir.path());
     index.remove(QStringLiteral("/none")); // writes the catalogue once
     RecordInfo r = index.records().at(0);
-    const QByteArray before = readFile(index.indexPath());
+    const QByteArray before = readAll(index.indexPath());
     QVERIFY(before.size() > 20000);
 
     // A file-size limit makes the write fail midway, as a full disk would; root is bound by it.
@@ -1100,7 +1089,7 @@ void TestArchiveIndex::saveFailureOnWriteLeavesIndexIntact()
     std::signal(SIGXFSZ, oldHandler);
 
     QCOMPARE(index.records().size(), 501);
-    QCOMPARE(readFile(index.indexPath()), before);
+    QCOMPARE(readAll(index.indexPath()), before);
     QCOMPARE(
         QDir(dir.path()).entryList({QStringLiteral("records.json*")}, QDir::Files | QDir::Hidden),
         QStringList{"records.json"});

@@ -14,23 +14,12 @@
 #include "archive/archiveindex.h"
 #include "archive/recovery.h"
 #include "encoding/wavencoder.h"
+#include "files.h"
 
 namespace {
 
 const AudioFormat kFormat{44100, 2};
 constexpr qint64 kBytesPerSecond = 44100 * 4;
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &path, const QByteArray &content)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(content) == content.size();
-}
 
 // What a killed WAV writer leaves: its opening header and every block after it.
 QByteArray unfinishedWav(qint64 ms)
@@ -64,7 +53,7 @@ QString recordJson(const QString &file, const QString &start, qint64 durationMs,
 RecordInfo recordOf(const QString &folder, const QString &name)
 {
     const QList<RecordInfo> records = ArchiveIndex::parseRecords(
-        readFile(QDir(folder).filePath(QStringLiteral("records.json"))), folder);
+        readAll(QDir(folder).filePath(QStringLiteral("records.json"))), folder);
     for (const RecordInfo &r : records) {
         if (r.fileName == name)
             return r;
@@ -143,7 +132,7 @@ void RecoveryTest::unfinishedFilesAreCatalogued()
     QCOMPARE(catalogued, (QStringList{stale, wav, ogg}));
 
     // The WAV header now tells its length.
-    const QByteArray head = readFile(path(wav)).left(44);
+    const QByteArray head = readAll(path(wav)).left(44);
     QCOMPARE(qFromLittleEndian<quint32>(head.constData() + 40),
              quint32(2500 * kBytesPerSecond / 1000));
 
@@ -167,11 +156,11 @@ void RecoveryTest::unfinishedFilesAreCatalogued()
     QCOMPARE(recordOf(m_dir->path(), broken).durationMs, qint64(0));
 
     // A second start finds nothing more to do.
-    const QByteArray catalogue = readFile(path(QStringLiteral("records.json")));
+    const QByteArray catalogue = readAll(path(QStringLiteral("records.json")));
     const recovery::Summary again = recovery::recoverFolder(m_dir->path());
     QVERIFY(again.repaired.isEmpty());
     QVERIFY(again.catalogued.isEmpty());
-    QCOMPARE(readFile(path(QStringLiteral("records.json"))), catalogue);
+    QCOMPARE(readAll(path(QStringLiteral("records.json"))), catalogue);
 }
 
 void RecoveryTest::newestFilesFirst()
