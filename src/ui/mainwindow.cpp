@@ -30,6 +30,8 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include "buildconfig.h"
+
 #include "app/appsettings.h"
 #include "archive/archivedialog.h"
 #include "archive/archiveindex.h"
@@ -96,7 +98,7 @@ bool within(const QDateTime &since, const QDateTime &now, qint64 seconds)
 QString appVersion()
 {
     const QString version = QCoreApplication::applicationVersion();
-    return version.isEmpty() ? QStringLiteral("1.0.0") : version;
+    return version.isEmpty() ? QString::fromLatin1(buildconfig::kVersion) : version;
 }
 
 // Addresses from the update document are opened as web pages only: another scheme could hand
