@@ -129,6 +129,3 @@ private:
     quint64 lastRun = 0;
     quint64 activeRun = 0;
 };
-
-// The class's former name, still spelled by the settings dialog and the resume test.
-using WasapiLoopbackCapture = LoopbackCapture;

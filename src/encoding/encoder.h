@@ -6,7 +6,6 @@
 #include <functional>
 
 #include "capture/audioformat.h"
-#include "encoding/ffmpegprogram.h"
 
 struct EncoderOptions
 {
@@ -57,8 +56,6 @@ public:
     static Encoder *create(const EncoderOptions &options, const QString &ffmpegProgram);
     // The codec is written by ffmpeg, so without it the factory falls back to WAV.
     static bool needsFfmpeg(int codec);
-    // ffmpegprogram::available(), for callers that ask the writers' side.
-    static bool ffmpegAvailable() { return ffmpegprogram::available(); }
 
 protected:
     QString m_path;

@@ -10,6 +10,7 @@
 
 #include "encoding/encoder.h"
 #include "encoding/ffmpegmessages.h"
+#include "encoding/ffmpegprogram.h"
 
 class QObject;
 class QProcess;

@@ -9,6 +9,7 @@
 
 #include "app/appsettings.h"
 #include "archive/mediaduration.h"
+#include "encoding/ffmpegprogram.h"
 #include "encoding/wavencoder.h"
 #include "recording/diskspace.h"
 #include "recording/filenaming.h"
@@ -593,7 +594,7 @@ QString Recorder::buildFileName(const QDateTime &time) const
 
 QString Recorder::plannedExtension(int codec)
 {
-    return Encoder::needsFfmpeg(codec) && !Encoder::ffmpegAvailable()
+    return Encoder::needsFfmpeg(codec) && !ffmpegprogram::available()
                ? QStringLiteral("wav")
                : AppSettings::codecText(codec);
 }

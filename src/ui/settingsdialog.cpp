@@ -24,9 +24,10 @@
 
 #include "app/appsettings.h"
 #include "app/theme.h"
-#include "capture/qtaudiocapture.h"
 #include "capture/loopbackcapture.h"
+#include "capture/qtaudiocapture.h"
 #include "encoding/encoder.h"
+#include "encoding/ffmpegprogram.h"
 #include "encoding/lameencoder.h"
 #include "encoding/vorbisencoder.h"
 #include "net/smtpclient.h"
@@ -591,7 +592,7 @@ void SettingsDialog::chooseSource()
     deviceCombo->setEnabled(source != kStreamSource);
 
     if (source == kStreamSource) {
-        deviceCombo->addItem(Encoder::ffmpegAvailable()
+        deviceCombo->addItem(ffmpegprogram::available()
                                  ? tr("(decoded by ffmpeg)")
                                  : tr("(ffmpeg not found - stream logging unavailable)"),
                              QByteArray());
@@ -600,8 +601,7 @@ void SettingsDialog::chooseSource()
     }
     if (source == 0) {
         deviceCombo->addItem(tr("Default playback device"), QByteArray());
-        const QList<QPair<QByteArray, QString>> endpoints =
-            WasapiLoopbackCapture::availableEndpoints();
+        const QList<QPair<QByteArray, QString>> endpoints = LoopbackCapture::availableEndpoints();
         for (const auto &endpoint : endpoints)
             deviceCombo->addItem(endpoint.second, endpoint.first);
     } else {
@@ -648,7 +648,7 @@ void SettingsDialog::updateCodecOptions()
     qualityLabel->setVisible(codec == AppSettings::Ogg);
     qualitySpin->setVisible(codec == AppSettings::Ogg);
 
-    const bool ffmpeg = Encoder::ffmpegAvailable();
+    const bool ffmpeg = ffmpegprogram::available();
     QString warning;
     switch (codec) {
     case AppSettings::Mp3:

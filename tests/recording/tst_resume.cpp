@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "app/appsettings.h"
-#include "capture/qtaudiocapture.h"
 #include "capture/loopbackcapture.h"
+#include "capture/qtaudiocapture.h"
 #include "pulsefixture.h"
 #include "recording/recorder.h"
 #include "scheduling/schedulecontroller.h"
@@ -172,8 +172,8 @@ private:
             capture = new QtAudioCapture(PulseFixture::sourceName().toUtf8(),
                                          PulseFixture::sourceDescription(), {fixture.address()});
         else
-            capture = new WasapiLoopbackCapture(QByteArrayLiteral("ci_out"),
-                                                QStringLiteral("CI_Out"), {fixture.address()});
+            capture = new LoopbackCapture(QByteArrayLiteral("ci_out"), QStringLiteral("CI_Out"),
+                                          {fixture.address()});
         connect(capture, &AudioCapture::dataReady, this, [this, madeMs](const QByteArray &pcm) {
             if (!audible(pcm))
                 return;

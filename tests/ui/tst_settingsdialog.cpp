@@ -22,6 +22,7 @@
 
 #include "app/appsettings.h"
 #include "encoding/encoder.h"
+#include "encoding/ffmpegprogram.h"
 #include "net/smtpclient.h"
 #include "pulsefixture.h"
 #include "recording/recorder.h"
@@ -336,7 +337,7 @@ void SettingsDialogTest::sourceSwitchKeepsTheDevice()
     QVERIFY(!device->isEnabled());
     QVERIFY(!stream->isHidden());
     QCOMPARE(itemTexts(device),
-             QStringList{Encoder::ffmpegAvailable()
+             QStringList{ffmpegprogram::available()
                              ? QStringLiteral("(decoded by ffmpeg)")
                              : QStringLiteral("(ffmpeg not found - stream logging unavailable)")});
     QCOMPARE(device->currentData().toByteArray(), QByteArray());
@@ -483,7 +484,7 @@ void SettingsDialogTest::previewFollowsTemplateAndCodecWithoutStoring()
 
     QVERIFY(selectData(codecs, QStringLiteral("flac")));
     const QString flac =
-        Encoder::ffmpegAvailable() ? QStringLiteral("flac") : QStringLiteral("wav");
+        ffmpegprogram::available() ? QStringLiteral("flac") : QStringLiteral("wav");
     QCOMPARE(
         preview->text(),
         QStringLiteral("Filename test: take_%1.%2").arg(QDate::currentDate().year()).arg(flac));
