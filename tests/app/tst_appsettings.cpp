@@ -254,7 +254,7 @@ int fileMode(const QString &path)
 
 } // namespace
 
-class TestAppSettings : public QObject
+class AppSettingsTest : public QObject
 {
     Q_OBJECT
 
@@ -306,7 +306,7 @@ private:
 
 // QSettings serves a file it has parsed before from memory; a copy under a new name is read
 // from disk, as it is at the next start of the program.
-QString TestAppSettings::freshCopy()
+QString AppSettingsTest::freshCopy()
 {
     const QString copy = m_dir->filePath(QStringLiteral("copy%1.ini").arg(++m_copies));
     if (!QFile::copy(iniPath(), copy))
@@ -314,7 +314,7 @@ QString TestAppSettings::freshCopy()
     return copy;
 }
 
-void TestAppSettings::initTestCase()
+void AppSettingsTest::initTestCase()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
@@ -329,12 +329,12 @@ void TestAppSettings::initTestCase()
     QCoreApplication::setApplicationName(QStringLiteral("Corvelle"));
 }
 
-void TestAppSettings::cleanup()
+void AppSettingsTest::cleanup()
 {
     QFile::remove(iniPath());
 }
 
-void TestAppSettings::emptyStoreGivesDefaults()
+void AppSettingsTest::emptyStoreGivesDefaults()
 {
     // The native store does not exist yet: a first start.
     QVERIFY(!QFile::exists(nativePath()));
@@ -425,7 +425,7 @@ void TestAppSettings::emptyStoreGivesDefaults()
     QVERIFY(!QFile::exists(nativePath()));
 }
 
-void TestAppSettings::codecText_data()
+void AppSettingsTest::codecText_data()
 {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<int>("codec");
@@ -442,7 +442,7 @@ void TestAppSettings::codecText_data()
     QTest::newRow("padded") << " ogg" << 0 << "mp3";
 }
 
-void TestAppSettings::codecText()
+void AppSettingsTest::codecText()
 {
     QFETCH(QString, stored);
     QFETCH(int, codec);
@@ -461,7 +461,7 @@ void TestAppSettings::codecText()
              savedBack);
 }
 
-void TestAppSettings::outOfRangeCodecSavedAsMp3()
+void AppSettingsTest::outOfRangeCodecSavedAsMp3()
 {
     AppSettings s(offline());
     s.codec = 9;
@@ -471,7 +471,7 @@ void TestAppSettings::outOfRangeCodecSavedAsMp3()
     QCOMPARE(store.value("format/codec").toString(), QStringLiteral("mp3"));
 }
 
-void TestAppSettings::channels_data()
+void AppSettingsTest::channels_data()
 {
     QTest::addColumn<int>("stored");
     QTest::addColumn<int>("loaded");
@@ -483,7 +483,7 @@ void TestAppSettings::channels_data()
     QTest::newRow("6") << 6 << 2;
 }
 
-void TestAppSettings::channels()
+void AppSettingsTest::channels()
 {
     QFETCH(int, stored);
     QFETCH(int, loaded);
@@ -496,7 +496,7 @@ void TestAppSettings::channels()
     QCOMPARE(s.audioFormat().channels, loaded);
 }
 
-void TestAppSettings::sampleRate_data()
+void AppSettingsTest::sampleRate_data()
 {
     QTest::addColumn<QVariant>("stored");
     QTest::addColumn<int>("loaded");
@@ -511,7 +511,7 @@ void TestAppSettings::sampleRate_data()
     QTest::newRow("text") << QVariant(QStringLiteral("fast")) << 44100;
 }
 
-void TestAppSettings::sampleRate()
+void AppSettingsTest::sampleRate()
 {
     QFETCH(QVariant, stored);
     QFETCH(int, loaded);
@@ -525,7 +525,7 @@ void TestAppSettings::sampleRate()
     QCOMPARE(s.audioFormat().sampleRate, loaded);
 }
 
-void TestAppSettings::theme_data()
+void AppSettingsTest::theme_data()
 {
     QTest::addColumn<int>("stored");
     QTest::addColumn<int>("loaded");
@@ -537,7 +537,7 @@ void TestAppSettings::theme_data()
     QTest::newRow("-1") << -1 << int(Theme::System);
 }
 
-void TestAppSettings::theme()
+void AppSettingsTest::theme()
 {
     QFETCH(int, stored);
     QFETCH(int, loaded);
@@ -550,7 +550,7 @@ void TestAppSettings::theme()
     QCOMPARE(int(s.theme), loaded);
 }
 
-void TestAppSettings::roundTrip()
+void AppSettingsTest::roundTrip()
 {
     AppSettings written(offline());
     setNonDefaults(written);
@@ -587,7 +587,7 @@ void TestAppSettings::roundTrip()
     compareAll(read, written);
 }
 
-void TestAppSettings::password_data()
+void AppSettingsTest::password_data()
 {
     QTest::addColumn<QString>("plain");
 
@@ -596,7 +596,7 @@ void TestAppSettings::password_data()
     QTest::newRow("non-ascii") << QStringLiteral("Pässwörd-Ωмега-日本-\U0001F3B5");
 }
 
-void TestAppSettings::password()
+void AppSettingsTest::password()
 {
     QFETCH(QString, plain);
 
@@ -631,7 +631,7 @@ void TestAppSettings::password()
     QCOMPARE(read.smtpPass, plain);
 }
 
-void TestAppSettings::estimatedBytesPerSecond_data()
+void AppSettingsTest::estimatedBytesPerSecond_data()
 {
     QTest::addColumn<int>("codec");
     QTest::addColumn<int>("rate");
@@ -657,7 +657,7 @@ void TestAppSettings::estimatedBytesPerSecond_data()
     QTest::newRow("unknown codec 96") << 9 << 44100 << 2 << 96 << 3 << qint64(12000);
 }
 
-void TestAppSettings::estimatedBytesPerSecond()
+void AppSettingsTest::estimatedBytesPerSecond()
 {
     QFETCH(int, codec);
     QFETCH(int, rate);
@@ -675,7 +675,7 @@ void TestAppSettings::estimatedBytesPerSecond()
     QCOMPARE(s.estimatedBytesPerSecond(), expected);
 }
 
-void TestAppSettings::fileIsOwnerOnly_data()
+void AppSettingsTest::fileIsOwnerOnly_data()
 {
     QTest::addColumn<bool>("existedBefore");
 
@@ -683,7 +683,7 @@ void TestAppSettings::fileIsOwnerOnly_data()
     QTest::newRow("existing 0644") << true;
 }
 
-void TestAppSettings::fileIsOwnerOnly()
+void AppSettingsTest::fileIsOwnerOnly()
 {
 #ifdef Q_OS_UNIX
     QFETCH(bool, existedBefore);
@@ -707,7 +707,7 @@ void TestAppSettings::fileIsOwnerOnly()
 #endif
 }
 
-void TestAppSettings::passwordPlace_data()
+void AppSettingsTest::passwordPlace_data()
 {
     // A null text is "absent": no credential, no key in the settings file, no edit.
     QTest::addColumn<QString>("inStore");
@@ -759,7 +759,7 @@ void TestAppSettings::passwordPlace_data()
                                            << none << false << none << none << false << cleared;
 }
 
-void TestAppSettings::passwordPlace()
+void AppSettingsTest::passwordPlace()
 {
     QFETCH(QString, inStore);
     QFETCH(QString, inFile);
@@ -825,7 +825,7 @@ void TestAppSettings::passwordPlace()
 }
 
 // An object that never read the password has not seen it cleared.
-void TestAppSettings::saveBeforeLoadKeepsCredential()
+void AppSettingsTest::saveBeforeLoadKeepsCredential()
 {
     const auto system = std::make_shared<MemoryCredentials::Shared>();
     system->entries.insert(kCredentialKey, QStringLiteral("kept"));
@@ -836,7 +836,7 @@ void TestAppSettings::saveBeforeLoadKeepsCredential()
     QVERIFY(!store.contains(QStringLiteral("alerts/smtpPass")));
 }
 
-void TestAppSettings::nativeStore()
+void AppSettingsTest::nativeStore()
 {
     const auto system = std::make_shared<MemoryCredentials::Shared>();
     AppSettings written(credentials(system));
@@ -864,7 +864,7 @@ void TestAppSettings::nativeStore()
     compareAll(read, written);
 }
 
-void TestAppSettings::startWithSystem()
+void AppSettingsTest::startWithSystem()
 {
 #ifndef Q_OS_UNIX
     QSKIP("the desktop-entry registration is the XDG one");
@@ -904,7 +904,7 @@ void TestAppSettings::startWithSystem()
     QCOMPARE(readAll(otherPath), other);
 }
 
-void TestAppSettings::autostartQuoting_data()
+void AppSettingsTest::autostartQuoting_data()
 {
     QTest::addColumn<QString>("program");
     QTest::addColumn<QString>("exec");
@@ -918,7 +918,7 @@ void TestAppSettings::autostartQuoting_data()
                                 << QStringLiteral(R"("/opt/my apps/corvelle")");
 }
 
-void TestAppSettings::autostartQuoting()
+void AppSettingsTest::autostartQuoting()
 {
 #ifndef Q_OS_UNIX
     QSKIP("the desktop-entry registration is the XDG one");
@@ -935,5 +935,5 @@ void TestAppSettings::autostartQuoting()
     QVERIFY(!QFile::exists(autostart::location()));
 }
 
-QTEST_GUILESS_MAIN(TestAppSettings)
+QTEST_GUILESS_MAIN(AppSettingsTest)
 #include "tst_appsettings.moc"

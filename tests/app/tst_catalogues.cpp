@@ -112,7 +112,7 @@ QString cataloguePath(const QString &language)
 
 } // namespace
 
-class TestCatalogues : public QObject
+class CataloguesTest : public QObject
 {
     Q_OBJECT
 
@@ -128,7 +128,7 @@ private:
     QSet<QPair<QString, QString>> m_wanted;
 };
 
-void TestCatalogues::initTestCase()
+void CataloguesTest::initTestCase()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -149,7 +149,7 @@ void TestCatalogues::initTestCase()
         m_wanted.insert({m.context, m.source});
 }
 
-void TestCatalogues::complete_data()
+void CataloguesTest::complete_data()
 {
     QTest::addColumn<QString>("language");
     for (const QString &language : kLanguages)
@@ -157,7 +157,7 @@ void TestCatalogues::complete_data()
 }
 
 // A text added to the sources and not to a catalogue would ship untranslated.
-void TestCatalogues::complete()
+void CataloguesTest::complete()
 {
     QFETCH(QString, language);
     QString error;
@@ -176,12 +176,12 @@ void TestCatalogues::complete()
                                            missing.join(QLatin1Char('\n'))));
 }
 
-void TestCatalogues::finishedAndFaithful_data()
+void CataloguesTest::finishedAndFaithful_data()
 {
     complete_data();
 }
 
-void TestCatalogues::finishedAndFaithful()
+void CataloguesTest::finishedAndFaithful()
 {
     QFETCH(QString, language);
     QString error;
@@ -218,5 +218,5 @@ void TestCatalogues::finishedAndFaithful()
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
-QTEST_GUILESS_MAIN(TestCatalogues)
+QTEST_GUILESS_MAIN(CataloguesTest)
 #include "tst_catalogues.moc"

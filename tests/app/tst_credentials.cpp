@@ -35,7 +35,7 @@ int fileMode(const QString &path)
 
 } // namespace
 
-class TestCredentials : public QObject
+class CredentialsTest : public QObject
 {
     Q_OBJECT
 
@@ -67,7 +67,7 @@ private:
     int m_files = 0;
 };
 
-void TestCredentials::initTestCase()
+void CredentialsTest::initTestCase()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
@@ -79,19 +79,19 @@ void TestCredentials::initTestCase()
     QVERIFY2(m_keyring.start(&error), qPrintable(error));
 }
 
-void TestCredentials::init()
+void CredentialsTest::init()
 {
     QVERIFY(m_keyring.isRunning());
     QVERIFY(m_keyring.clear(kEntry));
     QVERIFY(!m_keyring.lookup(kEntry));
 }
 
-void TestCredentials::cleanupTestCase()
+void CredentialsTest::cleanupTestCase()
 {
     m_keyring.stop();
 }
 
-void TestCredentials::saveMovesPasswordToStore_data()
+void CredentialsTest::saveMovesPasswordToStore_data()
 {
     QTest::addColumn<QString>("password");
 
@@ -99,7 +99,7 @@ void TestCredentials::saveMovesPasswordToStore_data()
     QTest::newRow("non-ascii") << QStringLiteral("Pässwörd-Ωмега-日本-\U0001F3B5");
 }
 
-void TestCredentials::saveMovesPasswordToStore()
+void CredentialsTest::saveMovesPasswordToStore()
 {
     QFETCH(QString, password);
 
@@ -129,7 +129,7 @@ void TestCredentials::saveMovesPasswordToStore()
     QCOMPARE(read.credentialNotice(), QString());
 }
 
-void TestCredentials::loadReadsStore()
+void CredentialsTest::loadReadsStore()
 {
     QVERIFY(m_keyring.store(kTextEntry, QStringLiteral("planted by hand")));
     const QString path = newIni();
@@ -146,7 +146,7 @@ void TestCredentials::loadReadsStore()
     QCOMPARE(s.credentialNotice(), QString());
 }
 
-void TestCredentials::scrambledPasswordMigrates_data()
+void CredentialsTest::scrambledPasswordMigrates_data()
 {
     QTest::addColumn<bool>("staleInStore");
 
@@ -155,7 +155,7 @@ void TestCredentials::scrambledPasswordMigrates_data()
     QTest::newRow("store holds an older one") << true;
 }
 
-void TestCredentials::scrambledPasswordMigrates()
+void CredentialsTest::scrambledPasswordMigrates()
 {
     QFETCH(bool, staleInStore);
 
@@ -183,7 +183,7 @@ void TestCredentials::scrambledPasswordMigrates()
     QCOMPARE(s.credentialNotice(), QString());
 }
 
-void TestCredentials::emptyPasswordRemovesCredential()
+void CredentialsTest::emptyPasswordRemovesCredential()
 {
     QVERIFY(m_keyring.store(kTextEntry, QStringLiteral("to be removed")));
     const QString path = newIni();
@@ -207,7 +207,7 @@ void TestCredentials::emptyPasswordRemovesCredential()
 
 // A Secret Service that does not answer counts as unreachable: a password it holds but could
 // not give is not wiped by the next save.
-void TestCredentials::silentStoreKeepsUnreadPassword()
+void CredentialsTest::silentStoreKeepsUnreadPassword()
 {
     QVERIFY(m_keyring.store(kTextEntry, QStringLiteral("held while silent")));
     const QString path = newIni();
@@ -230,7 +230,7 @@ void TestCredentials::silentStoreKeepsUnreadPassword()
     QCOMPARE(m_keyring.lookup(kEntry).value_or(QString()), QStringLiteral("held while silent"));
 }
 
-void TestCredentials::silentStoreKeepsPasswordScrambled()
+void CredentialsTest::silentStoreKeepsPasswordScrambled()
 {
     const QString path = newIni();
     QVERIFY(m_keyring.freeze());
@@ -260,5 +260,5 @@ void TestCredentials::silentStoreKeepsPasswordScrambled()
     QVERIFY(!readAll(path).contains("smtpPass"));
 }
 
-QTEST_GUILESS_MAIN(TestCredentials)
+QTEST_GUILESS_MAIN(CredentialsTest)
 #include "tst_credentials.moc"

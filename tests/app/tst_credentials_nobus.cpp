@@ -26,7 +26,7 @@ int fileMode(const QString &path)
 
 } // namespace
 
-class TestCredentialsNoBus : public QObject
+class CredentialsNoBusTest : public QObject
 {
     Q_OBJECT
 
@@ -55,7 +55,7 @@ private:
     int m_files = 0;
 };
 
-void TestCredentialsNoBus::initTestCase()
+void CredentialsNoBusTest::initTestCase()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
@@ -68,7 +68,7 @@ void TestCredentialsNoBus::initTestCase()
     QCoreApplication::setApplicationName(QStringLiteral("Corvelle"));
 }
 
-void TestCredentialsNoBus::passwordStaysScrambled_data()
+void CredentialsNoBusTest::passwordStaysScrambled_data()
 {
     QTest::addColumn<QString>("password");
 
@@ -77,7 +77,7 @@ void TestCredentialsNoBus::passwordStaysScrambled_data()
 }
 
 // The program's own path: the native store, as at start-up and on saving.
-void TestCredentialsNoBus::passwordStaysScrambled()
+void CredentialsNoBusTest::passwordStaysScrambled()
 {
     QFETCH(QString, password);
 
@@ -108,7 +108,7 @@ void TestCredentialsNoBus::passwordStaysScrambled()
     QVERIFY(!read.credentialNotice().isEmpty());
 }
 
-void TestCredentialsNoBus::unreadablePasswordIsNoticed_data()
+void CredentialsNoBusTest::unreadablePasswordIsNoticed_data()
 {
     QTest::addColumn<QString>("user");
     QTest::addColumn<bool>("notice");
@@ -118,7 +118,7 @@ void TestCredentialsNoBus::unreadablePasswordIsNoticed_data()
     QTest::newRow("no user") << QString() << false;
 }
 
-void TestCredentialsNoBus::unreadablePasswordIsNoticed()
+void CredentialsNoBusTest::unreadablePasswordIsNoticed()
 {
     QFETCH(QString, user);
     QFETCH(bool, notice);
@@ -138,7 +138,7 @@ void TestCredentialsNoBus::unreadablePasswordIsNoticed()
     QVERIFY(!QSettings(copyOf(path), QSettings::IniFormat).contains("alerts/smtpPass"));
 }
 
-void TestCredentialsNoBus::clearedPasswordLeavesNoSecret()
+void CredentialsNoBusTest::clearedPasswordLeavesNoSecret()
 {
     const QString path = newIni();
     QSettings store(path, QSettings::IniFormat);
@@ -162,5 +162,5 @@ void TestCredentialsNoBus::clearedPasswordLeavesNoSecret()
     QVERIFY(read.smtpPass.isEmpty());
 }
 
-QTEST_GUILESS_MAIN(TestCredentialsNoBus)
+QTEST_GUILESS_MAIN(CredentialsNoBusTest)
 #include "tst_credentials_nobus.moc"

@@ -10,7 +10,7 @@
 #include "app/theme.h"
 #include "app/translations.h"
 
-class TestTheme : public QObject
+class ThemeTest : public QObject
 {
     Q_OBJECT
 
@@ -33,7 +33,7 @@ private:
     static void removeTranslators();
 };
 
-void TestTheme::removeTranslators()
+void ThemeTest::removeTranslators()
 {
     for (QTranslator *t : qApp->findChildren<QTranslator *>()) {
         QCoreApplication::removeTranslator(t);
@@ -41,12 +41,12 @@ void TestTheme::removeTranslators()
     }
 }
 
-void TestTheme::cleanup()
+void ThemeTest::cleanup()
 {
     removeTranslators();
 }
 
-void TestTheme::fromInt_data()
+void ThemeTest::fromInt_data()
 {
     QTest::addColumn<int>("value");
     QTest::addColumn<int>("mode");
@@ -58,14 +58,14 @@ void TestTheme::fromInt_data()
     QTest::newRow("-1") << -1 << int(Theme::System);
 }
 
-void TestTheme::fromInt()
+void ThemeTest::fromInt()
 {
     QFETCH(int, value);
     QFETCH(int, mode);
     QCOMPARE(int(Theme::fromInt(value)), mode);
 }
 
-void TestTheme::describe_data()
+void ThemeTest::describe_data()
 {
     QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("text");
@@ -76,7 +76,7 @@ void TestTheme::describe_data()
     QTest::newRow("out of range") << 9 << "Follow system";
 }
 
-void TestTheme::describe()
+void ThemeTest::describe()
 {
     QFETCH(int, mode);
     QFETCH(QString, text);
@@ -84,7 +84,7 @@ void TestTheme::describe()
 }
 
 // One sequence: the platform defaults are captured on the first call in the process.
-void TestTheme::byHandDarkThenSystem()
+void ThemeTest::byHandDarkThenSystem()
 {
     // A starting point unlike what the dark path sets, so a restore that does nothing shows.
     QVERIFY(QStyleFactory::keys().contains(QStringLiteral("Windows"), Qt::CaseInsensitive));
@@ -130,14 +130,14 @@ void TestTheme::byHandDarkThenSystem()
     }
 }
 
-void TestTheme::localeFor()
+void ThemeTest::localeFor()
 {
     QCOMPARE(translations::localeFor(QString()), QLocale::system());
     QCOMPARE(translations::localeFor(QStringLiteral("de")).language(), QLocale::German);
     QCOMPARE(translations::localeFor(QStringLiteral("fr")).language(), QLocale::French);
 }
 
-void TestTheme::catalogues_data()
+void ThemeTest::catalogues_data()
 {
     QTest::addColumn<QString>("code");
 
@@ -145,7 +145,7 @@ void TestTheme::catalogues_data()
         QTest::newRow(code) << QString::fromLatin1(code);
 }
 
-void TestTheme::catalogues()
+void ThemeTest::catalogues()
 {
     QFETCH(QString, code);
 
@@ -160,7 +160,7 @@ void TestTheme::catalogues()
     QCOMPARE(QLocale(t.language()).language(), QLocale(code).language());
 }
 
-void TestTheme::install_data()
+void ThemeTest::install_data()
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<bool>("program");
@@ -170,7 +170,7 @@ void TestTheme::install_data()
     QTest::newRow("it, no catalogue") << "it" << false << "Corvelle is already running.";
 }
 
-void TestTheme::install()
+void ThemeTest::install()
 {
     QFETCH(QString, language);
     QFETCH(bool, program);
@@ -187,5 +187,5 @@ void TestTheme::install()
     QVERIFY(!qApp->findChildren<QTranslator *>().isEmpty());
 }
 
-QTEST_MAIN(TestTheme)
+QTEST_MAIN(ThemeTest)
 #include "tst_theme.moc"

@@ -162,7 +162,7 @@ struct ImmutableFile
 
 } // namespace
 
-class TestArchiveDialog : public QObject
+class ArchiveDialogTest : public QObject
 {
     Q_OBJECT
 
@@ -225,7 +225,7 @@ private:
                                      local(2024, 3, 4, 23, 0),  local(2024, 3, 5, 0, 0)};
 };
 
-void TestArchiveDialog::initTestCase()
+void ArchiveDialogTest::initTestCase()
 {
     QString error;
     QVERIFY2(pulse.start(&error), qPrintable(error));
@@ -233,7 +233,7 @@ void TestArchiveDialog::initTestCase()
     QVERIFY(translations::install(qApp, QLocale(QLocale::English, QLocale::UnitedStates)).program);
 }
 
-void TestArchiveDialog::init()
+void ArchiveDialogTest::init()
 {
     AppSettings *s = AppSettings::instance();
     s->playbackId.clear();
@@ -247,21 +247,21 @@ void TestArchiveDialog::init()
     QCOMPARE(index->records().size(), starts.size());
 }
 
-void TestArchiveDialog::cleanup()
+void ArchiveDialogTest::cleanup()
 {
     dialog.reset();
     index.reset();
     dir.reset();
 }
 
-void TestArchiveDialog::openDialog()
+void ArchiveDialogTest::openDialog()
 {
     dialog = std::make_unique<ArchiveDialog>(index.get(), nullptr, [this] { return now; });
     dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
 }
 
-int TestArchiveDialog::rowOf(const QString &file) const
+int ArchiveDialogTest::rowOf(const QString &file) const
 {
     for (int row = 0; row < filter()->rowCount(); ++row) {
         if (filter()->index(row, 0).data(ArchiveModel::PathRole).toString() == file)
@@ -270,7 +270,7 @@ int TestArchiveDialog::rowOf(const QString &file) const
     return -1;
 }
 
-QString TestArchiveDialog::currentPath() const
+QString ArchiveDialogTest::currentPath() const
 {
     const QModelIndex current = table()->currentIndex();
     return current.isValid()
@@ -278,7 +278,7 @@ QString TestArchiveDialog::currentPath() const
                : QString();
 }
 
-void TestArchiveDialog::presets_data()
+void ArchiveDialogTest::presets_data()
 {
     QTest::addColumn<int>("preset");
     QTest::addColumn<QDateTime>("from");
@@ -294,7 +294,7 @@ void TestArchiveDialog::presets_data()
     QTest::newRow("last 7 days") << 5 << local(2024, 2, 27, 0, 30) << now << "5 of 6 recordings";
 }
 
-void TestArchiveDialog::presets()
+void ArchiveDialogTest::presets()
 {
     QFETCH(int, preset);
     QFETCH(QDateTime, from);
@@ -315,7 +315,7 @@ void TestArchiveDialog::presets()
     QCOMPARE(boxes.count, 0);
 }
 
-void TestArchiveDialog::swapsReversedRange()
+void ArchiveDialogTest::swapsReversedRange()
 {
     openDialog();
     auto *fromEdit = child<QDateTimeEdit>("fromEdit");
@@ -332,7 +332,7 @@ void TestArchiveDialog::swapsReversedRange()
     QCOMPARE(child<QLabel>("matchLabel")->text(), QStringLiteral("3 of 6 recordings"));
 }
 
-void TestArchiveDialog::matchCounts()
+void ArchiveDialogTest::matchCounts()
 {
     openDialog();
     BoxAnswerer boxes;
@@ -361,7 +361,7 @@ void TestArchiveDialog::matchCounts()
     QCOMPARE(boxes.count, 0);
 }
 
-void TestArchiveDialog::countWording_data()
+void ArchiveDialogTest::countWording_data()
 {
     QTest::addColumn<int>("records");
     QTest::addColumn<QString>("all");
@@ -375,7 +375,7 @@ void TestArchiveDialog::countWording_data()
 }
 
 // The count of recordings in the words of its number.
-void TestArchiveDialog::countWording()
+void ArchiveDialogTest::countWording()
 {
     QFETCH(int, records);
     for (const QDateTime &start : starts.mid(records))
@@ -393,7 +393,7 @@ void TestArchiveDialog::countWording()
     QTEST(label->text(), "matching");
 }
 
-void TestArchiveDialog::messages_data()
+void ArchiveDialogTest::messages_data()
 {
     QTest::addColumn<QString>("action");
     QTest::addColumn<QDateTime>("time");
@@ -422,7 +422,7 @@ void TestArchiveDialog::messages_data()
                                  << 0;
 }
 
-void TestArchiveDialog::messages()
+void ArchiveDialogTest::messages()
 {
     QFETCH(QString, action);
     QFETCH(QDateTime, time);
@@ -459,14 +459,14 @@ void TestArchiveDialog::messages()
     QVERIFY(player()->source().isEmpty());
 }
 
-void TestArchiveDialog::deleteSeveral_data()
+void ArchiveDialogTest::deleteSeveral_data()
 {
     QTest::addColumn<QMessageBox::StandardButton>("answer");
     QTest::newRow("yes") << QMessageBox::Yes;
     QTest::newRow("no") << QMessageBox::No;
 }
 
-void TestArchiveDialog::deleteSeveral()
+void ArchiveDialogTest::deleteSeveral()
 {
     QFETCH(QMessageBox::StandardButton, answer);
     const QString locked = path(local(2024, 3, 4, 10, 0));
@@ -515,14 +515,14 @@ void TestArchiveDialog::deleteSeveral()
     QVERIFY(!catalogue.contains(QFileInfo(doomed2).fileName().toUtf8()));
 }
 
-void TestArchiveDialog::playFromStartTime_data()
+void ArchiveDialogTest::playFromStartTime_data()
 {
     QTest::addColumn<bool>("hiddenByRange");
     QTest::newRow("listed") << false;
     QTest::newRow("hidden by the range") << true;
 }
 
-void TestArchiveDialog::playFromStartTime()
+void ArchiveDialogTest::playFromStartTime()
 {
     QFETCH(bool, hiddenByRange);
     openDialog();
@@ -555,7 +555,7 @@ void TestArchiveDialog::playFromStartTime()
     QCOMPARE(player()->playbackState(), QMediaPlayer::PlayingState);
 }
 
-void TestArchiveDialog::doubleClickResumesPausedFile()
+void ArchiveDialogTest::doubleClickResumesPausedFile()
 {
     openDialog();
     const QString first = path(local(2024, 3, 4, 20, 0));
@@ -593,7 +593,7 @@ void TestArchiveDialog::doubleClickResumesPausedFile()
                  QStringLiteral("Mon 4 Mar  23:00:0"));
 }
 
-void TestArchiveDialog::outputDevice_data()
+void ArchiveDialogTest::outputDevice_data()
 {
     QTest::addColumn<QByteArray>("playbackId");
     QTest::addColumn<QByteArray>("expected");
@@ -602,7 +602,7 @@ void TestArchiveDialog::outputDevice_data()
     QTest::newRow("gone") << QByteArray("ci_unplugged") << PulseFixture::sinkName().toUtf8();
 }
 
-void TestArchiveDialog::addOtherSink()
+void ArchiveDialogTest::addOtherSink()
 {
     static bool loaded = false;
     if (!loaded) {
@@ -621,7 +621,7 @@ void TestArchiveDialog::addOtherSink()
     QCOMPARE(QMediaDevices::defaultAudioOutput().id(), PulseFixture::sinkName().toUtf8());
 }
 
-void TestArchiveDialog::outputDevice()
+void ArchiveDialogTest::outputDevice()
 {
     QFETCH(QByteArray, playbackId);
     QFETCH(QByteArray, expected);
@@ -636,7 +636,7 @@ void TestArchiveDialog::outputDevice()
     QCOMPARE(dialog->findChild<QAudioOutput *>()->volume(), 1.0f);
 }
 
-void TestArchiveDialog::playbackIsRecorded_data()
+void ArchiveDialogTest::playbackIsRecorded_data()
 {
     QTest::addColumn<int>("backend");
     QTest::addColumn<QByteArray>("captured");
@@ -662,7 +662,7 @@ void TestArchiveDialog::playbackIsRecorded_data()
     QTest::newRow("stream") << 2 << none << none << sink << false;
 }
 
-void TestArchiveDialog::playbackIsRecorded()
+void ArchiveDialogTest::playbackIsRecorded()
 {
     QFETCH(int, backend);
     QFETCH(QByteArray, captured);
@@ -671,7 +671,7 @@ void TestArchiveDialog::playbackIsRecorded()
     QTEST(::playbackIsRecorded(backend, captured, played, defaultOutput), "recorded");
 }
 
-void TestArchiveDialog::recordedPlaybackWarning_data()
+void ArchiveDialogTest::recordedPlaybackWarning_data()
 {
     QTest::addColumn<int>("backend");
     QTest::addColumn<QByteArray>("deviceId");
@@ -692,7 +692,7 @@ void TestArchiveDialog::recordedPlaybackWarning_data()
 
 // Played back into the recorded device: the dialog says so above the player, and the log once,
 // however often it plays.
-void TestArchiveDialog::recordedPlaybackWarning()
+void ArchiveDialogTest::recordedPlaybackWarning()
 {
     QFETCH(int, backend);
     QFETCH(QByteArray, deviceId);
@@ -730,7 +730,7 @@ void TestArchiveDialog::recordedPlaybackWarning()
                                 "played is in the recording."));
 }
 
-void TestArchiveDialog::revealOpensFolder()
+void ArchiveDialogTest::revealOpensFolder()
 {
     UrlCatcher catcher;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
@@ -744,7 +744,7 @@ void TestArchiveDialog::revealOpensFolder()
 }
 
 // Set to German, the dialog's dates are German: the table, the range and the wall clock.
-void TestArchiveDialog::germanDates()
+void ArchiveDialogTest::germanDates()
 {
     const QList<QTranslator *> before = qApp->findChildren<QTranslator *>();
     QVERIFY(translations::install(qApp, translations::localeFor(QStringLiteral("de"))).program);
@@ -768,7 +768,7 @@ void TestArchiveDialog::germanDates()
 
 // Renders the window with three days of recordings while one plays; saves archive.png into
 // CORVELLE_SHOT_DIR when that is set.
-void TestArchiveDialog::screenshot()
+void ArchiveDialogTest::screenshot()
 {
     Theme::apply(Theme::Light);
     // The folder shows in the table: a name an operator might have chosen.
@@ -807,5 +807,5 @@ void TestArchiveDialog::screenshot()
     dialog.reset();
 }
 
-QTEST_MAIN(TestArchiveDialog)
+QTEST_MAIN(ArchiveDialogTest)
 #include "tst_archivedialog.moc"

@@ -100,7 +100,7 @@ QStringList names(const QList<RecordInfo> &records)
 
 } // namespace
 
-class TestArchiveIndex : public QObject
+class ArchiveIndexTest : public QObject
 {
     Q_OBJECT
 
@@ -138,7 +138,7 @@ private slots:
     void saveFailureOnWriteLeavesIndexIntact();
 };
 
-void TestArchiveIndex::recordInfoIsAMetaType()
+void ArchiveIndexTest::recordInfoIsAMetaType()
 {
     ArchiveIndex index;
     QVERIFY(QMetaType::fromName("RecordInfo").isValid());
@@ -152,7 +152,7 @@ void TestArchiveIndex::recordInfoIsAMetaType()
     QVERIFY(!RecordInfo().start.isValid());
 }
 
-void TestArchiveIndex::guessStartFromName_data()
+void ArchiveIndexTest::guessStartFromName_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QDateTime>("expected");
@@ -177,7 +177,7 @@ void TestArchiveIndex::guessStartFromName_data()
         << "20240331-030000.mp3" << local(2024, 3, 31, 3, 0);
 }
 
-void TestArchiveIndex::guessStartFromName()
+void ArchiveIndexTest::guessStartFromName()
 {
     QFETCH(QString, name);
     QFETCH(QDateTime, expected);
@@ -194,7 +194,7 @@ void TestArchiveIndex::guessStartFromName()
     QCOMPARE(start.time(), expected.time());
 }
 
-void TestArchiveIndex::estimateSynthetic_data()
+void ArchiveIndexTest::estimateSynthetic_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("content");
@@ -236,7 +236,7 @@ void TestArchiveIndex::estimateSynthetic_data()
     QTest::newRow("flac has no estimate") << "a.flac" << mp3File({}, kMpeg1At128, 1440000) << 0LL;
 }
 
-void TestArchiveIndex::estimateSynthetic()
+void ArchiveIndexTest::estimateSynthetic()
 {
     QFETCH(QString, name);
     QFETCH(QByteArray, content);
@@ -254,7 +254,7 @@ void TestArchiveIndex::estimateSynthetic()
              0LL);
 }
 
-void TestArchiveIndex::estimateFfmpegFiles_data()
+void ArchiveIndexTest::estimateFfmpegFiles_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QStringList>("options");
@@ -287,7 +287,7 @@ void TestArchiveIndex::estimateFfmpegFiles_data()
         << 1100LL;
 }
 
-void TestArchiveIndex::estimateFfmpegFiles()
+void ArchiveIndexTest::estimateFfmpegFiles()
 {
     QFETCH(QString, name);
     QFETCH(QStringList, options);
@@ -312,7 +312,7 @@ void TestArchiveIndex::estimateFfmpegFiles()
              qPrintable(QStringLiteral("estimate %1 ms, ffprobe %2 ms").arg(estimate).arg(probed)));
 }
 
-void TestArchiveIndex::savesCompactArray()
+void ArchiveIndexTest::savesCompactArray()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -355,7 +355,7 @@ void TestArchiveIndex::savesCompactArray()
     QVERIFY(!readAll(index.indexPath()).contains('\n'));
 }
 
-void TestArchiveIndex::savedTextMatchesJsonWriter()
+void ArchiveIndexTest::savedTextMatchesJsonWriter()
 {
     // Awkward names, numbers past 2^53 and odd dates: the catalogue must read back exactly as
     // a JSON document writer would have written it.
@@ -408,7 +408,7 @@ void TestArchiveIndex::savedTextMatchesJsonWriter()
     QCOMPARE(readAll(index.indexPath()), QJsonDocument(expected).toJson(QJsonDocument::Compact));
 }
 
-void TestArchiveIndex::readsBothShapes_data()
+void ArchiveIndexTest::readsBothShapes_data()
 {
     QTest::addColumn<QByteArray>("json");
 
@@ -426,7 +426,7 @@ void TestArchiveIndex::readsBothShapes_data()
         << QByteArray(R"({"version":2,"records":)" + entries + "}");
 }
 
-void TestArchiveIndex::readsBothShapes()
+void ArchiveIndexTest::readsBothShapes()
 {
     QFETCH(QByteArray, json);
 
@@ -465,7 +465,7 @@ void TestArchiveIndex::readsBothShapes()
     QVERIFY(QJsonDocument::fromJson(readAll(index.indexPath())).isArray());
 }
 
-void TestArchiveIndex::loadKeepsPlainNamesOnly_data()
+void ArchiveIndexTest::loadKeepsPlainNamesOnly_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("kept");
@@ -488,7 +488,7 @@ void TestArchiveIndex::loadKeepsPlainNamesOnly_data()
                                 << false;
 }
 
-void TestArchiveIndex::loadKeepsPlainNamesOnly()
+void ArchiveIndexTest::loadKeepsPlainNamesOnly()
 {
     QFETCH(QString, name);
     QFETCH(bool, kept);
@@ -509,7 +509,7 @@ void TestArchiveIndex::loadKeepsPlainNamesOnly()
 // Failed starts of older versions left files with nothing but a header, and catalogued them as
 // recordings of 0:00:00. Neither the start-up recovery nor the archive lists them again; the
 // files stay where they are.
-void TestArchiveIndex::filesWithoutAudioNotCatalogued_data()
+void ArchiveIndexTest::filesWithoutAudioNotCatalogued_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("content");
@@ -558,7 +558,7 @@ void TestArchiveIndex::filesWithoutAudioNotCatalogued_data()
     QTest::newRow("unknown content") << "a.mp3" << QByteArray("x") << QStringList() << true;
 }
 
-void TestArchiveIndex::filesWithoutAudioNotCatalogued()
+void ArchiveIndexTest::filesWithoutAudioNotCatalogued()
 {
     QFETCH(QString, name);
     QFETCH(QByteArray, content);
@@ -603,7 +603,7 @@ void TestArchiveIndex::filesWithoutAudioNotCatalogued()
         QCOMPARE(readAll(path), content);
 }
 
-void TestArchiveIndex::unreadableIndexRebuildsFromFolder_data()
+void ArchiveIndexTest::unreadableIndexRebuildsFromFolder_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::newRow("empty") << QByteArray();
@@ -615,7 +615,7 @@ void TestArchiveIndex::unreadableIndexRebuildsFromFolder_data()
     QTest::newRow("binary") << QByteArray("\x00\xff\xfe\x01", 4);
 }
 
-void TestArchiveIndex::unreadableIndexRebuildsFromFolder()
+void ArchiveIndexTest::unreadableIndexRebuildsFromFolder()
 {
     QFETCH(QByteArray, content);
 
@@ -641,7 +641,7 @@ void TestArchiveIndex::unreadableIndexRebuildsFromFolder()
     QCOMPARE(readAll(index.indexPath()), content);
 }
 
-void TestArchiveIndex::missingFolder()
+void ArchiveIndexTest::missingFolder()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -671,7 +671,7 @@ void TestArchiveIndex::missingFolder()
     QVERIFY(index.records().isEmpty());
 }
 
-void TestArchiveIndex::setFolderSameOrEmpty()
+void ArchiveIndexTest::setFolderSameOrEmpty()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -694,7 +694,7 @@ void TestArchiveIndex::setFolderSameOrEmpty()
     QVERIFY(!QFileInfo::exists(QStringLiteral("records.json")));
 }
 
-void TestArchiveIndex::rescanListsAudioFilesInNameOrder()
+void ArchiveIndexTest::rescanListsAudioFilesInNameOrder()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -734,7 +734,7 @@ void TestArchiveIndex::rescanListsAudioFilesInNameOrder()
     QCOMPARE(index.records()[3].bytes, 8044);
 }
 
-void TestArchiveIndex::rescanUsesKnownRecords()
+void ArchiveIndexTest::rescanUsesKnownRecords()
 {
     // Files whose header would estimate to 10 s: a known positive length must win over it.
     // Enough files that a large folder's listing is shared out over threads.
@@ -792,7 +792,7 @@ void TestArchiveIndex::rescanUsesKnownRecords()
     QCOMPARE(index.records()[2].bytes, 0);
 }
 
-void TestArchiveIndex::addOrUpdateReplacesInPlace()
+void ArchiveIndexTest::addOrUpdateReplacesInPlace()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -834,7 +834,7 @@ void TestArchiveIndex::addOrUpdateReplacesInPlace()
     QCOMPARE(a.at(3)["file"].toString(), QStringLiteral("d.ogg"));
 }
 
-void TestArchiveIndex::removeAndRemoveRecords()
+void ArchiveIndexTest::removeAndRemoveRecords()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -867,7 +867,7 @@ void TestArchiveIndex::removeAndRemoveRecords()
     QCOMPARE(a.at(1)["file"].toString(), QStringLiteral("e.ogg"));
 }
 
-void TestArchiveIndex::findAt_data()
+void ArchiveIndexTest::findAt_data()
 {
     QTest::addColumn<QDateTime>("time");
     QTest::addColumn<QString>("expected");
@@ -889,7 +889,7 @@ void TestArchiveIndex::findAt_data()
     QTest::newRow("invalid") << QDateTime() << "";
 }
 
-void TestArchiveIndex::findAt()
+void ArchiveIndexTest::findAt()
 {
     QFETCH(QDateTime, time);
     QFETCH(QString, expected);
@@ -915,7 +915,7 @@ void TestArchiveIndex::findAt()
     QCOMPARE(found.path.isEmpty(), expected.isEmpty());
 }
 
-void TestArchiveIndex::findAtAcrossClockChanges_data()
+void ArchiveIndexTest::findAtAcrossClockChanges_data()
 {
     QTest::addColumn<QDate>("day");
     QTest::addColumn<int>("hour");
@@ -932,7 +932,7 @@ void TestArchiveIndex::findAtAcrossClockChanges_data()
     QTest::newRow("before it") << QDate(2024, 10, 27) << 0 << 30 << "A1";
 }
 
-void TestArchiveIndex::findAtAcrossClockChanges()
+void ArchiveIndexTest::findAtAcrossClockChanges()
 {
     QFETCH(QDate, day);
     QFETCH(int, hour);
@@ -962,7 +962,7 @@ void TestArchiveIndex::findAtAcrossClockChanges()
     QCOMPARE(found, expected);
 }
 
-void TestArchiveIndex::findAtUnknownLatestRunsUntilNow()
+void ArchiveIndexTest::findAtUnknownLatestRunsUntilNow()
 {
     // With the real clock, an unknown-length recording that began an hour ago covers now.
     ArchiveIndex index;
@@ -992,7 +992,7 @@ void TestArchiveIndex::findAtUnknownLatestRunsUntilNow()
     QCOMPARE(other.findAt(local(2001, 1, 1, 0, 0)).fileName, huge.fileName);
 }
 
-void TestArchiveIndex::findAtFollowsChanges()
+void ArchiveIndexTest::findAtFollowsChanges()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -1029,7 +1029,7 @@ void TestArchiveIndex::findAtFollowsChanges()
     QCOMPARE(index.findAt(at).fileName, QStringLiteral("20240501-101500.ogg"));
 }
 
-void TestArchiveIndex::saveFailureLeavesIndexIntact()
+void ArchiveIndexTest::saveFailureLeavesIndexIntact()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -1062,7 +1062,7 @@ void TestArchiveIndex::saveFailureLeavesIndexIntact()
              (QStringList{"a.ogg", "blocker"}));
 }
 
-void TestArchiveIndex::saveFailureOnWriteLeavesIndexIntact()
+void ArchiveIndexTest::saveFailureOnWriteLeavesIndexIntact()
 {
 #ifdef Q_OS_UNIX
     QTemporaryDir dir;
@@ -1102,5 +1102,5 @@ void TestArchiveIndex::saveFailureOnWriteLeavesIndexIntact()
 #endif
 }
 
-QTEST_GUILESS_MAIN(TestArchiveIndex)
+QTEST_GUILESS_MAIN(ArchiveIndexTest)
 #include "tst_archiveindex.moc"

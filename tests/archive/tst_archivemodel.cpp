@@ -51,7 +51,7 @@ QStringList fileColumn(const QAbstractItemModel &model)
 
 } // namespace
 
-class TestArchiveModel : public QObject
+class ArchiveModelTest : public QObject
 {
     Q_OBJECT
 
@@ -80,7 +80,7 @@ private:
     std::unique_ptr<ArchiveIndex> m_index;
 };
 
-void TestArchiveModel::init()
+void ArchiveModelTest::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
@@ -89,14 +89,14 @@ void TestArchiveModel::init()
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
 }
 
-void TestArchiveModel::cleanup()
+void ArchiveModelTest::cleanup()
 {
     m_index.reset();
     m_dir.reset();
     QLocale::setDefault(QLocale::c());
 }
 
-void TestArchiveModel::testerOverLiveIndex()
+void ArchiveModelTest::testerOverLiveIndex()
 {
     const QString folder = m_dir->path();
     for (const char *name : {"20260601-100000.wav", "20260601-110000.wav"})
@@ -141,7 +141,7 @@ void TestArchiveModel::testerOverLiveIndex()
     QCOMPARE(model.columnCount(model.index(0, 0)), 0);
 }
 
-void TestArchiveModel::displayTexts_data()
+void ArchiveModelTest::displayTexts_data()
 {
     QTest::addColumn<QDateTime>("start");
     QTest::addColumn<qint64>("durationMs");
@@ -157,7 +157,7 @@ void TestArchiveModel::displayTexts_data()
         << QDateTime() << qint64(60000) << QStringList{"", "", "-", "0:01:00"};
 }
 
-void TestArchiveModel::displayTexts()
+void ArchiveModelTest::displayTexts()
 {
     QFETCH(QDateTime, start);
     QFETCH(qint64, durationMs);
@@ -173,7 +173,7 @@ void TestArchiveModel::displayTexts()
              m_dir->path() + QStringLiteral("/a.mp3"));
 }
 
-void TestArchiveModel::rolesAndDecoration()
+void ArchiveModelTest::rolesAndDecoration()
 {
     const QDateTime start = local(2026, 6, 1, 10, 0);
     m_index->addOrUpdate(record(m_dir->path(), QStringLiteral("done.mp3"), start, 90000));
@@ -205,7 +205,7 @@ void TestArchiveModel::rolesAndDecoration()
     QVERIFY(doneIcon != openIcon);
 }
 
-void TestArchiveModel::tooltipShowsIecSize()
+void ArchiveModelTest::tooltipShowsIecSize()
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     m_index->addOrUpdate(record(m_dir->path(), QStringLiteral("a.mp3"), local(2026, 6, 1, 10, 0),
@@ -216,7 +216,7 @@ void TestArchiveModel::tooltipShowsIecSize()
     QCOMPARE(model.index(0, ArchiveModel::PathColumn).data(Qt::ToolTipRole).toString(), expected);
 }
 
-void TestArchiveModel::formatDuration_data()
+void ArchiveModelTest::formatDuration_data()
 {
     QTest::addColumn<qint64>("ms");
     QTest::addColumn<QString>("text");
@@ -229,14 +229,14 @@ void TestArchiveModel::formatDuration_data()
     QTest::newRow("negative") << qint64(-5000) << "0:00:00";
 }
 
-void TestArchiveModel::formatDuration()
+void ArchiveModelTest::formatDuration()
 {
     QFETCH(qint64, ms);
     QFETCH(QString, text);
     QCOMPARE(ArchiveModel::formatDuration(ms), text);
 }
 
-void TestArchiveModel::recordAtOutOfRange()
+void ArchiveModelTest::recordAtOutOfRange()
 {
     m_index->addOrUpdate(
         record(m_dir->path(), QStringLiteral("a.mp3"), local(2026, 6, 1, 10, 0), 1000));
@@ -247,7 +247,7 @@ void TestArchiveModel::recordAtOutOfRange()
     QVERIFY(model.recordAt(model.rowCount()).path.isEmpty());
 }
 
-void TestArchiveModel::headerData()
+void ArchiveModelTest::headerData()
 {
     ArchiveModel model(m_index.get());
     const QStringList headers{"Date", "Started", "Stopped", "Length", "File", "Path"};
@@ -260,7 +260,7 @@ void TestArchiveModel::headerData()
     QVERIFY(!model.headerData(-1, Qt::Horizontal).isValid());
 }
 
-void TestArchiveModel::sortFollowsTime_data()
+void ArchiveModelTest::sortFollowsTime_data()
 {
     QTest::addColumn<int>("column");
     QTest::addColumn<QStringList>("ascending");
@@ -279,7 +279,7 @@ void TestArchiveModel::sortFollowsTime_data()
                           << QStringList{"a.mp3", "b.mp3", "c.mp3", "d.mp3"};
 }
 
-void TestArchiveModel::sortFollowsTime()
+void ArchiveModelTest::sortFollowsTime()
 {
     QFETCH(int, column);
     QFETCH(QStringList, ascending);
@@ -314,7 +314,7 @@ void TestArchiveModel::sortFollowsTime()
     QCOMPARE(fileColumn(filter).first(), QStringLiteral("e.mp3"));
 }
 
-void TestArchiveModel::sortKeysAcrossOffsetChanges()
+void ArchiveModelTest::sortKeysAcrossOffsetChanges()
 {
     // The test runs in a zone with daylight saving time (TZ in its CMake registration).
     const QDateTime winter(QDate(2026, 1, 15), QTime(12, 0));
@@ -355,7 +355,7 @@ void TestArchiveModel::sortKeysAcrossOffsetChanges()
                 filter.index(row, 0).data(ArchiveModel::StartRole).toDateTime());
 }
 
-void TestArchiveModel::rangeFilter_data()
+void ArchiveModelTest::rangeFilter_data()
 {
     QTest::addColumn<QDateTime>("start");
     QTest::addColumn<qint64>("durationMs");
@@ -377,7 +377,7 @@ void TestArchiveModel::rangeFilter_data()
     QTest::newRow("invalid start") << QDateTime() << qint64(3600000) << false;
 }
 
-void TestArchiveModel::rangeFilter()
+void ArchiveModelTest::rangeFilter()
 {
     QFETCH(QDateTime, start);
     QFETCH(qint64, durationMs);
@@ -407,7 +407,7 @@ void TestArchiveModel::rangeFilter()
     QCOMPARE(filter.rowCount(), 1);
 }
 
-void TestArchiveModel::oneInvalidEndClearsRange()
+void ArchiveModelTest::oneInvalidEndClearsRange()
 {
     m_index->addOrUpdate(
         record(m_dir->path(), QStringLiteral("a.mp3"), local(2026, 6, 10, 8, 0), 60000));
@@ -429,5 +429,5 @@ void TestArchiveModel::oneInvalidEndClearsRange()
     QCOMPARE(filter.rowCount(), 2);
 }
 
-QTEST_MAIN(TestArchiveModel)
+QTEST_MAIN(ArchiveModelTest)
 #include "tst_archivemodel.moc"

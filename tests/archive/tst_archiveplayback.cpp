@@ -125,7 +125,7 @@ Heard listen(const QByteArray &pcm)
 
 } // namespace
 
-class TestArchivePlayback : public QObject
+class ArchivePlaybackTest : public QObject
 {
     Q_OBJECT
 
@@ -140,7 +140,7 @@ private:
     std::unique_ptr<ArchiveIndex> index;
 };
 
-void TestArchivePlayback::initTestCase()
+void ArchivePlaybackTest::initTestCase()
 {
     QString error;
     QVERIFY2(pulse.start(&error), qPrintable(error));
@@ -173,7 +173,7 @@ void TestArchivePlayback::initTestCase()
     QCOMPARE(index->records().size(), kSuffixes.size());
 }
 
-void TestArchivePlayback::playsFromChosenMoment_data()
+void ArchivePlaybackTest::playsFromChosenMoment_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QDateTime>("start");
@@ -181,7 +181,7 @@ void TestArchivePlayback::playsFromChosenMoment_data()
         QTest::newRow(qPrintable(kSuffixes[i])) << dir.filePath(nameOf(i)) << startOf(i);
 }
 
-void TestArchivePlayback::playsFromChosenMoment()
+void ArchivePlaybackTest::playsFromChosenMoment()
 {
     QFETCH(QString, file);
     QFETCH(QDateTime, start);
@@ -228,5 +228,5 @@ void TestArchivePlayback::playsFromChosenMoment()
             QStringLiteral("playback began at %1 ms, not %2 ms").arg(startedAt).arg(offsetMs)));
 }
 
-QTEST_MAIN(TestArchivePlayback)
+QTEST_MAIN(ArchivePlaybackTest)
 #include "tst_archiveplayback.moc"

@@ -45,7 +45,7 @@ QStringList fileNames(const ArchiveIndex &index)
 
 } // namespace
 
-class TestHousekeeper : public QObject
+class HousekeeperTest : public QObject
 {
     Q_OBJECT
 
@@ -72,7 +72,7 @@ private:
     std::unique_ptr<ArchiveIndex> m_index;
 };
 
-void TestHousekeeper::init()
+void HousekeeperTest::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
@@ -82,25 +82,25 @@ void TestHousekeeper::init()
     s->housekeepingDays = 30;
 }
 
-void TestHousekeeper::cleanup()
+void HousekeeperTest::cleanup()
 {
     m_index.reset();
     m_dir.reset();
 }
 
-QString TestHousekeeper::makeFile(const QDateTime &start)
+QString HousekeeperTest::makeFile(const QDateTime &start)
 {
     const QString path = m_dir->filePath(nameFor(start));
     return touch(path) ? path : QString();
 }
 
-std::unique_ptr<Housekeeper> TestHousekeeper::housekeeper(Housekeeper::CurrentFile current)
+std::unique_ptr<Housekeeper> HousekeeperTest::housekeeper(Housekeeper::CurrentFile current)
 {
     return std::make_unique<Housekeeper>(
         m_index.get(), nullptr, [] { return kNow; }, std::move(current));
 }
 
-void TestHousekeeper::retention_data()
+void HousekeeperTest::retention_data()
 {
     QTest::addColumn<bool>("enabled");
     QTest::addColumn<int>("days");
@@ -118,7 +118,7 @@ void TestHousekeeper::retention_data()
     QTest::newRow("disabled") << false << 30 << 400 << 0 << false;
 }
 
-void TestHousekeeper::retention()
+void HousekeeperTest::retention()
 {
     QFETCH(bool, enabled);
     QFETCH(int, days);
@@ -147,7 +147,7 @@ void TestHousekeeper::retention()
         QCOMPARE(log.at(0).at(0).toString(), QStringLiteral("Deleted 1 old recording(s)"));
 }
 
-void TestHousekeeper::invalidStartAndInProgressKept()
+void HousekeeperTest::invalidStartAndInProgressKept()
 {
     m_index->setFolder(m_dir->path());
     const QString unknown = m_dir->filePath(QStringLiteral("news.mp3"));
@@ -175,7 +175,7 @@ void TestHousekeeper::invalidStartAndInProgressKept()
     QCOMPARE(changed.size(), 0); // nothing deleted: no rescan
 }
 
-void TestHousekeeper::undeletableKeptAndNotCounted()
+void HousekeeperTest::undeletableKeptAndNotCounted()
 {
     // Root may delete read-only files: a non-empty directory named like a recording cannot be
     // removed as a file by anyone.
@@ -218,7 +218,7 @@ void TestHousekeeper::undeletableKeptAndNotCounted()
     QCOMPARE(log.size(), 1);
 }
 
-void TestHousekeeper::threeDeletionsOneLineOneSave()
+void HousekeeperTest::threeDeletionsOneLineOneSave()
 {
     QStringList old;
     for (int days : {31, 45, 400})
@@ -248,7 +248,7 @@ void TestHousekeeper::threeDeletionsOneLineOneSave()
              QFileInfo(fresh).fileName());
 }
 
-void TestHousekeeper::currentFileSpared()
+void HousekeeperTest::currentFileSpared()
 {
     const QString writing = makeFile(kNow.addDays(-40));
     const QString old = makeFile(kNow.addDays(-41));
@@ -272,7 +272,7 @@ void TestHousekeeper::currentFileSpared()
     QCOMPARE(log.size(), 2);
 }
 
-void TestHousekeeper::onlyListedRecordingsInTheFolder_data()
+void HousekeeperTest::onlyListedRecordingsInTheFolder_data()
 {
     QTest::addColumn<QString>("fileName"); // '@' stands for the root of the tree
     QTest::addColumn<QString>("path");     // empty: the folder joined with the name
@@ -301,7 +301,7 @@ void TestHousekeeper::onlyListedRecordingsInTheFolder_data()
 // Whatever the index holds (records.json read while the folder could not be listed names
 // anything), retention deletes only the audio files that its own listing finds directly in the
 // folder, by their name there.
-void TestHousekeeper::onlyListedRecordingsInTheFolder()
+void HousekeeperTest::onlyListedRecordingsInTheFolder()
 {
     QFETCH(QString, fileName);
     QFETCH(QString, path);
@@ -360,7 +360,7 @@ void TestHousekeeper::onlyListedRecordingsInTheFolder()
              QStringLiteral("Deleted %1 old recording(s)").arg(gone.size() + 1));
 }
 
-void TestHousekeeper::unlistableFolderLoggedOnce()
+void HousekeeperTest::unlistableFolderLoggedOnce()
 {
     const QString folder = m_dir->filePath(QStringLiteral("rec"));
     const QString away = m_dir->filePath(QStringLiteral("away"));
@@ -397,7 +397,7 @@ void TestHousekeeper::unlistableFolderLoggedOnce()
     QCOMPARE(log.at(2).at(0).toString(), text);
 }
 
-void TestHousekeeper::firstPassAfterFiveSecondsThenHourly()
+void HousekeeperTest::firstPassAfterFiveSecondsThenHourly()
 {
     const QString old = makeFile(kNow.addDays(-90));
     m_index->setFolder(m_dir->path());
@@ -418,5 +418,5 @@ void TestHousekeeper::firstPassAfterFiveSecondsThenHourly()
     }));
 }
 
-QTEST_MAIN(TestHousekeeper)
+QTEST_MAIN(HousekeeperTest)
 #include "tst_housekeeper.moc"

@@ -148,7 +148,7 @@ QJsonObject recordOf(const Hostile &h)
 
 } // namespace
 
-class TestRetentionFolder : public QObject
+class RetentionFolderTest : public QObject
 {
     Q_OBJECT
 
@@ -166,7 +166,7 @@ private:
     QString m_setpriv;
 };
 
-void TestRetentionFolder::initTestCase()
+void RetentionFolderTest::initTestCase()
 {
     QVERIFY2(QFileInfo(kHelper).isExecutable(), qPrintable(kHelper));
     if (geteuid() == 0) {
@@ -176,7 +176,7 @@ void TestRetentionFolder::initTestCase()
     }
 }
 
-bool TestRetentionFolder::runHelper(Sandbox &box, bool listableAfterLoad, QStringList *output)
+bool RetentionFolderTest::runHelper(Sandbox &box, bool listableAfterLoad, QStringList *output)
 {
     QStringList args{box.folder(), QStringLiteral("1")};
     if (listableAfterLoad)
@@ -223,7 +223,7 @@ bool TestRetentionFolder::runHelper(Sandbox &box, bool listableAfterLoad, QStrin
            output->contains(QStringLiteral("done"));
 }
 
-void TestRetentionFolder::hostileEntry_data()
+void RetentionFolderTest::hostileEntry_data()
 {
     QTest::addColumn<int>("which");
     for (int i = 0; i < int(std::size(kHostile)); ++i)
@@ -232,7 +232,7 @@ void TestRetentionFolder::hostileEntry_data()
 
 // Read while the folder could not be listed, then a pass once it can: the real old recording
 // goes, whatever the entry names stays.
-void TestRetentionFolder::hostileEntry()
+void RetentionFolderTest::hostileEntry()
 {
     QFETCH(int, which);
     const Hostile &h = kHostile[which];
@@ -279,7 +279,7 @@ void TestRetentionFolder::hostileEntry()
 }
 
 // Never listed: nothing at all is deleted, and the log says why, once for both passes.
-void TestRetentionFolder::unlistableThroughout()
+void RetentionFolderTest::unlistableThroughout()
 {
     QJsonArray hostile;
     for (const Hostile &h : kHostile)
@@ -301,5 +301,5 @@ void TestRetentionFolder::unlistableThroughout()
     QVERIFY2(log.at(0).contains(box.folder()), qPrintable(log.at(0)));
 }
 
-QTEST_GUILESS_MAIN(TestRetentionFolder)
+QTEST_GUILESS_MAIN(RetentionFolderTest)
 #include "tst_retentionfolder.moc"

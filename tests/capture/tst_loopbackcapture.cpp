@@ -91,7 +91,7 @@ struct Received
 
 } // namespace
 
-class TestLoopbackCapture : public QObject
+class LoopbackCaptureTest : public QObject
 {
     Q_OBJECT
 
@@ -132,7 +132,7 @@ private:
     QString secondModule;
 };
 
-void TestLoopbackCapture::initTestCase()
+void LoopbackCaptureTest::initTestCase()
 {
     QString error;
     QVERIFY2(fixture.start(&error), qPrintable(error));
@@ -141,12 +141,12 @@ void TestLoopbackCapture::initTestCase()
     QVERIFY(!secondModule.isEmpty());
 }
 
-void TestLoopbackCapture::cleanupTestCase()
+void LoopbackCaptureTest::cleanupTestCase()
 {
     fixture.stop();
 }
 
-QString TestLoopbackCapture::loadNullSink(const QString &name, const QString &description,
+QString LoopbackCaptureTest::loadNullSink(const QString &name, const QString &description,
                                           const QStringList &extra)
 {
     QStringList args{QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
@@ -156,7 +156,7 @@ QString TestLoopbackCapture::loadNullSink(const QString &name, const QString &de
     return fixture.pactl(args).trimmed();
 }
 
-std::unique_ptr<QProcess> TestLoopbackCapture::play(const QString &wav, const QString &sink)
+std::unique_ptr<QProcess> LoopbackCaptureTest::play(const QString &wav, const QString &sink)
 {
     // A roomier buffer than the fixture's player: an underrun under a loaded machine would
     // only add silence, but there is no reason to invite it.
@@ -169,7 +169,7 @@ std::unique_ptr<QProcess> TestLoopbackCapture::play(const QString &wav, const QS
     return p;
 }
 
-void TestLoopbackCapture::silenceFillKeepsToTheClock_data()
+void LoopbackCaptureTest::silenceFillKeepsToTheClock_data()
 {
     QTest::addColumn<qint64>("pollNs");
     QTest::addColumn<qint64>("deliverEveryNs"); // 0: the device delivers nothing
@@ -191,7 +191,7 @@ void TestLoopbackCapture::silenceFillKeepsToTheClock_data()
                                    << qint64(kRate) << qint64(kRate * 1145 / 1000);
 }
 
-void TestLoopbackCapture::silenceFillKeepsToTheClock()
+void LoopbackCaptureTest::silenceFillKeepsToTheClock()
 {
     QFETCH(qint64, pollNs);
     QFETCH(qint64, deliverEveryNs);
@@ -225,7 +225,7 @@ void TestLoopbackCapture::silenceFillKeepsToTheClock()
     QVERIFY2(behind <= maxBehindFrames, qPrintable(QString::number(behind)));
 }
 
-void TestLoopbackCapture::silenceFillSaysWhenItIsDue()
+void LoopbackCaptureTest::silenceFillSaysWhenItIsDue()
 {
     const qint64 ms = 1'000'000;
     const qint64 gap = LoopbackSilenceFill::kGapNs;
@@ -244,7 +244,7 @@ void TestLoopbackCapture::silenceFillSaysWhenItIsDue()
     QCOMPARE(fill.dueInNs(start + 900 * ms), qint64(0));
 }
 
-void TestLoopbackCapture::listsPlaybackEndpointsInServerOrder()
+void LoopbackCaptureTest::listsPlaybackEndpointsInServerOrder()
 {
     const auto endpoints = LoopbackCapture::availableEndpoints();
     QCOMPARE(endpoints.size(), 2);
@@ -254,7 +254,7 @@ void TestLoopbackCapture::listsPlaybackEndpointsInServerOrder()
     QCOMPARE(endpoints.at(1).second, QStringLiteral("CI_Second_Output"));
 }
 
-void TestLoopbackCapture::recordsWhatIsPlayedBitExact()
+void LoopbackCaptureTest::recordsWhatIsPlayedBitExact()
 {
     const qint64 frames = kRate;
     const QString wav = dir.filePath(QStringLiteral("counter.wav"));
@@ -277,7 +277,7 @@ void TestLoopbackCapture::recordsWhatIsPlayedBitExact()
     QVERIFY(errors.isEmpty());
 }
 
-void TestLoopbackCapture::convertsFloatMixToTargetFormat()
+void LoopbackCaptureTest::convertsFloatMixToTargetFormat()
 {
     const QString module =
         loadNullSink(QStringLiteral("ci_float"), QStringLiteral("CI_Float_Output"),
@@ -366,7 +366,7 @@ void TestLoopbackCapture::convertsFloatMixToTargetFormat()
     QVERIFY2(qAbs(peak - amplitude / 2) < amplitude / 2 * 0.05, qPrintable(QString::number(peak)));
 }
 
-void TestLoopbackCapture::fillsOnlyWhenNothingArrives_data()
+void LoopbackCaptureTest::fillsOnlyWhenNothingArrives_data()
 {
     QTest::addColumn<QString>("sink");
     QTest::addColumn<bool>("suspended");
@@ -377,7 +377,7 @@ void TestLoopbackCapture::fillsOnlyWhenNothingArrives_data()
     QTest::newRow("idle sink") << QStringLiteral("ci_sink") << false;
 }
 
-void TestLoopbackCapture::fillsOnlyWhenNothingArrives()
+void LoopbackCaptureTest::fillsOnlyWhenNothingArrives()
 {
     QFETCH(QString, sink);
     QFETCH(bool, suspended);
@@ -428,7 +428,7 @@ void TestLoopbackCapture::fillsOnlyWhenNothingArrives()
     }
 }
 
-void TestLoopbackCapture::resolvesTheEndpoint_data()
+void LoopbackCaptureTest::resolvesTheEndpoint_data()
 {
     QTest::addColumn<QByteArray>("id");
     QTest::addColumn<QString>("label");
@@ -437,7 +437,7 @@ void TestLoopbackCapture::resolvesTheEndpoint_data()
     QTest::newRow("default") << QByteArray() << PulseFixture::sinkDescription();
 }
 
-void TestLoopbackCapture::resolvesTheEndpoint()
+void LoopbackCaptureTest::resolvesTheEndpoint()
 {
     QFETCH(QByteArray, id);
     QFETCH(QString, label);
@@ -457,7 +457,7 @@ void TestLoopbackCapture::resolvesTheEndpoint()
     QVERIFY(warnings.isEmpty());
 }
 
-void TestLoopbackCapture::chosenDeviceAbsentIsAnError_data()
+void LoopbackCaptureTest::chosenDeviceAbsentIsAnError_data()
 {
     QTest::addColumn<QString>("chosenName");
     QTest::addColumn<QString>("named"); // as the message names it
@@ -467,7 +467,7 @@ void TestLoopbackCapture::chosenDeviceAbsentIsAnError_data()
     QTest::newRow("no name kept") << QString() << QStringLiteral("ci_gone");
 }
 
-void TestLoopbackCapture::chosenDeviceAbsentIsAnError()
+void LoopbackCaptureTest::chosenDeviceAbsentIsAnError()
 {
     QFETCH(QString, chosenName);
     QFETCH(QString, named);
@@ -498,7 +498,7 @@ void TestLoopbackCapture::chosenDeviceAbsentIsAnError()
     QCOMPARE(errors.size(), 1);
 }
 
-void TestLoopbackCapture::followsTheDefaultDevice()
+void LoopbackCaptureTest::followsTheDefaultDevice()
 {
     const QString module =
         fixture.addSink(QStringLiteral("ci_next"), QStringLiteral("CI_Next_Output"));
@@ -541,7 +541,7 @@ void TestLoopbackCapture::followsTheDefaultDevice()
     player->waitForFinished(3000);
 }
 
-void TestLoopbackCapture::serverDeathReportsAndFreshStartRecords()
+void LoopbackCaptureTest::serverDeathReportsAndFreshStartRecords()
 {
     // A server of this test's own, so that the others keep theirs.
     PulseFixture own;
@@ -578,7 +578,7 @@ void TestLoopbackCapture::serverDeathReportsAndFreshStartRecords()
     QTRY_COMPARE_WITH_TIMEOUT(player->state(), QProcess::NotRunning, 5000);
 }
 
-void TestLoopbackCapture::unreachableServerReportsAndStops_data()
+void LoopbackCaptureTest::unreachableServerReportsAndStops_data()
 {
     QTest::addColumn<bool>("byEnvironment"); // else through the capture's options
     QTest::newRow("address from the environment") << true;
@@ -586,7 +586,7 @@ void TestLoopbackCapture::unreachableServerReportsAndStops_data()
 }
 
 // The message names the cause in libpulse's own words, not a number.
-void TestLoopbackCapture::unreachableServerReportsAndStops()
+void LoopbackCaptureTest::unreachableServerReportsAndStops()
 {
     QFETCH(bool, byEnvironment);
     // A fresh socket path where nothing listens.
@@ -620,7 +620,7 @@ void TestLoopbackCapture::unreachableServerReportsAndStops()
     QVERIFY(data.isEmpty());
 }
 
-void TestLoopbackCapture::vanishingDeviceReportsAndStops()
+void LoopbackCaptureTest::vanishingDeviceReportsAndStops()
 {
     const QString module = loadNullSink(QStringLiteral("ci_unplug"), QStringLiteral("CI_Unplug"));
     QVERIFY(!module.isEmpty());
@@ -644,7 +644,7 @@ void TestLoopbackCapture::vanishingDeviceReportsAndStops()
     QCOMPARE(running.size(), 2);
 }
 
-void TestLoopbackCapture::stopDuringHungConnectReturnsPromptly()
+void LoopbackCaptureTest::stopDuringHungConnectReturnsPromptly()
 {
     // A server that takes the connection and never answers.
     QLocalServer silent;
@@ -673,7 +673,7 @@ void TestLoopbackCapture::stopDuringHungConnectReturnsPromptly()
     QVERIFY(errors.isEmpty());
 }
 
-void TestLoopbackCapture::stopEndsTheRunOnceAndRepeats()
+void LoopbackCaptureTest::stopEndsTheRunOnceAndRepeats()
 {
     const QString fds = QStringLiteral("/proc/self/fd");
     const QString threads = QStringLiteral("/proc/self/task");
@@ -717,7 +717,7 @@ void TestLoopbackCapture::stopEndsTheRunOnceAndRepeats()
              qPrintable(QString::number(entriesIn(threads) - threadsBefore)));
 }
 
-void TestLoopbackCapture::blockedGuiThreadLosesNoAudio()
+void LoopbackCaptureTest::blockedGuiThreadLosesNoAudio()
 {
     const qint64 frames = kRate * 3;
     const qint64 first = 1000;
@@ -744,7 +744,7 @@ void TestLoopbackCapture::blockedGuiThreadLosesNoAudio()
     QCOMPARE(counterRun(got.pcm, first), frames);
 }
 
-void TestLoopbackCapture::deliversInRounds()
+void LoopbackCaptureTest::deliversInRounds()
 {
     // The server sends its pieces every few milliseconds; handed on one by one, each would
     // wake the GUI thread. They come in rounds of about 100 ms instead.
@@ -760,5 +760,5 @@ void TestLoopbackCapture::deliversInRounds()
     QVERIFY2(medianFrames >= kRate * 80 / 1000, qPrintable(QString::number(medianFrames)));
 }
 
-QTEST_GUILESS_MAIN(TestLoopbackCapture)
+QTEST_GUILESS_MAIN(LoopbackCaptureTest)
 #include "tst_loopbackcapture.moc"

@@ -99,7 +99,7 @@ QByteArray ramp(int frames, int channels)
 
 } // namespace
 
-class TestPcm : public QObject
+class PcmTest : public QObject
 {
     Q_OBJECT
 
@@ -118,7 +118,7 @@ private slots:
     void resamplerIgnoresSubFrameBlock();
 };
 
-void TestPcm::convert_data()
+void PcmTest::convert_data()
 {
     QTest::addColumn<QByteArray>("input");
     QTest::addColumn<int>("inChannels");
@@ -197,7 +197,7 @@ void TestPcm::convert_data()
         << s16({1, 2}) << 2 << 16 << false << 0 << 1.0 << true << Samples{} << qint64(0);
 }
 
-void TestPcm::convert()
+void PcmTest::convert()
 {
     QFETCH(QByteArray, input);
     QFETCH(int, inChannels);
@@ -227,7 +227,7 @@ void TestPcm::convert()
              out);
 }
 
-void TestPcm::qtFormatSelectsDecoding()
+void PcmTest::qtFormatSelectsDecoding()
 {
     const pcm::GainOptions options;
     const struct
@@ -255,7 +255,7 @@ void TestPcm::qtFormatSelectsDecoding()
     QVERIFY(pcm::toS16(s16({1, 2}), unknown, 2, options).isEmpty());
 }
 
-void TestPcm::unityGainLeavesBlockAlone()
+void PcmTest::unityGainLeavesBlockAlone()
 {
     qint64 counter = 7;
     pcm::GainOptions options;
@@ -271,7 +271,7 @@ void TestPcm::unityGainLeavesBlockAlone()
     }
 }
 
-void TestPcm::gainInPlace_data()
+void PcmTest::gainInPlace_data()
 {
     QTest::addColumn<QByteArray>("block");
     QTest::addColumn<double>("gain");
@@ -294,7 +294,7 @@ void TestPcm::gainInPlace_data()
                                  << qint64(0);
 }
 
-void TestPcm::gainInPlace()
+void PcmTest::gainInPlace()
 {
     QFETCH(QByteArray, block);
     QFETCH(double, gain);
@@ -312,7 +312,7 @@ void TestPcm::gainInPlace()
     QCOMPARE(counter, 3 + overs);
 }
 
-void TestPcm::resamplerPassthrough()
+void PcmTest::resamplerPassthrough()
 {
     pcm::Resampler r;
     r.configure(2, 48000, 48000);
@@ -332,7 +332,7 @@ void TestPcm::resamplerPassthrough()
     QVERIFY(r.process(QByteArray()).isEmpty());
 }
 
-void TestPcm::resamplerLongRunRatio()
+void PcmTest::resamplerLongRunRatio()
 {
     pcm::Resampler r;
     r.configure(2, 48000, 44100);
@@ -349,7 +349,7 @@ void TestPcm::resamplerLongRunRatio()
     QVERIFY2(std::llabs(total - qint64(blocks) * 4410) <= 1, qPrintable(QString::number(total)));
 }
 
-void TestPcm::resamplerBlocksJoinSeamlessly_data()
+void PcmTest::resamplerBlocksJoinSeamlessly_data()
 {
     QTest::addColumn<int>("channels");
     QTest::addColumn<int>("inRate");
@@ -359,7 +359,7 @@ void TestPcm::resamplerBlocksJoinSeamlessly_data()
     QTest::newRow("8000 to 44100 stereo") << 2 << 8000 << 44100;
 }
 
-void TestPcm::resamplerBlocksJoinSeamlessly()
+void PcmTest::resamplerBlocksJoinSeamlessly()
 {
     QFETCH(int, channels);
     QFETCH(int, inRate);
@@ -385,7 +385,7 @@ void TestPcm::resamplerBlocksJoinSeamlessly()
     QCOMPARE(samplesOf(joined), samplesOf(expected));
 }
 
-void TestPcm::resamplerCarriesPositionAndLastFrame()
+void PcmTest::resamplerCarriesPositionAndLastFrame()
 {
     // Doubling the rate: every second output frame lies halfway between two input frames.
     pcm::Resampler r;
@@ -399,7 +399,7 @@ void TestPcm::resamplerCarriesPositionAndLastFrame()
     QCOMPARE(samplesOf(r.process(s16({-3}))), (Samples{10, 4}));
 }
 
-void TestPcm::resamplerIgnoresSubFrameBlock()
+void PcmTest::resamplerIgnoresSubFrameBlock()
 {
     const QByteArray input = ramp(5000, 2);
     pcm::Resampler a;
@@ -416,5 +416,5 @@ void TestPcm::resamplerIgnoresSubFrameBlock()
     QCOMPARE(withGap, plain);
 }
 
-QTEST_GUILESS_MAIN(TestPcm)
+QTEST_GUILESS_MAIN(PcmTest)
 #include "tst_pcm.moc"

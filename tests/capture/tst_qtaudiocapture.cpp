@@ -112,7 +112,7 @@ QString unreachable()
 
 } // namespace
 
-class TestQtAudioCapture : public QObject
+class QtAudioCaptureTest : public QObject
 {
     Q_OBJECT
 
@@ -151,7 +151,7 @@ private:
     qint64 counterFrames = kRate; // one second
 };
 
-void TestQtAudioCapture::initTestCase()
+void QtAudioCaptureTest::initTestCase()
 {
     QString error;
     QVERIFY2(fixture.start(&error), qPrintable(error));
@@ -174,14 +174,14 @@ void TestQtAudioCapture::initTestCase()
     QVERIFY(waitForInputListed(QStringLiteral("CI_Float_Mic"), true));
 }
 
-void TestQtAudioCapture::init()
+void QtAudioCaptureTest::init()
 {
     // Bit-exact passage of the counter: unity gain, no limiter.
     AppSettings::instance()->inputGainDb = 0.0;
     AppSettings::instance()->softLimit = false;
 }
 
-void TestQtAudioCapture::collect(QtAudioCapture &capture, Recording &rec, int frameBytes)
+void QtAudioCaptureTest::collect(QtAudioCapture &capture, Recording &rec, int frameBytes)
 {
     connect(&capture, &AudioCapture::dataReady, this, [&rec, frameBytes](const QByteArray &b) {
         ++rec.blocks;
@@ -192,7 +192,7 @@ void TestQtAudioCapture::collect(QtAudioCapture &capture, Recording &rec, int fr
     });
 }
 
-bool TestQtAudioCapture::waitForInputListed(const QString &description, bool listed)
+bool QtAudioCaptureTest::waitForInputListed(const QString &description, bool listed)
 {
     const auto present = [&description] {
         for (const QAudioDevice &d : QtAudioCapture::availableDevices())
@@ -210,14 +210,14 @@ bool TestQtAudioCapture::waitForInputListed(const QString &description, bool lis
     return true;
 }
 
-void TestQtAudioCapture::recordsFromTheDefaultDevice_data()
+void QtAudioCaptureTest::recordsFromTheDefaultDevice_data()
 {
     QTest::addColumn<QByteArray>("deviceId");
     QTest::newRow("empty id") << QByteArray();
     QTest::newRow("id of the default device") << PulseFixture::sourceName().toUtf8();
 }
 
-void TestQtAudioCapture::recordsFromTheDefaultDevice()
+void QtAudioCaptureTest::recordsFromTheDefaultDevice()
 {
     QFETCH(QByteArray, deviceId);
     QtAudioCapture capture(deviceId);
@@ -242,7 +242,7 @@ void TestQtAudioCapture::recordsFromTheDefaultDevice()
     player->waitForFinished(5000);
 }
 
-void TestQtAudioCapture::explicitDeviceThenRemoved()
+void QtAudioCaptureTest::explicitDeviceThenRemoved()
 {
     const QString sink =
         fixture.pactl({"load-module", "module-null-sink", "sink_name=ci_sink2", "norewinds=1",
@@ -310,7 +310,7 @@ void TestQtAudioCapture::explicitDeviceThenRemoved()
     QCOMPARE(chosenErrors.count(), 1);
 }
 
-void TestQtAudioCapture::vanishingDeviceIsAnErrorNamingIt()
+void QtAudioCaptureTest::vanishingDeviceIsAnErrorNamingIt()
 {
     // While recording, the chosen device goes. The server would carry the stream over to its
     // default source, and the recording would go on from a device nobody chose.
@@ -332,7 +332,7 @@ void TestQtAudioCapture::vanishingDeviceIsAnErrorNamingIt()
     capture.stop();
 }
 
-void TestQtAudioCapture::stopAndRestartSignals()
+void QtAudioCaptureTest::stopAndRestartSignals()
 {
     QtAudioCapture capture({});
     QSignalSpy running(&capture, &AudioCapture::runningChanged);
@@ -371,7 +371,7 @@ void TestQtAudioCapture::stopAndRestartSignals()
     QCOMPARE(dyingRunning.at(1).at(0).toBool(), false);
 }
 
-void TestQtAudioCapture::convertsToTargetFormat_data()
+void QtAudioCaptureTest::convertsToTargetFormat_data()
 {
     QTest::addColumn<QByteArray>("deviceId");
     QTest::addColumn<QString>("sink");
@@ -386,7 +386,7 @@ void TestQtAudioCapture::convertsToTargetFormat_data()
         << QByteArrayLiteral("ci_float_mic") << QStringLiteral("ci_float_sink") << 44100 << 1 << 40;
 }
 
-void TestQtAudioCapture::convertsToTargetFormat()
+void QtAudioCaptureTest::convertsToTargetFormat()
 {
     QFETCH(QByteArray, deviceId);
     QFETCH(QString, sink);
@@ -437,7 +437,7 @@ void TestQtAudioCapture::convertsToTargetFormat()
     QCOMPARE(errors.count(), 0);
 }
 
-void TestQtAudioCapture::survivesStalledGuiThread()
+void QtAudioCaptureTest::survivesStalledGuiThread()
 {
     const qint64 frames = 5 * kRate;
     const QString wav = dir.filePath(QStringLiteral("long-counter.wav"));
@@ -496,7 +496,7 @@ void TestQtAudioCapture::survivesStalledGuiThread()
     player->waitForFinished(5000);
 }
 
-void TestQtAudioCapture::overloadPrecedesItsBlock()
+void QtAudioCaptureTest::overloadPrecedesItsBlock()
 {
     // A half-scale tone made loud by +12 dB of input gain; the limiter keeps it below full
     // scale, so any sample above the threshold in a block marks an over in that block.
@@ -539,7 +539,7 @@ void TestQtAudioCapture::overloadPrecedesItsBlock()
     QCOMPARE(capture.deviceLabel(), PulseFixture::sourceDescription());
 }
 
-void TestQtAudioCapture::deliversInRounds()
+void QtAudioCaptureTest::deliversInRounds()
 {
     // The device notifies every few tens of milliseconds; the GUI thread hears of its audio
     // in rounds of about 100 ms.
@@ -557,7 +557,7 @@ void TestQtAudioCapture::deliversInRounds()
 }
 
 // A fresh socket path where nothing listens: libpulse's own words, not a number.
-void TestQtAudioCapture::unreachableServerNamesTheCause()
+void QtAudioCaptureTest::unreachableServerNamesTheCause()
 {
     QtAudioCapture capture(QByteArray(), QString(),
                            {"unix:" + dir.filePath(QStringLiteral("no-server")).toLocal8Bit()});
@@ -570,7 +570,7 @@ void TestQtAudioCapture::unreachableServerNamesTheCause()
     QVERIFY(!capture.isRunning());
 }
 
-void TestQtAudioCapture::serverDeathIsAnErrorAndAFreshStartRecords()
+void QtAudioCaptureTest::serverDeathIsAnErrorAndAFreshStartRecords()
 {
     QtAudioCapture capture({});
     QSignalSpy errors(&capture, &AudioCapture::errorOccurred);
@@ -615,5 +615,5 @@ void TestQtAudioCapture::serverDeathIsAnErrorAndAFreshStartRecords()
     QVERIFY(listed);
 }
 
-QTEST_GUILESS_MAIN(TestQtAudioCapture)
+QTEST_GUILESS_MAIN(QtAudioCaptureTest)
 #include "tst_qtaudiocapture.moc"

@@ -153,7 +153,7 @@ SmtpClient::Config plainConfig(quint16 port, const QString &user = QString())
 
 } // namespace
 
-class TestSmtpClient : public QObject
+class SmtpClientTest : public QObject
 {
     Q_OBJECT
 
@@ -174,7 +174,7 @@ private slots:
 
 // The protocol alone, against a well-behaved server, for every combination of encryption,
 // port and login: which commands go out, and when encryption starts.
-void TestSmtpClient::stateTable_data()
+void SmtpClientTest::stateTable_data()
 {
     QTest::addColumn<bool>("useTls");
     QTest::addColumn<int>("port");
@@ -205,7 +205,7 @@ void TestSmtpClient::stateTable_data()
         << false << 25 << kUser << false << QStringList{e} + auth + mail;
 }
 
-void TestSmtpClient::stateTable()
+void SmtpClientTest::stateTable()
 {
     QFETCH(bool, useTls);
     QFETCH(int, port);
@@ -281,7 +281,7 @@ void TestSmtpClient::stateTable()
 
 // Whatever arrives with the 220 to STARTTLS was not encrypted: it must not count as the answer
 // to the EHLO that follows the handshake.
-void TestSmtpClient::plainBytesAfterStartTlsDropped()
+void SmtpClientTest::plainBytesAfterStartTlsDropped()
 {
     SmtpClient::Config c;
     c.host = QStringLiteral("mail.example");
@@ -305,7 +305,7 @@ void TestSmtpClient::plainBytesAfterStartTlsDropped()
 }
 
 // Deliveries to a real server in each mode; what it received is checked byte for byte.
-void TestSmtpClient::realServer_data()
+void SmtpClientTest::realServer_data()
 {
     QTest::addColumn<SmtpFixture::Tls>("mode");
     QTest::addColumn<QString>("user");
@@ -318,7 +318,7 @@ void TestSmtpClient::realServer_data()
     QTest::newRow("AUTH LOGIN plain") << SmtpFixture::Tls::None << kUser;
 }
 
-void TestSmtpClient::realServer()
+void SmtpClientTest::realServer()
 {
     QFETCH(SmtpFixture::Tls, mode);
     QFETCH(QString, user);
@@ -369,7 +369,7 @@ void TestSmtpClient::realServer()
 }
 
 // Certificates are never overridden: a server the process does not trust gets nothing.
-void TestSmtpClient::untrustedCertificate()
+void SmtpClientTest::untrustedCertificate()
 {
     SmtpFixture server;
     QString error;
@@ -393,7 +393,7 @@ void TestSmtpClient::untrustedCertificate()
 }
 
 // Odd but legal server behaviour, and refusals, from a scripted peer.
-void TestSmtpClient::scripted_data()
+void SmtpClientTest::scripted_data()
 {
     using Replies = QHash<QString, QList<QByteArray>>;
     QTest::addColumn<Replies>("replies");
@@ -455,7 +455,7 @@ void TestSmtpClient::scripted_data()
         << false << QStringLiteral("552 Too much mail data") << full.mid(0, 5);
 }
 
-void TestSmtpClient::scripted()
+void SmtpClientTest::scripted()
 {
     using Replies = QHash<QString, QList<QByteArray>>;
     QFETCH(Replies, replies);
@@ -486,7 +486,7 @@ void TestSmtpClient::scripted()
 
 // A server that greets and then says nothing: one time-out, and nothing after it, not even
 // when the socket reports an error afterwards.
-void TestSmtpClient::timeoutOnce()
+void SmtpClientTest::timeoutOnce()
 {
     ScriptedServer server;
     server.replies.insert(QStringLiteral("EHLO"), {});
@@ -511,7 +511,7 @@ void TestSmtpClient::timeoutOnce()
 
 // Line breaks in what goes into commands and headers, or nothing to send to: refused without
 // even connecting, and the outcome still comes from the event loop.
-void TestSmtpClient::refusedBeforeConnecting_data()
+void SmtpClientTest::refusedBeforeConnecting_data()
 {
     QTest::addColumn<QString>("host");
     QTest::addColumn<QString>("from");
@@ -543,7 +543,7 @@ void TestSmtpClient::refusedBeforeConnecting_data()
     QTest::newRow("port 65561") << h << from << to << QStringLiteral("S") << badPort << 65561;
 }
 
-void TestSmtpClient::refusedBeforeConnecting()
+void SmtpClientTest::refusedBeforeConnecting()
 {
     QFETCH(QString, host);
     QFETCH(QString, from);
@@ -571,7 +571,7 @@ void TestSmtpClient::refusedBeforeConnecting()
 }
 
 // One outcome per send: a delivery still waiting ends when the next one starts.
-void TestSmtpClient::newSendEndsThePrevious()
+void SmtpClientTest::newSendEndsThePrevious()
 {
     ScriptedServer silent;
     silent.replies.insert(QStringLiteral("GREETING"), {});
@@ -594,5 +594,5 @@ void TestSmtpClient::newSendEndsThePrevious()
     QCOMPARE(spy.size(), 2);
 }
 
-QTEST_GUILESS_MAIN(TestSmtpClient)
+QTEST_GUILESS_MAIN(SmtpClientTest)
 #include "tst_smtpclient.moc"

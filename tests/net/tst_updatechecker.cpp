@@ -71,7 +71,7 @@ private:
 
 } // namespace
 
-class TestUpdateChecker : public QObject
+class UpdateCheckerTest : public QObject
 {
     Q_OBJECT
 
@@ -99,7 +99,7 @@ private:
     QTemporaryDir m_dir;
 };
 
-void TestUpdateChecker::initTestCase()
+void UpdateCheckerTest::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     QString error;
@@ -125,13 +125,13 @@ void TestUpdateChecker::initTestCase()
     local.write(kNewer);
 }
 
-void TestUpdateChecker::init()
+void UpdateCheckerTest::init()
 {
     QCoreApplication::setApplicationVersion(kRunning);
     AppSettings::instance()->updatesUrl.clear();
 }
 
-void TestUpdateChecker::expectOneOutcomeThenIdle(UpdateChecker &checker, Listener &listener)
+void UpdateCheckerTest::expectOneOutcomeThenIdle(UpdateChecker &checker, Listener &listener)
 {
     QCOMPARE(listener.heard.size(), 1);
     QVERIFY(!listener.heard.first().checkingDuring);
@@ -145,7 +145,7 @@ void TestUpdateChecker::expectOneOutcomeThenIdle(UpdateChecker &checker, Listene
     QCOMPARE(listener.heard.at(1).silent, silent);
 }
 
-void TestUpdateChecker::outcome_data()
+void UpdateCheckerTest::outcome_data()
 {
     QTest::addColumn<QString>("address");
     QTest::addColumn<bool>("silent");
@@ -194,7 +194,7 @@ void TestUpdateChecker::outcome_data()
                              << "failed" << kInvalid;
 }
 
-void TestUpdateChecker::outcome()
+void UpdateCheckerTest::outcome()
 {
     QFETCH(QString, address);
     QFETCH(bool, silent);
@@ -234,7 +234,7 @@ void TestUpdateChecker::outcome()
         QCOMPARE(r.scheme, QStringLiteral("https")); // no redirect reached plain HTTP
 }
 
-void TestUpdateChecker::secondCheckWhilePendingIsIgnored()
+void UpdateCheckerTest::secondCheckWhilePendingIsIgnored()
 {
     UpdateChecker checker;
     Listener listener(&checker);
@@ -255,7 +255,7 @@ void TestUpdateChecker::secondCheckWhilePendingIsIgnored()
     QCOMPARE(requests.at(1).path, QStringLiteral("/equal.json"));
 }
 
-void TestUpdateChecker::critical_data()
+void UpdateCheckerTest::critical_data()
 {
     QTest::addColumn<QByteArray>("value"); // JSON text; empty: key absent
     QTest::addColumn<bool>("critical");
@@ -267,7 +267,7 @@ void TestUpdateChecker::critical_data()
     QTest::newRow("absent") << QByteArray() << false;
 }
 
-void TestUpdateChecker::critical()
+void UpdateCheckerTest::critical()
 {
     QFETCH(QByteArray, value);
     QFETCH(bool, critical);
@@ -290,7 +290,7 @@ void TestUpdateChecker::critical()
     QVERIFY(listener.heard.first().info.releaseDate.isEmpty());
 }
 
-void TestUpdateChecker::request_data()
+void UpdateCheckerTest::request_data()
 {
     QTest::addColumn<QString>("pathAndQuery");
     QTest::addColumn<QString>("appVersion");
@@ -302,7 +302,7 @@ void TestUpdateChecker::request_data()
                                                       << "" << QStringList();
 }
 
-void TestUpdateChecker::request()
+void UpdateCheckerTest::request()
 {
     QFETCH(QString, pathAndQuery);
     QFETCH(QString, appVersion);
@@ -338,7 +338,7 @@ void TestUpdateChecker::request()
     QCOMPARE(r.queryItems, expected);
 }
 
-void TestUpdateChecker::serviceUrl_data()
+void UpdateCheckerTest::serviceUrl_data()
 {
     QTest::addColumn<QString>("configured");
     QTest::addColumn<QString>("expected");
@@ -350,7 +350,7 @@ void TestUpdateChecker::serviceUrl_data()
                              << "https://example.org/u.json?x=1";
 }
 
-void TestUpdateChecker::serviceUrl()
+void UpdateCheckerTest::serviceUrl()
 {
     QFETCH(QString, configured);
     QFETCH(QString, expected);
@@ -360,7 +360,7 @@ void TestUpdateChecker::serviceUrl()
     QCOMPARE(UpdateChecker::serviceUrl(), expected);
 }
 
-void TestUpdateChecker::compareVersions_data()
+void UpdateCheckerTest::compareVersions_data()
 {
     QTest::addColumn<QString>("a");
     QTest::addColumn<QString>("b");
@@ -400,7 +400,7 @@ void TestUpdateChecker::compareVersions_data()
                                  << "0.1" << -1;
 }
 
-void TestUpdateChecker::compareVersions()
+void UpdateCheckerTest::compareVersions()
 {
     QFETCH(QString, a);
     QFETCH(QString, b);
@@ -409,5 +409,5 @@ void TestUpdateChecker::compareVersions()
     QCOMPARE(UpdateChecker::compareVersions(a, b), result);
 }
 
-QTEST_GUILESS_MAIN(TestUpdateChecker)
+QTEST_GUILESS_MAIN(UpdateCheckerTest)
 #include "tst_updatechecker.moc"

@@ -48,7 +48,7 @@ const QColor kOff(20, 60, 200);
 
 } // namespace
 
-class TestVfd : public QObject
+class VfdTest : public QObject
 {
     Q_OBJECT
 
@@ -67,7 +67,7 @@ private slots:
     void fonts();
 };
 
-void TestVfd::sevenSegmentWidth_data()
+void VfdTest::sevenSegmentWidth_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<double>("height");
@@ -85,7 +85,7 @@ void TestVfd::sevenSegmentWidth_data()
     QTest::newRow("negative height") << QStringLiteral("12") << -10.0 << 0.0;
 }
 
-void TestVfd::sevenSegmentWidth()
+void VfdTest::sevenSegmentWidth()
 {
     QFETCH(QString, text);
     QFETCH(double, height);
@@ -94,7 +94,7 @@ void TestVfd::sevenSegmentWidth()
              qPrintable(QString::number(Vfd::sevenSegmentWidth(text, height))));
 }
 
-void TestVfd::painterStateIsRestored_data()
+void VfdTest::painterStateIsRestored_data()
 {
     QTest::addColumn<int>("call");
     QTest::newRow("seven segment") << 0;
@@ -104,7 +104,7 @@ void TestVfd::painterStateIsRestored_data()
     QTest::newRow("glow text") << 4;
 }
 
-void TestVfd::painterStateIsRestored()
+void VfdTest::painterStateIsRestored()
 {
     QFETCH(int, call);
     QImage image = blank(300, 120);
@@ -153,7 +153,7 @@ void TestVfd::painterStateIsRestored()
     QCOMPARE(p.renderHints(), hints);
 }
 
-void TestVfd::litAndDimSegments_data()
+void VfdTest::litAndDimSegments_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("mask");
@@ -168,7 +168,7 @@ void TestVfd::litAndDimSegments_data()
     QTest::newRow("2") << QStringLiteral("2") << 91;
 }
 
-void TestVfd::litAndDimSegments()
+void VfdTest::litAndDimSegments()
 {
     QFETCH(QString, text);
     QFETCH(int, mask);
@@ -190,7 +190,7 @@ void TestVfd::litAndDimSegments()
     }
 }
 
-void TestVfd::textIsRightAlignedWithLitDots()
+void VfdTest::textIsRightAlignedWithLitDots()
 {
     QImage image = blank(400, 100);
     {
@@ -214,7 +214,7 @@ void TestVfd::textIsRightAlignedWithLitDots()
     QCOMPARE(image.pixelColor(segmentCentre(kSegE, 400 - 56)), kOff);
 }
 
-void TestVfd::spaceDrawsNothing()
+void VfdTest::spaceDrawsNothing()
 {
     QImage image = blank(200, 100);
     {
@@ -227,7 +227,7 @@ void TestVfd::spaceDrawsNothing()
     QCOMPARE(image, untouched);
 }
 
-void TestVfd::negligibleSkewIsNoSkew()
+void VfdTest::negligibleSkewIsNoSkew()
 {
     QImage straight = blank(300, 100);
     QImage tiny = blank(300, 100);
@@ -242,7 +242,7 @@ void TestVfd::negligibleSkewIsNoSkew()
     QCOMPARE(tiny, straight);
 }
 
-void TestVfd::positiveSkewLeansForward()
+void VfdTest::positiveSkewLeansForward()
 {
     QImage image = blank(320, 100);
     {
@@ -259,7 +259,7 @@ void TestVfd::positiveSkewLeansForward()
     QVERIFY(image.pixelColor(b) != kOn);
 }
 
-void TestVfd::glowPassesIgnoreTheColoursAlpha()
+void VfdTest::glowPassesIgnoreTheColoursAlpha()
 {
     QImage image(200, 200, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -280,7 +280,7 @@ void TestVfd::glowPassesIgnoreTheColoursAlpha()
     QCOMPARE(image.pixelColor(100, 50 - 12).alpha(), 0);
 }
 
-void TestVfd::fonts()
+void VfdTest::fonts()
 {
     const QFont caption = Vfd::captionFont(8, true);
     QCOMPARE(caption.pixelSize(), 8);
@@ -295,5 +295,5 @@ void TestVfd::fonts()
     QVERIFY(QFontInfo(label).fixedPitch());
 }
 
-QTEST_MAIN(TestVfd)
+QTEST_MAIN(VfdTest)
 #include "tst_vfd.moc"

@@ -101,7 +101,7 @@ protected:
 
 } // namespace
 
-class TestVfdPanel : public QObject
+class VfdPanelTest : public QObject
 {
     Q_OBJECT
 
@@ -127,7 +127,7 @@ private slots:
     void meterRepaintsAtMostOncePerFrame();
 };
 
-void TestVfdPanel::dbToPosition_data()
+void VfdPanelTest::dbToPosition_data()
 {
     QTest::addColumn<double>("db");
     QTest::addColumn<double>("position");
@@ -145,7 +145,7 @@ void TestVfdPanel::dbToPosition_data()
     QTest::newRow("nan") << std::numeric_limits<double>::quiet_NaN() << 0.0;
 }
 
-void TestVfdPanel::dbToPosition()
+void VfdPanelTest::dbToPosition()
 {
     QFETCH(double, db);
     QFETCH(double, position);
@@ -153,7 +153,7 @@ void TestVfdPanel::dbToPosition()
              qPrintable(QString::number(VfdPanel::dbToPosition(db), 'g', 17)));
 }
 
-void TestVfdPanel::layout_data()
+void VfdPanelTest::layout_data()
 {
     QTest::addColumn<int>("width");
     QTest::addColumn<QRectF>("timecode");
@@ -165,7 +165,7 @@ void TestVfdPanel::layout_data()
     QTest::newRow("1000") << 1000 << QRectF(14, 11, 232, 54) << QRectF(262, 11, 724, 54) << 972.0;
 }
 
-void TestVfdPanel::layout()
+void VfdPanelTest::layout()
 {
     QFETCH(int, width);
     QFETCH(QRectF, timecode);
@@ -179,7 +179,7 @@ void TestVfdPanel::layout()
     QCOMPARE(r.footer, QRectF(14, 128, fullWidth, 14));
 }
 
-void TestVfdPanel::layoutFollowsTheWidth()
+void VfdPanelTest::layoutFollowsTheWidth()
 {
     FakeTime time;
     auto panel = makePanel(time);
@@ -191,7 +191,7 @@ void TestVfdPanel::layoutFollowsTheWidth()
     QCOMPARE(panel->regions().meter, VfdPanel::regionsForWidth(520).meter);
 }
 
-void TestVfdPanel::meterSegments_data()
+void VfdPanelTest::meterSegments_data()
 {
     QTest::addColumn<double>("level");
     QTest::addColumn<int>("decayTicks");
@@ -208,7 +208,7 @@ void TestVfdPanel::meterSegments_data()
     QTest::newRow("hold alone at 0 dB") << 0.0 << 29 << 0 << 27;
 }
 
-void TestVfdPanel::meterSegments()
+void VfdPanelTest::meterSegments()
 {
     QFETCH(double, level);
     QFETCH(int, decayTicks);
@@ -229,7 +229,7 @@ void TestVfdPanel::meterSegments()
     }
 }
 
-void TestVfdPanel::barsDecayAndHoldsWait()
+void VfdPanelTest::barsDecayAndHoldsWait()
 {
     FakeTime time;
     auto panel = makePanel(time);
@@ -264,7 +264,7 @@ void TestVfdPanel::barsDecayAndHoldsWait()
     QCOMPARE(panel->holdRight(), -40.0);
 }
 
-void TestVfdPanel::lowerLevelDoesNotRestartTheHold()
+void VfdPanelTest::lowerLevelDoesNotRestartTheHold()
 {
     FakeTime time;
     auto panel = makePanel(time);
@@ -295,7 +295,7 @@ void TestVfdPanel::lowerLevelDoesNotRestartTheHold()
     QCOMPARE(panel->holdRight(), -40.0);
 }
 
-void TestVfdPanel::nonFiniteLevels()
+void VfdPanelTest::nonFiniteLevels()
 {
     // A stray infinity must not pin the meter at full scale for good.
     FakeTime time;
@@ -309,7 +309,7 @@ void TestVfdPanel::nonFiniteLevels()
     QCOMPARE(panel->peakLeft(), -40.0);
 }
 
-void TestVfdPanel::updatesStayInTheirRegions()
+void VfdPanelTest::updatesStayInTheirRegions()
 {
     FakeTime time;
     auto panel = makePanel(time);
@@ -364,7 +364,7 @@ void TestVfdPanel::updatesStayInTheirRegions()
     QCOMPARE(repainted([&] { panel->setCodecText(QStringLiteral("wav stereo")); }), everything);
 }
 
-void TestVfdPanel::trigLampAbsentWhenDisabled()
+void VfdPanelTest::trigLampAbsentWhenDisabled()
 {
     FakeTime time;
     auto panel = makePanel(time);
@@ -387,7 +387,7 @@ void TestVfdPanel::trigLampAbsentWhenDisabled()
     QVERIFY2(tinted(lampAt(image, fourth)), "CLIP follows TRIG");
 }
 
-void TestVfdPanel::clipAndRecLamps()
+void VfdPanelTest::clipAndRecLamps()
 {
     FakeTime time;
     auto panel = makePanel(time);
@@ -417,7 +417,7 @@ void TestVfdPanel::clipAndRecLamps()
     QVERIFY(!tinted(lampAt(render(*panel), 14)));
 }
 
-void TestVfdPanel::scheduleStripShowsToday()
+void VfdPanelTest::scheduleStripShowsToday()
 {
     FakeTime time;
     auto panel = makePanel(time);
@@ -450,7 +450,7 @@ void TestVfdPanel::scheduleStripShowsToday()
     }
 }
 
-void TestVfdPanel::picturesFollowTheirContent()
+void VfdPanelTest::picturesFollowTheirContent()
 {
     // Parts of the panel are kept as pictures; each must change with what it shows.
     FakeTime time;
@@ -504,7 +504,7 @@ void TestVfdPanel::picturesFollowTheirContent()
     QCOMPARE(cell(image, 15), Vfd::Cyan.rgb());
 }
 
-void TestVfdPanel::longRecordingStaysInsideTheTimecode_data()
+void VfdPanelTest::longRecordingStaysInsideTheTimecode_data()
 {
     QTest::addColumn<int>("width");
     QTest::addColumn<qint64>("hours");
@@ -513,7 +513,7 @@ void TestVfdPanel::longRecordingStaysInsideTheTimecode_data()
     QTest::newRow("100000 h at 620") << 620 << qint64(100000);
 }
 
-void TestVfdPanel::longRecordingStaysInsideTheTimecode()
+void VfdPanelTest::longRecordingStaysInsideTheTimecode()
 {
     // Recordings run for months; the hours must stay where the time code repaints.
     QFETCH(int, width);
@@ -535,7 +535,7 @@ void TestVfdPanel::longRecordingStaysInsideTheTimecode()
     QVERIFY(litNearLeft);
 }
 
-void TestVfdPanel::timersRunOnlyForSomethingToShow()
+void VfdPanelTest::timersRunOnlyForSomethingToShow()
 {
     FakeTime time;
     VfdPanel::Timing timing;
@@ -580,7 +580,7 @@ void TestVfdPanel::timersRunOnlyForSomethingToShow()
     QVERIFY(!panel.isDecaying());
 }
 
-void TestVfdPanel::meterRepaintsAtMostOncePerFrame()
+void VfdPanelTest::meterRepaintsAtMostOncePerFrame()
 {
     FakeTime time;
     VfdPanel::Timing timing;
@@ -633,5 +633,5 @@ void TestVfdPanel::meterRepaintsAtMostOncePerFrame()
     QVERIFY(!panel.isMeterRepaintPending());
 }
 
-QTEST_MAIN(TestVfdPanel)
+QTEST_MAIN(VfdPanelTest)
 #include "tst_vfdpanel.moc"

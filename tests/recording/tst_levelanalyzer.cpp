@@ -58,7 +58,7 @@ QList<LevelAnalyzer::LevelSample> drain(LevelAnalyzer &a)
 
 } // namespace
 
-class TestLevelAnalyzer : public QObject
+class LevelAnalyzerTest : public QObject
 {
     Q_OBJECT
 
@@ -84,7 +84,7 @@ private slots:
     void metersOffKeepSilenceDetection();
 };
 
-void TestLevelAnalyzer::windowsPerBlock_data()
+void LevelAnalyzerTest::windowsPerBlock_data()
 {
     QTest::addColumn<int>("rate");
     QTest::addColumn<int>("channels");
@@ -104,7 +104,7 @@ void TestLevelAnalyzer::windowsPerBlock_data()
     QTest::newRow("six channels") << 48000 << 6 << 1920 * 12 << 2;
 }
 
-void TestLevelAnalyzer::windowsPerBlock()
+void LevelAnalyzerTest::windowsPerBlock()
 {
     QFETCH(int, rate);
     QFETCH(int, channels);
@@ -117,7 +117,7 @@ void TestLevelAnalyzer::windowsPerBlock()
     QCOMPARE(a.queuedSamples(), windows);
 }
 
-void TestLevelAnalyzer::windowBoundaries_data()
+void LevelAnalyzerTest::windowBoundaries_data()
 {
     QTest::addColumn<int>("frames");
     QTest::addColumn<int>("loudFrame");
@@ -133,7 +133,7 @@ void TestLevelAnalyzer::windowBoundaries_data()
         << 2205 << 1000 << QList<bool>{false, true, false} << 441LL;
 }
 
-void TestLevelAnalyzer::windowBoundaries()
+void LevelAnalyzerTest::windowBoundaries()
 {
     QFETCH(int, frames);
     QFETCH(int, loudFrame);
@@ -155,7 +155,7 @@ void TestLevelAnalyzer::windowBoundaries()
     QCOMPARE(a.queuedSamples(), loudWindows.size());
 }
 
-void TestLevelAnalyzer::decibels_data()
+void LevelAnalyzerTest::decibels_data()
 {
     QTest::addColumn<int>("value");
     QTest::addColumn<double>("peakDb");
@@ -170,7 +170,7 @@ void TestLevelAnalyzer::decibels_data()
     QTest::newRow("zero") << 0 << -60.0;
 }
 
-void TestLevelAnalyzer::decibels()
+void LevelAnalyzerTest::decibels()
 {
     QFETCH(int, value);
     QFETCH(double, peakDb);
@@ -190,7 +190,7 @@ void TestLevelAnalyzer::decibels()
     }
 }
 
-void TestLevelAnalyzer::silenceThresholdEdge_data()
+void LevelAnalyzerTest::silenceThresholdEdge_data()
 {
     QTest::addColumn<double>("threshold");
     QTest::addColumn<int>("magnitude");
@@ -203,7 +203,7 @@ void TestLevelAnalyzer::silenceThresholdEdge_data()
     QTest::newRow("-6.02: exactly at threshold") << db(16384) << 16384 << true;
 }
 
-void TestLevelAnalyzer::silenceThresholdEdge()
+void LevelAnalyzerTest::silenceThresholdEdge()
 {
     QFETCH(double, threshold);
     QFETCH(int, magnitude);
@@ -219,7 +219,7 @@ void TestLevelAnalyzer::silenceThresholdEdge()
     QCOMPARE(detected.count(), silent ? 1 : 0);
 }
 
-void TestLevelAnalyzer::silenceEpisodes()
+void LevelAnalyzerTest::silenceEpisodes()
 {
     LevelAnalyzer a;
     a.setFormat({44100, 2});
@@ -268,7 +268,7 @@ void TestLevelAnalyzer::silenceEpisodes()
     QCOMPARE(restored.count(), 2);
 }
 
-void TestLevelAnalyzer::silenceDisabled()
+void LevelAnalyzerTest::silenceDisabled()
 {
     for (int seconds : {0, -5}) {
         LevelAnalyzer a;
@@ -283,7 +283,7 @@ void TestLevelAnalyzer::silenceDisabled()
     }
 }
 
-void TestLevelAnalyzer::silenceLimitDoesNotWrap()
+void LevelAnalyzerTest::silenceLimitDoesNotWrap()
 {
     // 50 000 s at 48 kHz is 2.4e9 frames: past the 32-bit range.
     LevelAnalyzer a;
@@ -295,7 +295,7 @@ void TestLevelAnalyzer::silenceLimitDoesNotWrap()
     QCOMPARE(a.silentFrames(), 48000);
 }
 
-void TestLevelAnalyzer::channelSides_data()
+void LevelAnalyzerTest::channelSides_data()
 {
     QTest::addColumn<int>("channels");
     QTest::addColumn<int>("loudChannel");
@@ -312,7 +312,7 @@ void TestLevelAnalyzer::channelSides_data()
     QTest::newRow("eight channels, channel 7") << 8 << 7;
 }
 
-void TestLevelAnalyzer::channelSides()
+void LevelAnalyzerTest::channelSides()
 {
     QFETCH(int, channels);
     QFETCH(int, loudChannel);
@@ -348,7 +348,7 @@ void TestLevelAnalyzer::channelSides()
     QCOMPARE(s[1].rmsDb, db(16384 / std::sqrt(double(channels))));
 }
 
-void TestLevelAnalyzer::stereoRmsOverAllChannels()
+void LevelAnalyzerTest::stereoRmsOverAllChannels()
 {
     // Left at half scale, right silent: RMS over both channels is 3 dB below the left peak.
     LevelAnalyzer a;
@@ -361,7 +361,7 @@ void TestLevelAnalyzer::stereoRmsOverAllChannels()
     QCOMPARE(s[0].rightDb, -60.0);
 }
 
-void TestLevelAnalyzer::queueKeepsNewest600()
+void LevelAnalyzerTest::queueKeepsNewest600()
 {
     // 13 s in one block: 650 windows, each marked by its own peak.
     LevelAnalyzer a;
@@ -388,7 +388,7 @@ void TestLevelAnalyzer::queueKeepsNewest600()
     QCOMPARE(t.at(550).peakDb, db(1000));
 }
 
-void TestLevelAnalyzer::setFormatAndResetClearState()
+void LevelAnalyzerTest::setFormatAndResetClearState()
 {
     LevelAnalyzer a;
     a.setFormat({44100, 1});
@@ -419,7 +419,7 @@ void TestLevelAnalyzer::setFormatAndResetClearState()
     QCOMPARE(detected.count(), 1);
 }
 
-void TestLevelAnalyzer::pacingEmitsOnePerTick()
+void LevelAnalyzerTest::pacingEmitsOnePerTick()
 {
     LevelAnalyzer a;
     a.setFormat({44100, 2});
@@ -455,7 +455,7 @@ void TestLevelAnalyzer::pacingEmitsOnePerTick()
     QVERIFY(first < last);
 }
 
-void TestLevelAnalyzer::pacingRunsOnlyWhileSamplesWait()
+void LevelAnalyzerTest::pacingRunsOnlyWhileSamplesWait()
 {
     LevelAnalyzer a;
     a.setFormat({44100, 1});
@@ -476,7 +476,7 @@ void TestLevelAnalyzer::pacingRunsOnlyWhileSamplesWait()
     QVERIFY(!a.isPacing());
 }
 
-void TestLevelAnalyzer::metersOffKeepSilenceDetection()
+void LevelAnalyzerTest::metersOffKeepSilenceDetection()
 {
     LevelAnalyzer a;
     a.setFormat({44100, 2});
@@ -507,5 +507,5 @@ void TestLevelAnalyzer::metersOffKeepSilenceDetection()
     QCOMPARE(levels.first().at(0).toDouble(), db(3000));
 }
 
-QTEST_GUILESS_MAIN(TestLevelAnalyzer)
+QTEST_GUILESS_MAIN(LevelAnalyzerTest)
 #include "tst_levelanalyzer.moc"

@@ -227,7 +227,7 @@ QString rowName(Source source, Event event, Mode mode)
 
 } // namespace
 
-class TestResume : public QObject
+class ResumeTest : public QObject
 {
     Q_OBJECT
 
@@ -243,7 +243,7 @@ private:
     QMap<QString, std::shared_ptr<Case>> cases;
 };
 
-void TestResume::initTestCase()
+void ResumeTest::initTestCase()
 {
     QVERIFY(dir.isValid());
     AppSettings *s = AppSettings::instance();
@@ -291,12 +291,12 @@ void TestResume::initTestCase()
         c->finish();
 }
 
-void TestResume::cleanupTestCase()
+void ResumeTest::cleanupTestCase()
 {
     cases.clear();
 }
 
-void TestResume::resumes_data()
+void ResumeTest::resumes_data()
 {
     QTest::addColumn<int>("source");
     QTest::addColumn<int>("event");
@@ -322,7 +322,7 @@ void TestResume::resumes_data()
     }
 }
 
-void TestResume::resumes()
+void ResumeTest::resumes()
 {
     QFETCH(QString, firstError);
     const std::shared_ptr<Case> c = cases.value(QString::fromUtf8(QTest::currentDataTag()));
@@ -350,5 +350,5 @@ void TestResume::resumes()
     QVERIFY(audible(audio));
 }
 
-QTEST_GUILESS_MAIN(TestResume)
+QTEST_GUILESS_MAIN(ResumeTest)
 #include "tst_resume.moc"

@@ -37,7 +37,7 @@ Schedule full()
 
 } // namespace
 
-class TestSchedule : public QObject
+class ScheduleTest : public QObject
 {
     Q_OBJECT
 
@@ -52,7 +52,7 @@ private slots:
     void variantRoundTrip();
 };
 
-void TestSchedule::textForm_data()
+void ScheduleTest::textForm_data()
 {
     QTest::addColumn<Schedule>("schedule");
     QTest::addColumn<QString>("text");
@@ -90,7 +90,7 @@ void TestSchedule::textForm_data()
     QTest::newRow("out of range setters") << bad << QString(168, QLatin1Char('0'));
 }
 
-void TestSchedule::textForm()
+void ScheduleTest::textForm()
 {
     QFETCH(Schedule, schedule);
     QFETCH(QString, text);
@@ -101,7 +101,7 @@ void TestSchedule::textForm()
     QCOMPARE(schedule.isFull(), !text.contains(QLatin1Char('0')));
 }
 
-void TestSchedule::fromString_data()
+void ScheduleTest::fromString_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<Schedule>("expected");
@@ -118,7 +118,7 @@ void TestSchedule::fromString_data()
     QTest::newRow("x and 2 unmarked") << QStringLiteral("x12 1") << marked({{Mon, 1}, {Mon, 4}});
 }
 
-void TestSchedule::fromString()
+void ScheduleTest::fromString()
 {
     QFETCH(QString, text);
     QFETCH(Schedule, expected);
@@ -126,7 +126,7 @@ void TestSchedule::fromString()
     QCOMPARE(Schedule::fromString(text), expected);
 }
 
-void TestSchedule::blockEnd_data()
+void ScheduleTest::blockEnd_data()
 {
     QTest::addColumn<Schedule>("schedule");
     QTest::addColumn<QDateTime>("t");
@@ -152,7 +152,7 @@ void TestSchedule::blockEnd_data()
                                 << QDateTime(QDate(2024, 1, 8), QTime(13, 0));
 }
 
-void TestSchedule::blockEnd()
+void ScheduleTest::blockEnd()
 {
     QFETCH(Schedule, schedule);
     QFETCH(QDateTime, t);
@@ -169,7 +169,7 @@ void TestSchedule::blockEnd()
     QCOMPARE(result.time(), end.time());
 }
 
-void TestSchedule::outOfRangeIsIgnored()
+void ScheduleTest::outOfRangeIsIgnored()
 {
     Schedule s = full();
     s.setDay(7, false);
@@ -187,7 +187,7 @@ void TestSchedule::outOfRangeIsIgnored()
     QVERIFY(!s.isEmpty());
 }
 
-void TestSchedule::variantRoundTrip()
+void ScheduleTest::variantRoundTrip()
 {
     const Schedule s = marked({{Tue, 3}, {Sat, 22}});
     const QVariant v = QVariant::fromValue(s);
@@ -202,5 +202,5 @@ void TestSchedule::variantRoundTrip()
     QCOMPARE(copy.value<Schedule>(), s);
 }
 
-QTEST_GUILESS_MAIN(TestSchedule)
+QTEST_GUILESS_MAIN(ScheduleTest)
 #include "tst_schedule.moc"
