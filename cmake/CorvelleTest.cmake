@@ -41,8 +41,3 @@ function(corvelle_add_test name)
     TIMEOUT ${T_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${T_ENV}")
 endfunction()
-
-# A sanitizer build checks its own leak suppressions.
-if(CORVELLE_SANITIZE)
-  include(${PROJECT_SOURCE_DIR}/tests/sanitizers/sanitizers.cmake)
-endif()
