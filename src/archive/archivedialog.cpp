@@ -73,7 +73,7 @@ bool playbackIsRecorded(int captureBackend, const QByteArray &captureDeviceId,
 }
 
 ArchiveDialog::ArchiveDialog(ArchiveIndex *index, QWidget *parent, Clock clock)
-    : QDialog(parent), index(index), clock(std::move(clock))
+    : QDialog(parent), m_index(index), m_clock(std::move(clock))
 {
     setWindowTitle(tr("Archive"));
     resize(760, 520);
@@ -81,101 +81,101 @@ ArchiveDialog::ArchiveDialog(ArchiveIndex *index, QWidget *parent, Clock clock)
     // The list is brought up to date before the model copies it: one table build, not two.
     if (index)
         index->rescan();
-    model = new ArchiveModel(index, this);
-    filter = new ArchiveRangeFilter(this);
-    filter->setSourceModel(model);
+    m_model = new ArchiveModel(index, this);
+    m_filter = new ArchiveRangeFilter(this);
+    m_filter->setSourceModel(m_model);
 
-    table = named(new QTableView(this), "table");
-    table->setModel(filter);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setSortingEnabled(true);
-    table->verticalHeader()->hide();
-    table->horizontalHeader()->setStretchLastSection(true);
-    table->setContextMenuPolicy(Qt::CustomContextMenu);
-    table->sortByColumn(0, Qt::AscendingOrder);
+    m_table = named(new QTableView(this), "table");
+    m_table->setModel(m_filter);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setSortingEnabled(true);
+    m_table->verticalHeader()->hide();
+    m_table->horizontalHeader()->setStretchLastSection(true);
+    m_table->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_table->sortByColumn(0, Qt::AscendingOrder);
     // One line per recording: columns as wide as their texts (judged from the first rows, so
     // a large archive costs nothing extra), the path taking what is left and elided.
-    table->setWordWrap(false);
-    table->setTextElideMode(Qt::ElideMiddle);
-    table->horizontalHeader()->setResizeContentsPrecision(100);
+    m_table->setWordWrap(false);
+    m_table->setTextElideMode(Qt::ElideMiddle);
+    m_table->horizontalHeader()->setResizeContentsPrecision(100);
     for (int column = 0; column < ArchiveModel::PathColumn; ++column)
-        table->resizeColumnToContents(column);
+        m_table->resizeColumnToContents(column);
 
-    playButton = named(new QToolButton(this), "playButton");
-    playButton->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
-    playButton->setToolTip(tr("Play"));
-    pauseButton = named(new QToolButton(this), "pauseButton");
-    pauseButton->setIcon(style()->standardIcon(QStyle::SP_MediaPause));
-    pauseButton->setToolTip(tr("Pause"));
-    stopButton = named(new QToolButton(this), "stopButton");
-    stopButton->setIcon(style()->standardIcon(QStyle::SP_MediaStop));
-    stopButton->setToolTip(tr("Stop"));
-    positionSlider = named(new QSlider(Qt::Horizontal, this), "positionSlider");
-    positionSlider->setRange(0, 0);
-    timeLabel = named(new QLabel(QStringLiteral("00:00/00:00"), this), "timeLabel");
-    wallClockLabel = named(new QLabel(this), "wallClockLabel");
-    QFont bold = wallClockLabel->font();
+    m_playButton = named(new QToolButton(this), "playButton");
+    m_playButton->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+    m_playButton->setToolTip(tr("Play"));
+    m_pauseButton = named(new QToolButton(this), "pauseButton");
+    m_pauseButton->setIcon(style()->standardIcon(QStyle::SP_MediaPause));
+    m_pauseButton->setToolTip(tr("Pause"));
+    m_stopButton = named(new QToolButton(this), "stopButton");
+    m_stopButton->setIcon(style()->standardIcon(QStyle::SP_MediaStop));
+    m_stopButton->setToolTip(tr("Stop"));
+    m_positionSlider = named(new QSlider(Qt::Horizontal, this), "positionSlider");
+    m_positionSlider->setRange(0, 0);
+    m_timeLabel = named(new QLabel(QStringLiteral("00:00/00:00"), this), "timeLabel");
+    m_wallClockLabel = named(new QLabel(this), "wallClockLabel");
+    QFont bold = m_wallClockLabel->font();
     bold.setWeight(QFont::Bold);
-    wallClockLabel->setFont(bold);
-    wallClockLabel->setMinimumWidth(150);
-    wallClockLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    recordedPlaybackLabel = named(
+    m_wallClockLabel->setFont(bold);
+    m_wallClockLabel->setMinimumWidth(150);
+    m_wallClockLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_recordedPlaybackLabel = named(
         new QLabel(tr("Playback goes to the device being recorded: what you play will be in the "
                       "recording."),
                    this),
         "recordedPlaybackLabel");
-    recordedPlaybackLabel->setWordWrap(true);
-    recordedPlaybackLabel->setStyleSheet(QStringLiteral("color: #c0392b; font-weight: 600;"));
+    m_recordedPlaybackLabel->setWordWrap(true);
+    m_recordedPlaybackLabel->setStyleSheet(QStringLiteral("color: #c0392b; font-weight: 600;"));
 
     auto *playerRow = new QHBoxLayout;
-    playerRow->addWidget(playButton);
-    playerRow->addWidget(pauseButton);
-    playerRow->addWidget(stopButton);
-    playerRow->addWidget(positionSlider, 1);
-    playerRow->addWidget(timeLabel);
-    playerRow->addWidget(wallClockLabel);
+    playerRow->addWidget(m_playButton);
+    playerRow->addWidget(m_pauseButton);
+    playerRow->addWidget(m_stopButton);
+    playerRow->addWidget(m_positionSlider, 1);
+    playerRow->addWidget(m_timeLabel);
+    playerRow->addWidget(m_wallClockLabel);
 
     auto *findBox = new QGroupBox(tr("Find by time"), this);
     auto *grid = new QGridLayout(findBox);
-    const QDateTime now = this->clock();
-    fromEdit = named(new QDateTimeEdit(now.addSecs(-3600), findBox), "fromEdit");
-    toEdit = named(new QDateTimeEdit(now, findBox), "toEdit");
-    for (QDateTimeEdit *edit : {fromEdit, toEdit}) {
+    const QDateTime now = this->m_clock();
+    m_fromEdit = named(new QDateTimeEdit(now.addSecs(-3600), findBox), "fromEdit");
+    m_toEdit = named(new QDateTimeEdit(now, findBox), "toEdit");
+    for (QDateTimeEdit *edit : {m_fromEdit, m_toEdit}) {
         edit->setCalendarPopup(true);
         edit->setDisplayFormat(tr("ddd d MMM yyyy  HH:mm:ss"));
     }
-    presetCombo = named(new QComboBox(findBox), "presetCombo");
-    presetCombo->addItems({tr("Custom range"), tr("Last hour"), tr("Last 6 hours"), tr("Today"),
-                           tr("Yesterday"), tr("Last 7 days")});
-    showMatchesButton = named(new QPushButton(tr("&Show matches"), findBox), "showMatchesButton");
-    showAllButton = named(new QPushButton(tr("Show &all"), findBox), "showAllButton");
-    playFromTimeButton =
+    m_presetCombo = named(new QComboBox(findBox), "presetCombo");
+    m_presetCombo->addItems({tr("Custom range"), tr("Last hour"), tr("Last 6 hours"), tr("Today"),
+                             tr("Yesterday"), tr("Last 7 days")});
+    m_showMatchesButton = named(new QPushButton(tr("&Show matches"), findBox), "showMatchesButton");
+    m_showAllButton = named(new QPushButton(tr("Show &all"), findBox), "showAllButton");
+    m_playFromTimeButton =
         named(new QPushButton(tr("&Play from start time"), findBox), "playFromTimeButton");
-    playFromTimeButton->setToolTip(tr("Finds the recording covering the From time and starts "
-                                      "playback at exactly that moment."));
-    matchLabel = named(new QLabel(findBox), "matchLabel");
+    m_playFromTimeButton->setToolTip(tr("Finds the recording covering the From time and starts "
+                                        "playback at exactly that moment."));
+    m_matchLabel = named(new QLabel(findBox), "matchLabel");
     grid->addWidget(new QLabel(tr("From:"), findBox), 0, 0);
-    grid->addWidget(fromEdit, 0, 1);
+    grid->addWidget(m_fromEdit, 0, 1);
     grid->addWidget(new QLabel(tr("To:"), findBox), 0, 2);
-    grid->addWidget(toEdit, 0, 3);
-    grid->addWidget(presetCombo, 0, 4);
-    grid->addWidget(showMatchesButton, 1, 1);
-    grid->addWidget(showAllButton, 1, 2);
-    grid->addWidget(playFromTimeButton, 1, 3);
-    grid->addWidget(matchLabel, 1, 4);
+    grid->addWidget(m_toEdit, 0, 3);
+    grid->addWidget(m_presetCombo, 0, 4);
+    grid->addWidget(m_showMatchesButton, 1, 1);
+    grid->addWidget(m_showAllButton, 1, 2);
+    grid->addWidget(m_playFromTimeButton, 1, 3);
+    grid->addWidget(m_matchLabel, 1, 4);
     grid->setColumnStretch(4, 1);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(findBox);
-    layout->addWidget(table, 1);
-    layout->addWidget(recordedPlaybackLabel);
+    layout->addWidget(m_table, 1);
+    layout->addWidget(m_recordedPlaybackLabel);
     layout->addLayout(playerRow);
 
-    player = new QMediaPlayer(this);
-    audioOutput = new QAudioOutput(this);
-    audioOutput->setVolume(1.0f);
+    m_player = new QMediaPlayer(this);
+    m_audioOutput = new QAudioOutput(this);
+    m_audioOutput->setVolume(1.0f);
     const AppSettings *s = AppSettings::instance();
     // A stored device that is not listed leaves the player on the default output.
     QByteArray output;
@@ -183,30 +183,32 @@ ArchiveDialog::ArchiveDialog(ArchiveIndex *index, QWidget *parent, Clock clock)
         const QList<QAudioDevice> outputs = QMediaDevices::audioOutputs();
         for (const QAudioDevice &device : outputs) {
             if (device.id() == s->playbackId) {
-                audioOutput->setDevice(device);
+                m_audioOutput->setDevice(device);
                 output = device.id();
                 break;
             }
         }
     }
-    player->setAudioOutput(audioOutput);
-    playsIntoRecording = playbackIsRecorded(s->backend, s->deviceId, output,
-                                            QMediaDevices::defaultAudioOutput().id());
-    recordedPlaybackLabel->setVisible(playsIntoRecording);
+    m_player->setAudioOutput(m_audioOutput);
+    m_playsIntoRecording = playbackIsRecorded(s->backend, s->deviceId, output,
+                                              QMediaDevices::defaultAudioOutput().id());
+    m_recordedPlaybackLabel->setVisible(m_playsIntoRecording);
 
-    connect(table, &QTableView::doubleClicked, this, &ArchiveDialog::playSelected);
-    connect(table, &QTableView::customContextMenuRequested, this, &ArchiveDialog::showContextMenu);
-    connect(showMatchesButton, &QPushButton::clicked, this, &ArchiveDialog::applyRangeFilter);
-    connect(showAllButton, &QPushButton::clicked, this, &ArchiveDialog::clearRangeFilter);
-    connect(playFromTimeButton, &QPushButton::clicked, this, &ArchiveDialog::playFromChosenTime);
-    connect(presetCombo, &QComboBox::currentIndexChanged, this, &ArchiveDialog::onPresetChosen);
-    connect(playButton, &QToolButton::clicked, this, &ArchiveDialog::playSelected);
-    connect(pauseButton, &QToolButton::clicked, this, &ArchiveDialog::pausePlayback);
-    connect(stopButton, &QToolButton::clicked, this, &ArchiveDialog::stopPlayback);
-    connect(player, &QMediaPlayer::positionChanged, this, &ArchiveDialog::onPositionChanged);
-    connect(player, &QMediaPlayer::durationChanged, this, &ArchiveDialog::onDurationChanged);
-    connect(player, &QMediaPlayer::mediaStatusChanged, this, &ArchiveDialog::onMediaStatusChanged);
-    connect(positionSlider, &QSlider::sliderMoved, this, &ArchiveDialog::onSliderMoved);
+    connect(m_table, &QTableView::doubleClicked, this, &ArchiveDialog::playSelected);
+    connect(m_table, &QTableView::customContextMenuRequested, this,
+            &ArchiveDialog::showContextMenu);
+    connect(m_showMatchesButton, &QPushButton::clicked, this, &ArchiveDialog::applyRangeFilter);
+    connect(m_showAllButton, &QPushButton::clicked, this, &ArchiveDialog::clearRangeFilter);
+    connect(m_playFromTimeButton, &QPushButton::clicked, this, &ArchiveDialog::playFromChosenTime);
+    connect(m_presetCombo, &QComboBox::currentIndexChanged, this, &ArchiveDialog::onPresetChosen);
+    connect(m_playButton, &QToolButton::clicked, this, &ArchiveDialog::playSelected);
+    connect(m_pauseButton, &QToolButton::clicked, this, &ArchiveDialog::pausePlayback);
+    connect(m_stopButton, &QToolButton::clicked, this, &ArchiveDialog::stopPlayback);
+    connect(m_player, &QMediaPlayer::positionChanged, this, &ArchiveDialog::onPositionChanged);
+    connect(m_player, &QMediaPlayer::durationChanged, this, &ArchiveDialog::onDurationChanged);
+    connect(m_player, &QMediaPlayer::mediaStatusChanged, this,
+            &ArchiveDialog::onMediaStatusChanged);
+    connect(m_positionSlider, &QSlider::sliderMoved, this, &ArchiveDialog::onSliderMoved);
 
     updateMatchCount();
 }
@@ -214,22 +216,22 @@ ArchiveDialog::ArchiveDialog(ArchiveIndex *index, QWidget *parent, Clock clock)
 ArchiveDialog::~ArchiveDialog()
 {
     // Release the file before the player's children go.
-    player->stop();
+    m_player->stop();
 }
 
 void ArchiveDialog::applyRangeFilter()
 {
-    QDateTime from = fromEdit->dateTime();
-    QDateTime to = toEdit->dateTime();
+    QDateTime from = m_fromEdit->dateTime();
+    QDateTime to = m_toEdit->dateTime();
     if (from > to) {
         std::swap(from, to);
-        fromEdit->setDateTime(from);
-        toEdit->setDateTime(to);
+        m_fromEdit->setDateTime(from);
+        m_toEdit->setDateTime(to);
     }
-    filter->setRange(from, to);
+    m_filter->setRange(from, to);
     updateMatchCount();
-    if (filter->rowCount() > 0) {
-        table->selectRow(0);
+    if (m_filter->rowCount() > 0) {
+        m_table->selectRow(0);
         return;
     }
     QMessageBox::information(
@@ -239,17 +241,17 @@ void ArchiveDialog::applyRangeFilter()
 
 void ArchiveDialog::clearRangeFilter()
 {
-    filter->clearRange();
-    presetCombo->setCurrentIndex(0);
+    m_filter->clearRange();
+    m_presetCombo->setCurrentIndex(0);
     updateMatchCount();
 }
 
 void ArchiveDialog::playFromChosenTime()
 {
-    if (!index)
+    if (!m_index)
         return;
-    const QDateTime t = fromEdit->dateTime();
-    const RecordInfo r = index->findAt(t);
+    const QDateTime t = m_fromEdit->dateTime();
+    const RecordInfo r = m_index->findAt(t);
     if (r.path.isEmpty()) {
         QMessageBox::information(
             this, tr("Find by time"),
@@ -265,7 +267,7 @@ void ArchiveDialog::playFromChosenTime()
 
 void ArchiveDialog::onPresetChosen(int index)
 {
-    const QDateTime now = clock();
+    const QDateTime now = m_clock();
     const QDateTime midnight(now.date(), QTime(0, 0));
     QDateTime from;
     QDateTime to = now;
@@ -289,16 +291,16 @@ void ArchiveDialog::onPresetChosen(int index)
     default:
         return;
     }
-    fromEdit->setDateTime(from);
-    toEdit->setDateTime(to);
+    m_fromEdit->setDateTime(from);
+    m_toEdit->setDateTime(to);
     applyRangeFilter();
 }
 
 void ArchiveDialog::onMediaStatusChanged()
 {
-    if (pendingSeekMs < 0)
+    if (m_pendingSeekMs < 0)
         return;
-    switch (player->mediaStatus()) {
+    switch (m_player->mediaStatus()) {
     case QMediaPlayer::LoadedMedia:
     case QMediaPlayer::BufferedMedia:
         seekToPending();
@@ -314,25 +316,25 @@ void ArchiveDialog::onMediaStatusChanged()
 
 void ArchiveDialog::seekToPending()
 {
-    if (++seekAttempts > kMaxSeekAttempts) {
+    if (++m_seekAttempts > kMaxSeekAttempts) {
         clearPendingSeek();
         return;
     }
-    seeking = true;
-    player->setPosition(pendingSeekMs);
-    seeking = false;
+    m_seeking = true;
+    m_player->setPosition(m_pendingSeekMs);
+    m_seeking = false;
 }
 
 void ArchiveDialog::clearPendingSeek()
 {
-    pendingSeekMs = -1;
-    seekAttempts = 0;
+    m_pendingSeekMs = -1;
+    m_seekAttempts = 0;
 }
 
 void ArchiveDialog::playSelected()
 {
-    if (player->playbackState() == QMediaPlayer::PausedState) {
-        player->play();
+    if (m_player->playbackState() == QMediaPlayer::PausedState) {
+        m_player->play();
         return;
     }
     const QString path = selectedPath();
@@ -347,9 +349,9 @@ void ArchiveDialog::playSelected()
         playRecord(r, 0);
         return;
     }
-    currentRecord = RecordInfo();
+    m_currentRecord = RecordInfo();
     clearPendingSeek();
-    player->setSource(QUrl::fromLocalFile(path));
+    m_player->setSource(QUrl::fromLocalFile(path));
     startPlayer();
 }
 
@@ -359,70 +361,70 @@ void ArchiveDialog::playRecord(const RecordInfo &info, qint64 offsetMs)
         warnMissing(info.path);
         return;
     }
-    currentRecord = info;
+    m_currentRecord = info;
     clearPendingSeek();
-    player->setSource(QUrl::fromLocalFile(info.path));
+    m_player->setSource(QUrl::fromLocalFile(info.path));
     // Armed only now: replacing the source reports the old media's stop, which must not
     // count as the new seek landing or failing.
-    pendingSeekMs = offsetMs;
-    seekAttempts = 0;
+    m_pendingSeekMs = offsetMs;
+    m_seekAttempts = 0;
     startPlayer();
 }
 
 void ArchiveDialog::startPlayer()
 {
-    if (playsIntoRecording && !recordedPlaybackLogged) {
-        recordedPlaybackLogged = true;
+    if (m_playsIntoRecording && !m_recordedPlaybackLogged) {
+        m_recordedPlaybackLogged = true;
         emit logMessage(tr("Archive playback goes to the device being recorded: what is played "
                            "is in the recording."));
     }
-    player->play();
+    m_player->play();
 }
 
 void ArchiveDialog::warnMissing(const QString &path)
 {
     QMessageBox::warning(this, tr("Archive"), tr("The file no longer exists:\n%1").arg(path));
-    if (index)
-        index->rescan();
+    if (m_index)
+        m_index->rescan();
 }
 
 void ArchiveDialog::pausePlayback()
 {
-    if (player->playbackState() == QMediaPlayer::PlayingState)
-        player->pause();
+    if (m_player->playbackState() == QMediaPlayer::PlayingState)
+        m_player->pause();
 }
 
 void ArchiveDialog::stopPlayback()
 {
     clearPendingSeek();
-    player->stop();
-    positionSlider->setValue(0);
+    m_player->stop();
+    m_positionSlider->setValue(0);
 }
 
 void ArchiveDialog::onPositionChanged(qint64 position)
 {
-    if (pendingSeekMs >= 0 && !seeking) {
-        const auto status = player->mediaStatus();
+    if (m_pendingSeekMs >= 0 && !m_seeking) {
+        const auto status = m_player->mediaStatus();
         const bool ready =
             status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferedMedia;
-        if (ready && position + kSeekSlackMs < pendingSeekMs)
+        if (ready && position + kSeekSlackMs < m_pendingSeekMs)
             seekToPending();
         else if (ready)
             clearPendingSeek();
     }
-    if (!positionSlider->isSliderDown())
-        positionSlider->setValue(int(qMin<qint64>(position, positionSlider->maximum())));
-    timeLabel->setText(clockText(position) + QLatin1Char('/') + clockText(player->duration()));
-    if (!currentRecord.path.isEmpty() && currentRecord.start.isValid())
-        wallClockLabel->setText(
-            QLocale().toString(currentRecord.start.addMSecs(position), tr("ddd d MMM  HH:mm:ss")));
+    if (!m_positionSlider->isSliderDown())
+        m_positionSlider->setValue(int(qMin<qint64>(position, m_positionSlider->maximum())));
+    m_timeLabel->setText(clockText(position) + QLatin1Char('/') + clockText(m_player->duration()));
+    if (!m_currentRecord.path.isEmpty() && m_currentRecord.start.isValid())
+        m_wallClockLabel->setText(QLocale().toString(m_currentRecord.start.addMSecs(position),
+                                                     tr("ddd d MMM  HH:mm:ss")));
     else
-        wallClockLabel->clear();
+        m_wallClockLabel->clear();
 }
 
 void ArchiveDialog::onDurationChanged(qint64 duration)
 {
-    positionSlider->setRange(
+    m_positionSlider->setRange(
         0, int(qBound(qint64(0), duration, qint64(std::numeric_limits<int>::max()))));
 }
 
@@ -430,19 +432,19 @@ void ArchiveDialog::onSliderMoved(int value)
 {
     // The operator's choice replaces a seek still waiting to land.
     clearPendingSeek();
-    player->setPosition(value);
+    m_player->setPosition(value);
 }
 
 void ArchiveDialog::showContextMenu(const QPoint &pos)
 {
-    if (!table->indexAt(pos).isValid())
+    if (!m_table->indexAt(pos).isValid())
         return;
     QMenu menu(this);
     QAction *play = menu.addAction(tr("&Play"));
     QAction *reveal = menu.addAction(tr("Show in &folder"));
     menu.addSeparator();
     QAction *remove = menu.addAction(tr("&Delete"));
-    QAction *chosen = menu.exec(table->viewport()->mapToGlobal(pos));
+    QAction *chosen = menu.exec(m_table->viewport()->mapToGlobal(pos));
     if (chosen == play)
         playSelected();
     else if (chosen == reveal)
@@ -453,7 +455,7 @@ void ArchiveDialog::showContextMenu(const QPoint &pos)
 
 void ArchiveDialog::deleteSelected()
 {
-    const QModelIndexList rows = table->selectionModel()->selectedRows(0);
+    const QModelIndexList rows = m_table->selectionModel()->selectedRows(0);
     const int n = int(rows.size());
     if (n == 0)
         return;
@@ -468,16 +470,16 @@ void ArchiveDialog::deleteSelected()
 
     // A file being played must be released before it can go.
     stopPlayback();
-    player->setSource(QUrl());
-    currentRecord = RecordInfo();
-    wallClockLabel->clear();
+    m_player->setSource(QUrl());
+    m_currentRecord = RecordInfo();
+    m_wallClockLabel->clear();
 
     for (const QString &path : std::as_const(paths)) {
-        if (QFile::remove(path) && index)
-            index->remove(path);
+        if (QFile::remove(path) && m_index)
+            m_index->remove(path);
     }
-    if (index)
-        index->rescan();
+    if (m_index)
+        m_index->rescan();
 }
 
 void ArchiveDialog::revealSelected()
@@ -490,18 +492,18 @@ void ArchiveDialog::revealSelected()
 
 QString ArchiveDialog::selectedPath() const
 {
-    const QModelIndex current = table->currentIndex();
+    const QModelIndex current = m_table->currentIndex();
     if (!current.isValid())
         return QString();
-    return filter->index(current.row(), 0).data(ArchiveModel::PathRole).toString();
+    return m_filter->index(current.row(), 0).data(ArchiveModel::PathRole).toString();
 }
 
 RecordInfo ArchiveDialog::selectedRecord() const
 {
-    if (!table->currentIndex().isValid() || !index)
+    if (!m_table->currentIndex().isValid() || !m_index)
         return RecordInfo();
     const QString path = selectedPath();
-    for (const RecordInfo &r : index->records()) {
+    for (const RecordInfo &r : m_index->records()) {
         if (r.path == path)
             return r;
     }
@@ -510,11 +512,11 @@ RecordInfo ArchiveDialog::selectedRecord() const
 
 void ArchiveDialog::selectRow(const QString &path)
 {
-    for (int row = 0; row < filter->rowCount(); ++row) {
-        const QModelIndex idx = filter->index(row, 0);
+    for (int row = 0; row < m_filter->rowCount(); ++row) {
+        const QModelIndex idx = m_filter->index(row, 0);
         if (idx.data(ArchiveModel::PathRole).toString() == path) {
-            table->selectRow(row);
-            table->scrollTo(idx);
+            m_table->selectRow(row);
+            m_table->scrollTo(idx);
             return;
         }
     }
@@ -522,9 +524,10 @@ void ArchiveDialog::selectRow(const QString &path)
 
 void ArchiveDialog::updateMatchCount()
 {
-    const int total = model->rowCount();
-    if (filter->isActive())
-        matchLabel->setText(tr("%1 of %n recording(s)", nullptr, total).arg(filter->rowCount()));
+    const int total = m_model->rowCount();
+    if (m_filter->isActive())
+        m_matchLabel->setText(
+            tr("%1 of %n recording(s)", nullptr, total).arg(m_filter->rowCount()));
     else
-        matchLabel->setText(tr("%n recording(s)", nullptr, total));
+        m_matchLabel->setText(tr("%n recording(s)", nullptr, total));
 }

@@ -31,7 +31,7 @@ bool playbackIsRecorded(int captureBackend, const QByteArray &captureDeviceId,
 // from a chosen moment with a wall-clock readout, reveal and deletion. Run modally; closing it
 // ends playback. When the player's output is the device being recorded, a line above the
 // player says so, and the log (logMessage) once, at the first playback. The widgets carry
-// object names of their member names. GUI thread only.
+// object names of their member names without the m_ prefix. GUI thread only.
 class ArchiveDialog : public QDialog
 {
     Q_OBJECT
@@ -75,36 +75,36 @@ private:
     // Starts the player; the first start into the recorded device is logged.
     void startPlayer();
 
-    ArchiveIndex *index = nullptr;
-    Clock clock;
-    ArchiveModel *model = nullptr;
-    ArchiveRangeFilter *filter = nullptr;
+    ArchiveIndex *m_index = nullptr;
+    Clock m_clock;
+    ArchiveModel *m_model = nullptr;
+    ArchiveRangeFilter *m_filter = nullptr;
 
-    QDateTimeEdit *fromEdit = nullptr;
-    QDateTimeEdit *toEdit = nullptr;
-    QComboBox *presetCombo = nullptr;
-    QPushButton *showMatchesButton = nullptr;
-    QPushButton *showAllButton = nullptr;
-    QPushButton *playFromTimeButton = nullptr;
-    QLabel *matchLabel = nullptr;
-    QTableView *table = nullptr;
-    QToolButton *playButton = nullptr;
-    QToolButton *pauseButton = nullptr;
-    QToolButton *stopButton = nullptr;
-    QSlider *positionSlider = nullptr;
-    QLabel *timeLabel = nullptr;
-    QLabel *wallClockLabel = nullptr;
-    QLabel *recordedPlaybackLabel = nullptr;
+    QDateTimeEdit *m_fromEdit = nullptr;
+    QDateTimeEdit *m_toEdit = nullptr;
+    QComboBox *m_presetCombo = nullptr;
+    QPushButton *m_showMatchesButton = nullptr;
+    QPushButton *m_showAllButton = nullptr;
+    QPushButton *m_playFromTimeButton = nullptr;
+    QLabel *m_matchLabel = nullptr;
+    QTableView *m_table = nullptr;
+    QToolButton *m_playButton = nullptr;
+    QToolButton *m_pauseButton = nullptr;
+    QToolButton *m_stopButton = nullptr;
+    QSlider *m_positionSlider = nullptr;
+    QLabel *m_timeLabel = nullptr;
+    QLabel *m_wallClockLabel = nullptr;
+    QLabel *m_recordedPlaybackLabel = nullptr;
 
-    QMediaPlayer *player = nullptr;
-    QAudioOutput *audioOutput = nullptr;
+    QMediaPlayer *m_player = nullptr;
+    QAudioOutput *m_audioOutput = nullptr;
 
-    RecordInfo currentRecord;
+    RecordInfo m_currentRecord;
     // Position to seek to once the media can take it; -1 = none. Some backends drop a seek
     // made before playback runs, so it stays armed until a position report confirms it.
-    qint64 pendingSeekMs = -1;
-    int seekAttempts = 0;
-    bool seeking = false; // inside our own setPosition, whose echo proves nothing
-    bool playsIntoRecording = false;
-    bool recordedPlaybackLogged = false;
+    qint64 m_pendingSeekMs = -1;
+    int m_seekAttempts = 0;
+    bool m_seeking = false; // inside our own setPosition, whose echo proves nothing
+    bool m_playsIntoRecording = false;
+    bool m_recordedPlaybackLogged = false;
 };

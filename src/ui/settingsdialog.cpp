@@ -115,8 +115,8 @@ void SettingsDialog::buildUi()
     setMaximumHeight(760);
 
     auto *layout = new QVBoxLayout(this);
-    tabs = named(new QTabWidget, "tabs");
-    layout->addWidget(tabs, 1);
+    m_tabs = named(new QTabWidget, "tabs");
+    layout->addWidget(m_tabs, 1);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     buttons->setObjectName(QStringLiteral("buttonBox"));
     layout->addWidget(buttons);
@@ -128,148 +128,149 @@ void SettingsDialog::buildUi()
     {
         auto *group = new QGroupBox(tr("Recording source"));
         auto *grid = new QGridLayout(group);
-        sourceLabel = named(new QLabel, "sourceLabel");
-        sourceLabel->setTextFormat(Qt::RichText);
-        sourceLabel->setWordWrap(true);
-        grid->addWidget(sourceLabel, 0, 0, 1, 2);
+        m_sourceLabel = named(new QLabel, "sourceLabel");
+        m_sourceLabel->setTextFormat(Qt::RichText);
+        m_sourceLabel->setWordWrap(true);
+        grid->addWidget(m_sourceLabel, 0, 0, 1, 2);
 
-        captureCombo = named(new QComboBox, "captureCombo");
-        captureCombo->addItem(tr("Playback device (loopback)"), 0);
-        captureCombo->addItem(tr("Input device"), 1);
-        captureCombo->addItem(tr("Internet stream (URL)"), 2);
+        m_captureCombo = named(new QComboBox, "captureCombo");
+        m_captureCombo->addItem(tr("Playback device (loopback)"), 0);
+        m_captureCombo->addItem(tr("Input device"), 1);
+        m_captureCombo->addItem(tr("Internet stream (URL)"), 2);
         grid->addWidget(new QLabel(tr("Capture from:")), 1, 0);
-        grid->addWidget(captureCombo, 1, 1);
+        grid->addWidget(m_captureCombo, 1, 1);
 
-        deviceCombo = named(new QComboBox, "deviceCombo");
-        deviceCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        m_deviceCombo = named(new QComboBox, "deviceCombo");
+        m_deviceCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         grid->addWidget(new QLabel(tr("Device:")), 2, 0);
-        grid->addWidget(deviceCombo, 2, 1);
+        grid->addWidget(m_deviceCombo, 2, 1);
 
-        refreshButton = named(new QPushButton(tr("&Refresh")), "refreshButton");
-        grid->addWidget(refreshButton, 3, 1, Qt::AlignRight);
+        m_refreshButton = named(new QPushButton(tr("&Refresh")), "refreshButton");
+        grid->addWidget(m_refreshButton, 3, 1, Qt::AlignRight);
 
-        streamBlock = named(new QWidget, "streamBlock");
-        QGridLayout *stream = bareGrid(streamBlock);
-        streamUrlEdit = named(new QLineEdit, "streamUrlEdit");
-        streamUrlEdit->setPlaceholderText(QStringLiteral("http://radio.example.com:8000/live"));
-        streamUrlEdit->setToolTip(tr("Icecast, Shoutcast, HLS or plain HTTP. Requires ffmpeg."));
+        m_streamBlock = named(new QWidget, "streamBlock");
+        QGridLayout *stream = bareGrid(m_streamBlock);
+        m_streamUrlEdit = named(new QLineEdit, "streamUrlEdit");
+        m_streamUrlEdit->setPlaceholderText(QStringLiteral("http://radio.example.com:8000/live"));
+        m_streamUrlEdit->setToolTip(tr("Icecast, Shoutcast, HLS or plain HTTP. Requires ffmpeg."));
         stream->addWidget(new QLabel(tr("Stream URL:")), 0, 0);
-        stream->addWidget(streamUrlEdit, 0, 1);
-        reconnectCheck = named(new QCheckBox(tr("Reconnect automatically")), "reconnectCheck");
-        stream->addWidget(reconnectCheck, 1, 0, 1, 2);
-        grid->addWidget(streamBlock, 4, 0, 1, 2);
+        stream->addWidget(m_streamUrlEdit, 0, 1);
+        m_reconnectCheck = named(new QCheckBox(tr("Reconnect automatically")), "reconnectCheck");
+        stream->addWidget(m_reconnectCheck, 1, 0, 1, 2);
+        grid->addWidget(m_streamBlock, 4, 0, 1, 2);
         grid->setColumnStretch(1, 1);
         recordingPage->layout()->addWidget(group);
     }
     {
         auto *group = new QGroupBox(tr("Recording format"));
         auto *grid = new QGridLayout(group);
-        codecCombo = named(new QComboBox, "codecCombo");
-        codecCombo->addItem(tr("MP3"), QStringLiteral("mp3"));
-        codecCombo->addItem(tr("Ogg Vorbis"), QStringLiteral("ogg"));
-        codecCombo->addItem(tr("FLAC"), QStringLiteral("flac"));
-        codecCombo->addItem(tr("AAC"), QStringLiteral("m4a"));
-        codecCombo->addItem(tr("WAV (uncompressed)"), QStringLiteral("wav"));
+        m_codecCombo = named(new QComboBox, "codecCombo");
+        m_codecCombo->addItem(tr("MP3"), QStringLiteral("mp3"));
+        m_codecCombo->addItem(tr("Ogg Vorbis"), QStringLiteral("ogg"));
+        m_codecCombo->addItem(tr("FLAC"), QStringLiteral("flac"));
+        m_codecCombo->addItem(tr("AAC"), QStringLiteral("m4a"));
+        m_codecCombo->addItem(tr("WAV (uncompressed)"), QStringLiteral("wav"));
         grid->addWidget(new QLabel(tr("Codec:")), 0, 0);
-        grid->addWidget(codecCombo, 0, 1);
+        grid->addWidget(m_codecCombo, 0, 1);
 
-        sampleRateCombo = named(new QComboBox, "sampleRateCombo");
+        m_sampleRateCombo = named(new QComboBox, "sampleRateCombo");
         for (int rate : AppSettings::sampleRates())
-            sampleRateCombo->addItem(tr("%1 Hz").arg(rate), rate);
+            m_sampleRateCombo->addItem(tr("%1 Hz").arg(rate), rate);
         grid->addWidget(new QLabel(tr("Sample rate:")), 1, 0);
-        grid->addWidget(sampleRateCombo, 1, 1);
+        grid->addWidget(m_sampleRateCombo, 1, 1);
 
-        bitrateCombo = named(new QComboBox, "bitrateCombo");
+        m_bitrateCombo = named(new QComboBox, "bitrateCombo");
         for (int kbps : kBitrates)
-            bitrateCombo->addItem(tr("%1 kbps").arg(kbps), kbps);
+            m_bitrateCombo->addItem(tr("%1 kbps").arg(kbps), kbps);
         grid->addWidget(new QLabel(tr("Bit rate:")), 2, 0);
-        grid->addWidget(bitrateCombo, 2, 1);
+        grid->addWidget(m_bitrateCombo, 2, 1);
 
-        channelsCombo = named(new QComboBox, "channelsCombo");
-        channelsCombo->addItem(tr("mono"), 1);
-        channelsCombo->addItem(tr("stereo"), 2);
+        m_channelsCombo = named(new QComboBox, "channelsCombo");
+        m_channelsCombo->addItem(tr("mono"), 1);
+        m_channelsCombo->addItem(tr("stereo"), 2);
         grid->addWidget(new QLabel(tr("Channels:")), 3, 0);
-        grid->addWidget(channelsCombo, 3, 1);
+        grid->addWidget(m_channelsCombo, 3, 1);
 
-        qualityLabel = named(new QLabel(tr("Ogg quality:")), "qualityLabel");
-        qualitySpin = named(new QSpinBox, "qualitySpin");
-        qualitySpin->setRange(-1, 10);
-        grid->addWidget(qualityLabel, 4, 0);
-        grid->addWidget(qualitySpin, 4, 1);
+        m_qualityLabel = named(new QLabel(tr("Ogg quality:")), "qualityLabel");
+        m_qualitySpin = named(new QSpinBox, "qualitySpin");
+        m_qualitySpin->setRange(-1, 10);
+        grid->addWidget(m_qualityLabel, 4, 0);
+        grid->addWidget(m_qualitySpin, 4, 1);
 
-        gainSpin = named(new QDoubleSpinBox, "gainSpin");
-        gainSpin->setRange(-24.0, 24.0);
-        gainSpin->setSingleStep(0.5);
-        gainSpin->setDecimals(1);
-        gainSpin->setSuffix(tr(" dB"));
+        m_gainSpin = named(new QDoubleSpinBox, "gainSpin");
+        m_gainSpin->setRange(-24.0, 24.0);
+        m_gainSpin->setSingleStep(0.5);
+        m_gainSpin->setDecimals(1);
+        m_gainSpin->setSuffix(tr(" dB"));
         grid->addWidget(new QLabel(tr("Input gain:")), 5, 0);
-        grid->addWidget(gainSpin, 5, 1);
+        grid->addWidget(m_gainSpin, 5, 1);
 
-        softLimitCheck =
+        m_softLimitCheck =
             named(new QCheckBox(tr("Limit peaks instead of clipping")), "softLimitCheck");
-        softLimitCheck->setToolTip(
+        m_softLimitCheck->setToolTip(
             tr("A loopback mix can exceed 0 dBFS. With this on, overshoots are rounded off just "
                "below full scale instead of being clipped flat."));
-        grid->addWidget(softLimitCheck, 6, 0, 1, 2);
+        grid->addWidget(m_softLimitCheck, 6, 0, 1, 2);
         grid->setColumnStretch(1, 1);
         recordingPage->layout()->addWidget(group);
     }
     static_cast<QVBoxLayout *>(recordingPage->layout())->addStretch();
-    tabs->addTab(recordingPage, tr("&Recording"));
+    m_tabs->addTab(recordingPage, tr("&Recording"));
 
     // Output
     QWidget *outputPage = newPage();
     {
         auto *group = new QGroupBox(tr("Output"));
         auto *grid = new QGridLayout(group);
-        folderEdit = named(new QLineEdit, "folderEdit");
+        m_folderEdit = named(new QLineEdit, "folderEdit");
         auto *folderButton = named(new QPushButton(QStringLiteral("...")), "folderButton");
         folderButton->setMaximumWidth(32);
         grid->addWidget(new QLabel(tr("Folder:")), 0, 0);
-        grid->addWidget(folderEdit, 0, 1);
+        grid->addWidget(m_folderEdit, 0, 1);
         grid->addWidget(folderButton, 0, 2);
         connect(folderButton, &QPushButton::clicked, this, &SettingsDialog::chooseFolder);
 
-        templateEdit = named(new QLineEdit, "templateEdit");
+        m_templateEdit = named(new QLineEdit, "templateEdit");
         auto *helpButton = named(new QPushButton(QStringLiteral("?")), "templateHelpButton");
         helpButton->setMaximumWidth(28);
         grid->addWidget(new QLabel(tr("Filename template:")), 1, 0);
-        grid->addWidget(templateEdit, 1, 1);
+        grid->addWidget(m_templateEdit, 1, 1);
         grid->addWidget(helpButton, 1, 2);
         connect(helpButton, &QPushButton::clicked, this, &SettingsDialog::showTemplateHelp);
 
-        previewLabel = named(new QLabel, "previewLabel");
+        m_previewLabel = named(new QLabel, "previewLabel");
         // A template may hold characters that rich text would swallow.
-        previewLabel->setTextFormat(Qt::PlainText);
-        previewLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        grid->addWidget(previewLabel, 3, 0, 1, 3);
+        m_previewLabel->setTextFormat(Qt::PlainText);
+        m_previewLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        grid->addWidget(m_previewLabel, 3, 0, 1, 3);
 
-        splitSpin = named(new QSpinBox, "splitSpin");
-        splitSpin->setRange(0, 1440);
-        splitSpin->setSuffix(tr(" minute segments"));
-        splitSpin->setSpecialValueText(tr("do not split"));
+        m_splitSpin = named(new QSpinBox, "splitSpin");
+        m_splitSpin->setRange(0, 1440);
+        m_splitSpin->setSuffix(tr(" minute segments"));
+        m_splitSpin->setSpecialValueText(tr("do not split"));
         grid->addWidget(new QLabel(tr("Split records into:")), 4, 0);
-        grid->addWidget(splitSpin, 4, 1);
+        grid->addWidget(m_splitSpin, 4, 1);
 
-        alignCheck = named(new QCheckBox(tr("Align splits to the clock")), "alignCheck");
-        grid->addWidget(alignCheck, 5, 1, 1, 2);
+        m_alignCheck = named(new QCheckBox(tr("Align splits to the clock")), "alignCheck");
+        grid->addWidget(m_alignCheck, 5, 1, 1, 2);
         grid->setColumnStretch(1, 1);
         outputPage->layout()->addWidget(group);
     }
     {
         auto *group = new QGroupBox(tr("Auto delete"));
         auto *row = new QHBoxLayout(group);
-        autoDeleteCheck = named(new QCheckBox(tr("Delete records older than")), "autoDeleteCheck");
-        daysSpin = named(new QSpinBox, "daysSpin");
-        daysSpin->setRange(1, 3650);
-        daysSpin->setSuffix(tr(" day(s)"));
-        row->addWidget(autoDeleteCheck);
-        row->addWidget(daysSpin);
+        m_autoDeleteCheck =
+            named(new QCheckBox(tr("Delete records older than")), "autoDeleteCheck");
+        m_daysSpin = named(new QSpinBox, "daysSpin");
+        m_daysSpin->setRange(1, 3650);
+        m_daysSpin->setSuffix(tr(" day(s)"));
+        row->addWidget(m_autoDeleteCheck);
+        row->addWidget(m_daysSpin);
         row->addStretch();
         outputPage->layout()->addWidget(group);
     }
     static_cast<QVBoxLayout *>(outputPage->layout())->addStretch();
-    tabs->addTab(outputPage, tr("&Output"));
+    m_tabs->addTab(outputPage, tr("&Output"));
 
     // Triggers
     QWidget *triggerPage = newPage();
@@ -278,229 +279,230 @@ void SettingsDialog::buildUi()
         auto *box = new QVBoxLayout(group);
 
         auto *kindRow = new QHBoxLayout;
-        triggerCombo = named(new QComboBox, "triggerCombo");
-        triggerCombo->addItem(tr("Off"), 0);
-        triggerCombo->addItem(tr("Serial contact closure"), 1);
-        triggerCombo->addItem(tr("Serial text command"), 2);
-        triggerCombo->addItem(tr("MIDI note or control change"), 3);
+        m_triggerCombo = named(new QComboBox, "triggerCombo");
+        m_triggerCombo->addItem(tr("Off"), 0);
+        m_triggerCombo->addItem(tr("Serial contact closure"), 1);
+        m_triggerCombo->addItem(tr("Serial text command"), 2);
+        m_triggerCombo->addItem(tr("MIDI note or control change"), 3);
         kindRow->addWidget(new QLabel(tr("Trigger:")));
-        kindRow->addWidget(triggerCombo, 1);
+        kindRow->addWidget(m_triggerCombo, 1);
         box->addLayout(kindRow);
 
-        serialBlock = named(new QWidget, "serialBlock");
-        QGridLayout *serial = bareGrid(serialBlock);
-        serialPortCombo = named(new QComboBox, "serialPortCombo");
+        m_serialBlock = named(new QWidget, "serialBlock");
+        QGridLayout *serial = bareGrid(m_serialBlock);
+        m_serialPortCombo = named(new QComboBox, "serialPortCombo");
         const QList<QPair<QString, QString>> ports = TriggerSource::availableSerialPorts();
         for (const auto &port : ports)
-            serialPortCombo->addItem(port.second, port.first);
+            m_serialPortCombo->addItem(port.second, port.first);
         if (ports.isEmpty())
-            serialPortCombo->addItem(tr("(no serial ports found)"), QString());
+            m_serialPortCombo->addItem(tr("(no serial ports found)"), QString());
         serial->addWidget(new QLabel(tr("Port:")), 0, 0);
-        serial->addWidget(serialPortCombo, 0, 1);
-        lineCombo = named(new QComboBox, "lineCombo");
-        lineCombo->addItem(tr("CTS"), 0);
-        lineCombo->addItem(tr("DSR"), 1);
-        lineCombo->addItem(tr("DCD"), 2);
+        serial->addWidget(m_serialPortCombo, 0, 1);
+        m_lineCombo = named(new QComboBox, "lineCombo");
+        m_lineCombo->addItem(tr("CTS"), 0);
+        m_lineCombo->addItem(tr("DSR"), 1);
+        m_lineCombo->addItem(tr("DCD"), 2);
         serial->addWidget(new QLabel(tr("Sense line:")), 1, 0);
-        serial->addWidget(lineCombo, 1, 1);
-        invertCheck = named(new QCheckBox(tr("Invert (record when open)")), "invertCheck");
-        serial->addWidget(invertCheck, 2, 0, 1, 2);
+        serial->addWidget(m_lineCombo, 1, 1);
+        m_invertCheck = named(new QCheckBox(tr("Invert (record when open)")), "invertCheck");
+        serial->addWidget(m_invertCheck, 2, 0, 1, 2);
         serial->setColumnStretch(1, 1);
-        box->addWidget(serialBlock);
+        box->addWidget(m_serialBlock);
 
-        textBlock = named(new QWidget, "textBlock");
-        QGridLayout *text = bareGrid(textBlock);
-        baudCombo = named(new QComboBox, "baudCombo");
+        m_textBlock = named(new QWidget, "textBlock");
+        QGridLayout *text = bareGrid(m_textBlock);
+        m_baudCombo = named(new QComboBox, "baudCombo");
         for (int baud : kBauds)
-            baudCombo->addItem(QString::number(baud));
+            m_baudCombo->addItem(QString::number(baud));
         text->addWidget(new QLabel(tr("Baud:")), 0, 0);
-        text->addWidget(baudCombo, 0, 1);
-        onCommandEdit = named(new QLineEdit, "onCommandEdit");
+        text->addWidget(m_baudCombo, 0, 1);
+        m_onCommandEdit = named(new QLineEdit, "onCommandEdit");
         text->addWidget(new QLabel(tr("Start command:")), 1, 0);
-        text->addWidget(onCommandEdit, 1, 1);
-        offCommandEdit = named(new QLineEdit, "offCommandEdit");
+        text->addWidget(m_onCommandEdit, 1, 1);
+        m_offCommandEdit = named(new QLineEdit, "offCommandEdit");
         text->addWidget(new QLabel(tr("Stop command:")), 2, 0);
-        text->addWidget(offCommandEdit, 2, 1);
+        text->addWidget(m_offCommandEdit, 2, 1);
         text->setColumnStretch(1, 1);
-        box->addWidget(textBlock);
+        box->addWidget(m_textBlock);
 
-        midiBlock = named(new QWidget, "midiBlock");
-        QGridLayout *midi = bareGrid(midiBlock);
-        midiDeviceCombo = named(new QComboBox, "midiDeviceCombo");
+        m_midiBlock = named(new QWidget, "midiBlock");
+        QGridLayout *midi = bareGrid(m_midiBlock);
+        m_midiDeviceCombo = named(new QComboBox, "midiDeviceCombo");
         const QList<QPair<int, QString>> inputs = TriggerSource::availableMidiInputs();
         for (const auto &input : inputs)
-            midiDeviceCombo->addItem(input.second, input.first);
+            m_midiDeviceCombo->addItem(input.second, input.first);
         if (inputs.isEmpty())
-            midiDeviceCombo->addItem(tr("(no MIDI inputs found)"), -1);
+            m_midiDeviceCombo->addItem(tr("(no MIDI inputs found)"), -1);
         midi->addWidget(new QLabel(tr("Device:")), 0, 0);
-        midi->addWidget(midiDeviceCombo, 0, 1);
-        midiChannelSpin = named(new QSpinBox, "midiChannelSpin");
-        midiChannelSpin->setRange(0, 16);
-        midiChannelSpin->setSpecialValueText(tr("any"));
+        midi->addWidget(m_midiDeviceCombo, 0, 1);
+        m_midiChannelSpin = named(new QSpinBox, "midiChannelSpin");
+        m_midiChannelSpin->setRange(0, 16);
+        m_midiChannelSpin->setSpecialValueText(tr("any"));
         midi->addWidget(new QLabel(tr("Channel:")), 1, 0);
-        midi->addWidget(midiChannelSpin, 1, 1);
-        midiNumberSpin = named(new QSpinBox, "midiNumberSpin");
-        midiNumberSpin->setRange(0, 127);
+        midi->addWidget(m_midiChannelSpin, 1, 1);
+        m_midiNumberSpin = named(new QSpinBox, "midiNumberSpin");
+        m_midiNumberSpin->setRange(0, 127);
         midi->addWidget(new QLabel(tr("Note / CC:")), 2, 0);
-        midi->addWidget(midiNumberSpin, 2, 1);
+        midi->addWidget(m_midiNumberSpin, 2, 1);
         midi->setColumnStretch(1, 1);
-        box->addWidget(midiBlock);
+        box->addWidget(m_midiBlock);
 
         auto *holdRow = new QHBoxLayout;
-        holdSpin = named(new QSpinBox, "holdSpin");
-        holdSpin->setRange(0, 600);
-        holdSpin->setSuffix(tr(" sec"));
-        holdSpin->setToolTip(tr("Keep recording for this long after the trigger releases, so "
-                                "brief gaps between links do not chop the archive into "
-                                "fragments."));
+        m_holdSpin = named(new QSpinBox, "holdSpin");
+        m_holdSpin->setRange(0, 600);
+        m_holdSpin->setSuffix(tr(" sec"));
+        m_holdSpin->setToolTip(tr("Keep recording for this long after the trigger releases, so "
+                                  "brief gaps between links do not chop the archive into "
+                                  "fragments."));
         holdRow->addWidget(new QLabel(tr("Run-on:")));
-        holdRow->addWidget(holdSpin);
+        holdRow->addWidget(m_holdSpin);
         holdRow->addStretch();
         box->addLayout(holdRow);
         triggerPage->layout()->addWidget(group);
     }
     static_cast<QVBoxLayout *>(triggerPage->layout())->addStretch();
-    tabs->addTab(triggerPage, tr("&Triggers"));
+    m_tabs->addTab(triggerPage, tr("&Triggers"));
 
     // Alerts
     QWidget *alertsPage = newPage();
     {
         auto *group = new QGroupBox(tr("Alerts"));
         auto *grid = new QGridLayout(group);
-        notifyCheck = named(new QCheckBox(tr("Send silence notifications")), "notifyCheck");
-        grid->addWidget(notifyCheck, 0, 0, 1, 3);
+        m_notifyCheck = named(new QCheckBox(tr("Send silence notifications")), "notifyCheck");
+        grid->addWidget(m_notifyCheck, 0, 0, 1, 3);
 
-        emailEdit = named(new QLineEdit, "emailEdit");
+        m_emailEdit = named(new QLineEdit, "emailEdit");
         grid->addWidget(new QLabel(tr("Email address:")), 1, 0, 1, 2);
-        grid->addWidget(emailEdit, 2, 0, 1, 2);
-        subjectEdit = named(new QLineEdit, "subjectEdit");
+        grid->addWidget(m_emailEdit, 2, 0, 1, 2);
+        m_subjectEdit = named(new QLineEdit, "subjectEdit");
         grid->addWidget(new QLabel(tr("Subject:")), 1, 2);
-        grid->addWidget(subjectEdit, 2, 2);
+        grid->addWidget(m_subjectEdit, 2, 2);
 
-        silenceSpin = named(new QSpinBox, "silenceSpin");
-        silenceSpin->setRange(1, 3600);
-        silenceSpin->setSuffix(tr(" sec"));
+        m_silenceSpin = named(new QSpinBox, "silenceSpin");
+        m_silenceSpin->setRange(1, 3600);
+        m_silenceSpin->setSuffix(tr(" sec"));
         grid->addWidget(new QLabel(tr("Silence duration:")), 3, 0);
-        grid->addWidget(silenceSpin, 4, 0);
-        thresholdSpin = named(new QDoubleSpinBox, "thresholdSpin");
-        thresholdSpin->setRange(-90.0, 0.0);
-        thresholdSpin->setDecimals(1);
-        thresholdSpin->setSuffix(tr(" dB"));
+        grid->addWidget(m_silenceSpin, 4, 0);
+        m_thresholdSpin = named(new QDoubleSpinBox, "thresholdSpin");
+        m_thresholdSpin->setRange(-90.0, 0.0);
+        m_thresholdSpin->setDecimals(1);
+        m_thresholdSpin->setSuffix(tr(" dB"));
         grid->addWidget(new QLabel(tr("Threshold:")), 3, 1);
-        grid->addWidget(thresholdSpin, 4, 1);
+        grid->addWidget(m_thresholdSpin, 4, 1);
 
-        smtpHostEdit = named(new QLineEdit, "smtpHostEdit");
+        m_smtpHostEdit = named(new QLineEdit, "smtpHostEdit");
         grid->addWidget(new QLabel(tr("SMTP server:")), 5, 0);
-        grid->addWidget(smtpHostEdit, 6, 0);
-        smtpUserEdit = named(new QLineEdit, "smtpUserEdit");
+        grid->addWidget(m_smtpHostEdit, 6, 0);
+        m_smtpUserEdit = named(new QLineEdit, "smtpUserEdit");
         grid->addWidget(new QLabel(tr("User name:")), 5, 1);
-        grid->addWidget(smtpUserEdit, 6, 1);
-        smtpPortSpin = named(new QSpinBox, "smtpPortSpin");
-        smtpPortSpin->setRange(1, 65535);
+        grid->addWidget(m_smtpUserEdit, 6, 1);
+        m_smtpPortSpin = named(new QSpinBox, "smtpPortSpin");
+        m_smtpPortSpin->setRange(1, 65535);
         grid->addWidget(new QLabel(tr("Port:")), 5, 2);
-        grid->addWidget(smtpPortSpin, 6, 2);
+        grid->addWidget(m_smtpPortSpin, 6, 2);
 
-        fromEdit = named(new QLineEdit, "fromEdit");
+        m_fromEdit = named(new QLineEdit, "fromEdit");
         grid->addWidget(new QLabel(tr("From email:")), 7, 0);
-        grid->addWidget(fromEdit, 8, 0);
-        passwordEdit = named(new QLineEdit, "passwordEdit");
-        passwordEdit->setEchoMode(QLineEdit::Password);
+        grid->addWidget(m_fromEdit, 8, 0);
+        m_passwordEdit = named(new QLineEdit, "passwordEdit");
+        m_passwordEdit->setEchoMode(QLineEdit::Password);
         grid->addWidget(new QLabel(tr("Password:")), 7, 1);
-        grid->addWidget(passwordEdit, 8, 1);
-        tlsCheck = named(new QCheckBox(tr("Use TLS")), "tlsCheck");
-        grid->addWidget(tlsCheck, 8, 2);
+        grid->addWidget(m_passwordEdit, 8, 1);
+        m_tlsCheck = named(new QCheckBox(tr("Use TLS")), "tlsCheck");
+        grid->addWidget(m_tlsCheck, 8, 2);
 
-        testButton = named(new QPushButton(tr("&Test")), "testButton");
-        grid->addWidget(testButton, 9, 2, Qt::AlignRight);
+        m_testButton = named(new QPushButton(tr("&Test")), "testButton");
+        grid->addWidget(m_testButton, 9, 2, Qt::AlignRight);
         alertsPage->layout()->addWidget(group);
     }
     static_cast<QVBoxLayout *>(alertsPage->layout())->addStretch();
-    tabs->addTab(alertsPage, tr("&Alerts"));
+    m_tabs->addTab(alertsPage, tr("&Alerts"));
 
     // General
     QWidget *generalPage = newPage();
     {
         auto *group = new QGroupBox(tr("Archive playback device"));
         auto *box = new QVBoxLayout(group);
-        playbackCombo = named(new QComboBox, "playbackCombo");
-        playbackCombo->setToolTip(tr("Where the archive browser plays recordings. A loopback "
-                                     "recording of the same device records that playback too."));
-        playbackCombo->addItem(tr("Default"), QByteArray());
+        m_playbackCombo = named(new QComboBox, "playbackCombo");
+        m_playbackCombo->setToolTip(tr("Where the archive browser plays recordings. A loopback "
+                                       "recording of the same device records that playback too."));
+        m_playbackCombo->addItem(tr("Default"), QByteArray());
         const QList<QAudioDevice> outputs = QMediaDevices::audioOutputs();
         for (const QAudioDevice &device : outputs)
-            playbackCombo->addItem(device.description(), device.id());
-        box->addWidget(playbackCombo);
+            m_playbackCombo->addItem(device.description(), device.id());
+        box->addWidget(m_playbackCombo);
         generalPage->layout()->addWidget(group);
     }
     {
         auto *group = new QGroupBox(tr("Updates"));
         auto *grid = new QGridLayout(group);
-        checkUpdatesCheck =
+        m_checkUpdatesCheck =
             named(new QCheckBox(tr("Check for updates at startup")), "checkUpdatesCheck");
-        checkUpdatesCheck->setToolTip(
+        m_checkUpdatesCheck->setToolTip(
             tr("Checks the Penmarrow update service at most once every 20 hours, and whenever "
                "you use Help > Check for Updates."));
-        grid->addWidget(checkUpdatesCheck, 0, 0);
+        grid->addWidget(m_checkUpdatesCheck, 0, 0);
         generalPage->layout()->addWidget(group);
     }
     {
         auto *group = new QGroupBox(tr("General"));
         auto *box = new QVBoxLayout(group);
-        startWithSystemCheck =
+        m_startWithSystemCheck =
             named(new QCheckBox(tr("Start with the operating system")), "startWithSystemCheck");
-        box->addWidget(startWithSystemCheck);
+        box->addWidget(m_startWithSystemCheck);
 
         auto *closeRow = new QHBoxLayout;
-        closeActionCombo = named(new QComboBox, "closeActionCombo");
-        closeActionCombo->addItem(tr("Ask me each time"), 0);
-        closeActionCombo->addItem(tr("Minimise to the tray"), 1);
-        closeActionCombo->addItem(tr("Exit Corvelle"), 2);
+        m_closeActionCombo = named(new QComboBox, "closeActionCombo");
+        m_closeActionCombo->addItem(tr("Ask me each time"), 0);
+        m_closeActionCombo->addItem(tr("Minimise to the tray"), 1);
+        m_closeActionCombo->addItem(tr("Exit Corvelle"), 2);
         closeRow->addWidget(new QLabel(tr("Closing the window:")));
-        closeRow->addWidget(closeActionCombo);
+        closeRow->addWidget(m_closeActionCombo);
         box->addLayout(closeRow);
 
         auto *themeRow = new QHBoxLayout;
-        themeCombo = named(new QComboBox, "themeCombo");
-        themeCombo->addItem(tr("Follow system"), int(Theme::System));
-        themeCombo->addItem(tr("Light"), int(Theme::Light));
-        themeCombo->addItem(tr("Dark"), int(Theme::Dark));
+        m_themeCombo = named(new QComboBox, "themeCombo");
+        m_themeCombo->addItem(tr("Follow system"), int(Theme::System));
+        m_themeCombo->addItem(tr("Light"), int(Theme::Light));
+        m_themeCombo->addItem(tr("Dark"), int(Theme::Dark));
         themeRow->addWidget(new QLabel(tr("Appearance:")));
-        themeRow->addWidget(themeCombo);
+        themeRow->addWidget(m_themeCombo);
         box->addLayout(themeRow);
 
-        taskbarCheck = named(new QCheckBox(tr("Show button on taskbar")), "taskbarCheck");
-        box->addWidget(taskbarCheck);
-        restartCheck =
+        m_taskbarCheck = named(new QCheckBox(tr("Show button on taskbar")), "taskbarCheck");
+        box->addWidget(m_taskbarCheck);
+        m_restartCheck =
             named(new QCheckBox(tr("Restart the program if it crashes or hangs")), "restartCheck");
-        box->addWidget(restartCheck);
+        box->addWidget(m_restartCheck);
 
         auto *languageRow = new QHBoxLayout;
-        languageCombo = named(new QComboBox, "languageCombo");
-        languageCombo->addItem(tr("System language"), QString());
+        m_languageCombo = named(new QComboBox, "languageCombo");
+        m_languageCombo->addItem(tr("System language"), QString());
         // Each language under its own name, the same in every translation.
-        languageCombo->addItem(QStringLiteral("English"), QStringLiteral("en"));
-        languageCombo->addItem(QStringLiteral("Deutsch"), QStringLiteral("de"));
-        languageCombo->addItem(QStringLiteral("Espanol"), QStringLiteral("es"));
-        languageCombo->addItem(QStringLiteral("Francais"), QStringLiteral("fr"));
-        languageCombo->addItem(QStringLiteral("Russkiy"), QStringLiteral("ru"));
+        m_languageCombo->addItem(QStringLiteral("English"), QStringLiteral("en"));
+        m_languageCombo->addItem(QStringLiteral("Deutsch"), QStringLiteral("de"));
+        m_languageCombo->addItem(QStringLiteral("Espanol"), QStringLiteral("es"));
+        m_languageCombo->addItem(QStringLiteral("Francais"), QStringLiteral("fr"));
+        m_languageCombo->addItem(QStringLiteral("Russkiy"), QStringLiteral("ru"));
         languageRow->addWidget(new QLabel(tr("Language:")));
-        languageRow->addWidget(languageCombo, 1);
+        languageRow->addWidget(m_languageCombo, 1);
         box->addLayout(languageRow);
         generalPage->layout()->addWidget(group);
     }
     static_cast<QVBoxLayout *>(generalPage->layout())->addStretch();
-    tabs->addTab(generalPage, tr("&General"));
+    m_tabs->addTab(generalPage, tr("&General"));
 
     // Connected once the boxes are filled, so that filling them reacts to nothing.
-    connect(refreshButton, &QPushButton::clicked, this, &SettingsDialog::chooseSource);
-    connect(captureCombo, &QComboBox::currentIndexChanged, this, &SettingsDialog::chooseSource);
-    connect(codecCombo, &QComboBox::currentIndexChanged, this, &SettingsDialog::updateCodecOptions);
-    connect(codecCombo, &QComboBox::currentIndexChanged, this,
+    connect(m_refreshButton, &QPushButton::clicked, this, &SettingsDialog::chooseSource);
+    connect(m_captureCombo, &QComboBox::currentIndexChanged, this, &SettingsDialog::chooseSource);
+    connect(m_codecCombo, &QComboBox::currentIndexChanged, this,
+            &SettingsDialog::updateCodecOptions);
+    connect(m_codecCombo, &QComboBox::currentIndexChanged, this,
             &SettingsDialog::updateFilenamePreview);
-    connect(templateEdit, &QLineEdit::textChanged, this, &SettingsDialog::updateFilenamePreview);
-    connect(autoDeleteCheck, &QCheckBox::toggled, daysSpin, &QSpinBox::setEnabled);
-    connect(testButton, &QPushButton::clicked, this, &SettingsDialog::testSmtp);
-    connect(triggerCombo, &QComboBox::currentIndexChanged, this,
+    connect(m_templateEdit, &QLineEdit::textChanged, this, &SettingsDialog::updateFilenamePreview);
+    connect(m_autoDeleteCheck, &QCheckBox::toggled, m_daysSpin, &QSpinBox::setEnabled);
+    connect(m_testButton, &QPushButton::clicked, this, &SettingsDialog::testSmtp);
+    connect(m_triggerCombo, &QComboBox::currentIndexChanged, this,
             &SettingsDialog::updateTriggerOptions);
 }
 
@@ -508,145 +510,145 @@ void SettingsDialog::loadFromSettings()
 {
     const AppSettings *s = AppSettings::instance();
 
-    rememberedDevice = s->deviceId;
-    selectData(captureCombo, s->backend);
+    m_rememberedDevice = s->deviceId;
+    selectData(m_captureCombo, s->backend);
     chooseSource();
-    selectData(deviceCombo, s->deviceId);
+    selectData(m_deviceCombo, s->deviceId);
     // Listing twice may have remembered a stand-in for a device that is not listed now.
-    rememberedDevice = s->deviceId;
+    m_rememberedDevice = s->deviceId;
     populateSourceLabel();
 
-    streamUrlEdit->setText(s->streamUrl);
-    reconnectCheck->setChecked(s->streamReconnect);
+    m_streamUrlEdit->setText(s->streamUrl);
+    m_reconnectCheck->setChecked(s->streamReconnect);
 
-    selectData(codecCombo, AppSettings::codecText(s->codec));
-    selectData(sampleRateCombo, s->sampleRate);
-    selectData(bitrateCombo, s->bitrate);
-    selectData(channelsCombo, s->channels);
-    qualitySpin->setValue(s->vorbisQuality);
+    selectData(m_codecCombo, AppSettings::codecText(s->codec));
+    selectData(m_sampleRateCombo, s->sampleRate);
+    selectData(m_bitrateCombo, s->bitrate);
+    selectData(m_channelsCombo, s->channels);
+    m_qualitySpin->setValue(s->vorbisQuality);
 
-    folderEdit->setText(QDir::toNativeSeparators(s->folder));
-    templateEdit->setText(s->fileTemplate);
-    splitSpin->setValue(s->splitMinutes);
-    alignCheck->setChecked(s->alignToClock);
-    autoDeleteCheck->setChecked(s->housekeepingEnabled);
-    daysSpin->setValue(s->housekeepingDays);
-    daysSpin->setEnabled(autoDeleteCheck->isChecked());
+    m_folderEdit->setText(QDir::toNativeSeparators(s->folder));
+    m_templateEdit->setText(s->fileTemplate);
+    m_splitSpin->setValue(s->splitMinutes);
+    m_alignCheck->setChecked(s->alignToClock);
+    m_autoDeleteCheck->setChecked(s->housekeepingEnabled);
+    m_daysSpin->setValue(s->housekeepingDays);
+    m_daysSpin->setEnabled(m_autoDeleteCheck->isChecked());
 
-    selectDataOrFirst(playbackCombo, s->playbackId);
+    selectDataOrFirst(m_playbackCombo, s->playbackId);
 
-    notifyCheck->setChecked(s->silenceNotify);
-    emailEdit->setText(s->email);
-    subjectEdit->setText(s->subject);
-    silenceSpin->setValue(s->silenceSeconds);
-    thresholdSpin->setValue(s->thresholdDb);
-    smtpHostEdit->setText(s->smtpHost);
-    smtpUserEdit->setText(s->smtpUser);
-    smtpPortSpin->setValue(s->smtpPort);
-    fromEdit->setText(s->from);
-    passwordEdit->setText(s->smtpPass);
-    tlsCheck->setChecked(s->tls);
+    m_notifyCheck->setChecked(s->silenceNotify);
+    m_emailEdit->setText(s->email);
+    m_subjectEdit->setText(s->subject);
+    m_silenceSpin->setValue(s->silenceSeconds);
+    m_thresholdSpin->setValue(s->thresholdDb);
+    m_smtpHostEdit->setText(s->smtpHost);
+    m_smtpUserEdit->setText(s->smtpUser);
+    m_smtpPortSpin->setValue(s->smtpPort);
+    m_fromEdit->setText(s->from);
+    m_passwordEdit->setText(s->smtpPass);
+    m_tlsCheck->setChecked(s->tls);
 
-    gainSpin->setValue(s->inputGainDb);
-    softLimitCheck->setChecked(s->softLimit);
+    m_gainSpin->setValue(s->inputGainDb);
+    m_softLimitCheck->setChecked(s->softLimit);
 
-    selectData(triggerCombo, s->triggerKind);
-    selectData(serialPortCombo, s->serialPort);
-    selectData(lineCombo, s->line);
-    invertCheck->setChecked(s->invert);
-    baudCombo->setCurrentIndex(baudCombo->findText(QString::number(s->baud)));
-    onCommandEdit->setText(s->onCommand);
-    offCommandEdit->setText(s->offCommand);
-    selectData(midiDeviceCombo, s->midiDevice);
-    midiChannelSpin->setValue(s->midiChannel);
-    midiNumberSpin->setValue(s->midiNumber);
-    holdSpin->setValue(s->holdSeconds);
+    selectData(m_triggerCombo, s->triggerKind);
+    selectData(m_serialPortCombo, s->serialPort);
+    selectData(m_lineCombo, s->line);
+    m_invertCheck->setChecked(s->invert);
+    m_baudCombo->setCurrentIndex(m_baudCombo->findText(QString::number(s->baud)));
+    m_onCommandEdit->setText(s->onCommand);
+    m_offCommandEdit->setText(s->offCommand);
+    selectData(m_midiDeviceCombo, s->midiDevice);
+    m_midiChannelSpin->setValue(s->midiChannel);
+    m_midiNumberSpin->setValue(s->midiNumber);
+    m_holdSpin->setValue(s->holdSeconds);
     updateTriggerOptions();
 
-    checkUpdatesCheck->setChecked(s->checkAtStartup);
-    startWithSystemCheck->setChecked(s->startWithSystem);
-    selectDataOrFirst(closeActionCombo, s->closeAction);
-    selectDataOrFirst(themeCombo, int(s->theme));
-    taskbarCheck->setChecked(s->taskbarButton);
-    restartCheck->setChecked(s->restartOnCrash);
-    selectDataOrFirst(languageCombo, s->language);
+    m_checkUpdatesCheck->setChecked(s->checkAtStartup);
+    m_startWithSystemCheck->setChecked(s->startWithSystem);
+    selectDataOrFirst(m_closeActionCombo, s->closeAction);
+    selectDataOrFirst(m_themeCombo, int(s->theme));
+    m_taskbarCheck->setChecked(s->taskbarButton);
+    m_restartCheck->setChecked(s->restartOnCrash);
+    selectDataOrFirst(m_languageCombo, s->language);
 }
 
 void SettingsDialog::populateSourceLabel()
 {
     const QString label = AppSettings::instance()->deviceLabel;
-    sourceLabel->setText(
+    m_sourceLabel->setText(
         tr("<b>Current source:</b> %1")
             .arg(label.isEmpty() ? tr("(default device)") : label.toHtmlEscaped()));
 }
 
 void SettingsDialog::chooseSource()
 {
-    const QVariant chosen = captureCombo->currentData();
+    const QVariant chosen = m_captureCombo->currentData();
     const int source = chosen.isValid() ? chosen.toInt() : AppSettings::instance()->backend;
 
-    if (listsDevices && deviceCombo->currentIndex() >= 0)
-        rememberedDevice = deviceCombo->currentData().toByteArray();
-    deviceCombo->clear();
-    streamBlock->setVisible(source == kStreamSource);
-    deviceCombo->setEnabled(source != kStreamSource);
+    if (m_listsDevices && m_deviceCombo->currentIndex() >= 0)
+        m_rememberedDevice = m_deviceCombo->currentData().toByteArray();
+    m_deviceCombo->clear();
+    m_streamBlock->setVisible(source == kStreamSource);
+    m_deviceCombo->setEnabled(source != kStreamSource);
 
     if (source == kStreamSource) {
-        deviceCombo->addItem(ffmpegprogram::available()
-                                 ? tr("(decoded by ffmpeg)")
-                                 : tr("(ffmpeg not found - stream logging unavailable)"),
-                             QByteArray());
-        listsDevices = false;
+        m_deviceCombo->addItem(ffmpegprogram::available()
+                                   ? tr("(decoded by ffmpeg)")
+                                   : tr("(ffmpeg not found - stream logging unavailable)"),
+                               QByteArray());
+        m_listsDevices = false;
         return;
     }
     if (source == 0) {
-        deviceCombo->addItem(tr("Default playback device"), QByteArray());
+        m_deviceCombo->addItem(tr("Default playback device"), QByteArray());
         const QList<QPair<QByteArray, QString>> endpoints = LoopbackCapture::availableEndpoints();
         for (const auto &endpoint : endpoints)
-            deviceCombo->addItem(endpoint.second, endpoint.first);
+            m_deviceCombo->addItem(endpoint.second, endpoint.first);
     } else {
         // Asked afresh: a list kept from before a sound-server restart would be stale.
         const QList<QPair<QByteArray, QString>> devices = QtAudioCapture::inputDevices();
         for (const auto &device : devices)
-            deviceCombo->addItem(device.second, device.first);
+            m_deviceCombo->addItem(device.second, device.first);
     }
-    listsDevices = true;
-    const int index = indexOfData(deviceCombo, rememberedDevice);
+    m_listsDevices = true;
+    const int index = indexOfData(m_deviceCombo, m_rememberedDevice);
     if (index >= 0)
-        deviceCombo->setCurrentIndex(index);
+        m_deviceCombo->setCurrentIndex(index);
 }
 
 void SettingsDialog::chooseFolder()
 {
     const QString folder = QFileDialog::getExistingDirectory(
-        this, tr("Select the recordings folder"), folderEdit->text(), QFileDialog::ShowDirsOnly);
+        this, tr("Select the recordings folder"), m_folderEdit->text(), QFileDialog::ShowDirsOnly);
     if (!folder.isEmpty())
-        folderEdit->setText(QDir::toNativeSeparators(folder));
+        m_folderEdit->setText(QDir::toNativeSeparators(folder));
 }
 
 int SettingsDialog::selectedCodec() const
 {
-    if (codecCombo->currentIndex() < 0)
+    if (m_codecCombo->currentIndex() < 0)
         return AppSettings::instance()->codec;
-    return AppSettings::codecFromText(codecCombo->currentData().toString().toLower());
+    return AppSettings::codecFromText(m_codecCombo->currentData().toString().toLower());
 }
 
 void SettingsDialog::updateFilenamePreview()
 {
     // From the dialog's own values: the settings change only when the dialog is accepted.
     const QString name =
-        filenaming::expandTemplate(templateEdit->text(), QDateTime::currentDateTime(),
+        filenaming::expandTemplate(m_templateEdit->text(), QDateTime::currentDateTime(),
                                    AppSettings::instance()->serial) +
         QLatin1Char('.') + Recorder::plannedExtension(selectedCodec());
-    previewLabel->setText(tr("Filename test: %1").arg(name));
+    m_previewLabel->setText(tr("Filename test: %1").arg(name));
 }
 
 void SettingsDialog::updateCodecOptions()
 {
     const int codec = selectedCodec();
-    bitrateCombo->setEnabled(codec == AppSettings::Mp3 || codec == AppSettings::M4a);
-    qualityLabel->setVisible(codec == AppSettings::Ogg);
-    qualitySpin->setVisible(codec == AppSettings::Ogg);
+    m_bitrateCombo->setEnabled(codec == AppSettings::Mp3 || codec == AppSettings::M4a);
+    m_qualityLabel->setVisible(codec == AppSettings::Ogg);
+    m_qualitySpin->setVisible(codec == AppSettings::Ogg);
 
     const bool ffmpeg = ffmpegprogram::available();
     QString warning;
@@ -667,7 +669,7 @@ void SettingsDialog::updateCodecOptions()
     default:
         break;
     }
-    codecCombo->setToolTip(warning);
+    m_codecCombo->setToolTip(warning);
 }
 
 void SettingsDialog::showTemplateHelp()
@@ -688,8 +690,8 @@ void SettingsDialog::showTemplateHelp()
 
 void SettingsDialog::testSmtp()
 {
-    const QString server = smtpHostEdit->text().trimmed();
-    const QString recipient = emailEdit->text().trimmed();
+    const QString server = m_smtpHostEdit->text().trimmed();
+    const QString recipient = m_emailEdit->text().trimmed();
     if (server.isEmpty() || recipient.isEmpty()) {
         showMessage(this, QMessageBox::Warning, tr("Test"),
                     tr("Enter at least an SMTP server and a recipient address."));
@@ -698,16 +700,16 @@ void SettingsDialog::testSmtp()
 
     SmtpClient::Config config;
     config.host = server;
-    config.port = smtpPortSpin->value();
-    config.user = smtpUserEdit->text().trimmed();
-    config.password = passwordEdit->text();
-    config.from = fromEdit->text().trimmed();
-    config.useTls = tlsCheck->isChecked();
+    config.port = m_smtpPortSpin->value();
+    config.user = m_smtpUserEdit->text().trimmed();
+    config.password = m_passwordEdit->text();
+    config.from = m_fromEdit->text().trimmed();
+    config.useTls = m_tlsCheck->isChecked();
 
-    testButton->setEnabled(false);
+    m_testButton->setEnabled(false);
     auto *client = new SmtpClient(this);
     connect(client, &SmtpClient::finished, this, [this, client](bool ok, const QString &message) {
-        testButton->setEnabled(true);
+        m_testButton->setEnabled(true);
         // The text may be the server's own reply: shown as it is, never as markup.
         if (ok)
             showMessage(this, QMessageBox::Information, tr("Test"), message);
@@ -722,23 +724,23 @@ void SettingsDialog::testSmtp()
 
 void SettingsDialog::updateTriggerOptions()
 {
-    const QVariant chosen = triggerCombo->currentData();
+    const QVariant chosen = m_triggerCombo->currentData();
     const TriggerKind kind = triggerKindFromInt(
         chosen.isValid() ? chosen.toInt() : AppSettings::instance()->triggerKind);
     const bool serial = kind == TriggerKind::SerialContact || kind == TriggerKind::SerialText;
-    serialBlock->setVisible(serial);
-    lineCombo->setEnabled(kind == TriggerKind::SerialContact);
-    invertCheck->setEnabled(kind == TriggerKind::SerialContact);
-    textBlock->setVisible(kind == TriggerKind::SerialText);
-    midiBlock->setVisible(kind == TriggerKind::Midi);
-    holdSpin->setEnabled(kind != TriggerKind::Off);
+    m_serialBlock->setVisible(serial);
+    m_lineCombo->setEnabled(kind == TriggerKind::SerialContact);
+    m_invertCheck->setEnabled(kind == TriggerKind::SerialContact);
+    m_textBlock->setVisible(kind == TriggerKind::SerialText);
+    m_midiBlock->setVisible(kind == TriggerKind::Midi);
+    m_holdSpin->setEnabled(kind != TriggerKind::Off);
 
     QString hint;
     if (serial && !TriggerSource::serialSupported())
         hint = tr("This build was compiled without Qt SerialPort support.");
     else if (kind == TriggerKind::Midi && !TriggerSource::midiSupported())
         hint = tr("This build was compiled without MIDI support.");
-    triggerCombo->setToolTip(hint);
+    m_triggerCombo->setToolTip(hint);
 }
 
 void SettingsDialog::accept()
@@ -752,81 +754,81 @@ void SettingsDialog::accept()
         return combo->currentData();
     };
 
-    if (const auto v = current(captureCombo))
+    if (const auto v = current(m_captureCombo))
         s->backend = v->toInt();
-    if (const auto v = current(deviceCombo)) {
+    if (const auto v = current(m_deviceCombo)) {
         s->deviceId = v->toByteArray();
-        s->deviceLabel = deviceCombo->currentText();
+        s->deviceLabel = m_deviceCombo->currentText();
     }
-    s->streamUrl = streamUrlEdit->text().trimmed();
-    s->streamReconnect = reconnectCheck->isChecked();
+    s->streamUrl = m_streamUrlEdit->text().trimmed();
+    s->streamReconnect = m_reconnectCheck->isChecked();
 
-    if (codecCombo->currentIndex() >= 0)
+    if (m_codecCombo->currentIndex() >= 0)
         s->codec = selectedCodec();
-    if (const auto v = current(sampleRateCombo))
+    if (const auto v = current(m_sampleRateCombo))
         s->sampleRate = v->toInt();
-    if (const auto v = current(bitrateCombo))
+    if (const auto v = current(m_bitrateCombo))
         s->bitrate = v->toInt();
-    if (const auto v = current(channelsCombo))
+    if (const auto v = current(m_channelsCombo))
         s->channels = v->toInt();
-    s->vorbisQuality = qualitySpin->value();
+    s->vorbisQuality = m_qualitySpin->value();
 
     // Backslashes too, whatever the platform's own separator: the store holds forward slashes.
-    s->folder =
-        QDir::fromNativeSeparators(folderEdit->text()).replace(QLatin1Char('\\'), QLatin1Char('/'));
-    s->fileTemplate = templateEdit->text();
-    s->splitMinutes = splitSpin->value();
-    s->alignToClock = alignCheck->isChecked();
+    s->folder = QDir::fromNativeSeparators(m_folderEdit->text())
+                    .replace(QLatin1Char('\\'), QLatin1Char('/'));
+    s->fileTemplate = m_templateEdit->text();
+    s->splitMinutes = m_splitSpin->value();
+    s->alignToClock = m_alignCheck->isChecked();
 
-    s->housekeepingEnabled = autoDeleteCheck->isChecked();
-    s->housekeepingDays = daysSpin->value();
-    if (const auto v = current(playbackCombo))
+    s->housekeepingEnabled = m_autoDeleteCheck->isChecked();
+    s->housekeepingDays = m_daysSpin->value();
+    if (const auto v = current(m_playbackCombo))
         s->playbackId = v->toByteArray();
 
-    s->silenceNotify = notifyCheck->isChecked();
-    s->email = emailEdit->text().trimmed();
-    s->subject = subjectEdit->text();
-    s->silenceSeconds = silenceSpin->value();
-    s->thresholdDb = thresholdSpin->value();
-    s->smtpHost = smtpHostEdit->text().trimmed();
-    s->smtpUser = smtpUserEdit->text().trimmed();
-    s->smtpPort = smtpPortSpin->value();
-    s->from = fromEdit->text().trimmed();
-    s->smtpPass = passwordEdit->text();
-    s->tls = tlsCheck->isChecked();
+    s->silenceNotify = m_notifyCheck->isChecked();
+    s->email = m_emailEdit->text().trimmed();
+    s->subject = m_subjectEdit->text();
+    s->silenceSeconds = m_silenceSpin->value();
+    s->thresholdDb = m_thresholdSpin->value();
+    s->smtpHost = m_smtpHostEdit->text().trimmed();
+    s->smtpUser = m_smtpUserEdit->text().trimmed();
+    s->smtpPort = m_smtpPortSpin->value();
+    s->from = m_fromEdit->text().trimmed();
+    s->smtpPass = m_passwordEdit->text();
+    s->tls = m_tlsCheck->isChecked();
 
-    s->inputGainDb = gainSpin->value();
-    s->softLimit = softLimitCheck->isChecked();
+    s->inputGainDb = m_gainSpin->value();
+    s->softLimit = m_softLimitCheck->isChecked();
 
-    if (const auto v = current(triggerCombo))
+    if (const auto v = current(m_triggerCombo))
         s->triggerKind = v->toInt();
-    if (const auto v = current(serialPortCombo))
+    if (const auto v = current(m_serialPortCombo))
         s->serialPort = v->toString();
-    if (const auto v = current(lineCombo))
+    if (const auto v = current(m_lineCombo))
         s->line = v->toInt();
-    s->invert = invertCheck->isChecked();
-    if (baudCombo->currentIndex() >= 0)
-        s->baud = baudCombo->currentText().toInt();
-    s->onCommand = onCommandEdit->text();
-    s->offCommand = offCommandEdit->text();
-    if (const auto v = current(midiDeviceCombo)) {
+    s->invert = m_invertCheck->isChecked();
+    if (m_baudCombo->currentIndex() >= 0)
+        s->baud = m_baudCombo->currentText().toInt();
+    s->onCommand = m_onCommandEdit->text();
+    s->offCommand = m_offCommandEdit->text();
+    if (const auto v = current(m_midiDeviceCombo)) {
         s->midiDevice = v->toInt();
-        s->midiDeviceName = midiDeviceCombo->currentText();
+        s->midiDeviceName = m_midiDeviceCombo->currentText();
     }
-    s->midiChannel = midiChannelSpin->value();
-    s->midiNumber = midiNumberSpin->value();
-    s->holdSeconds = holdSpin->value();
+    s->midiChannel = m_midiChannelSpin->value();
+    s->midiNumber = m_midiNumberSpin->value();
+    s->holdSeconds = m_holdSpin->value();
 
-    s->checkAtStartup = checkUpdatesCheck->isChecked();
-    s->startWithSystem = startWithSystemCheck->isChecked();
-    if (const auto v = current(closeActionCombo))
+    s->checkAtStartup = m_checkUpdatesCheck->isChecked();
+    s->startWithSystem = m_startWithSystemCheck->isChecked();
+    if (const auto v = current(m_closeActionCombo))
         s->closeAction = v->toInt();
     const Theme::Mode previousTheme = s->theme;
-    if (const auto v = current(themeCombo))
+    if (const auto v = current(m_themeCombo))
         s->theme = Theme::fromInt(v->toInt());
-    s->taskbarButton = taskbarCheck->isChecked();
-    s->restartOnCrash = restartCheck->isChecked();
-    if (const auto v = current(languageCombo))
+    s->taskbarButton = m_taskbarCheck->isChecked();
+    s->restartOnCrash = m_restartCheck->isChecked();
+    if (const auto v = current(m_languageCombo))
         s->language = v->toString();
 
     s->save();

@@ -44,77 +44,77 @@ private:
     void showTemplateHelp();
     int selectedCodec() const;
 
-    QTabWidget *tabs = nullptr;
+    QTabWidget *m_tabs = nullptr;
 
     // Recording
-    QLabel *sourceLabel = nullptr;
-    QComboBox *captureCombo = nullptr;
-    QComboBox *deviceCombo = nullptr;
-    QPushButton *refreshButton = nullptr;
-    QWidget *streamBlock = nullptr;
-    QLineEdit *streamUrlEdit = nullptr;
-    QCheckBox *reconnectCheck = nullptr;
-    QComboBox *codecCombo = nullptr;
-    QComboBox *sampleRateCombo = nullptr;
-    QComboBox *bitrateCombo = nullptr;
-    QComboBox *channelsCombo = nullptr;
-    QLabel *qualityLabel = nullptr;
-    QSpinBox *qualitySpin = nullptr;
-    QDoubleSpinBox *gainSpin = nullptr;
-    QCheckBox *softLimitCheck = nullptr;
+    QLabel *m_sourceLabel = nullptr;
+    QComboBox *m_captureCombo = nullptr;
+    QComboBox *m_deviceCombo = nullptr;
+    QPushButton *m_refreshButton = nullptr;
+    QWidget *m_streamBlock = nullptr;
+    QLineEdit *m_streamUrlEdit = nullptr;
+    QCheckBox *m_reconnectCheck = nullptr;
+    QComboBox *m_codecCombo = nullptr;
+    QComboBox *m_sampleRateCombo = nullptr;
+    QComboBox *m_bitrateCombo = nullptr;
+    QComboBox *m_channelsCombo = nullptr;
+    QLabel *m_qualityLabel = nullptr;
+    QSpinBox *m_qualitySpin = nullptr;
+    QDoubleSpinBox *m_gainSpin = nullptr;
+    QCheckBox *m_softLimitCheck = nullptr;
 
     // Output
-    QLineEdit *folderEdit = nullptr;
-    QLineEdit *templateEdit = nullptr;
-    QLabel *previewLabel = nullptr;
-    QSpinBox *splitSpin = nullptr;
-    QCheckBox *alignCheck = nullptr;
-    QCheckBox *autoDeleteCheck = nullptr;
-    QSpinBox *daysSpin = nullptr;
+    QLineEdit *m_folderEdit = nullptr;
+    QLineEdit *m_templateEdit = nullptr;
+    QLabel *m_previewLabel = nullptr;
+    QSpinBox *m_splitSpin = nullptr;
+    QCheckBox *m_alignCheck = nullptr;
+    QCheckBox *m_autoDeleteCheck = nullptr;
+    QSpinBox *m_daysSpin = nullptr;
 
     // Triggers
-    QComboBox *triggerCombo = nullptr;
-    QWidget *serialBlock = nullptr;
-    QComboBox *serialPortCombo = nullptr;
-    QComboBox *lineCombo = nullptr;
-    QCheckBox *invertCheck = nullptr;
-    QWidget *textBlock = nullptr;
-    QComboBox *baudCombo = nullptr;
-    QLineEdit *onCommandEdit = nullptr;
-    QLineEdit *offCommandEdit = nullptr;
-    QWidget *midiBlock = nullptr;
-    QComboBox *midiDeviceCombo = nullptr;
-    QSpinBox *midiChannelSpin = nullptr;
-    QSpinBox *midiNumberSpin = nullptr;
-    QSpinBox *holdSpin = nullptr;
+    QComboBox *m_triggerCombo = nullptr;
+    QWidget *m_serialBlock = nullptr;
+    QComboBox *m_serialPortCombo = nullptr;
+    QComboBox *m_lineCombo = nullptr;
+    QCheckBox *m_invertCheck = nullptr;
+    QWidget *m_textBlock = nullptr;
+    QComboBox *m_baudCombo = nullptr;
+    QLineEdit *m_onCommandEdit = nullptr;
+    QLineEdit *m_offCommandEdit = nullptr;
+    QWidget *m_midiBlock = nullptr;
+    QComboBox *m_midiDeviceCombo = nullptr;
+    QSpinBox *m_midiChannelSpin = nullptr;
+    QSpinBox *m_midiNumberSpin = nullptr;
+    QSpinBox *m_holdSpin = nullptr;
 
     // Alerts
-    QCheckBox *notifyCheck = nullptr;
-    QLineEdit *emailEdit = nullptr;
-    QLineEdit *subjectEdit = nullptr;
-    QSpinBox *silenceSpin = nullptr;
-    QDoubleSpinBox *thresholdSpin = nullptr;
-    QLineEdit *smtpHostEdit = nullptr;
-    QLineEdit *smtpUserEdit = nullptr;
-    QSpinBox *smtpPortSpin = nullptr;
-    QLineEdit *fromEdit = nullptr;
-    QLineEdit *passwordEdit = nullptr;
-    QCheckBox *tlsCheck = nullptr;
-    QPushButton *testButton = nullptr;
+    QCheckBox *m_notifyCheck = nullptr;
+    QLineEdit *m_emailEdit = nullptr;
+    QLineEdit *m_subjectEdit = nullptr;
+    QSpinBox *m_silenceSpin = nullptr;
+    QDoubleSpinBox *m_thresholdSpin = nullptr;
+    QLineEdit *m_smtpHostEdit = nullptr;
+    QLineEdit *m_smtpUserEdit = nullptr;
+    QSpinBox *m_smtpPortSpin = nullptr;
+    QLineEdit *m_fromEdit = nullptr;
+    QLineEdit *m_passwordEdit = nullptr;
+    QCheckBox *m_tlsCheck = nullptr;
+    QPushButton *m_testButton = nullptr;
 
     // General
-    QComboBox *playbackCombo = nullptr;
-    QCheckBox *checkUpdatesCheck = nullptr;
-    QCheckBox *startWithSystemCheck = nullptr;
-    QComboBox *closeActionCombo = nullptr;
-    QComboBox *themeCombo = nullptr;
-    QCheckBox *taskbarCheck = nullptr;
-    QCheckBox *restartCheck = nullptr;
-    QComboBox *languageCombo = nullptr;
+    QComboBox *m_playbackCombo = nullptr;
+    QCheckBox *m_checkUpdatesCheck = nullptr;
+    QCheckBox *m_startWithSystemCheck = nullptr;
+    QComboBox *m_closeActionCombo = nullptr;
+    QComboBox *m_themeCombo = nullptr;
+    QCheckBox *m_taskbarCheck = nullptr;
+    QCheckBox *m_restartCheck = nullptr;
+    QComboBox *m_languageCombo = nullptr;
 
     // The device last chosen for a source with a device list, so that a detour through the
     // stream source (whose list holds only a notice) does not lose it.
-    QByteArray rememberedDevice;
+    QByteArray m_rememberedDevice;
     // The device box holds devices (not the stream notice).
-    bool listsDevices = false;
+    bool m_listsDevices = false;
 };
