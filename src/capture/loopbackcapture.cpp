@@ -20,7 +20,7 @@ constexpr unsigned long kTerminateWaitMs = 1000;
 } // namespace
 
 LoopbackSilenceFill::LoopbackSilenceFill(int sampleRate, qint64 startNs)
-    : rate(qMax(0, sampleRate)), startNs(startNs), lastNs(startNs)
+    : m_rate(qMax(0, sampleRate)), m_startNs(startNs), m_lastNs(startNs)
 {
 }
 
@@ -28,64 +28,64 @@ qint64 LoopbackSilenceFill::framesIn(qint64 ns) const
 {
     if (ns <= 0)
         return 0;
-    return ns / kNsPerSecond * rate + ns % kNsPerSecond * rate / kNsPerSecond;
+    return ns / kNsPerSecond * m_rate + ns % kNsPerSecond * m_rate / kNsPerSecond;
 }
 
 qint64 LoopbackSilenceFill::nsFor(qint64 frames) const
 {
-    return frames / rate * kNsPerSecond + frames % rate * kNsPerSecond / rate;
+    return frames / m_rate * kNsPerSecond + frames % m_rate * kNsPerSecond / m_rate;
 }
 
 qint64 LoopbackSilenceFill::dueInNs(qint64 nowNs) const
 {
-    return qMax<qint64>(0, lastNs + kGapNs - nowNs);
+    return qMax<qint64>(0, m_lastNs + kGapNs - nowNs);
 }
 
 void LoopbackSilenceFill::delivered(qint64 frames, qint64 nowNs)
 {
-    total += qMax<qint64>(0, frames);
-    lastNs = nowNs;
+    m_total += qMax<qint64>(0, frames);
+    m_lastNs = nowNs;
 }
 
 qint64 LoopbackSilenceFill::take(qint64 nowNs)
 {
-    if (rate <= 0 || nowNs - lastNs < kGapNs)
+    if (m_rate <= 0 || nowNs - m_lastNs < kGapNs)
         return 0;
-    const qint64 gapFrames = framesIn(nowNs - lastNs);
-    const qint64 room = framesIn(nowNs - startNs) - total;
+    const qint64 gapFrames = framesIn(nowNs - m_lastNs);
+    const qint64 room = framesIn(nowNs - m_startNs) - m_total;
     if (room < gapFrames) {
-        lastNs = nowNs;
+        m_lastNs = nowNs;
         if (room <= 0)
             return 0;
-        total += room;
+        m_total += room;
         return room;
     }
     // The part of a frame left over is kept for the next fill; dropping it every time would
     // make a long silence fall behind the clock.
-    lastNs += nsFor(gapFrames);
-    total += gapFrames;
+    m_lastNs += nsFor(gapFrames);
+    m_total += gapFrames;
     return gapFrames;
 }
 
 LoopbackWorker::LoopbackWorker(const QByteArray &endpointId, const QString &chosenName,
                                const QByteArray &server, const AudioFormat &target, double gain,
                                bool softLimit, QObject *parent)
-    : QThread(parent), endpointId(endpointId), chosenName(chosenName), server(server),
-      target(target), gain(gain), softLimit(softLimit)
+    : QThread(parent), m_endpointId(endpointId), m_chosenName(chosenName), m_server(server),
+      m_target(target), m_gain(gain), m_softLimit(softLimit)
 {
 }
 
 void LoopbackWorker::run()
 {
     const std::unique_ptr<LoopbackEndpoint> endpoint =
-        LoopbackEndpoint::create(&stopRequested, server);
+        LoopbackEndpoint::create(&m_stopRequested, m_server);
     // A step abandoned because of a stop is no failure.
     const auto fail = [this](const QString &message) {
-        if (!stopRequested.load())
+        if (!m_stopRequested.load())
             emit failed(message);
     };
 
-    const bool followsDefault = endpointId.isEmpty();
+    const bool followsDefault = m_endpointId.isEmpty();
     LoopbackMixFormat mix;
     pcm::Resampler resampler;
     // The endpoint's stream from open() on: at the start, and again whenever the default
@@ -93,7 +93,7 @@ void LoopbackWorker::run()
     const auto open = [&]() -> bool {
         LoopbackEndpoint::Failure failure = LoopbackEndpoint::Failure::Service;
         LoopbackEndpoint::ErrorCode code = 0;
-        if (!endpoint->open(endpointId, &failure, &code)) {
+        if (!endpoint->open(m_endpointId, &failure, &code)) {
             if (failure == LoopbackEndpoint::Failure::Service)
                 fail(tr("Cannot reach the sound server: %1").arg(endpoint->errorText(code)));
             else if (failure == LoopbackEndpoint::Failure::Client) {
@@ -103,7 +103,8 @@ void LoopbackWorker::run()
                 fail(tr("No playback device is available for loopback capture."));
             else
                 fail(tr("The playback device %1 is no longer available.")
-                         .arg(chosenName.isEmpty() ? QString::fromUtf8(endpointId) : chosenName));
+                         .arg(m_chosenName.isEmpty() ? QString::fromUtf8(m_endpointId)
+                                                     : m_chosenName));
             return false;
         }
         emit endpointResolved(endpoint->friendlyName());
@@ -113,7 +114,7 @@ void LoopbackWorker::run()
             fail(tr("Could not read the device mix format."));
             return false;
         }
-        resampler.configure(target.channels, mix.sampleRate, target.sampleRate);
+        resampler.configure(m_target.channels, mix.sampleRate, m_target.sampleRate);
         if (!endpoint->start(&failure, &code)) {
             if (failure == LoopbackEndpoint::Failure::Stream)
                 fail(
@@ -137,12 +138,12 @@ void LoopbackWorker::run()
     if (!open())
         return;
 
-    const qint64 frameBytes = qMax(0, target.channels) * 2;
+    const qint64 frameBytes = qMax(0, m_target.channels) * 2;
     QElapsedTimer clock;
     clock.start();
-    LoopbackSilenceFill fill(frameBytes > 0 ? target.sampleRate : 0, clock.nsecsElapsed());
+    LoopbackSilenceFill fill(frameBytes > 0 ? m_target.sampleRate : 0, clock.nsecsElapsed());
 
-    while (!stopRequested.load()) {
+    while (!m_stopRequested.load()) {
         LoopbackPacket packet;
         LoopbackEndpoint::PacketStatus next = endpoint->nextPacket(&packet);
         if (next == LoopbackEndpoint::PacketStatus::Gone) {
@@ -154,7 +155,7 @@ void LoopbackWorker::run()
             }
             // The default device went away and the system named another: that is followed.
             // The same one again is not, as it could fail the same way for ever, unheard.
-            if (followsDefault && !stopRequested.load()) {
+            if (followsDefault && !m_stopRequested.load()) {
                 const QString before = endpoint->friendlyName();
                 endpoint->stop();
                 if (!open())
@@ -170,7 +171,7 @@ void LoopbackWorker::run()
         QByteArray round;
         bool over = false;
         while (next == LoopbackEndpoint::PacketStatus::Ready) {
-            if (stopRequested.load()) {
+            if (m_stopRequested.load()) {
                 endpoint->releasePacket();
                 break;
             }
@@ -180,12 +181,12 @@ void LoopbackWorker::run()
                 block = QByteArray(static_cast<qsizetype>(packet.frames * frameBytes), '\0');
             } else {
                 pcm::GainOptions options;
-                options.gain = gain;
-                options.softLimit = softLimit;
+                options.gain = m_gain;
+                options.softLimit = m_softLimit;
                 options.overloadCount = &overs;
                 block =
                     pcm::toS16Raw(packet.data, qint64(mix.blockAlign) * packet.frames, mix.channels,
-                                  mix.bitsPerSample, mix.isFloat, target.channels, options);
+                                  mix.bitsPerSample, mix.isFloat, m_target.channels, options);
             }
             endpoint->releasePacket();
             over = over || overs > 0;
@@ -224,7 +225,8 @@ LoopbackCapture::LoopbackCapture(const QByteArray &deviceId, QObject *parent)
 
 LoopbackCapture::LoopbackCapture(const QByteArray &deviceId, const QString &chosenName,
                                  Options options, QObject *parent)
-    : AudioCapture(parent), deviceId(deviceId), chosenName(chosenName), options(std::move(options))
+    : AudioCapture(parent), m_deviceId(deviceId), m_chosenName(chosenName),
+      m_options(std::move(options))
 {
 }
 
@@ -237,50 +239,50 @@ bool LoopbackCapture::start(const AudioFormat &format)
 {
     stop();
     const AppSettings *settings = AppSettings::instance();
-    auto *w = new LoopbackWorker(deviceId, chosenName, options.server, format,
+    auto *w = new LoopbackWorker(m_deviceId, m_chosenName, m_options.server, format,
                                  settings->inputGainLinear(), settings->softLimit, this);
-    const quint64 run = ++lastRun;
+    const quint64 run = ++m_lastRun;
     connect(
         w, &LoopbackWorker::pcmReady, this,
         [this, run](const QByteArray &pcm) {
-            if (run == activeRun)
+            if (run == m_activeRun)
                 emit dataReady(pcm);
         },
         Qt::QueuedConnection);
     connect(
         w, &LoopbackWorker::failed, this,
         [this, run](const QString &message) {
-            if (run == activeRun)
+            if (run == m_activeRun)
                 emit errorOccurred(message);
         },
         Qt::QueuedConnection);
     connect(
         w, &LoopbackWorker::overload, this,
         [this, run] {
-            if (run == activeRun)
+            if (run == m_activeRun)
                 emit overloadDetected();
         },
         Qt::QueuedConnection);
     connect(
         w, &LoopbackWorker::endpointResolved, this,
         [this, run](const QString &name) {
-            if (run == activeRun)
-                endpointName = name;
+            if (run == m_activeRun)
+                m_endpointName = name;
         },
         Qt::QueuedConnection);
     connect(
         w, &LoopbackWorker::defaultSwitched, this,
         [this, run](const QString &name) {
-            if (run != activeRun)
+            if (run != m_activeRun)
                 return;
-            endpointName = name;
+            m_endpointName = name;
             emit warning(tr("The default playback device is now %1.").arg(name));
         },
         Qt::QueuedConnection);
     connect(
         w, &QThread::finished, this, [this, run] { onWorkerFinished(run); }, Qt::QueuedConnection);
-    worker = w;
-    activeRun = run;
+    m_worker = w;
+    m_activeRun = run;
     w->start(QThread::TimeCriticalPriority);
     emit runningChanged(true);
     return true;
@@ -288,10 +290,10 @@ bool LoopbackCapture::start(const AudioFormat &format)
 
 void LoopbackCapture::stop()
 {
-    if (!worker)
+    if (!m_worker)
         return;
-    LoopbackWorker *w = worker;
-    worker = nullptr;
+    LoopbackWorker *w = m_worker;
+    m_worker = nullptr;
     w->requestStop();
     if (!w->wait(kStopWaitMs)) {
         w->terminate();
@@ -306,28 +308,28 @@ void LoopbackCapture::stop()
     }
     // Reported here rather than when the finished notice comes through the event loop, so
     // that a start right after this stop cannot be followed by a stale "stopped".
-    if (activeRun != 0) {
-        activeRun = 0;
+    if (m_activeRun != 0) {
+        m_activeRun = 0;
         emit runningChanged(false);
     }
 }
 
 void LoopbackCapture::onWorkerFinished(quint64 run)
 {
-    if (run != activeRun)
+    if (run != m_activeRun)
         return;
-    activeRun = 0;
+    m_activeRun = 0;
     emit runningChanged(false);
 }
 
 bool LoopbackCapture::isRunning() const
 {
-    return worker && worker->isRunning();
+    return m_worker && m_worker->isRunning();
 }
 
 QString LoopbackCapture::deviceLabel() const
 {
-    return endpointName.isEmpty() ? tr("(default playback device)") : endpointName;
+    return m_endpointName.isEmpty() ? tr("(default playback device)") : m_endpointName;
 }
 
 QList<QPair<QByteArray, QString>> LoopbackCapture::availableEndpoints(const QByteArray &server)

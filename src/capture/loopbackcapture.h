@@ -28,7 +28,7 @@ public:
     // Frames of silence to hand out now; 0 while the gap is shorter than kGapNs.
     qint64 take(qint64 nowNs);
 
-    qint64 totalFrames() const { return total; }
+    qint64 totalFrames() const { return m_total; }
     // Nanoseconds until take() may hand out silence (0: it may now).
     qint64 dueInNs(qint64 nowNs) const;
 
@@ -36,10 +36,10 @@ private:
     qint64 framesIn(qint64 ns) const;
     qint64 nsFor(qint64 frames) const;
 
-    qint64 rate;
-    qint64 startNs;
-    qint64 lastNs;
-    qint64 total = 0;
+    qint64 m_rate;
+    qint64 m_startNs;
+    qint64 m_lastNs;
+    qint64 m_total = 0;
 };
 
 // The device conversation of one loopback run, on a thread of its own: opens the endpoint's
@@ -48,7 +48,7 @@ private:
 // them), converts to the common stream and fills silent gaps. Everything that arrived in one
 // round goes out as one block, so the GUI thread wakes once per round.
 // Constructed and stopped from the GUI thread; run() and every signal on the worker thread,
-// so receivers connect queued. stopRequested is the only shared state.
+// so receivers connect queued. m_stopRequested is the only shared state.
 class LoopbackWorker : public QThread
 {
     Q_OBJECT
@@ -61,7 +61,7 @@ public:
                    const QByteArray &server, const AudioFormat &target, double gain, bool softLimit,
                    QObject *parent = nullptr);
 
-    void requestStop() { stopRequested.store(true); }
+    void requestStop() { m_stopRequested.store(true); }
 
 signals:
     void pcmReady(const QByteArray &pcm);
@@ -75,13 +75,13 @@ protected:
     void run() override;
 
 private:
-    const QByteArray endpointId;
-    const QString chosenName;
-    const QByteArray server;
-    const AudioFormat target;
-    const double gain;
-    const bool softLimit;
-    std::atomic_bool stopRequested{false};
+    const QByteArray m_endpointId;
+    const QString m_chosenName;
+    const QByteArray m_server;
+    const AudioFormat m_target;
+    const double m_gain;
+    const bool m_softLimit;
+    std::atomic_bool m_stopRequested{false};
 };
 
 // Records what a playback device plays. Lives on the GUI thread; the audio work runs in a
@@ -120,12 +120,12 @@ public:
 private:
     void onWorkerFinished(quint64 run);
 
-    QByteArray deviceId;
-    QString chosenName;
-    Options options;
-    QString endpointName;
-    LoopbackWorker *worker = nullptr;
+    QByteArray m_deviceId;
+    QString m_chosenName;
+    Options m_options;
+    QString m_endpointName;
+    LoopbackWorker *m_worker = nullptr;
     // Signals of a worker are passed on only while its run is the active one.
-    quint64 lastRun = 0;
-    quint64 activeRun = 0;
+    quint64 m_lastRun = 0;
+    quint64 m_activeRun = 0;
 };

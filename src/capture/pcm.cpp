@@ -296,47 +296,47 @@ void applyGainS16(QByteArray &block, const GainOptions &options)
 // apart.
 void Resampler::configure(int channelCount, int inputRate, int outputRate)
 {
-    channels = qMax(1, channelCount);
-    inRate = qMax(1, inputRate);
-    outRate = qMax(1, outputRate);
-    passthrough = inRate == outRate;
+    m_channels = qMax(1, channelCount);
+    m_inRate = qMax(1, inputRate);
+    m_outRate = qMax(1, outputRate);
+    m_passthrough = m_inRate == m_outRate;
     reset();
 }
 
 void Resampler::reset()
 {
-    phase = 0;
-    lastFrame.fill(0, channels);
+    m_phase = 0;
+    m_lastFrame.fill(0, m_channels);
 }
 
 QByteArray Resampler::process(const QByteArray &block)
 {
-    if (passthrough || block.isEmpty())
+    if (m_passthrough || block.isEmpty())
         return block;
-    const qint64 frames = block.size() / (qint64(channels) * 2);
+    const qint64 frames = block.size() / (qint64(m_channels) * 2);
     if (frames <= 0)
         return {};
-    if (lastFrame.size() != channels)
-        lastFrame.fill(0, channels);
+    if (m_lastFrame.size() != m_channels)
+        m_lastFrame.fill(0, m_channels);
 
     // Positions are phase / outRate input frames; each output frame advances by inRate.
-    const qint64 end = (frames - 1) * outRate;
-    const qint64 count = phase < end ? (end - phase + inRate - 1) / inRate : 0;
-    QByteArray result(qsizetype(count * channels * 2), Qt::Uninitialized);
+    const qint64 end = (frames - 1) * m_outRate;
+    const qint64 count = m_phase < end ? (end - m_phase + m_inRate - 1) / m_inRate : 0;
+    QByteArray result(qsizetype(count * m_channels * 2), Qt::Uninitialized);
     const auto *in = reinterpret_cast<const qint16 *>(block.constData());
-    qint64 p = phase;
+    qint64 p = m_phase;
     auto *out = reinterpret_cast<qint16 *>(result.data());
     // Mono and stereo get a loop with a fixed channel count.
-    if (channels == 1)
-        interpolate<1>(in, lastFrame.constData(), p, count, inRate, outRate, 1, out);
-    else if (channels == 2)
-        interpolate<2>(in, lastFrame.constData(), p, count, inRate, outRate, 2, out);
+    if (m_channels == 1)
+        interpolate<1>(in, m_lastFrame.constData(), p, count, m_inRate, m_outRate, 1, out);
+    else if (m_channels == 2)
+        interpolate<2>(in, m_lastFrame.constData(), p, count, m_inRate, m_outRate, 2, out);
     else
-        interpolate<0>(in, lastFrame.constData(), p, count, inRate, outRate, channels, out);
-    p = phase + count * inRate;
+        interpolate<0>(in, m_lastFrame.constData(), p, count, m_inRate, m_outRate, m_channels, out);
+    p = m_phase + count * m_inRate;
 
-    std::memcpy(lastFrame.data(), in + (frames - 1) * channels, size_t(channels) * 2);
-    phase = p - frames * outRate;
+    std::memcpy(m_lastFrame.data(), in + (frames - 1) * m_channels, size_t(m_channels) * 2);
+    m_phase = p - frames * m_outRate;
     return result;
 }
 

@@ -37,20 +37,20 @@ public:
     void reset();
     QByteArray process(const QByteArray &block);
 
-    bool isPassthrough() const { return passthrough; }
-    int channelCount() const { return channels; }
-    int inputRate() const { return inRate; }
-    int outputRate() const { return outRate; }
+    bool isPassthrough() const { return m_passthrough; }
+    int channelCount() const { return m_channels; }
+    int inputRate() const { return m_inRate; }
+    int outputRate() const { return m_outRate; }
 
 private:
-    int channels = 2;
-    int inRate = 48000;
-    int outRate = 44100;
-    bool passthrough = true;
+    int m_channels = 2;
+    int m_inRate = 48000;
+    int m_outRate = 44100;
+    bool m_passthrough = true;
     // Read position of the next output frame relative to the next block's first frame, in
     // units of 1/outRate input frames: kept exact, so block sizes never change the output.
-    qint64 phase = 0;
-    QVector<qint16> lastFrame;
+    qint64 m_phase = 0;
+    QVector<qint16> m_lastFrame;
 };
 
 } // namespace pcm

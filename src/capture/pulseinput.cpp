@@ -20,7 +20,7 @@ constexpr pa_usec_t kFragmentUs = 25000;
 
 } // namespace
 
-PulseInputStream::PulseInputStream(const QByteArray &server) : server(server) {}
+PulseInputStream::PulseInputStream(const QByteArray &server) : m_server(server) {}
 
 PulseInputStream::~PulseInputStream()
 {
@@ -53,16 +53,16 @@ bool PulseInputStream::open(const QByteArray &id, const AudioFormat &target, qin
         return false;
     };
     PulseSession::ErrorCode error = 0;
-    if (!session.connect(server, kConnectTimeoutMs, &error)) {
+    if (!m_session.connect(m_server, kConnectTimeoutMs, &error)) {
         *code = int(error);
         return fail(Failure::ServerAbsent);
     }
     const std::string name =
-        id.isEmpty() ? session.defaultSourceName(kRequestTimeoutMs) : id.toStdString();
+        id.isEmpty() ? m_session.defaultSourceName(kRequestTimeoutMs) : id.toStdString();
     const std::vector<PulseDeviceInfo> found =
-        name.empty() ? std::vector<PulseDeviceInfo>() : session.sources(&name, kRequestTimeoutMs);
+        name.empty() ? std::vector<PulseDeviceInfo>() : m_session.sources(&name, kRequestTimeoutMs);
     if (found.empty()) {
-        if (!session.ready())
+        if (!m_session.ready())
             return fail(Failure::ServerLost);
         return fail(id.isEmpty() ? Failure::NoDevice : Failure::DeviceGone);
     }
@@ -76,9 +76,9 @@ bool PulseInputStream::open(const QByteArray &id, const AudioFormat &target, qin
     if (!pa_sample_spec_valid(&spec) ||
         !pa_channel_map_init_extend(&map, spec.channels, PA_CHANNEL_MAP_DEFAULT))
         return fail(Failure::NoFormat);
-    stream = pa_stream_new(session.context(), "Input", &spec, &map);
-    if (!stream) {
-        *code = int(session.errorNumber());
+    m_stream = pa_stream_new(m_session.context(), "Input", &spec, &map);
+    if (!m_stream) {
+        *code = int(m_session.errorNumber());
         return fail(Failure::OpenFailed);
     }
     pa_buffer_attr attr;
@@ -88,86 +88,87 @@ bool PulseInputStream::open(const QByteArray &id, const AudioFormat &target, qin
     attr.prebuf = uint32_t(-1);
     attr.minreq = uint32_t(-1);
     const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_MOVE);
-    if (pa_stream_connect_record(stream, name.c_str(), &attr, flags) < 0) {
-        *code = int(session.errorNumber());
+    if (pa_stream_connect_record(m_stream, name.c_str(), &attr, flags) < 0) {
+        *code = int(m_session.errorNumber());
         return fail(Failure::OpenFailed);
     }
-    const bool settled = session.waitUntil(
+    const bool settled = m_session.waitUntil(
         [this] {
-            const pa_stream_state_t s = pa_stream_get_state(stream);
+            const pa_stream_state_t s = pa_stream_get_state(m_stream);
             return s == PA_STREAM_READY || !PA_STREAM_IS_GOOD(s);
         },
         kRequestTimeoutMs);
-    if (!settled || pa_stream_get_state(stream) != PA_STREAM_READY) {
-        *code = int(session.errorNumber());
+    if (!settled || pa_stream_get_state(m_stream) != PA_STREAM_READY) {
+        *code = int(m_session.errorNumber());
         return fail(settled ? endOf(name, Failure::OpenFailed) : Failure::OpenFailed);
     }
 
     opened->format.setSampleFormat(QAudioFormat::Int16);
     opened->format.setSampleRate(int(spec.rate));
     opened->format.setChannelCount(spec.channels);
-    roundBytes = std::max<size_t>(pa_usec_to_bytes(pa_usec_t(qMax<qint64>(0, roundUs)), &spec), 1);
-    collected.clear();
-    stopping.store(false);
-    sourceName = name;
-    thread.reset(QThread::create([this] { drain(); }));
-    thread->setObjectName(QStringLiteral("PulseInputStream"));
-    thread->start(QThread::HighPriority);
+    m_roundBytes =
+        std::max<size_t>(pa_usec_to_bytes(pa_usec_t(qMax<qint64>(0, roundUs)), &spec), 1);
+    m_collected.clear();
+    m_stopping.store(false);
+    m_sourceName = name;
+    m_thread.reset(QThread::create([this] { drain(); }));
+    m_thread->setObjectName(QStringLiteral("PulseInputStream"));
+    m_thread->start(QThread::HighPriority);
     return true;
 }
 
 void PulseInputStream::drain()
 {
-    while (!stopping.load()) {
-        if (!session.waitForEvents() && !stopping.load()) {
+    while (!m_stopping.load()) {
+        if (!m_session.waitForEvents() && !m_stopping.load()) {
             emit failed(int(Failure::ServerLost), 0);
             return;
         }
-        if (stopping.load())
+        if (m_stopping.load())
             return;
-        if (!session.ready()) {
+        if (!m_session.ready()) {
             emit failed(int(Failure::ServerLost), 0);
             return;
         }
-        if (pa_stream_get_state(stream) != PA_STREAM_READY) {
-            const int error = int(session.errorNumber());
-            const Failure why = endOf(sourceName, Failure::DeviceError);
-            if (!stopping.load())
+        if (pa_stream_get_state(m_stream) != PA_STREAM_READY) {
+            const int error = int(m_session.errorNumber());
+            const Failure why = endOf(m_sourceName, Failure::DeviceError);
+            if (!m_stopping.load())
                 emit failed(int(why), error);
             return;
         }
         takeReadable();
-        if (collected.size() >= qsizetype(roundBytes))
-            emit bytesRead(std::exchange(collected, QByteArray()));
+        if (m_collected.size() >= qsizetype(m_roundBytes))
+            emit bytesRead(std::exchange(m_collected, QByteArray()));
     }
 }
 
 void PulseInputStream::takeReadable()
 {
     for (;;) {
-        const size_t readable = pa_stream_readable_size(stream);
+        const size_t readable = pa_stream_readable_size(m_stream);
         if (readable == 0 || readable == size_t(-1))
             return;
         const void *data = nullptr;
         size_t bytes = 0;
-        if (pa_stream_peek(stream, &data, &bytes) < 0 || bytes == 0)
+        if (pa_stream_peek(m_stream, &data, &bytes) < 0 || bytes == 0)
             return;
         // A hole in the stream comes without data: silence keeps the time.
         if (data)
-            collected.append(static_cast<const char *>(data), qsizetype(bytes));
+            m_collected.append(static_cast<const char *>(data), qsizetype(bytes));
         else
-            collected.append(QByteArray(qsizetype(bytes), '\0'));
-        pa_stream_drop(stream);
+            m_collected.append(QByteArray(qsizetype(bytes), '\0'));
+        pa_stream_drop(m_stream);
     }
 }
 
 PulseInputStream::Failure PulseInputStream::endOf(const std::string &source, Failure otherwise)
 {
-    if (!session.ready())
+    if (!m_session.ready())
         return Failure::ServerLost;
     // A stream that may not move ends when its source goes.
-    if (session.sources(&source, kRequestTimeoutMs).empty())
-        return session.ready() ? Failure::DeviceGone : Failure::ServerLost;
+    if (m_session.sources(&source, kRequestTimeoutMs).empty())
+        return m_session.ready() ? Failure::DeviceGone : Failure::ServerLost;
     return otherwise;
 }
 
@@ -178,25 +179,25 @@ QString PulseInputStream::errorText(int code) const
 
 void PulseInputStream::close()
 {
-    if (thread) {
-        stopping.store(true);
-        session.wakeUp();
-        thread->wait();
-        thread.reset();
+    if (m_thread) {
+        m_stopping.store(true);
+        m_session.wakeUp();
+        m_thread->wait();
+        m_thread.reset();
     }
     release();
 }
 
 void PulseInputStream::release()
 {
-    if (stream) {
-        if (session.ready() && pa_stream_get_state(stream) == PA_STREAM_READY)
-            pa_stream_disconnect(stream);
-        pa_stream_unref(stream);
-        stream = nullptr;
+    if (m_stream) {
+        if (m_session.ready() && pa_stream_get_state(m_stream) == PA_STREAM_READY)
+            pa_stream_disconnect(m_stream);
+        pa_stream_unref(m_stream);
+        m_stream = nullptr;
     }
-    session.close();
-    collected.clear();
+    m_session.close();
+    m_collected.clear();
 }
 
 std::unique_ptr<InputDeviceStream> InputDeviceStream::create(const QByteArray &server)

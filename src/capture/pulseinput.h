@@ -24,7 +24,7 @@ class QThread;
 // server does the conversion to the target format.
 //
 // open() and close() on the GUI thread; between them the session belongs to the stream's own
-// thread, which emits every signal. `stopping` is the only state both threads touch.
+// thread, which emits every signal. `m_stopping` is the only state both threads touch.
 class PulseInputStream final : public InputDeviceStream
 {
     Q_OBJECT
@@ -44,19 +44,19 @@ public:
 private:
     // The stream's thread: waits for the server, passes on whole rounds, reports the end.
     void drain();
-    // Takes what has arrived into `collected`.
+    // Takes what has arrived into `m_collected`.
     void takeReadable();
     // Why a stream that is no longer ready ended: the server or its source gone, else
     // `otherwise`.
     Failure endOf(const std::string &source, Failure otherwise);
     void release();
 
-    const QByteArray server;
-    std::atomic_bool stopping{false};
-    PulseSession session{&stopping};
-    pa_stream *stream = nullptr;
-    std::string sourceName;
-    size_t roundBytes = 1;
-    QByteArray collected;
-    std::unique_ptr<QThread> thread;
+    const QByteArray m_server;
+    std::atomic_bool m_stopping{false};
+    PulseSession m_session{&m_stopping};
+    pa_stream *m_stream = nullptr;
+    std::string m_sourceName;
+    size_t m_roundBytes = 1;
+    QByteArray m_collected;
+    std::unique_ptr<QThread> m_thread;
 };

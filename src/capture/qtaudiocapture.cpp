@@ -24,7 +24,8 @@ QtAudioCapture::QtAudioCapture(const QByteArray &deviceId, QObject *parent)
 
 QtAudioCapture::QtAudioCapture(const QByteArray &deviceId, const QString &chosenName,
                                Options options, QObject *parent)
-    : AudioCapture(parent), deviceId(deviceId), chosenName(chosenName), options(std::move(options))
+    : AudioCapture(parent), m_deviceId(deviceId), m_chosenName(chosenName),
+      m_options(std::move(options))
 {
 }
 
@@ -45,38 +46,38 @@ QList<QPair<QByteArray, QString>> QtAudioCapture::inputDevices(const QByteArray 
 
 bool QtAudioCapture::isRunning() const
 {
-    return stream != nullptr;
+    return m_stream != nullptr;
 }
 
 QString QtAudioCapture::deviceLabel() const
 {
-    if (label.isEmpty())
+    if (m_label.isEmpty())
         return tr("(no input device)");
-    return label;
+    return m_label;
 }
 
 bool QtAudioCapture::start(const AudioFormat &format)
 {
     stop();
-    target = format;
+    m_target = format;
 
-    std::unique_ptr<InputDeviceStream> opening = InputDeviceStream::create(options.server);
+    std::unique_ptr<InputDeviceStream> opening = InputDeviceStream::create(m_options.server);
     // Connected before the stream runs, so that not even its first failure goes unheard.
-    const quint64 thisRun = ++run;
+    const quint64 thisRun = ++m_run;
     connect(opening.get(), &InputDeviceStream::bytesRead, this,
             [this, thisRun](const QByteArray &bytes) {
-                if (thisRun == run && stream)
+                if (thisRun == m_run && m_stream)
                     onReadyRead(bytes);
             });
     connect(opening.get(), &InputDeviceStream::failed, this,
             [this, thisRun](int failure, int code) {
-                if (thisRun == run && stream)
+                if (thisRun == m_run && m_stream)
                     onStreamFailed(failure, code);
             });
     InputDeviceStream::Opened opened;
     InputDeviceStream::Failure failure = InputDeviceStream::Failure::None;
     int code = 0;
-    if (!opening->open(deviceId, target, kRoundUs, &opened, &failure, &code)) {
+    if (!opening->open(m_deviceId, m_target, kRoundUs, &opened, &failure, &code)) {
         const QString cause = code != 0 ? opening->errorText(code) : QString();
         opening.reset();
         if (failure == InputDeviceStream::Failure::NoFormat)
@@ -86,21 +87,21 @@ bool QtAudioCapture::start(const AudioFormat &format)
             emit errorOccurred(failureText(failure, cause));
         return false;
     }
-    label = opened.description;
-    deviceFormat = opened.format;
-    resampler.configure(target.channels, deviceFormat.sampleRate(), target.sampleRate);
-    stream = std::move(opening);
+    m_label = opened.description;
+    m_deviceFormat = opened.format;
+    m_resampler.configure(m_target.channels, m_deviceFormat.sampleRate(), m_target.sampleRate);
+    m_stream = std::move(opening);
     emit runningChanged(true);
     return true;
 }
 
 void QtAudioCapture::stop()
 {
-    if (!stream)
+    if (!m_stream)
         return;
-    ++run;
-    stream->close();
-    stream.reset();
+    ++m_run;
+    m_stream->close();
+    m_stream.reset();
     emit runningChanged(false);
 }
 
@@ -109,16 +110,17 @@ void QtAudioCapture::onReadyRead(const QByteArray &bytes)
     if (bytes.isEmpty())
         return;
     qint64 overs = 0;
-    const QByteArray block = pcm::toS16(bytes, deviceFormat, target.channels, settingsGain(&overs));
+    const QByteArray block =
+        pcm::toS16(bytes, m_deviceFormat, m_target.channels, settingsGain(&overs));
     if (overs > 0)
         emit overloadDetected();
     if (block.isEmpty())
         return;
-    if (resampler.isPassthrough()) {
+    if (m_resampler.isPassthrough()) {
         emit dataReady(block);
         return;
     }
-    const QByteArray resampled = resampler.process(block);
+    const QByteArray resampled = m_resampler.process(block);
     if (!resampled.isEmpty())
         emit dataReady(resampled);
 }
@@ -126,7 +128,7 @@ void QtAudioCapture::onReadyRead(const QByteArray &bytes)
 void QtAudioCapture::onStreamFailed(int failure, int code)
 {
     emit errorOccurred(failureText(InputDeviceStream::Failure(failure),
-                                   code != 0 ? stream->errorText(code) : QString()));
+                                   code != 0 ? m_stream->errorText(code) : QString()));
 }
 
 QString QtAudioCapture::failureText(InputDeviceStream::Failure failure, const QString &cause) const
@@ -137,11 +139,11 @@ QString QtAudioCapture::failureText(InputDeviceStream::Failure failure, const QS
         return tr("No audio input device is available.");
     case Failure::DeviceGone: {
         // Named as the operator knows it: as it was listed when chosen.
-        QString name = chosenName;
+        QString name = m_chosenName;
         if (name.isEmpty())
-            name = label;
+            name = m_label;
         if (name.isEmpty())
-            name = QString::fromUtf8(deviceId);
+            name = QString::fromUtf8(m_deviceId);
         return tr("The input device %1 is no longer available.").arg(name);
     }
     case Failure::ServerAbsent:
@@ -244,8 +246,8 @@ bool QtInputDeviceStream::open(const QByteArray &id, const AudioFormat &target, 
         *failure = Failure::OpenFailed;
         return false;
     }
-    readerThread = std::move(thread);
-    reader = std::move(newReader);
+    m_readerThread = std::move(thread);
+    m_reader = std::move(newReader);
     return true;
 }
 
@@ -267,16 +269,16 @@ QString QtInputDeviceStream::errorText(int code) const
 
 void QtInputDeviceStream::close()
 {
-    if (!reader)
+    if (!m_reader)
         return;
-    QtAudioCaptureReader *r = reader.get();
+    QtAudioCaptureReader *r = m_reader.get();
     QMetaObject::invokeMethod(
         r, [r] { r->close(); }, Qt::BlockingQueuedConnection);
-    readerThread->quit();
-    readerThread->wait();
+    m_readerThread->quit();
+    m_readerThread->wait();
     // The thread has finished, so the reader (already without a source) can go from here.
-    reader.reset();
-    readerThread.reset();
+    m_reader.reset();
+    m_readerThread.reset();
 }
 
 namespace {
@@ -299,47 +301,48 @@ QtAudioCaptureReader::~QtAudioCaptureReader() = default;
 bool QtAudioCaptureReader::open(const QAudioDevice &device, const QAudioFormat &format,
                                 qint64 bufferBytes, qint64 roundBytes)
 {
-    this->roundBytes = roundBytes;
-    collected.clear();
-    source = std::make_unique<QAudioSource>(device, format);
-    source->setBufferSize(bufferBytes);
-    io = startAudioBackend(*source);
-    if (!io) {
-        source.reset();
+    this->m_roundBytes = roundBytes;
+    m_collected.clear();
+    m_source = std::make_unique<QAudioSource>(device, format);
+    m_source->setBufferSize(bufferBytes);
+    m_io = startAudioBackend(*m_source);
+    if (!m_io) {
+        m_source.reset();
         return false;
     }
     // Connected only now, so startAudioBackend runs nothing of ours; an error during the start
     // shows as no device returned.
-    connect(source.get(), &QAudioSource::stateChanged, this, &QtAudioCaptureReader::onStateChanged);
-    connect(io, &QIODevice::readyRead, this, &QtAudioCaptureReader::onReadyRead);
+    connect(m_source.get(), &QAudioSource::stateChanged, this,
+            &QtAudioCaptureReader::onStateChanged);
+    connect(m_io, &QIODevice::readyRead, this, &QtAudioCaptureReader::onReadyRead);
     return true;
 }
 
 void QtAudioCaptureReader::close()
 {
-    if (source) {
-        source->disconnect(this);
-        source->stop();
+    if (m_source) {
+        m_source->disconnect(this);
+        m_source->stop();
     }
-    io = nullptr;
-    source.reset();
-    collected.clear();
+    m_io = nullptr;
+    m_source.reset();
+    m_collected.clear();
 }
 
 void QtAudioCaptureReader::onReadyRead()
 {
-    if (!io)
+    if (!m_io)
         return;
-    collected += io->readAll();
-    if (!collected.isEmpty() && collected.size() >= roundBytes)
-        emit bytesRead(std::exchange(collected, QByteArray()));
+    m_collected += m_io->readAll();
+    if (!m_collected.isEmpty() && m_collected.size() >= m_roundBytes)
+        emit bytesRead(std::exchange(m_collected, QByteArray()));
 }
 
 void QtAudioCaptureReader::onStateChanged()
 {
-    if (!source)
+    if (!m_source)
         return;
-    const QAudio::Error error = source->error();
+    const QAudio::Error error = m_source->error();
     if (error != QAudio::NoError && error != QAudio::UnderrunError)
         emit sourceError(int(error));
 }

@@ -121,16 +121,16 @@ private:
     // cause: the stream's words for its error code, empty when it gave none.
     QString failureText(InputDeviceStream::Failure failure, const QString &cause) const;
 
-    QByteArray deviceId;
-    QString chosenName;
-    Options options;
-    QString label; // the device of the last run that started
-    QAudioFormat deviceFormat;
-    AudioFormat target;
-    std::unique_ptr<InputDeviceStream> stream;
-    pcm::Resampler resampler;
+    QByteArray m_deviceId;
+    QString m_chosenName;
+    Options m_options;
+    QString m_label; // the device of the last run that started
+    QAudioFormat m_deviceFormat;
+    AudioFormat m_target;
+    std::unique_ptr<InputDeviceStream> m_stream;
+    pcm::Resampler m_resampler;
     // Counts runs, so blocks still queued from a stopped run are dropped.
-    quint64 run = 0;
+    quint64 m_run = 0;
 };
 
 // The multimedia library's input stream: a QtAudioCaptureReader on a thread of its own.
@@ -152,8 +152,8 @@ public:
     static QList<QPair<QByteArray, QString>> devices();
 
 private:
-    std::unique_ptr<QThread> readerThread;
-    std::unique_ptr<QtAudioCaptureReader> reader; // lives on readerThread
+    std::unique_ptr<QThread> m_readerThread;
+    std::unique_ptr<QtAudioCaptureReader> m_reader; // lives on m_readerThread
 };
 
 // Owns the capture object and drains it on the reader thread. Created on the GUI thread,
@@ -168,7 +168,7 @@ public:
     ~QtAudioCaptureReader() override;
 
     // False when the source returns no pull device (the source is then gone again). What is
-    // read is passed on once there are at least roundBytes of it.
+    // read is passed on once there are at least m_roundBytes of it.
     bool open(const QAudioDevice &device, const QAudioFormat &format, qint64 bufferBytes,
               qint64 roundBytes);
     void close();
@@ -183,8 +183,8 @@ private slots:
     void onStateChanged();
 
 private:
-    std::unique_ptr<QAudioSource> source;
-    QPointer<QIODevice> io;
-    QByteArray collected;
-    qint64 roundBytes = 0;
+    std::unique_ptr<QAudioSource> m_source;
+    QPointer<QIODevice> m_io;
+    QByteArray m_collected;
+    qint64 m_roundBytes = 0;
 };

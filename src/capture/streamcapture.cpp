@@ -41,16 +41,16 @@ QString applicationVersion()
 StreamCapture::StreamCapture(QObject *parent) : StreamCapture(Options(), parent) {}
 
 StreamCapture::StreamCapture(Options o, QObject *parent)
-    : AudioCapture(parent), options(std::move(o))
+    : AudioCapture(parent), m_options(std::move(o))
 {
-    if (!options.clock)
-        options.clock = steadyMs;
-    if (!options.createTimer)
-        options.createTimer = makeQtStreamTimer;
-    watchdog = options.createTimer(true);
-    watchdog->timeout = [this] { onWatchdog(); };
-    reconnectTimer = options.createTimer(false);
-    reconnectTimer->timeout = [this] { attemptReconnect(); };
+    if (!m_options.clock)
+        m_options.clock = steadyMs;
+    if (!m_options.createTimer)
+        m_options.createTimer = makeQtStreamTimer;
+    m_watchdog = m_options.createTimer(true);
+    m_watchdog->timeout = [this] { onWatchdog(); };
+    m_reconnectTimer = m_options.createTimer(false);
+    m_reconnectTimer->timeout = [this] { attemptReconnect(); };
 }
 
 StreamCapture::~StreamCapture()
@@ -60,42 +60,42 @@ StreamCapture::~StreamCapture()
 
 qint64 StreamCapture::now() const
 {
-    return options.clock();
+    return m_options.clock();
 }
 
 qint64 StreamCapture::stallLimitMs() const
 {
-    if (options.stallLimitMs > 0)
-        return options.stallLimitMs;
+    if (m_options.stallLimitMs > 0)
+        return m_options.stallLimitMs;
     return qint64(qMax(AppSettings::instance()->streamStall, kMinStallSeconds)) * 1000;
 }
 
 bool StreamCapture::start(const AudioFormat &format)
 {
     stop();
-    stopping = false;
-    target = format;
-    url = AppSettings::instance()->streamUrl.trimmed();
-    if (url.isEmpty()) {
+    m_stopping = false;
+    m_target = format;
+    m_url = AppSettings::instance()->streamUrl.trimmed();
+    if (m_url.isEmpty()) {
         emit errorOccurred(tr("No stream URL has been configured."));
         return false;
     }
-    if (!QUrl(url, QUrl::TolerantMode).isValid()) {
-        emit errorOccurred(tr("The stream URL is not valid: %1").arg(redactedUrl(url)));
+    if (!QUrl(m_url, QUrl::TolerantMode).isValid()) {
+        emit errorOccurred(tr("The stream URL is not valid: %1").arg(redactedUrl(m_url)));
         return false;
     }
-    if (options.program.isEmpty()) {
+    if (m_options.program.isEmpty()) {
         emit errorOccurred(tr("Stream logging needs ffmpeg, which was not found on this system. "
                               "Install it or place ffmpeg next to Corvelle."));
         return false;
     }
-    session.start(target, now());
+    m_session.start(m_target, now());
     if (!spawnProcess(true)) {
-        session.stop();
+        m_session.stop();
         return false;
     }
-    watchdog->start(kWatchdogMs);
-    runReported = true;
+    m_watchdog->start(kWatchdogMs);
+    m_runReported = true;
     emit runningChanged(true);
     return true;
 }
@@ -103,17 +103,17 @@ bool StreamCapture::start(const AudioFormat &format)
 void StreamCapture::stop()
 {
     // A receiver of the last blocks may stop the source again: the first stop finishes.
-    if (finishing)
+    if (m_finishing)
         return;
     // The recording ends now, however long the decoder takes to go.
     const qint64 stoppedAt = now();
-    stopping = true;
-    watchdog->stop();
-    reconnectTimer->stop();
+    m_stopping = true;
+    m_watchdog->stop();
+    m_reconnectTimer->stop();
     QByteArray rest;
-    if (process) {
-        QProcess *p = process;
-        process = nullptr;
+    if (m_process) {
+        QProcess *p = m_process;
+        m_process = nullptr;
         p->disconnect(this);
         if (p->state() != QProcess::NotRunning) {
             p->terminate();
@@ -132,33 +132,33 @@ void StreamCapture::stop()
     QList<QByteArray> blocks;
     const QByteArray frames = takeAudio(rest);
     if (!frames.isEmpty())
-        blocks = session.audio(frames, stoppedAt).blocks;
-    blocks += session.finish(stoppedAt);
-    session.stop();
-    finishing = true;
+        blocks = m_session.audio(frames, stoppedAt).blocks;
+    blocks += m_session.finish(stoppedAt);
+    m_session.stop();
+    m_finishing = true;
     for (const QByteArray &block : std::as_const(blocks))
         emit dataReady(block);
-    finishing = false;
+    m_finishing = false;
     // Also after a run that was waiting to reconnect or had failed: every start is answered.
-    if (runReported) {
-        runReported = false;
+    if (m_runReported) {
+        m_runReported = false;
         emit runningChanged(false);
     }
 }
 
 bool StreamCapture::isRunning() const
 {
-    return process && process->state() != QProcess::NotRunning;
+    return m_process && m_process->state() != QProcess::NotRunning;
 }
 
 QString StreamCapture::deviceLabel() const
 {
-    if (url.isEmpty())
+    if (m_url.isEmpty())
         return tr("(no stream URL)");
-    const QUrl u(url, QUrl::TolerantMode);
+    const QUrl u(m_url, QUrl::TolerantMode);
     const QString host = u.host(QUrl::FullyDecoded);
     if (host.isEmpty())
-        return url;
+        return m_url;
     return host + u.path(QUrl::FullyDecoded);
 }
 
@@ -171,16 +171,16 @@ QStringList StreamCapture::decoderArguments() const
         args << QStringLiteral("-reconnect") << QStringLiteral("1")
              << QStringLiteral("-reconnect_streamed") << QStringLiteral("1")
              << QStringLiteral("-reconnect_delay_max") << QStringLiteral("10");
-    args << QStringLiteral("-i") << url << QStringLiteral("-vn") << QStringLiteral("-flush_packets")
-         << QStringLiteral("1") << QStringLiteral("-f") << QStringLiteral("s16le")
-         << QStringLiteral("-ar") << QString::number(target.sampleRate) << QStringLiteral("-ac")
-         << QString::number(target.channels) << QStringLiteral("pipe:1");
+    args << QStringLiteral("-i") << m_url << QStringLiteral("-vn")
+         << QStringLiteral("-flush_packets") << QStringLiteral("1") << QStringLiteral("-f")
+         << QStringLiteral("s16le") << QStringLiteral("-ar") << QString::number(m_target.sampleRate)
+         << QStringLiteral("-ac") << QString::number(m_target.channels) << QStringLiteral("pipe:1");
     return args;
 }
 
 qint64 StreamCapture::decoderProcessId() const
 {
-    return process ? process->processId() : 0;
+    return m_process ? m_process->processId() : 0;
 }
 
 bool StreamCapture::spawnProcess(bool atStart)
@@ -189,13 +189,13 @@ bool StreamCapture::spawnProcess(bool atStart)
     // The decoder names the address in its messages, password and all: they are passed on
     // line by line with the password hidden.
     p->setProcessChannelMode(QProcess::SeparateChannels);
-    decoderErrors.clear();
-    decoderMessages.clear();
+    m_decoderErrors.clear();
+    m_decoderMessages.clear();
     connect(p, &QProcess::readyReadStandardError, this,
             [this, p] { forwardDecoderErrors(p, false); });
     connect(p, &QProcess::readyReadStandardOutput, this, &StreamCapture::onReadyRead);
     connect(p, &QProcess::finished, this, &StreamCapture::onProcessFinished);
-    p->start(options.program, decoderArguments(), QIODevice::ReadWrite);
+    p->start(m_options.program, decoderArguments(), QIODevice::ReadWrite);
     if (!p->waitForStarted(kStartTimeoutMs)) {
         const QString text = tr("Could not start ffmpeg: %1").arg(p->errorString());
         p->disconnect(this);
@@ -208,8 +208,8 @@ bool StreamCapture::spawnProcess(bool atStart)
             emit warning(text);
         return false;
     }
-    process = p;
-    session.decoderStarted(now());
+    m_process = p;
+    m_session.decoderStarted(now());
     return true;
 }
 
@@ -230,7 +230,7 @@ QString StreamCapture::redactedMessages(const QString &text) const
     QString out = lines.join(QLatin1Char('\n'));
     // Also where the decoder names the password outside an address, as typed or encoded.
     for (const QUrl::ComponentFormattingOption form : {QUrl::FullyEncoded, QUrl::FullyDecoded}) {
-        const QString password = QUrl(url, QUrl::TolerantMode).password(form);
+        const QString password = QUrl(m_url, QUrl::TolerantMode).password(form);
         if (!password.isEmpty())
             out.replace(password, QStringLiteral("***"));
     }
@@ -239,27 +239,27 @@ QString StreamCapture::redactedMessages(const QString &text) const
 
 void StreamCapture::forwardDecoderErrors(QProcess *p, bool flush)
 {
-    decoderErrors += p->readAllStandardError();
-    qsizetype end = decoderErrors.lastIndexOf('\n') + 1;
+    m_decoderErrors += p->readAllStandardError();
+    qsizetype end = m_decoderErrors.lastIndexOf('\n') + 1;
     // A decoder that never ends its line is not kept waiting for the end without bound.
-    if (flush || (end <= 0 && decoderErrors.size() > FfmpegMessages::kKeepBytes))
-        end = decoderErrors.size();
+    if (flush || (end <= 0 && m_decoderErrors.size() > FfmpegMessages::kKeepBytes))
+        end = m_decoderErrors.size();
     if (end <= 0)
         return;
     const QByteArray lines =
-        redactedMessages(QString::fromLocal8Bit(decoderErrors.left(end))).toLocal8Bit();
-    decoderErrors.remove(0, end);
-    decoderMessages.append(lines);
+        redactedMessages(QString::fromLocal8Bit(m_decoderErrors.left(end))).toLocal8Bit();
+    m_decoderErrors.remove(0, end);
+    m_decoderMessages.append(lines);
     fwrite(lines.constData(), 1, size_t(lines.size()), stderr);
     fflush(stderr);
 }
 
 void StreamCapture::dropProcess(bool kill)
 {
-    if (!process)
+    if (!m_process)
         return;
-    QProcess *p = process;
-    process = nullptr;
+    QProcess *p = m_process;
+    m_process = nullptr;
     p->disconnect(this);
     if (kill && p->state() != QProcess::NotRunning) {
         // A kill cannot be refused: reaping it takes a moment, even for a frozen peer's
@@ -274,12 +274,12 @@ QByteArray StreamCapture::takeAudio(const QByteArray &bytes)
 {
     if (bytes.isEmpty())
         return QByteArray();
-    QByteArray frames = session.takeFrames(bytes);
+    QByteArray frames = m_session.takeFrames(bytes);
     if (frames.isEmpty())
         return frames;
     qint64 overs = 0;
     pcm::applyGainS16(frames, settingsGain(&overs));
-    if (overs > 0 && !stopping)
+    if (overs > 0 && !m_stopping)
         emit overloadDetected();
     return frames;
 }
@@ -288,7 +288,7 @@ void StreamCapture::deliver(const QList<QByteArray> &blocks)
 {
     for (const QByteArray &block : blocks) {
         // A receiver may stop this source from inside the signal.
-        if (stopping)
+        if (m_stopping)
             return;
         emit dataReady(block);
     }
@@ -296,12 +296,12 @@ void StreamCapture::deliver(const QList<QByteArray> &blocks)
 
 void StreamCapture::onReadyRead()
 {
-    if (stopping || !process)
+    if (m_stopping || !m_process)
         return;
-    const QByteArray frames = takeAudio(process->readAllStandardOutput());
-    if (frames.isEmpty() || stopping)
+    const QByteArray frames = takeAudio(m_process->readAllStandardOutput());
+    if (frames.isEmpty() || m_stopping)
         return;
-    const StreamSession::Delivery delivery = session.audio(frames, now());
+    const StreamSession::Delivery delivery = m_session.audio(frames, now());
     if (delivery.connected)
         emit warning(tr("Stream connected: %1").arg(deviceLabel()));
     deliver(delivery.blocks);
@@ -309,17 +309,17 @@ void StreamCapture::onReadyRead()
 
 void StreamCapture::onProcessFinished()
 {
-    if (stopping || !process)
+    if (m_stopping || !m_process)
         return;
     // What it wrote before it ended still belongs to the recording.
     onReadyRead();
-    if (stopping || !process)
+    if (m_stopping || !m_process)
         return;
-    forwardDecoderErrors(process, true);
+    forwardDecoderErrors(m_process, true);
     // Whatever its exit code: the stream of a logger never ends by itself, so any exit is a
     // lost connection. Its last words say why (an address that serves no audio, a refused
     // connection).
-    const QString cause = decoderMessages.lastError();
+    const QString cause = m_decoderMessages.lastError();
     if (cause.isEmpty())
         emit warning(tr("Stream decoder exited - reconnecting"));
     else
@@ -330,11 +330,11 @@ void StreamCapture::onProcessFinished()
 
 void StreamCapture::onWatchdog()
 {
-    if (stopping)
+    if (m_stopping)
         return;
-    const StreamSession::Tick tick = session.watchdog(now(), stallLimitMs());
+    const StreamSession::Tick tick = m_session.watchdog(now(), stallLimitMs());
     deliver(tick.blocks);
-    if (stopping || tick.stalledMs <= 0)
+    if (m_stopping || tick.stalledMs <= 0)
         return;
     emit warning(tr("Stream stalled for %1 s - reconnecting").arg(tick.stalledMs / 1000));
     dropProcess(true);
@@ -343,25 +343,26 @@ void StreamCapture::onWatchdog()
 
 void StreamCapture::scheduleReconnect()
 {
-    if (stopping)
+    if (m_stopping)
         return;
-    const StreamSession::Loss loss = session.lost(now(), AppSettings::instance()->streamReconnect);
+    const StreamSession::Loss loss =
+        m_session.lost(now(), AppSettings::instance()->streamReconnect);
     deliver(loss.blocks);
-    if (stopping)
+    if (m_stopping)
         return;
     if (loss.reconnect) {
-        reconnectTimer->start(loss.delayMs);
+        m_reconnectTimer->start(loss.delayMs);
     } else {
-        watchdog->stop();
+        m_watchdog->stop();
         emit errorOccurred(tr("The stream ended and reconnection is disabled."));
     }
 }
 
 void StreamCapture::attemptReconnect()
 {
-    if (stopping)
+    if (m_stopping)
         return;
-    session.reconnectDue(now());
+    m_session.reconnectDue(now());
     if (!spawnProcess(false))
         scheduleReconnect();
 }

@@ -57,9 +57,9 @@ public:
     // The address as it may be shown or logged: a password in it becomes "***".
     static QString redactedUrl(const QString &url);
 
-    StreamSession::State state() const { return session.state(); }
+    StreamSession::State state() const { return m_session.state(); }
     // Audio received and not handed on yet (while a resumed flow is held), in ms.
-    qint64 heldMs() const { return session.heldMs(); }
+    qint64 heldMs() const { return m_session.heldMs(); }
     // The decoder's arguments for the current address and format.
     QStringList decoderArguments() const;
     // Process id of the running decoder, 0 when there is none.
@@ -87,16 +87,16 @@ private:
     qint64 now() const;
     qint64 stallLimitMs() const;
 
-    Options options;
-    AudioFormat target;
-    QString url;
-    QByteArray decoderErrors;       // an unfinished line of the decoder's messages
-    FfmpegMessages decoderMessages; // the current decoder's, password hidden
-    QProcess *process = nullptr;    // child of this object
-    std::unique_ptr<StreamTimer> watchdog;
-    std::unique_ptr<StreamTimer> reconnectTimer;
-    StreamSession session;
-    bool stopping = false;
-    bool finishing = false;   // stop() is handing out the last blocks
-    bool runReported = false; // runningChanged(true) was emitted for this run
+    Options m_options;
+    AudioFormat m_target;
+    QString m_url;
+    QByteArray m_decoderErrors;       // an unfinished line of the decoder's messages
+    FfmpegMessages m_decoderMessages; // the current decoder's, password hidden
+    QProcess *m_process = nullptr;    // child of this object
+    std::unique_ptr<StreamTimer> m_watchdog;
+    std::unique_ptr<StreamTimer> m_reconnectTimer;
+    StreamSession m_session;
+    bool m_stopping = false;
+    bool m_finishing = false;   // stop() is handing out the last blocks
+    bool m_runReported = false; // runningChanged(true) was emitted for this run
 };
