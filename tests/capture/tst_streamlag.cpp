@@ -256,6 +256,7 @@ private:
     qint64 m_oldSource = 0; // the outage's source before and after
     qint64 m_newSource = 0;
     qint64 m_killedAt = 0; // the outage
+    int m_restarts = 0;    // of the outage's server after it came back
     qint64 m_backAt = 0;
     qint64 m_dyingKilledAt = 0;
 };
@@ -315,6 +316,17 @@ void StreamLagTest::initTestCase()
                 m_backAt = steadyNow();
             }
         } else if (run.connects.size() < 2) {
+            // A server that is not serving 10 s after its restart (seen now and then on a
+            // loaded machine: ended, or not listening) is started again, so that the run
+            // measures the capture and not the peer; said for the record.
+            if (steadyNow() - m_backAt > 10000 * (m_restarts + 1)) {
+                ++m_restarts;
+                qInfo("the outage's server was started again (running: %d): %s",
+                      int(m_outage.isServerRunning()), qPrintable(m_outage.serverLog()));
+                m_outage.killSource();
+                m_outage.killServer();
+                m_outage.startServer();
+            }
             // A source the server turned away while it was starting tries again.
             if (m_outage.sourcePid() == 0)
                 m_outage.startSource();
@@ -352,7 +364,19 @@ void StreamLagTest::initTestCase()
     const auto allDone = [&runs] {
         return std::all_of(runs.begin(), runs.end(), [](const Run *r) { return r->done; });
     };
-    QTRY_VERIFY_WITH_TIMEOUT(allDone(), 100000);
+    // Well inside the program's time limit, so that a run that never ends says where it is.
+    const auto where = [this, &runs] {
+        QStringList open;
+        for (std::size_t i = 0; i < runs.size(); ++i)
+            if (!runs[i]->done)
+                open << QStringLiteral("run %1 (%2 connects)").arg(i).arg(runs[i]->connects.size());
+        return open.join(QLatin1String(", ")) +
+               QStringLiteral("; outage server running: %1, back: %2; its log: %3")
+                   .arg(m_outage.isServerRunning())
+                   .arg(m_backAt != 0)
+                   .arg(m_outage.serverLog());
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(allDone(), qPrintable(where()), 80000);
     qInfo("the runs took %lld ms", wall.elapsed());
 }
 
