@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QThread>
 
@@ -27,22 +28,39 @@ bool fail(QString *error, const QString &text)
     return false;
 }
 
-// A port nothing listens on right now; the kernel hands out a fresh one each time.
+// The lowest port the kernel hands out to outgoing connections (Linux's default 32768).
+int ephemeralLow()
+{
+    QFile range(QStringLiteral("/proc/sys/net/ipv4/ip_local_port_range"));
+    const int low =
+        range.open(QIODevice::ReadOnly)
+            ? QString::fromLatin1(range.readAll()).simplified().section(' ', 0, 0).toInt()
+            : 0;
+    return low > 11000 ? low : 32768;
+}
+
+// A port nothing listens on right now, below the range of outgoing connections' own ports:
+// while a test has its server down, a connection of any process could otherwise be given the
+// server's port as its local one (or connect to itself there), and the restarted server could
+// not listen on it again.
 int freePort()
 {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (fd < 0)
-        return 0;
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    int port = 0;
-    if (::bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr *>(&addr), &len) == 0)
-        port = ntohs(addr.sin_port);
-    ::close(fd);
-    return port;
+    const int high = ephemeralLow() - 1;
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        const int port = int(QRandomGenerator::global()->bounded(10000, high + 1));
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (fd < 0)
+            return 0;
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_port = htons(quint16(port));
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        const bool free = ::bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == 0;
+        ::close(fd);
+        if (free)
+            return port;
+    }
+    return 0;
 }
 
 int connectTo(int port, int timeoutMs)
@@ -310,8 +328,8 @@ bool IcecastFixture::start(QString *error)
     if (!startSource(error))
         return false;
     if (!waitForMount())
-        return fail(error, QStringLiteral("the mount did not come up: ") + serverLog() +
-                               sourceLog());
+        return fail(error,
+                    QStringLiteral("the mount did not come up: ") + serverLog() + sourceLog());
     return true;
 }
 
@@ -322,8 +340,8 @@ bool IcecastFixture::restart(QString *error)
     if (!startServer(error) || !startSource(error))
         return false;
     if (!waitForMount())
-        return fail(error, QStringLiteral("the mount did not come up: ") + serverLog() +
-                               sourceLog());
+        return fail(error,
+                    QStringLiteral("the mount did not come up: ") + serverLog() + sourceLog());
     return true;
 }
 
