@@ -49,7 +49,7 @@ QString OperatorLog::defaultFolder()
 #if QT_VERSION >= QT_VERSION_CHECK(6, 7, 0)
     return QStandardPaths::writableLocation(QStandardPaths::GenericStateLocation) + tail;
 #else
-    // What the toolkit gives from 6.7 on: the base directory specification's state home.
+    // What the toolkit gives from 6.7 on: $XDG_STATE_HOME, else ~/.local/state.
     QString base = qEnvironmentVariable("XDG_STATE_HOME");
     if (base.isEmpty() || QDir::isRelativePath(base))
         base = QDir::homePath() + QLatin1String("/.local/state");
