@@ -32,9 +32,9 @@ int main(int argc, char **argv)
         return 2;
     }
     AppSettings *s = AppSettings::instance();
-    s->backend = 1;
+    s->captureSource = CaptureSource::InputDevice;
     s->deviceId = args.at(5).toUtf8();
-    s->codec = AppSettings::codecFromText(args.at(2));
+    s->codec = codecFromText(args.at(2));
     s->bitrate = args.at(3).toInt();
     s->sampleRate = 44100;
     s->channels = 2;

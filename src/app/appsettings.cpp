@@ -16,9 +16,6 @@
 
 namespace {
 
-// Nominal Ogg Vorbis bit rates in kbit/s for qualities -1 to 10.
-constexpr int kbpsForQuality[] = {45, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 500};
-
 // Where the SMTP password is filed in the credential store. One fixed entry, like the one
 // setting it replaces: editing the server or user name must not strand it under an old name.
 const char kCredentialService[] = "Corvelle";
@@ -35,6 +32,32 @@ QString generalGroup(const QSettings &s)
     if (!groups.contains(QStringLiteral("general")) && groups.contains(QStringLiteral("General")))
         return QStringLiteral("General");
     return QStringLiteral("general");
+}
+
+// Stored numbers outside the known ones read as they always did: an unknown source as the
+// input device, an unknown close action as asking.
+CaptureSource captureSourceFromInt(int value)
+{
+    switch (value) {
+    case 0:
+        return CaptureSource::Loopback;
+    case 2:
+        return CaptureSource::Stream;
+    default:
+        return CaptureSource::InputDevice;
+    }
+}
+
+CloseAction closeActionFromInt(int value)
+{
+    switch (value) {
+    case 1:
+        return CloseAction::MinimiseToTray;
+    case 2:
+        return CloseAction::Exit;
+    default:
+        return CloseAction::Ask;
+    }
 }
 
 QByteArray scramble(QByteArray bytes)
@@ -86,7 +109,7 @@ void AppSettings::save()
 void AppSettings::load(QSettings &s)
 {
     s.beginGroup(QStringLiteral("capture"));
-    backend = s.value(QStringLiteral("backend"), 0).toInt();
+    captureSource = captureSourceFromInt(s.value(QStringLiteral("backend"), 0).toInt());
     deviceId = s.value(QStringLiteral("deviceId")).toByteArray();
     deviceLabel = s.value(QStringLiteral("deviceLabel")).toString();
     playbackId = s.value(QStringLiteral("playbackId")).toByteArray();
@@ -140,7 +163,7 @@ void AppSettings::load(QSettings &s)
     s.endGroup();
 
     s.beginGroup(QStringLiteral("trigger"));
-    triggerKind = s.value(QStringLiteral("kind"), 0).toInt();
+    triggerKind = triggerKindFromInt(s.value(QStringLiteral("kind"), 0).toInt());
     serialPort = s.value(QStringLiteral("serialPort")).toString();
     baud = s.value(QStringLiteral("baud"), 9600).toInt();
     line = s.value(QStringLiteral("line"), 0).toInt();
@@ -163,7 +186,7 @@ void AppSettings::load(QSettings &s)
 
     s.beginGroup(generalGroup(s));
     startWithSystem = s.value(QStringLiteral("startWithSystem"), false).toBool();
-    closeAction = s.value(QStringLiteral("closeAction"), 0).toInt();
+    closeAction = closeActionFromInt(s.value(QStringLiteral("closeAction"), 0).toInt());
     theme = Theme::fromInt(s.value(QStringLiteral("theme"), 0).toInt());
     taskbarButton = s.value(QStringLiteral("taskbarButton"), true).toBool();
     restartOnCrash = s.value(QStringLiteral("restartOnCrash"), false).toBool();
@@ -189,7 +212,7 @@ void AppSettings::save(QSettings &s)
     settingsfile::prepareOwnerOnly(s);
 
     s.beginGroup(QStringLiteral("capture"));
-    s.setValue(QStringLiteral("backend"), backend);
+    s.setValue(QStringLiteral("backend"), int(captureSource));
     s.setValue(QStringLiteral("deviceId"), deviceId);
     s.setValue(QStringLiteral("deviceLabel"), deviceLabel);
     s.setValue(QStringLiteral("playbackId"), playbackId);
@@ -205,7 +228,7 @@ void AppSettings::save(QSettings &s)
     s.endGroup();
 
     s.beginGroup(QStringLiteral("format"));
-    s.setValue(QStringLiteral("codec"), codecText(codec));
+    s.setValue(QStringLiteral("codec"), QString(codecInfo(codec).text));
     s.setValue(QStringLiteral("sampleRate"), sampleRate);
     s.setValue(QStringLiteral("bitrate"), bitrate);
     s.setValue(QStringLiteral("channels"), channels);
@@ -240,7 +263,7 @@ void AppSettings::save(QSettings &s)
     s.endGroup();
 
     s.beginGroup(QStringLiteral("trigger"));
-    s.setValue(QStringLiteral("kind"), triggerKind);
+    s.setValue(QStringLiteral("kind"), int(triggerKind));
     s.setValue(QStringLiteral("serialPort"), serialPort);
     s.setValue(QStringLiteral("baud"), baud);
     s.setValue(QStringLiteral("line"), line);
@@ -263,7 +286,7 @@ void AppSettings::save(QSettings &s)
 
     s.beginGroup(QStringLiteral("general"));
     s.setValue(QStringLiteral("startWithSystem"), startWithSystem);
-    s.setValue(QStringLiteral("closeAction"), closeAction);
+    s.setValue(QStringLiteral("closeAction"), int(closeAction));
     s.setValue(QStringLiteral("theme"), int(theme));
     s.setValue(QStringLiteral("taskbarButton"), taskbarButton);
     s.setValue(QStringLiteral("restartOnCrash"), restartOnCrash);
@@ -374,65 +397,86 @@ AudioFormat AppSettings::audioFormat() const
     return f;
 }
 
-double AppSettings::inputGainLinear() const
+RecordingConfig AppSettings::recordingConfig() const
 {
-    return qPow(10.0, inputGainDb / 20.0);
+    RecordingConfig c;
+    c.folder = folder;
+    c.fileTemplate = fileTemplate;
+    c.serial = serial;
+    c.splitMinutes = splitMinutes;
+    c.alignToClock = alignToClock;
+    c.encoder.codec = codec;
+    c.encoder.bitrate = bitrate;
+    c.encoder.vorbisQuality = vorbisQuality;
+    c.format = audioFormat();
+    c.silenceThresholdDb = thresholdDb;
+    c.silenceSeconds = silenceSeconds;
+    return c;
 }
 
-QString AppSettings::fileExtension() const
+CaptureConfig AppSettings::captureConfig() const
 {
-    return codecText(codec);
+    CaptureConfig c;
+    c.source = captureSource;
+    c.deviceId = deviceId;
+    c.deviceLabel = deviceLabel;
+    c.playbackId = playbackId;
+    c.asio = asio;
+    c.inputGainDb = inputGainDb;
+    c.softLimit = softLimit;
+    c.streamUrl = streamUrl;
+    c.streamReconnect = streamReconnect;
+    c.streamStallSeconds = streamStall;
+    return c;
 }
 
-qint64 AppSettings::estimatedBytesPerSecond() const
+AlertConfig AppSettings::alertConfig() const
 {
-    const qint64 rate = sampleRate;
-    const qint64 ch = channels;
-    switch (codec) {
-    case Wav:
-        return rate * ch * 2;
-    case Flac:
-        return rate * ch * 110 / 100;
-    case Ogg: {
-        const int index = std::clamp(vorbisQuality + 1, 0, int(std::size(kbpsForQuality)) - 1);
-        const qint64 kbps = kbpsForQuality[index];
-        if (channels >= 2)
-            return kbps * 125;
-        return kbps <= 65 ? 4000 : (kbps / 2) * 125;
-    }
-    default:
-        return qint64(bitrate) * 125;
-    }
+    AlertConfig c;
+    c.silenceNotify = silenceNotify;
+    c.email = email;
+    c.subject = subject;
+    c.smtpHost = smtpHost;
+    c.smtpUser = smtpUser;
+    c.smtpPass = smtpPass;
+    c.smtpPort = smtpPort;
+    c.from = from;
+    c.tls = tls;
+    return c;
 }
 
-QString AppSettings::codecText(int codec)
+TriggerConfig AppSettings::triggerConfig() const
 {
-    switch (codec) {
-    case Ogg:
-        return QStringLiteral("ogg");
-    case Wav:
-        return QStringLiteral("wav");
-    case Flac:
-        return QStringLiteral("flac");
-    case M4a:
-        return QStringLiteral("m4a");
-    default:
-        return QStringLiteral("mp3");
-    }
+    TriggerConfig c;
+    c.kind = triggerKind;
+    c.serialPort = serialPort;
+    c.baud = baud;
+    c.line = line;
+    c.invert = invert;
+    c.onCommand = onCommand;
+    c.offCommand = offCommand;
+    c.midiDevice = midiDevice;
+    c.midiDeviceName = midiDeviceName;
+    c.midiChannel = midiChannel;
+    c.midiNumber = midiNumber;
+    c.holdSeconds = holdSeconds;
+    return c;
 }
 
-int AppSettings::codecFromText(const QString &text)
+ScheduleConfig AppSettings::scheduleConfig() const
 {
-    const QString t = text.toLower();
-    if (t == QLatin1String("ogg"))
-        return Ogg;
-    if (t == QLatin1String("wav"))
-        return Wav;
-    if (t == QLatin1String("m4a") || t == QLatin1String("aac"))
-        return M4a;
-    if (t == QLatin1String("flac"))
-        return Flac;
-    return Mp3;
+    ScheduleConfig c;
+    c.autoMode = autoMode;
+    c.schedule = schedule;
+    return c;
+}
+
+RetentionConfig AppSettings::retentionConfig() const
+{
+    RetentionConfig c;
+    c.enabled = housekeepingEnabled;
+    c.days = housekeepingDays;
+    return c;
 }
 
 QList<int> AppSettings::sampleRates()

@@ -7,14 +7,23 @@
 #include <QString>
 
 #include "app/theme.h"
-#include "capture/audioformat.h"
-#include "scheduling/schedule.h"
+#include "archive/retentionconfig.h"
+#include "capture/captureconfig.h"
+#include "core/audioformat.h"
+#include "encoding/codec.h"
+#include "recording/recordingconfig.h"
+#include "scheduling/scheduleconfig.h"
+#include "station/alertconfig.h"
+#include "triggers/triggerconfig.h"
 
 #include <memory>
 #include <optional>
 
 class CredentialStore;
 class QSettings;
+
+// What closing the window does. The settings store the number (general/closeAction).
+enum class CloseAction { Ask = 0, MinimiseToTray = 1, Exit = 2 };
 
 // Every user setting, as plain public members whose constructor values are the defaults.
 // Created, read and written on the GUI thread; the crash guard reads restartOnCrash from
@@ -29,8 +38,6 @@ class AppSettings : public QObject
     Q_OBJECT
 
 public:
-    enum Codec { Mp3 = 0, Ogg = 1, Wav = 2, Flac = 3, M4a = 4 };
-
     // The process-wide store, created on first use.
     static AppSettings *instance();
 
@@ -57,13 +64,15 @@ public:
     // Registers or unregisters start at logon according to startWithSystem.
     void applyStartWithSystem();
 
-    AudioFormat audioFormat() const;
-    double inputGainLinear() const;
-    QString fileExtension() const;
-    qint64 estimatedBytesPerSecond() const;
+    // The settings as the engines take them.
+    RecordingConfig recordingConfig() const;
+    CaptureConfig captureConfig() const;
+    AlertConfig alertConfig() const;
+    TriggerConfig triggerConfig() const;
+    ScheduleConfig scheduleConfig() const;
+    RetentionConfig retentionConfig() const;
 
-    static QString codecText(int codec);
-    static int codecFromText(const QString &text);
+    AudioFormat audioFormat() const;
     // The rates a recording can be made at; a stored rate outside them loads as 44100.
     static QList<int> sampleRates();
 
@@ -71,7 +80,7 @@ public:
     static QString deobfuscate(const QString &stored);
 
     // capture
-    int backend = 0;
+    CaptureSource captureSource = CaptureSource::Loopback;
     QByteArray deviceId;
     QString deviceLabel;
     QByteArray playbackId;
@@ -85,7 +94,7 @@ public:
     bool softLimit = true;
 
     // format
-    int codec = Mp3;
+    Codec codec = Codec::Mp3;
     int sampleRate = 44100;
     int bitrate = 64;
     int channels = 1;
@@ -116,7 +125,7 @@ public:
     bool tls = true;
 
     // trigger
-    int triggerKind = 0;
+    TriggerKind triggerKind = TriggerKind::Off;
     QString serialPort;
     int baud = 9600;
     int line = 0;
@@ -137,7 +146,7 @@ public:
 
     // general
     bool startWithSystem = false;
-    int closeAction = 0;
+    CloseAction closeAction = CloseAction::Ask;
     Theme::Mode theme = Theme::System;
     bool taskbarButton = true;
     bool restartOnCrash = false;

@@ -32,8 +32,6 @@
 #include <utility>
 
 namespace {
-// A loopback source records an output device; the others record inputs or a stream.
-constexpr int kLoopbackBackend = 0;
 // A reported position this far before the target means the backend dropped the seek.
 constexpr qint64 kSeekSlackMs = 250;
 // Position reports come about ten times a second; give up after a few seconds of them.
@@ -60,10 +58,10 @@ template <typename T> T *named(T *widget, const char *name)
 }
 } // namespace
 
-bool playbackIsRecorded(int captureBackend, const QByteArray &captureDeviceId,
+bool playbackIsRecorded(CaptureSource source, const QByteArray &captureDeviceId,
                         const QByteArray &playbackDeviceId, const QByteArray &defaultOutputId)
 {
-    if (captureBackend != kLoopbackBackend)
+    if (source != CaptureSource::Loopback)
         return false;
     if (captureDeviceId.isEmpty() && playbackDeviceId.isEmpty())
         return true;
@@ -190,7 +188,7 @@ ArchiveDialog::ArchiveDialog(ArchiveIndex *index, QWidget *parent, Clock clock)
         }
     }
     m_player->setAudioOutput(m_audioOutput);
-    m_playsIntoRecording = playbackIsRecorded(s->backend, s->deviceId, output,
+    m_playsIntoRecording = playbackIsRecorded(s->captureSource, s->deviceId, output,
                                               QMediaDevices::defaultAudioOutput().id());
     m_recordedPlaybackLabel->setVisible(m_playsIntoRecording);
 

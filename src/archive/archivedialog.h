@@ -3,8 +3,9 @@
 #include <QByteArray>
 #include <QDialog>
 
-#include "app/clock.h"
 #include "archive/archiveindex.h"
+#include "capture/captureconfig.h"
+#include "core/clock.h"
 
 class ArchiveModel;
 class ArchiveRangeFilter;
@@ -23,7 +24,7 @@ class QToolButton;
 // the system's default output); defaultOutputId is the current default output's id, empty when
 // unknown, so that a device named on one side matches the default taken on the other. Only a
 // loopback source (backend 0) records an output. Plain function, any thread.
-bool playbackIsRecorded(int captureBackend, const QByteArray &captureDeviceId,
+bool playbackIsRecorded(CaptureSource source, const QByteArray &captureDeviceId,
                         const QByteArray &playbackDeviceId,
                         const QByteArray &defaultOutputId = QByteArray());
 

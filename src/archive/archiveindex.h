@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "app/clock.h"
+#include "core/clock.h"
 
 // One archived recording. A default instance (empty path) stands for "no record".
 struct RecordInfo

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "app/clock.h"
+#include "core/clock.h"
 
 class ArchiveIndex;
 

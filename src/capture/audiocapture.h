@@ -4,7 +4,7 @@
 #include <QObject>
 #include <QString>
 
-#include "capture/audioformat.h"
+#include "core/audioformat.h"
 
 namespace pcm {
 struct GainOptions;

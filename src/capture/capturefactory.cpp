@@ -7,12 +7,13 @@
 AudioCapture *AudioCapture::create(QObject *parent)
 {
     const AppSettings *s = AppSettings::instance();
-    switch (s->backend) {
-    case 0:
+    switch (s->captureSource) {
+    case CaptureSource::Loopback:
         return new LoopbackCapture(s->deviceId, s->deviceLabel, {}, parent);
-    case 2:
+    case CaptureSource::Stream:
         return new StreamCapture(parent);
-    default:
-        return new QtAudioCapture(s->deviceId, s->deviceLabel, {}, parent);
+    case CaptureSource::InputDevice:
+        break;
     }
+    return new QtAudioCapture(s->deviceId, s->deviceLabel, {}, parent);
 }

@@ -239,8 +239,9 @@ bool LoopbackCapture::start(const AudioFormat &format)
 {
     stop();
     const AppSettings *settings = AppSettings::instance();
-    auto *w = new LoopbackWorker(m_deviceId, m_chosenName, m_options.server, format,
-                                 settings->inputGainLinear(), settings->softLimit, this);
+    auto *w =
+        new LoopbackWorker(m_deviceId, m_chosenName, m_options.server, format,
+                           settings->captureConfig().inputGainLinear(), settings->softLimit, this);
     const quint64 run = ++m_lastRun;
     connect(
         w, &LoopbackWorker::pcmReady, this,

@@ -9,7 +9,7 @@
 #include <atomic>
 
 #include "capture/audiocapture.h"
-#include "capture/audioformat.h"
+#include "core/audioformat.h"
 
 // Keeps a loopback run in step with the clock while the device delivers nothing. Only time in
 // which nothing at all arrived is filled, and never so much that the frames handed out run

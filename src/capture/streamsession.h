@@ -4,7 +4,7 @@
 #include <QList>
 #include <QtGlobal>
 
-#include "capture/audioformat.h"
+#include "core/audioformat.h"
 
 // The decisions of the internet stream source, apart from the decoder process and the timers:
 // the state table, the reconnection delays and the accounting that keeps the recording in

@@ -5,11 +5,12 @@
 
 #include <functional>
 
-#include "capture/audioformat.h"
+#include "core/audioformat.h"
+#include "encoding/codec.h"
 
 struct EncoderOptions
 {
-    qint32 codec = 0; // as format/codec: 0 MP3, 1 Ogg Vorbis, 2 WAV, 3 FLAC, 4 AAC (m4a)
+    Codec codec = Codec::Mp3;
     qint32 bitrate = 64;
     qint32 vorbisQuality = 3;
 };
@@ -55,7 +56,7 @@ public:
     // As above with the ffmpeg program given (empty: none).
     static Encoder *create(const EncoderOptions &options, const QString &ffmpegProgram);
     // The codec is written by ffmpeg, so without it the factory falls back to WAV.
-    static bool needsFfmpeg(int codec);
+    static bool needsFfmpeg(Codec codec) { return codecInfo(codec).needsFfmpeg; }
 
 protected:
     QString m_path;

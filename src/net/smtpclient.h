@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "app/clock.h"
+#include "core/clock.h"
 
 class QSslSocket;
 class QTimer;

@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/clock.h"
+#include "core/clock.h"
 #include "scheduling/schedule.h"
 
 class QPainter;

@@ -6,7 +6,7 @@
 
 #include <deque>
 
-#include "capture/audioformat.h"
+#include "core/audioformat.h"
 
 // Measures the recorded 16-bit stream in 20 ms windows (peak, RMS, per-side peaks in dBFS,
 // floored at -60) and detects silence episodes. Measurements are queued and paced out to the

@@ -113,7 +113,8 @@ bool Recorder::attempt(const QString &reason)
         return false;
     // Starting onto a full volume would only produce a file that fails at once.
     const qint64 free = freeBytes(s->folder);
-    if (free >= 0 && free < reserveBytes() + kStartSeconds * s->estimatedBytesPerSecond()) {
+    if (free >= 0 &&
+        free < reserveBytes() + kStartSeconds * s->recordingConfig().estimatedBytesPerSecond()) {
         reportError(tr("Not enough free space in the output folder: %1").arg(s->folder));
         return false;
     }
@@ -381,7 +382,7 @@ bool Recorder::openNextFile(const QDateTime &time)
 QString Recorder::extensionFor(const Encoder &encoder) const
 {
     const QString ext = encoder.fileExtension();
-    return ext.isEmpty() ? AppSettings::instance()->fileExtension() : ext;
+    return ext.isEmpty() ? AppSettings::instance()->recordingConfig().fileExtension() : ext;
 }
 
 RecordInfo Recorder::takeCurrent()
@@ -592,11 +593,11 @@ QString Recorder::buildFileName(const QDateTime &time) const
     return filenaming::expandTemplate(s->fileTemplate, time, s->serial);
 }
 
-QString Recorder::plannedExtension(int codec)
+QString Recorder::plannedExtension(Codec codec)
 {
     return Encoder::needsFfmpeg(codec) && !ffmpegprogram::available()
                ? QStringLiteral("wav")
-               : AppSettings::codecText(codec);
+               : codecInfo(codec).extension();
 }
 
 QString Recorder::previewFileName(const QDateTime &time) const

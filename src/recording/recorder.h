@@ -9,10 +9,10 @@
 #include <memory>
 #include <vector>
 
-#include "app/clock.h"
 #include "archive/archiveindex.h"
 #include "capture/audiocapture.h"
-#include "capture/audioformat.h"
+#include "core/audioformat.h"
+#include "core/clock.h"
 #include "encoding/encoder.h"
 #include "recording/retryladder.h"
 #include "recording/splitplan.h"
@@ -72,7 +72,7 @@ public:
     QString previewFileName(const QDateTime &time) const;
     // The extension a recording of `codec` gets: WAV when its writer needs an ffmpeg that is
     // not there.
-    static QString plannedExtension(int codec);
+    static QString plannedExtension(Codec codec);
     // Files whose writer is still finishing in the background.
     int pendingFiles() const { return int(m_closing.size()); }
 

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QTimer>
 
-#include "app/clock.h"
+#include "core/clock.h"
 
 class Recorder;
 

@@ -8,7 +8,7 @@
 
 #include <functional>
 
-#include "app/clock.h"
+#include "core/clock.h"
 
 class Recorder;
 class TriggerSource;

@@ -9,7 +9,7 @@ namespace triggerfactory {
 
 TriggerSource *create(QObject *parent)
 {
-    const TriggerKind kind = triggerKindFromInt(AppSettings::instance()->triggerKind);
+    const TriggerKind kind = AppSettings::instance()->triggerKind;
     switch (kind) {
     case TriggerKind::SerialContact:
     case TriggerKind::SerialText:

@@ -422,21 +422,19 @@ QString MainWindow::sourceText()
     const AppSettings *s = AppSettings::instance();
     QString kind;
     QString name;
-    switch (s->backend) {
-    case 0:
+    switch (s->captureSource) {
+    case CaptureSource::Loopback:
         kind = QStringLiteral("LOOP");
         name = s->deviceLabel.isEmpty() ? tr("default playback device") : s->deviceLabel;
         break;
-    case 1:
+    case CaptureSource::InputDevice:
         kind = QStringLiteral("IN");
         name = s->deviceLabel.isEmpty() ? tr("default input device") : s->deviceLabel;
         break;
-    case 2:
+    case CaptureSource::Stream:
         kind = QStringLiteral("NET");
         name =
             s->streamUrl.isEmpty() ? tr("no stream URL") : StreamCapture::redactedUrl(s->streamUrl);
-        break;
-    default:
         break;
     }
     return QStringLiteral("%1 \u00B7 %2").arg(kind, name);
@@ -445,9 +443,8 @@ QString MainWindow::sourceText()
 QString MainWindow::codecText()
 {
     const AppSettings *s = AppSettings::instance();
-    QString text = AppSettings::codecText(s->codec).toUpper();
-    if (s->codec == AppSettings::Mp3 || s->codec == AppSettings::M4a || s->codec < 0 ||
-        s->codec > 4)
+    QString text = QString(codecInfo(s->codec).text).toUpper();
+    if (s->codec == Codec::Mp3 || s->codec == Codec::M4a)
         text += QStringLiteral(" %1K").arg(s->bitrate);
     text += s->channels == 1 ? QStringLiteral(" MONO") : QStringLiteral(" STEREO");
     return text;
@@ -471,7 +468,8 @@ void MainWindow::refreshStatus()
     std::optional<qint64> available;
     if (QDir().mkpath(s->folder))
         available = m_options.availableBytes(s->folder);
-    m_panel->setDiskText(remainingTimeText(available, s->estimatedBytesPerSecond()));
+    m_panel->setDiskText(
+        remainingTimeText(available, s->recordingConfig().estimatedBytesPerSecond()));
     // Started at logon, the program can come up before the desktop's tray: look again.
     if (!m_trayIcon) {
         buildTrayIcon();
@@ -795,10 +793,12 @@ int MainWindow::resolveCloseAction()
 {
     AppSettings *s = AppSettings::instance();
     const bool trayVisible = m_trayIcon && m_trayIcon->isVisible();
-    if (trayVisible && (s->closeAction == 1 || s->closeAction == 2))
-        return s->closeAction;
+    const bool stored =
+        s->closeAction == CloseAction::MinimiseToTray || s->closeAction == CloseAction::Exit;
+    if (trayVisible && stored)
+        return int(s->closeAction);
     // Without a tray there is nowhere to minimise to.
-    if (!trayVisible && (s->closeAction == 1 || s->closeAction == 2))
+    if (!trayVisible && stored)
         return 2;
 
     QDialog dialog(this);
@@ -836,7 +836,7 @@ int MainWindow::resolveCloseAction()
     dialog.exec();
 
     if (remember->isChecked() && choice != 0) {
-        s->closeAction = choice;
+        s->closeAction = CloseAction(choice);
         s->save();
         appendLog(
             tr("Close button set to: %1").arg(choice == 1 ? tr("minimise to tray") : tr("exit")));

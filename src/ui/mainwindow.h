@@ -10,8 +10,8 @@
 #include <memory>
 #include <optional>
 
-#include "app/clock.h"
 #include "app/operatorlog.h"
+#include "core/clock.h"
 #include "net/updatechecker.h"
 #include "panel/vfdpanel.h"
 #include "recording/recorder.h"

@@ -511,7 +511,7 @@ void SettingsDialog::loadFromSettings()
     const AppSettings *s = AppSettings::instance();
 
     m_rememberedDevice = s->deviceId;
-    selectData(m_captureCombo, s->backend);
+    selectData(m_captureCombo, int(s->captureSource));
     chooseSource();
     selectData(m_deviceCombo, s->deviceId);
     // Listing twice may have remembered a stand-in for a device that is not listed now.
@@ -521,7 +521,7 @@ void SettingsDialog::loadFromSettings()
     m_streamUrlEdit->setText(s->streamUrl);
     m_reconnectCheck->setChecked(s->streamReconnect);
 
-    selectData(m_codecCombo, AppSettings::codecText(s->codec));
+    selectData(m_codecCombo, QString(codecInfo(s->codec).text));
     selectData(m_sampleRateCombo, s->sampleRate);
     selectData(m_bitrateCombo, s->bitrate);
     selectData(m_channelsCombo, s->channels);
@@ -552,7 +552,7 @@ void SettingsDialog::loadFromSettings()
     m_gainSpin->setValue(s->inputGainDb);
     m_softLimitCheck->setChecked(s->softLimit);
 
-    selectData(m_triggerCombo, s->triggerKind);
+    selectData(m_triggerCombo, int(s->triggerKind));
     selectData(m_serialPortCombo, s->serialPort);
     selectData(m_lineCombo, s->line);
     m_invertCheck->setChecked(s->invert);
@@ -567,7 +567,7 @@ void SettingsDialog::loadFromSettings()
 
     m_checkUpdatesCheck->setChecked(s->checkAtStartup);
     m_startWithSystemCheck->setChecked(s->startWithSystem);
-    selectDataOrFirst(m_closeActionCombo, s->closeAction);
+    selectDataOrFirst(m_closeActionCombo, int(s->closeAction));
     selectDataOrFirst(m_themeCombo, int(s->theme));
     m_taskbarCheck->setChecked(s->taskbarButton);
     m_restartCheck->setChecked(s->restartOnCrash);
@@ -585,7 +585,8 @@ void SettingsDialog::populateSourceLabel()
 void SettingsDialog::chooseSource()
 {
     const QVariant chosen = m_captureCombo->currentData();
-    const int source = chosen.isValid() ? chosen.toInt() : AppSettings::instance()->backend;
+    const int source =
+        chosen.isValid() ? chosen.toInt() : int(AppSettings::instance()->captureSource);
 
     if (m_listsDevices && m_deviceCombo->currentIndex() >= 0)
         m_rememberedDevice = m_deviceCombo->currentData().toByteArray();
@@ -626,11 +627,11 @@ void SettingsDialog::chooseFolder()
         m_folderEdit->setText(QDir::toNativeSeparators(folder));
 }
 
-int SettingsDialog::selectedCodec() const
+Codec SettingsDialog::selectedCodec() const
 {
     if (m_codecCombo->currentIndex() < 0)
         return AppSettings::instance()->codec;
-    return AppSettings::codecFromText(m_codecCombo->currentData().toString().toLower());
+    return codecFromText(m_codecCombo->currentData().toString());
 }
 
 void SettingsDialog::updateFilenamePreview()
@@ -645,24 +646,24 @@ void SettingsDialog::updateFilenamePreview()
 
 void SettingsDialog::updateCodecOptions()
 {
-    const int codec = selectedCodec();
-    m_bitrateCombo->setEnabled(codec == AppSettings::Mp3 || codec == AppSettings::M4a);
-    m_qualityLabel->setVisible(codec == AppSettings::Ogg);
-    m_qualitySpin->setVisible(codec == AppSettings::Ogg);
+    const Codec codec = selectedCodec();
+    m_bitrateCombo->setEnabled(codec == Codec::Mp3 || codec == Codec::M4a);
+    m_qualityLabel->setVisible(codec == Codec::Ogg);
+    m_qualitySpin->setVisible(codec == Codec::Ogg);
 
     const bool ffmpeg = ffmpegprogram::available();
     QString warning;
     switch (codec) {
-    case AppSettings::Mp3:
+    case Codec::Mp3:
         if (!LameEncoder::isSupported() && !ffmpeg)
             warning = tr("MP3 needs either LAME compiled in or ffmpeg on the PATH.");
         break;
-    case AppSettings::Ogg:
+    case Codec::Ogg:
         if (!VorbisEncoder::isSupported() && !ffmpeg)
             warning = tr("Ogg needs either libvorbis compiled in or ffmpeg on the PATH.");
         break;
-    case AppSettings::Flac:
-    case AppSettings::M4a:
+    case Codec::Flac:
+    case Codec::M4a:
         if (!ffmpeg)
             warning = tr("This codec requires ffmpeg on the PATH.");
         break;
@@ -726,7 +727,7 @@ void SettingsDialog::updateTriggerOptions()
 {
     const QVariant chosen = m_triggerCombo->currentData();
     const TriggerKind kind = triggerKindFromInt(
-        chosen.isValid() ? chosen.toInt() : AppSettings::instance()->triggerKind);
+        chosen.isValid() ? chosen.toInt() : int(AppSettings::instance()->triggerKind));
     const bool serial = kind == TriggerKind::SerialContact || kind == TriggerKind::SerialText;
     m_serialBlock->setVisible(serial);
     m_lineCombo->setEnabled(kind == TriggerKind::SerialContact);
@@ -755,7 +756,7 @@ void SettingsDialog::accept()
     };
 
     if (const auto v = current(m_captureCombo))
-        s->backend = v->toInt();
+        s->captureSource = CaptureSource(v->toInt());
     if (const auto v = current(m_deviceCombo)) {
         s->deviceId = v->toByteArray();
         s->deviceLabel = m_deviceCombo->currentText();
@@ -801,7 +802,7 @@ void SettingsDialog::accept()
     s->softLimit = m_softLimitCheck->isChecked();
 
     if (const auto v = current(m_triggerCombo))
-        s->triggerKind = v->toInt();
+        s->triggerKind = triggerKindFromInt(v->toInt());
     if (const auto v = current(m_serialPortCombo))
         s->serialPort = v->toString();
     if (const auto v = current(m_lineCombo))
@@ -822,7 +823,7 @@ void SettingsDialog::accept()
     s->checkAtStartup = m_checkUpdatesCheck->isChecked();
     s->startWithSystem = m_startWithSystemCheck->isChecked();
     if (const auto v = current(m_closeActionCombo))
-        s->closeAction = v->toInt();
+        s->closeAction = CloseAction(v->toInt());
     const Theme::Mode previousTheme = s->theme;
     if (const auto v = current(m_themeCombo))
         s->theme = Theme::fromInt(v->toInt());

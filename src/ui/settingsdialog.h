@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QDialog>
 
+#include "encoding/codec.h"
+
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
@@ -42,7 +44,7 @@ private:
     void loadFromSettings();
     void populateSourceLabel();
     void showTemplateHelp();
-    int selectedCodec() const;
+    Codec selectedCodec() const;
 
     QTabWidget *m_tabs = nullptr;
 

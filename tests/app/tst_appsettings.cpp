@@ -115,7 +115,7 @@ QStringList sorted(QStringList list)
 // A value different from the default in every member.
 void setNonDefaults(AppSettings &s)
 {
-    s.backend = 2;
+    s.captureSource = CaptureSource::Stream;
     s.deviceId = QByteArray("\x01\x00id=\xff", 6);
     s.deviceLabel = QStringLiteral("Desk mic, left");
     s.playbackId = QByteArrayLiteral("out-7");
@@ -125,7 +125,7 @@ void setNonDefaults(AppSettings &s)
     s.streamStall = 42;
     s.inputGainDb = -4.5;
     s.softLimit = false;
-    s.codec = AppSettings::Flac;
+    s.codec = Codec::Flac;
     s.sampleRate = 48000;
     s.bitrate = 192;
     s.channels = 2;
@@ -148,7 +148,7 @@ void setNonDefaults(AppSettings &s)
     s.smtpPort = 587;
     s.from = QStringLiteral("logger@example.org");
     s.tls = false;
-    s.triggerKind = 3;
+    s.triggerKind = TriggerKind::Midi;
     s.serialPort = QStringLiteral("/dev/ttyUSB1");
     s.baud = 115200;
     s.line = 2;
@@ -165,7 +165,7 @@ void setNonDefaults(AppSettings &s)
     s.lastCheck = QDateTime(QDate(2024, 3, 5), QTime(6, 7, 8, 9));
     s.skippedVersion = QStringLiteral("1.2.3");
     s.startWithSystem = true;
-    s.closeAction = 2;
+    s.closeAction = CloseAction::Exit;
     s.theme = Theme::Dark;
     s.taskbarButton = false;
     s.restartOnCrash = true;
@@ -179,7 +179,7 @@ void setNonDefaults(AppSettings &s)
 
 void compareAll(const AppSettings &a, const AppSettings &b)
 {
-    QCOMPARE(a.backend, b.backend);
+    QCOMPARE(a.captureSource, b.captureSource);
     QCOMPARE(a.deviceId, b.deviceId);
     QCOMPARE(a.deviceLabel, b.deviceLabel);
     QCOMPARE(a.playbackId, b.playbackId);
@@ -265,7 +265,6 @@ private slots:
     void emptyStoreGivesDefaults();
     void codecText_data();
     void codecText();
-    void outOfRangeCodecSavedAsMp3();
     void channels_data();
     void channels();
     void sampleRate_data();
@@ -361,7 +360,7 @@ void AppSettingsTest::emptyStoreGivesDefaults()
     used.offCommand = fresh.offCommand;
 
     for (const AppSettings *s : {&fresh, &used}) {
-        QCOMPARE(s->backend, 0);
+        QCOMPARE(s->captureSource, CaptureSource::Loopback);
         QVERIFY(s->deviceId.isEmpty());
         QVERIFY(s->deviceLabel.isEmpty());
         QVERIFY(s->playbackId.isEmpty());
@@ -371,7 +370,7 @@ void AppSettingsTest::emptyStoreGivesDefaults()
         QCOMPARE(s->streamStall, 15);
         QCOMPARE(s->inputGainDb, 0.0);
         QCOMPARE(s->softLimit, true);
-        QCOMPARE(s->codec, 0);
+        QCOMPARE(s->codec, Codec::Mp3);
         QCOMPARE(s->sampleRate, 44100);
         QCOMPARE(s->bitrate, 64);
         QCOMPARE(s->channels, 1);
@@ -395,7 +394,7 @@ void AppSettingsTest::emptyStoreGivesDefaults()
         QCOMPARE(s->smtpPort, 465);
         QVERIFY(s->from.isEmpty());
         QCOMPARE(s->tls, true);
-        QCOMPARE(s->triggerKind, 0);
+        QCOMPARE(s->triggerKind, TriggerKind::Off);
         QVERIFY(s->serialPort.isEmpty());
         QCOMPARE(s->baud, 9600);
         QCOMPARE(s->line, 0);
@@ -412,7 +411,7 @@ void AppSettingsTest::emptyStoreGivesDefaults()
         QVERIFY(!s->lastCheck.isValid());
         QVERIFY(s->skippedVersion.isEmpty());
         QCOMPARE(s->startWithSystem, false);
-        QCOMPARE(s->closeAction, 0);
+        QCOMPARE(s->closeAction, CloseAction::Ask);
         QCOMPARE(s->theme, Theme::System);
         QCOMPARE(s->taskbarButton, true);
         QCOMPARE(s->restartOnCrash, false);
@@ -453,22 +452,12 @@ void AppSettingsTest::codecText()
 
     AppSettings s(offline());
     s.load(store);
-    QCOMPARE(s.codec, codec);
-    QCOMPARE(s.fileExtension(), savedBack);
+    QCOMPARE(s.codec, Codec(codec));
+    QCOMPARE(s.recordingConfig().fileExtension(), savedBack);
 
     s.save(store);
     QCOMPARE(QSettings(freshCopy(), QSettings::IniFormat).value("format/codec").toString(),
              savedBack);
-}
-
-void AppSettingsTest::outOfRangeCodecSavedAsMp3()
-{
-    AppSettings s(offline());
-    s.codec = 9;
-    QCOMPARE(s.fileExtension(), QStringLiteral("mp3"));
-    QSettings store(iniPath(), QSettings::IniFormat);
-    s.save(store);
-    QCOMPARE(store.value("format/codec").toString(), QStringLiteral("mp3"));
 }
 
 void AppSettingsTest::channels_data()
@@ -654,7 +643,6 @@ void AppSettingsTest::estimatedBytesPerSecond_data()
     QTest::newRow("ogg q-9 mono") << 1 << 44100 << 1 << 64 << -9 << qint64(4000);
     QTest::newRow("mp3 64") << 0 << 44100 << 2 << 64 << 3 << qint64(8000);
     QTest::newRow("m4a 128") << 4 << 44100 << 2 << 128 << 3 << qint64(16000);
-    QTest::newRow("unknown codec 96") << 9 << 44100 << 2 << 96 << 3 << qint64(12000);
 }
 
 void AppSettingsTest::estimatedBytesPerSecond()
@@ -667,12 +655,12 @@ void AppSettingsTest::estimatedBytesPerSecond()
     QFETCH(qint64, expected);
 
     AppSettings s(offline());
-    s.codec = codec;
+    s.codec = Codec(codec);
     s.sampleRate = rate;
     s.channels = channels;
     s.bitrate = bitrate;
     s.vorbisQuality = quality;
-    QCOMPARE(s.estimatedBytesPerSecond(), expected);
+    QCOMPARE(s.recordingConfig().estimatedBytesPerSecond(), expected);
 }
 
 void AppSettingsTest::fileIsOwnerOnly_data()

@@ -70,8 +70,8 @@ void collect(QWidget *root, QList<Shown> *out)
 {
     auto add = [out](const QObject *o, const QString &what, const QString &text) {
         if (!plain(text).isEmpty())
-            out->append({o->metaObject()->className() + QStringLiteral(" ") + o->objectName()
-                             + QStringLiteral(" ") + what,
+            out->append({o->metaObject()->className() + QStringLiteral(" ") + o->objectName() +
+                             QStringLiteral(" ") + what,
                          text});
     };
     add(root, QStringLiteral("title"), root->windowTitle());
@@ -86,8 +86,7 @@ void collect(QWidget *root, QList<Shown> *out)
             auto *box = qobject_cast<QDialogButtonBox *>(b->parentWidget());
             if (!box || box->standardButton(b) == QDialogButtonBox::NoButton)
                 add(b, QStringLiteral("text"), b->text());
-        }
-        else if (auto *g = qobject_cast<QGroupBox *>(w))
+        } else if (auto *g = qobject_cast<QGroupBox *>(w))
             add(g, QStringLiteral("title"), g->title());
         else if (auto *e = qobject_cast<QLineEdit *>(w))
             add(e, QStringLiteral("placeholder"), e->placeholderText());
@@ -102,9 +101,9 @@ void collect(QWidget *root, QList<Shown> *out)
             add(s, QStringLiteral("suffix"), s->suffix());
         if (auto *c = qobject_cast<QComboBox *>(w)) {
             // Device lists hold the names the system gives its devices.
-            if (c->objectName().contains(QLatin1String("device"), Qt::CaseInsensitive)
-                || c->objectName().contains(QLatin1String("port"), Qt::CaseInsensitive)
-                || c->objectName().contains(QLatin1String("playback"), Qt::CaseInsensitive))
+            if (c->objectName().contains(QLatin1String("device"), Qt::CaseInsensitive) ||
+                c->objectName().contains(QLatin1String("port"), Qt::CaseInsensitive) ||
+                c->objectName().contains(QLatin1String("playback"), Qt::CaseInsensitive))
                 continue;
             for (int i = 0; i < c->count(); ++i)
                 add(c, QStringLiteral("item"), c->itemText(i));
@@ -143,7 +142,7 @@ void LanguageTest::initTestCase()
     AppSettings *s = AppSettings::instance();
     s->autoMode = false; // no recording, so no sound server is needed
     s->checkAtStartup = false;
-    s->triggerKind = 0;
+    s->triggerKind = TriggerKind::Off;
 }
 
 std::unique_ptr<MainWindow> LanguageTest::makeWindow()
@@ -179,8 +178,8 @@ void LanguageTest::everyShownTextIsTranslatable()
 void LanguageTest::germanSettingShowsGerman()
 {
     AppSettings::instance()->language = QStringLiteral("de");
-    const translations::Installed installed = translations::install(
-        qApp, translations::localeFor(AppSettings::instance()->language));
+    const translations::Installed installed =
+        translations::install(qApp, translations::localeFor(AppSettings::instance()->language));
     QVERIFY(installed.program);
 
     auto window = makeWindow();

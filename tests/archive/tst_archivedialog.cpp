@@ -237,7 +237,8 @@ void ArchiveDialogTest::init()
 {
     AppSettings *s = AppSettings::instance();
     s->playbackId.clear();
-    s->backend = 1; // an input device: nothing played back is recorded
+    s->captureSource =
+        CaptureSource::InputDevice; // an input device: nothing played back is recorded
     s->deviceId.clear();
     dir = std::make_unique<QTemporaryDir>();
     QVERIFY(dir->isValid());
@@ -668,7 +669,8 @@ void ArchiveDialogTest::playbackIsRecorded()
     QFETCH(QByteArray, captured);
     QFETCH(QByteArray, played);
     QFETCH(QByteArray, defaultOutput);
-    QTEST(::playbackIsRecorded(backend, captured, played, defaultOutput), "recorded");
+    QTEST(::playbackIsRecorded(CaptureSource(backend), captured, played, defaultOutput),
+          "recorded");
 }
 
 void ArchiveDialogTest::recordedPlaybackWarning_data()
@@ -702,7 +704,7 @@ void ArchiveDialogTest::recordedPlaybackWarning()
     if (QTest::currentTestFailed())
         return;
     AppSettings *s = AppSettings::instance();
-    s->backend = backend;
+    s->captureSource = CaptureSource(backend);
     s->deviceId = deviceId;
     s->playbackId = playbackId;
     openDialog();

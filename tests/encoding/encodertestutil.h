@@ -11,7 +11,7 @@
 
 #include <cmath>
 
-#include "capture/audioformat.h"
+#include "core/audioformat.h"
 
 namespace enctest {
 

@@ -56,8 +56,6 @@ void EncoderFactoryTest::create_data()
                          << "aac"
                          << "ipod"
                          << "64k";
-    QTest::newRow("unknown codec") << 7 << 128 << true << "wav" << none << none << none;
-    QTest::newRow("negative codec") << -1 << 128 << true << "wav" << none << none << none;
     for (int codec : {0, 1, 2, 3, 4})
         QTest::addRow("codec %d without ffmpeg", codec)
             << codec << 128 << false << "wav" << none << none << none;
@@ -75,12 +73,13 @@ void EncoderFactoryTest::create()
 
     const QString program = ffmpeg ? QStringLiteral("/opt/tools/ffmpeg") : QString();
     EncoderOptions options;
-    options.codec = codec;
+    options.codec = Codec(codec);
     options.bitrate = bitrate;
     std::unique_ptr<Encoder> encoder(Encoder::create(options, program));
     QVERIFY(encoder);
     QCOMPARE(encoder->fileExtension(), extension);
-    QCOMPARE(Encoder::needsFfmpeg(codec), codec == 0 || codec == 1 || codec == 3 || codec == 4);
+    QCOMPARE(Encoder::needsFfmpeg(Codec(codec)),
+             codec == 0 || codec == 1 || codec == 3 || codec == 4);
 
     auto *ff = dynamic_cast<FfmpegEncoder *>(encoder.get());
     if (audioCodec.isEmpty()) {
@@ -153,7 +152,7 @@ void EncoderFactoryTest::processWideLookup()
     QCOMPARE(ffmpegprogram::path(), QStandardPaths::findExecutable(QStringLiteral("ffmpeg")));
     QVERIFY(ffmpegprogram::available());
     EncoderOptions options;
-    options.codec = 0;
+    options.codec = Codec::Mp3;
     std::unique_ptr<Encoder> encoder(Encoder::create(options));
     QCOMPARE(encoder->fileExtension(), QStringLiteral("mp3"));
 }

@@ -13,7 +13,7 @@
 
 namespace {
 
-struct Codec
+struct CodecCase
 {
     const char *audioCodec;
     const char *container;
@@ -21,7 +21,7 @@ struct Codec
     int bitrate;
 };
 
-const Codec kCodecs[] = {
+const CodecCase kCodecs[] = {
     {"libmp3lame", "mp3", "mp3", 128},
     {"libvorbis", "ogg", "ogg", 96},
     {"flac", "flac", "flac", 0},
@@ -160,7 +160,7 @@ void FfmpegEncoderTest::roundTrip()
 {
     QFETCH(int, codec);
     QFETCH(bool, background);
-    const Codec &c = kCodecs[codec];
+    const CodecCase &c = kCodecs[codec];
     const AudioFormat format;
     const qint64 frames = 2 * format.sampleRate + 1234;
     const QByteArray pcm = enctest::sine(format, frames);
@@ -224,7 +224,7 @@ void FfmpegEncoderTest::survivesKill_data()
 void FfmpegEncoderTest::survivesKill()
 {
     QFETCH(int, codec);
-    const Codec &c = kCodecs[codec];
+    const CodecCase &c = kCodecs[codec];
     const AudioFormat format;
     const QByteArray pcm = enctest::sine(format, 5 * format.sampleRate);
     const QString path =

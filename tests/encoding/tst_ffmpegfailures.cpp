@@ -157,7 +157,7 @@ void FfmpegFailuresTest::recorderLogsTheCause()
     if (!prepareVolume(8 * 1024 * 1024, true))
         QSKIP(qPrintable(m_problem));
     AppSettings *s = AppSettings::instance();
-    s->codec = AppSettings::Mp3;
+    s->codec = Codec::Mp3;
     s->sampleRate = kFormat.sampleRate;
     s->channels = kFormat.channels;
     s->bitrate = 128;

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     FuzzInput in(data, size);
     s->serial = in.i32();
-    s->codec = in.range(-1, 5);
+    s->codec = Codec(in.range(0, 4));
     const QDate date(in.range(-9999, 99999), in.range(0, 13), in.range(0, 32));
     const QTime time(in.range(0, 24), in.range(0, 60), in.range(0, 60));
     s->fileTemplate = QString::fromUtf8(in.rest());

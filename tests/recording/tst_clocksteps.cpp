@@ -120,7 +120,7 @@ void ClockStepsTest::stepped()
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     AppSettings *s = AppSettings::instance();
-    s->codec = AppSettings::Wav;
+    s->codec = Codec::Wav;
     s->sampleRate = kRate;
     s->channels = 1;
     s->folder = folder.path();

@@ -196,7 +196,7 @@ void DiskTroubleTest::init()
     m_feeder = Feeder();
 
     AppSettings *s = AppSettings::instance();
-    s->codec = AppSettings::Wav;
+    s->codec = Codec::Wav;
     s->sampleRate = kRate;
     s->channels = 2;
     s->bitrate = 128;
@@ -253,9 +253,9 @@ std::unique_ptr<Recorder> DiskTroubleTest::makeRecorder(ArchiveIndex *index)
 
 bool DiskTroubleTest::leaveRoomFor(qint64 more) const
 {
-    const qint64 start =
-        Recorder::kReserveBytes +
-        Recorder::kStartSeconds * AppSettings::instance()->estimatedBytesPerSecond();
+    const qint64 start = Recorder::kReserveBytes +
+                         Recorder::kStartSeconds *
+                             AppSettings::instance()->recordingConfig().estimatedBytesPerSecond();
     return fillVolume(QDir(m_volume).filePath(QStringLiteral("ballast")), start + more);
 }
 
@@ -283,7 +283,7 @@ void DiskTroubleTest::failOnFullDisk(Recorder *recorder)
 
 void DiskTroubleTest::checkPlayable(const RecordInfo &info, int codec)
 {
-    if (codec == AppSettings::Wav) {
+    if (Codec(codec) == Codec::Wav) {
         const QByteArray bytes = readAll(info.path);
         QVERIFY(bytes.size() > 44);
         const qint64 data = bytes.size() - 44;
@@ -325,8 +325,8 @@ void DiskTroubleTest::fullDisk_data()
     QTest::addColumn<QString>("error"); // ending in ": ", the start of the text
     QTest::addColumn<QString>("stopped");
 
-    const int wav = AppSettings::Wav;
-    const int mp3 = AppSettings::Mp3;
+    const int wav = int(Codec::Wav);
+    const int mp3 = int(Codec::Mp3);
     const QString nearlyFull =
         QStringLiteral("Write failed: not enough free space left on the disk");
     const QString writeError = QStringLiteral("Recording stopped (write error)");
@@ -356,7 +356,7 @@ void DiskTroubleTest::fullDisk()
     QFETCH(QString, stopped);
 
     AppSettings *s = AppSettings::instance();
-    s->codec = codec;
+    s->codec = Codec(codec);
     if (!mountVolume(m_dir->filePath(QStringLiteral("disk"))))
         QSKIP(qPrintable(m_mountProblem));
     QVERIFY(leaveRoomFor(256 * 1024));
@@ -372,15 +372,15 @@ void DiskTroubleTest::fullDisk()
 
     if (filledByOthers) {
         // Some seconds in the file, so that its length can be read back from it.
-        feedUntilOnDisk(path, 3 * s->estimatedBytesPerSecond());
+        feedUntilOnDisk(path, 3 * s->recordingConfig().estimatedBytesPerSecond());
         if (atSplit)
             *m_now = monday(11, 0, 0);
         failOnFullDisk(recorder.get());
     } else {
         // Faster than real time, with the event loop running between blocks as in the program,
         // and never more than a few seconds ahead of the writer (ffmpeg on a busy machine).
-        const qint64 block = codec == AppSettings::Wav ? kRate / 2 : kRate * 2;
-        const qint64 bytesPerSecond = s->estimatedBytesPerSecond();
+        const qint64 block = Codec(codec) == Codec::Wav ? kRate / 2 : kRate * 2;
+        const qint64 bytesPerSecond = s->recordingConfig().estimatedBytesPerSecond();
         const auto feed = [&] {
             const qint64 ahead = m_feeder.next / kRate - QFileInfo(path).size() / bytesPerSecond;
             if (recorder->isWriting() && ahead < 5)
@@ -538,13 +538,12 @@ void DiskTroubleTest::vanishedFolder_data()
     QTest::addColumn<bool>("atSplit"); // the loss shows at a split rather than on the timer
     QTest::addColumn<bool>("blocked"); // a plain file takes the parent's place
 
-    QTest::newRow("wav, folder removed") << int(AppSettings::Wav) << false << false << false;
-    QTest::newRow("mp3, folder removed") << int(AppSettings::Mp3) << false << false << false;
-    QTest::newRow("wav, drive unmounted") << int(AppSettings::Wav) << true << false << false;
+    QTest::newRow("wav, folder removed") << int(Codec::Wav) << false << false << false;
+    QTest::newRow("mp3, folder removed") << int(Codec::Mp3) << false << false << false;
+    QTest::newRow("wav, drive unmounted") << int(Codec::Wav) << true << false << false;
     QTest::newRow("wav, folder removed before a split")
-        << int(AppSettings::Wav) << false << true << false;
-    QTest::newRow("wav, folder cannot be made again")
-        << int(AppSettings::Wav) << false << false << true;
+        << int(Codec::Wav) << false << true << false;
+    QTest::newRow("wav, folder cannot be made again") << int(Codec::Wav) << false << false << true;
 }
 
 void DiskTroubleTest::vanishedFolder()
@@ -555,7 +554,7 @@ void DiskTroubleTest::vanishedFolder()
     QFETCH(bool, blocked);
 
     AppSettings *s = AppSettings::instance();
-    s->codec = codec;
+    s->codec = Codec(codec);
     const QString drive = m_dir->filePath(QStringLiteral("disk"));
     if (unmount && !mountVolume(drive))
         QSKIP(qPrintable(m_mountProblem));

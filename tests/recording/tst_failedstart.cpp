@@ -37,11 +37,11 @@ void FailedStartTest::leavesNoFile_data()
 {
     QTest::addColumn<int>("backend");
     QTest::addColumn<int>("codec");
-    QTest::newRow("loopback, no sound server, wav") << 0 << int(AppSettings::Wav);
-    QTest::newRow("loopback, no sound server, mp3") << 0 << int(AppSettings::Mp3);
-    QTest::newRow("input device, no sound server, wav") << 1 << int(AppSettings::Wav);
-    QTest::newRow("stream, no address, wav") << 2 << int(AppSettings::Wav);
-    QTest::newRow("stream, no address, flac") << 2 << int(AppSettings::Flac);
+    QTest::newRow("loopback, no sound server, wav") << 0 << int(Codec::Wav);
+    QTest::newRow("loopback, no sound server, mp3") << 0 << int(Codec::Mp3);
+    QTest::newRow("input device, no sound server, wav") << 1 << int(Codec::Wav);
+    QTest::newRow("stream, no address, wav") << 2 << int(Codec::Wav);
+    QTest::newRow("stream, no address, flac") << 2 << int(Codec::Flac);
 }
 
 void FailedStartTest::leavesNoFile()
@@ -51,10 +51,10 @@ void FailedStartTest::leavesNoFile()
     AppSettings *s = AppSettings::instance();
     const QString folder = m_dir.filePath(QStringLiteral("rec-%1").arg(QTest::currentDataTag()));
     s->folder = folder;
-    s->backend = backend;
+    s->captureSource = CaptureSource(backend);
     s->deviceId.clear();
     s->streamUrl.clear();
-    s->codec = codec;
+    s->codec = Codec(codec);
     s->splitMinutes = 60;
 
     ArchiveIndex index;
@@ -66,8 +66,8 @@ void FailedStartTest::leavesNoFile()
     // The first attempt and the retry at once.
     const auto *retry = recorder.findChild<QTimer *>(QStringLiteral("recorderRetry"));
     QVERIFY(retry);
-    QTRY_VERIFY_WITH_TIMEOUT(!recorder.isWriting() && retry->isActive() && retry->interval() >= 1000,
-                             10000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !recorder.isWriting() && retry->isActive() && retry->interval() >= 1000, 10000);
     QVERIFY(!errors.isEmpty());
     // Shown once however often it is tried.
     QVERIFY2(errors.count() == 1, qPrintable(errors.constLast().at(0).toString()));

@@ -79,8 +79,9 @@ QByteArray decode(const QString &path)
         return f.readAll().mid(44);
     }
     QProcess p;
-    p.start(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), path,
-                                       QStringLiteral("-f"), QStringLiteral("s16le"), QStringLiteral("-")});
+    p.start(QStringLiteral("ffmpeg"),
+            {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), path,
+             QStringLiteral("-f"), QStringLiteral("s16le"), QStringLiteral("-")});
     p.waitForFinished(60000);
     return p.readAllStandardOutput();
 }
@@ -106,7 +107,9 @@ QString counterProblem(const QByteArray &pcm, qint64 expected)
     const auto *s = reinterpret_cast<const quint16 *>(pcm.constData());
     const qint64 frames = pcm.size() / 4;
     if (frames - first < expected)
-        return QStringLiteral("signal cut short: %1 of %2 frames").arg(frames - first).arg(expected);
+        return QStringLiteral("signal cut short: %1 of %2 frames")
+            .arg(frames - first)
+            .arg(expected);
     for (qint64 n = 1; n <= expected; ++n) {
         const qint64 i = first + n - 1;
         const quint32 value = quint32(s[2 * i]) | (quint32(s[2 * i + 1]) << 16);
@@ -200,9 +203,9 @@ void RecorderTest::init()
     m_clock->now = QDateTime(QDate(2026, 3, 2), QTime(10, 20, 30));
 
     AppSettings *s = AppSettings::instance();
-    s->backend = 1;
+    s->captureSource = CaptureSource::InputDevice;
     s->deviceId = PulseFixture::sourceName().toUtf8();
-    s->codec = AppSettings::Wav;
+    s->codec = Codec::Wav;
     s->sampleRate = kRate;
     s->channels = 2;
     s->bitrate = 128;
@@ -246,22 +249,34 @@ void RecorderTest::fileNames_data()
     QTest::addColumn<QDateTime>("time");
     QTest::addColumn<QString>("expected");
     const QDateTime t(QDate(2024, 1, 31), QTime(23, 59, 59));
-    QTest::newRow("default") << QStringLiteral("%y%m%d-%hh%mm%ss") << 1 << t << QStringLiteral("20240131-235959");
-    QTest::newRow("blank is default") << QStringLiteral("   ") << 1 << t << QStringLiteral("20240131-235959");
+    QTest::newRow("default") << QStringLiteral("%y%m%d-%hh%mm%ss") << 1 << t
+                             << QStringLiteral("20240131-235959");
+    QTest::newRow("blank is default")
+        << QStringLiteral("   ") << 1 << t << QStringLiteral("20240131-235959");
     QTest::newRow("trimmed") << QStringLiteral("  %hh  ") << 1 << t << QStringLiteral("23");
-    QTest::newRow("removed characters") << QStringLiteral("a/b:c\\d*e?f\"g<h>i|j") << 1 << t << QStringLiteral("abcdefghij");
-    QTest::newRow("nothing left is default") << QStringLiteral("::") << 1 << t << QStringLiteral("20240131-235959");
-    QTest::newRow("only dots is default") << QStringLiteral(" ./.. ") << 1 << t << QStringLiteral("20240131-235959");
+    QTest::newRow("removed characters")
+        << QStringLiteral("a/b:c\\d*e?f\"g<h>i|j") << 1 << t << QStringLiteral("abcdefghij");
+    QTest::newRow("nothing left is default")
+        << QStringLiteral("::") << 1 << t << QStringLiteral("20240131-235959");
+    QTest::newRow("only dots is default")
+        << QStringLiteral(" ./.. ") << 1 << t << QStringLiteral("20240131-235959");
     // A leading dot would hide the file from every listing, and so from retention.
-    QTest::newRow("climbing out is not hidden") << QStringLiteral("../../x/%y...") << 1 << t << QStringLiteral("x2024...");
-    QTest::newRow("leading dots and spaces dropped") << QStringLiteral(". .%hh") << 1 << t << QStringLiteral("23");
-    QTest::newRow("minutes before month") << QStringLiteral("%m%mm") << 1 << QDateTime(QDate(2024, 1, 5), QTime(10, 7))
-                                          << QStringLiteral("0107");
-    QTest::newRow("seconds before serial") << QStringLiteral("%ssn") << 42 << t << QStringLiteral("59n");
-    QTest::newRow("serial padded") << QStringLiteral("%sn-%y") << 7 << t << QStringLiteral("0007-2024");
+    QTest::newRow("climbing out is not hidden")
+        << QStringLiteral("../../x/%y...") << 1 << t << QStringLiteral("x2024...");
+    QTest::newRow("leading dots and spaces dropped")
+        << QStringLiteral(". .%hh") << 1 << t << QStringLiteral("23");
+    QTest::newRow("minutes before month")
+        << QStringLiteral("%m%mm") << 1 << QDateTime(QDate(2024, 1, 5), QTime(10, 7))
+        << QStringLiteral("0107");
+    QTest::newRow("seconds before serial")
+        << QStringLiteral("%ssn") << 42 << t << QStringLiteral("59n");
+    QTest::newRow("serial padded")
+        << QStringLiteral("%sn-%y") << 7 << t << QStringLiteral("0007-2024");
     QTest::newRow("serial wide") << QStringLiteral("%sn") << 12345 << t << QStringLiteral("12345");
-    QTest::newRow("every occurrence") << QStringLiteral("%d.%m.%y %d") << 1 << t << QStringLiteral("31.01.2024 31");
-    QTest::newRow("small year") << QStringLiteral("%y") << 1 << QDateTime(QDate(987, 6, 5), QTime(1, 2, 3))
+    QTest::newRow("every occurrence")
+        << QStringLiteral("%d.%m.%y %d") << 1 << t << QStringLiteral("31.01.2024 31");
+    QTest::newRow("small year") << QStringLiteral("%y") << 1
+                                << QDateTime(QDate(987, 6, 5), QTime(1, 2, 3))
                                 << QStringLiteral("0987");
 }
 
@@ -309,9 +324,11 @@ void RecorderTest::uniqueNames()
     o.createCapture = [] { return new StandInCapture; };
     Recorder recorder(nullptr, o);
     QVERIFY(recorder.start());
-    QCOMPARE(QFileInfo(recorder.currentFile()).fileName(), QStringLiteral("20240131-235959_02.wav"));
+    QCOMPARE(QFileInfo(recorder.currentFile()).fileName(),
+             QStringLiteral("20240131-235959_02.wav"));
     recorder.stop();
-    QCOMPARE(readAll(QDir(s->folder).filePath(QStringLiteral("20240131-235959.wav"))), QByteArray("taken"));
+    QCOMPARE(readAll(QDir(s->folder).filePath(QStringLiteral("20240131-235959.wav"))),
+             QByteArray("taken"));
 }
 
 void RecorderTest::splitPoints_data()
@@ -321,12 +338,16 @@ void RecorderTest::splitPoints_data()
     QTest::addColumn<bool>("aligned");
     QTest::addColumn<QDateTime>("split");
     const QDate d(2026, 3, 2);
-    QTest::newRow("aligned hour") << QDateTime(d, QTime(10, 20, 30)) << 60 << true << QDateTime(d, QTime(11, 0));
-    QTest::newRow("unaligned hour") << QDateTime(d, QTime(10, 20, 30)) << 60 << false << QDateTime(d, QTime(11, 20, 30));
-    QTest::newRow("on a grid point") << QDateTime(d, QTime(11, 0)) << 60 << true << QDateTime(d, QTime(12, 0));
-    QTest::newRow("quarter hours") << QDateTime(d, QTime(10, 44, 59)) << 15 << true << QDateTime(d, QTime(10, 45));
-    QTest::newRow("odd length over midnight") << QDateTime(d, QTime(23, 55)) << 7 << true
-                                               << QDateTime(d.addDays(1), QTime(0, 2));
+    QTest::newRow("aligned hour") << QDateTime(d, QTime(10, 20, 30)) << 60 << true
+                                  << QDateTime(d, QTime(11, 0));
+    QTest::newRow("unaligned hour")
+        << QDateTime(d, QTime(10, 20, 30)) << 60 << false << QDateTime(d, QTime(11, 20, 30));
+    QTest::newRow("on a grid point")
+        << QDateTime(d, QTime(11, 0)) << 60 << true << QDateTime(d, QTime(12, 0));
+    QTest::newRow("quarter hours")
+        << QDateTime(d, QTime(10, 44, 59)) << 15 << true << QDateTime(d, QTime(10, 45));
+    QTest::newRow("odd length over midnight")
+        << QDateTime(d, QTime(23, 55)) << 7 << true << QDateTime(d.addDays(1), QTime(0, 2));
 }
 
 void RecorderTest::splitPoints()
@@ -345,7 +366,8 @@ void RecorderTest::splitPoints()
     QSignalSpy log(&recorder, &Recorder::logMessage);
     QSignalSpy started(&recorder, &Recorder::fileStarted);
     QVERIFY(recorder.start());
-    QVERIFY(log.at(0).at(0).toString().endsWith(QStringLiteral(" - ") + split.toString(QStringLiteral("HH:mm"))));
+    QVERIFY(log.at(0).at(0).toString().endsWith(QStringLiteral(" - ") +
+                                                split.toString(QStringLiteral("HH:mm"))));
 
     const QByteArray block(441 * 4, '\1');
     source->deliver(block);
@@ -356,7 +378,8 @@ void RecorderTest::splitPoints()
     source->deliver(block);
     QCOMPARE(started.count(), 2);
     // The new file starts at the moment of the split, not at the grid point.
-    QVERIFY(started.at(1).at(0).toString().endsWith(m_clock->now.toString(QStringLiteral("HHmmss")) + QStringLiteral(".wav")));
+    QVERIFY(started.at(1).at(0).toString().endsWith(
+        m_clock->now.toString(QStringLiteral("HHmmss")) + QStringLiteral(".wav")));
     recorder.stop();
 }
 
@@ -379,7 +402,8 @@ void RecorderTest::noSplit()
     QStringList lines;
     for (const auto &args : log)
         lines << args.at(0).toString();
-    QCOMPARE(lines, QStringList({QStringLiteral("Recording started (manual)"), QStringLiteral("Recording stopped")}));
+    QCOMPARE(lines, QStringList({QStringLiteral("Recording started (manual)"),
+                                 QStringLiteral("Recording stopped")}));
 }
 
 void RecorderTest::startAndStopAreIdempotent()
@@ -465,7 +489,8 @@ void RecorderTest::folderFailure()
     QSignalSpy log(&recorder, &Recorder::logMessage);
     QVERIFY(!recorder.start());
     QCOMPARE(errors.count(), 1);
-    QCOMPARE(errors.at(0).at(0).toString(), QStringLiteral("Cannot create the output folder: ") + file + QStringLiteral("/rec"));
+    QCOMPARE(errors.at(0).at(0).toString(),
+             QStringLiteral("Cannot create the output folder: ") + file + QStringLiteral("/rec"));
     // Tried again until stopped; the same error is counted, not shown again.
     QVERIFY(recorder.isRetrying());
     QVERIFY(!recorder.isWriting());
@@ -498,7 +523,8 @@ void RecorderTest::encoderOpenFailure()
     QVERIFY(!recorder.start());
     QCOMPARE(errors.count(), 1);
     QVERIFY(errors.at(0).at(0).toString().startsWith(QStringLiteral("Cannot start encoding: ")));
-    QVERIFY(errors.at(0).at(0).toString().size() > QStringLiteral("Cannot start encoding: ").size());
+    QVERIFY(errors.at(0).at(0).toString().size() >
+            QStringLiteral("Cannot start encoding: ").size());
     QCOMPARE(AppSettings::instance()->serial, serial);
     QCOMPARE(built, 0);
     QVERIFY(recorder.isRetrying());
@@ -557,7 +583,9 @@ void RecorderTest::writeFailureStopsCleanly()
     StandInCapture *source = nullptr;
     Recorder::Options o = options();
     o.createCapture = [&source] { return source = new StandInCapture; };
-    o.createEncoder = [](const EncoderOptions &) { return static_cast<Encoder *>(new FailingEncoder(3)); };
+    o.createEncoder = [](const EncoderOptions &) {
+        return static_cast<Encoder *>(new FailingEncoder(3));
+    };
     Recorder recorder(nullptr, o);
     QSignalSpy errors(&recorder, &Recorder::errorOccurred);
     QSignalSpy log(&recorder, &Recorder::logMessage);
@@ -579,17 +607,17 @@ void RecorderTest::splitsAreGapless_data()
 {
     QTest::addColumn<int>("codec");
     QTest::addColumn<bool>("stall");
-    QTest::newRow("wav") << int(AppSettings::Wav) << false;
-    QTest::newRow("flac") << int(AppSettings::Flac) << false;
-    QTest::newRow("wav, GUI thread stalled") << int(AppSettings::Wav) << true;
-    QTest::newRow("flac, GUI thread stalled") << int(AppSettings::Flac) << true;
+    QTest::newRow("wav") << int(Codec::Wav) << false;
+    QTest::newRow("flac") << int(Codec::Flac) << false;
+    QTest::newRow("wav, GUI thread stalled") << int(Codec::Wav) << true;
+    QTest::newRow("flac, GUI thread stalled") << int(Codec::Flac) << true;
 }
 
 void RecorderTest::splitsAreGapless()
 {
     QFETCH(int, codec);
     QFETCH(bool, stall);
-    AppSettings::instance()->codec = codec;
+    AppSettings::instance()->codec = Codec(codec);
     const qint64 frames = qint64(kRate) * 5;
     const QString signal = signalFile(frames);
     QVERIFY(!signal.isEmpty());
@@ -598,7 +626,8 @@ void RecorderTest::splitsAreGapless()
     Recorder::Options o = options();
     o.createCapture = [&captured] {
         auto *c = new QtAudioCapture(PulseFixture::sourceName().toUtf8());
-        QObject::connect(c, &AudioCapture::dataReady, [&captured](const QByteArray &b) { captured += b; });
+        QObject::connect(c, &AudioCapture::dataReady,
+                         [&captured](const QByteArray &b) { captured += b; });
         return static_cast<AudioCapture *>(c);
     };
     ArchiveIndex index;
@@ -611,10 +640,12 @@ void RecorderTest::splitsAreGapless()
 
     std::unique_ptr<QProcess> player = m_pulse.play(signal, PulseFixture::sinkName(), 250);
     QVERIFY(player && player->state() == QProcess::Running);
-    // Three splits while the signal plays, each at the next block after the clock passes a split point.
+    // Three splits while the signal plays, each at the next block after the clock passes a split
+    // point.
     for (int split = 1; split <= 3; ++split) {
         const qint64 before = captured.size();
-        QTRY_VERIFY_WITH_TIMEOUT(captured.size() >= before + kRate * 4, 10000); // about a second later
+        QTRY_VERIFY_WITH_TIMEOUT(captured.size() >= before + kRate * 4,
+                                 10000); // about a second later
         if (stall && split == 2)
             QThread::msleep(2000); // the GUI thread busy elsewhere: the point of this case
         m_clock->now = m_clock->now.addSecs(3600);
@@ -623,7 +654,8 @@ void RecorderTest::splitsAreGapless()
     QVERIFY(player->state() == QProcess::NotRunning || player->waitForFinished(20000));
     // Let the tail of the signal and some silence arrive.
     QTRY_VERIFY_WITH_TIMEOUT(firstCounterFrame(captured) >= 0 &&
-                                 captured.size() / 4 >= firstCounterFrame(captured) + frames + kRate / 5,
+                                 captured.size() / 4 >=
+                                     firstCounterFrame(captured) + frames + kRate / 5,
                              10000);
     recorder.stop();
     QCOMPARE(recorder.pendingFiles(), 0);
@@ -633,7 +665,9 @@ void RecorderTest::splitsAreGapless()
     QByteArray joined;
     for (const auto &args : started) {
         const QString path = args.at(0).toString();
-        QVERIFY2(path.endsWith(codec == AppSettings::Wav ? QLatin1String(".wav") : QLatin1String(".flac")), qPrintable(path));
+        QVERIFY2(path.endsWith(Codec(codec) == Codec::Wav ? QLatin1String(".wav")
+                                                          : QLatin1String(".flac")),
+                 qPrintable(path));
         const QByteArray pcm = decode(path);
         QVERIFY2(!pcm.isEmpty(), qPrintable(path));
         joined += pcm;
@@ -660,7 +694,8 @@ void RecorderTest::wavLimitContinuesInNextFile()
     o.wavDataLimit = limit;
     o.createCapture = [&captured] {
         auto *c = new QtAudioCapture(PulseFixture::sourceName().toUtf8());
-        QObject::connect(c, &AudioCapture::dataReady, [&captured](const QByteArray &b) { captured += b; });
+        QObject::connect(c, &AudioCapture::dataReady,
+                         [&captured](const QByteArray &b) { captured += b; });
         return static_cast<AudioCapture *>(c);
     };
     Recorder recorder(nullptr, o);
@@ -670,7 +705,8 @@ void RecorderTest::wavLimitContinuesInNextFile()
     std::unique_ptr<QProcess> player = m_pulse.play(signal, PulseFixture::sinkName(), 250);
     QVERIFY(player->state() == QProcess::NotRunning || player->waitForFinished(20000));
     QTRY_VERIFY_WITH_TIMEOUT(firstCounterFrame(captured) >= 0 &&
-                                 captured.size() / 4 >= firstCounterFrame(captured) + frames + kRate / 5,
+                                 captured.size() / 4 >=
+                                     firstCounterFrame(captured) + frames + kRate / 5,
                              10000);
     recorder.stop();
 
@@ -695,7 +731,7 @@ void RecorderTest::wavLimitContinuesInNextFile()
 
 void RecorderTest::fileNamedAfterTheWriterBuilt()
 {
-    AppSettings::instance()->codec = AppSettings::Mp3;
+    AppSettings::instance()->codec = Codec::Mp3;
     StandInCapture *source = nullptr;
     Recorder::Options o = options();
     o.createCapture = [&source] { return source = new StandInCapture; };

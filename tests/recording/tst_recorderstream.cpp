@@ -70,11 +70,11 @@ void RecorderStreamTest::initTestCase()
     QVERIFY2(m_icecast.start(&error), qPrintable(error));
 
     AppSettings *s = AppSettings::instance();
-    s->backend = 2;
+    s->captureSource = CaptureSource::Stream;
     s->streamUrl = m_icecast.streamUrl();
     s->streamReconnect = true;
     s->streamStall = 15;
-    s->codec = AppSettings::Mp3;
+    s->codec = Codec::Mp3;
     s->bitrate = 128;
     s->sampleRate = kRate;
     s->channels = 2;

@@ -247,7 +247,7 @@ void ResumeTest::initTestCase()
 {
     QVERIFY(dir.isValid());
     AppSettings *s = AppSettings::instance();
-    s->codec = AppSettings::Wav;
+    s->codec = Codec::Wav;
     s->sampleRate = kRate;
     s->channels = 2;
     s->inputGainDb = 0.0;

@@ -187,9 +187,9 @@ void SoakTest::splitsLeaveNothingBehind_data()
     QTest::addColumn<int>("checkpoint");
     QTest::addColumn<int>("splits");
 
-    QTest::newRow("wav") << int(AppSettings::Wav) << 100 << 1000;
+    QTest::newRow("wav") << int(Codec::Wav) << 100 << 1000;
     const int n = ffmpegSplits();
-    QTest::newRow("mp3") << int(AppSettings::Mp3) << std::min(100, n / 5) << n;
+    QTest::newRow("mp3") << int(Codec::Mp3) << std::min(100, n / 5) << n;
 }
 
 void SoakTest::splitsLeaveNothingBehind()
@@ -201,9 +201,9 @@ void SoakTest::splitsLeaveNothingBehind()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     AppSettings *s = AppSettings::instance();
-    s->backend = 0; // loopback of the fixture's sink
+    s->captureSource = CaptureSource::Loopback; // loopback of the fixture's sink
     s->deviceId = PulseFixture::sinkName().toUtf8();
-    s->codec = codec;
+    s->codec = Codec(codec);
     s->bitrate = 128;
     s->sampleRate = kRate;
     s->channels = kChannels;

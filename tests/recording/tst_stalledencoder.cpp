@@ -118,7 +118,7 @@ void StalledEncoderTest::stoppedAndKilled()
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     AppSettings *s = AppSettings::instance();
-    s->codec = AppSettings::Flac;
+    s->codec = Codec::Flac;
     s->sampleRate = kFormat.sampleRate;
     s->channels = kFormat.channels;
     s->folder = folder.path();

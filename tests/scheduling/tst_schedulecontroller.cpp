@@ -83,7 +83,7 @@ void ScheduleControllerTest::init()
     m_now = std::make_shared<QDateTime>(monday(8, 0));
 
     AppSettings *s = AppSettings::instance();
-    s->codec = AppSettings::Wav;
+    s->codec = Codec::Wav;
     s->sampleRate = 44100;
     s->channels = 2;
     s->folder = m_dir->filePath(QStringLiteral("rec"));

@@ -214,7 +214,7 @@ void MidiTriggerTest::cleanupTestCase()
 void MidiTriggerTest::init()
 {
     AppSettings *s = AppSettings::instance();
-    s->triggerKind = int(TriggerKind::Midi);
+    s->triggerKind = TriggerKind::Midi;
     s->midiDevice = m_first.index;
     s->midiDeviceName.clear();
     s->midiChannel = 0;
@@ -498,7 +498,7 @@ void MidiTriggerTest::automaticChoiceFindsJack()
     QCOMPARE(inputs.size(), 2);
     QVERIFY(inputs.contains(qMakePair(m_first.index, m_first.name)));
 
-    AppSettings::instance()->triggerKind = int(TriggerKind::Midi);
+    AppSettings::instance()->triggerKind = TriggerKind::Midi;
     std::unique_ptr<TriggerSource> source(triggerfactory::create(nullptr));
     QVERIFY(qobject_cast<MidiTrigger *>(source.get()));
     Reports reports(source.get());
@@ -527,7 +527,7 @@ void MidiTriggerTest::openedOnlyWhenNeeded()
     QFETCH(bool, controller);
     QFETCH(bool, opened);
     AppSettings *s = AppSettings::instance();
-    s->triggerKind = kind;
+    s->triggerKind = triggerKindFromInt(kind);
     s->serialPort = QStringLiteral("/nonexistent/ttyCorvelle");
 
     LibraryText text;

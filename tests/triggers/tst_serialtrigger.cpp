@@ -97,7 +97,7 @@ void SerialTriggerTest::initTestCase()
 void SerialTriggerTest::init()
 {
     AppSettings *s = AppSettings::instance();
-    s->triggerKind = 0;
+    s->triggerKind = TriggerKind::Off;
     s->serialPort = m_pty.nearPort();
     s->baud = 9600;
     s->line = 0;
@@ -135,7 +135,7 @@ void SerialTriggerTest::factory()
     QFETCH(int, kind);
     QFETCH(QString, className);
     QFETCH(int, serialKind);
-    AppSettings::instance()->triggerKind = kind;
+    AppSettings::instance()->triggerKind = triggerKindFromInt(kind);
     QObject owner;
     TriggerSource *source = triggerfactory::create(&owner);
     if (className.isEmpty()) {

@@ -15,9 +15,9 @@
 #include "recording/recorder.h"
 #include "scheduling/schedule.h"
 #include "serialfixture.h"
+#include "standincapture.h"
 #include "triggers/triggercontroller.h"
 #include "triggers/triggersource.h"
-#include "standincapture.h"
 
 namespace {
 
@@ -146,7 +146,7 @@ void TriggerControllerTest::init()
     m_stops = 0;
 
     AppSettings *s = AppSettings::instance();
-    s->codec = AppSettings::Wav;
+    s->codec = Codec::Wav;
     s->sampleRate = 44100;
     s->channels = 2;
     s->folder = m_dir->filePath(QStringLiteral("rec"));
@@ -368,7 +368,7 @@ void TriggerControllerTest::failedSourceDroppedAndLogged()
 
 void TriggerControllerTest::noSourceForKindOff()
 {
-    AppSettings::instance()->triggerKind = 0;
+    AppSettings::instance()->triggerKind = TriggerKind::Off;
     TriggerController controller(m_recorder.get(), nullptr, clock());
     QSignalSpy log(&controller, &TriggerController::logMessage);
     QVERIFY(!controller.hasSource());
@@ -396,7 +396,7 @@ void TriggerControllerTest::serialTextCommandsRecord()
     QString error;
     QVERIFY2(pty.start(&error), qPrintable(error));
     AppSettings *s = AppSettings::instance();
-    s->triggerKind = int(TriggerKind::SerialText);
+    s->triggerKind = TriggerKind::SerialText;
     s->serialPort = pty.nearPort();
     s->baud = 9600;
     s->onCommand = QStringLiteral("REC ON");

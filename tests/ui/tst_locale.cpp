@@ -107,7 +107,7 @@ void LocaleTest::archiveDateColumn()
 void LocaleTest::panelDiskText()
 {
     // WAV, 44.1 kHz stereo: 176400 bytes a second, for 114 days, 4 hours and a minute.
-    const qint64 rate = AppSettings::instance()->estimatedBytesPerSecond();
+    const qint64 rate = AppSettings::instance()->recordingConfig().estimatedBytesPerSecond();
     QCOMPARE(rate, qint64(176400));
     makeWindow(rate * (114 * 86400 + 4 * 3600 + 60));
     QCOMPARE(m_window->findChild<VfdPanel *>()->diskCaption(), QStringLiteral("PLATTE 114T 4S"));

@@ -82,11 +82,11 @@ void MainWindowTest::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     AppSettings *s = AppSettings::instance();
-    s->backend = 1;
+    s->captureSource = CaptureSource::InputDevice;
     s->deviceId = PulseFixture::sourceName().toUtf8();
     s->deviceLabel.clear();
     s->streamUrl.clear();
-    s->codec = AppSettings::Wav;
+    s->codec = Codec::Wav;
     s->bitrate = 64;
     s->sampleRate = 44100;
     s->channels = 2;
@@ -95,7 +95,7 @@ void MainWindowTest::init()
     s->autoMode = false;
     s->schedule = Schedule();
     s->geometry.clear();
-    s->triggerKind = 0;
+    s->triggerKind = TriggerKind::Off;
     s->serialPort.clear();
     s->holdSeconds = 5;
     s->checkAtStartup = false; // no update service for these windows
@@ -142,12 +142,12 @@ void MainWindowTest::statusTexts_data()
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("codecText");
     QTest::newRow("stream without address")
-        << 2 << QString() << int(AppSettings::Mp3) << 1
-        << QStringLiteral("NET \u00B7 no stream URL") << QStringLiteral("MP3 64K MONO");
-    QTest::newRow("named input") << 1 << QStringLiteral("Desk") << int(AppSettings::Flac) << 2
+        << 2 << QString() << int(Codec::Mp3) << 1 << QStringLiteral("NET \u00B7 no stream URL")
+        << QStringLiteral("MP3 64K MONO");
+    QTest::newRow("named input") << 1 << QStringLiteral("Desk") << int(Codec::Flac) << 2
                                  << QStringLiteral("IN \u00B7 Desk")
                                  << QStringLiteral("FLAC STEREO");
-    QTest::newRow("default loopback") << 0 << QString() << int(AppSettings::M4a) << 2
+    QTest::newRow("default loopback") << 0 << QString() << int(Codec::M4a) << 2
                                       << QStringLiteral("LOOP \u00B7 default playback device")
                                       << QStringLiteral("M4A 64K STEREO");
 }
@@ -159,9 +159,9 @@ void MainWindowTest::statusTexts()
     QFETCH(int, codec);
     QFETCH(int, channels);
     AppSettings *s = AppSettings::instance();
-    s->backend = backend;
+    s->captureSource = CaptureSource(backend);
     s->deviceLabel = label;
-    s->codec = codec;
+    s->codec = Codec(codec);
     s->channels = channels;
     QTEST(MainWindow::sourceText(), "source");
     QTEST(MainWindow::codecText(), "codecText");
@@ -335,7 +335,7 @@ void MainWindowTest::retentionSparesTheFileBeingRecorded()
 void MainWindowTest::archiveButtonOpensTheBrowser()
 {
     AppSettings *s = AppSettings::instance();
-    s->backend = 0;
+    s->captureSource = CaptureSource::Loopback;
     s->deviceId.clear();
     s->playbackId.clear();
     QVERIFY(QDir().mkpath(s->folder));
@@ -375,7 +375,7 @@ void MainWindowTest::serialTextTriggerStartsAndStopsRecording()
     QString error;
     QVERIFY2(serial.start(&error), qPrintable(error));
     AppSettings *s = AppSettings::instance();
-    s->triggerKind = int(TriggerKind::SerialText);
+    s->triggerKind = TriggerKind::SerialText;
     s->serialPort = serial.nearPort();
     s->holdSeconds = 1;
 

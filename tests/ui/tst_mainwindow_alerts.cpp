@@ -264,7 +264,7 @@ void MainWindowAlertsTest::closingWithoutATrayExits()
 {
     // Offscreen there is no tray: a stored "minimise" cannot hide the window where no one finds it.
     QVERIFY(!QSystemTrayIcon::isSystemTrayAvailable());
-    AppSettings::instance()->closeAction = 1;
+    AppSettings::instance()->closeAction = CloseAction::MinimiseToTray;
     makeWindow();
     QVERIFY(!m_window->findChild<QSystemTrayIcon *>());
     auto *recorder = m_window->findChild<Recorder *>();

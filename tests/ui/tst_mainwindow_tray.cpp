@@ -304,7 +304,7 @@ void MainWindowTrayTest::closing()
     QFETCH(int, stored);
     QFETCH(QString, logged);
 
-    AppSettings::instance()->closeAction = closeAction;
+    AppSettings::instance()->closeAction = CloseAction(closeAction);
     m_window = makeWindow(tray != QLatin1String("none"));
     auto *icon = m_window->findChild<QSystemTrayIcon *>();
     QCOMPARE(icon != nullptr, tray != QLatin1String("none"));
@@ -366,14 +366,14 @@ void MainWindowTrayTest::closing()
         QCOMPARE(balloonText(), QString());
 
     // What was remembered.
-    QCOMPARE(AppSettings::instance()->closeAction, stored);
+    QCOMPARE(AppSettings::instance()->closeAction, CloseAction(stored));
     QCOMPARE(lines.filter(QStringLiteral("Close button set to:")),
              logged.isEmpty() ? QStringList() : QStringList{logged});
 }
 
 void MainWindowTrayTest::trayMenuAndDoubleClick()
 {
-    AppSettings::instance()->closeAction = 1;
+    AppSettings::instance()->closeAction = CloseAction::MinimiseToTray;
     m_window = makeWindow();
     auto *icon = m_window->findChild<QSystemTrayIcon *>();
     QVERIFY(icon && icon->isVisible());
@@ -565,7 +565,7 @@ void MainWindowTrayTest::silenceMailThrottle()
 
 void MainWindowTrayTest::exitEndsTheEventLoop()
 {
-    AppSettings::instance()->closeAction = 2;
+    AppSettings::instance()->closeAction = CloseAction::Exit;
     m_window = makeWindow();
     QVERIFY(record());
     QTimer::singleShot(0, m_window.get(), &QWidget::close);

@@ -179,7 +179,7 @@ void MainWindowUpdatesTest::init()
     s->autoMode = false;
     s->schedule = Schedule();
     s->geometry.clear();
-    s->triggerKind = 0;
+    s->triggerKind = TriggerKind::Off;
     s->checkAtStartup = false;
     s->lastCheck = QDateTime();
     s->skippedVersion.clear();

@@ -88,13 +88,14 @@ protected:
         ++events;
         if (seen.isEmpty() &&
             (s->fileTemplate != m_template || s->codec != m_codec || s->serial != m_serial))
-            seen = QStringLiteral("%1 %2 %3").arg(s->fileTemplate).arg(s->codec).arg(s->serial);
+            seen =
+                QStringLiteral("%1 %2 %3").arg(s->fileTemplate).arg(int(s->codec)).arg(s->serial);
         return false;
     }
 
 private:
     QString m_template;
-    int m_codec;
+    Codec m_codec;
     int m_serial;
 };
 
@@ -157,13 +158,13 @@ void SettingsDialogTest::cleanupTestCase()
 void SettingsDialogTest::init()
 {
     AppSettings *s = AppSettings::instance();
-    s->backend = 1;
+    s->captureSource = CaptureSource::InputDevice;
     s->deviceId = "ci_mic";
     s->deviceLabel = QStringLiteral("CI_Virtual_Mic");
-    s->codec = AppSettings::Mp3;
+    s->codec = Codec::Mp3;
     s->fileTemplate = QStringLiteral("%y%m%d-%hh%mm%ss");
     s->folder = m_home.filePath(QStringLiteral("rec"));
-    s->triggerKind = 0;
+    s->triggerKind = TriggerKind::Off;
     s->smtpHost.clear();
     s->email.clear();
     s->theme = Theme::System;
@@ -172,7 +173,7 @@ void SettingsDialogTest::init()
 void SettingsDialogTest::acceptStoresEveryKeyUnchanged()
 {
     AppSettings *s = AppSettings::instance();
-    s->backend = 1;
+    s->captureSource = CaptureSource::InputDevice;
     s->deviceId = "ci_mic2";
     s->deviceLabel = QStringLiteral("CI_Second_Mic");
     s->playbackId = outputIdOf(PulseFixture::sinkDescription());
@@ -183,7 +184,7 @@ void SettingsDialogTest::acceptStoresEveryKeyUnchanged()
     s->streamStall = 40;
     s->inputGainDb = 6.5;
     s->softLimit = false;
-    s->codec = AppSettings::Flac;
+    s->codec = Codec::Flac;
     s->sampleRate = 48000;
     s->bitrate = 192;
     s->channels = 2;
@@ -206,7 +207,7 @@ void SettingsDialogTest::acceptStoresEveryKeyUnchanged()
     s->smtpPort = 2525;
     s->from = QStringLiteral("logger@example.org");
     s->tls = false;
-    s->triggerKind = 2;
+    s->triggerKind = TriggerKind::SerialText;
     // Neither is listed here: OK must keep them, not put the first listed one in their place.
     s->serialPort = QStringLiteral("ttyCorvelleGone");
     s->midiDevice = 9;
@@ -224,7 +225,7 @@ void SettingsDialogTest::acceptStoresEveryKeyUnchanged()
     s->lastCheck = QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9));
     s->skippedVersion = QStringLiteral("9.9");
     s->startWithSystem = true;
-    s->closeAction = 2;
+    s->closeAction = CloseAction::Exit;
     s->theme = Theme::Dark;
     s->taskbarButton = false;
     s->restartOnCrash = true;
@@ -255,7 +256,7 @@ void SettingsDialogTest::acceptStoresEveryKeyUnchanged()
     for (const AppSettings *a :
          {static_cast<const AppSettings *>(s), static_cast<const AppSettings *>(&fresh)}) {
         const QByteArray which = a == s ? "in memory" : "on disk";
-        QVERIFY2(a->backend == 1, which);
+        QVERIFY2(a->captureSource == CaptureSource::InputDevice, which);
         QCOMPARE(a->deviceId, QByteArray("ci_mic2"));
         QCOMPARE(a->deviceLabel, QStringLiteral("CI_Second_Mic"));
         QCOMPARE(a->playbackId, outputIdOf(PulseFixture::sinkDescription()));
@@ -265,7 +266,7 @@ void SettingsDialogTest::acceptStoresEveryKeyUnchanged()
         QCOMPARE(a->streamStall, 40);
         QCOMPARE(a->inputGainDb, 6.5);
         QCOMPARE(a->softLimit, false);
-        QCOMPARE(a->codec, int(AppSettings::Flac));
+        QCOMPARE(a->codec, Codec::Flac);
         QCOMPARE(a->sampleRate, 48000);
         QCOMPARE(a->bitrate, 192);
         QCOMPARE(a->channels, 2);
@@ -288,7 +289,7 @@ void SettingsDialogTest::acceptStoresEveryKeyUnchanged()
         QCOMPARE(a->smtpPort, 2525);
         QCOMPARE(a->from, QStringLiteral("logger@example.org"));
         QCOMPARE(a->tls, false);
-        QCOMPARE(a->triggerKind, 2);
+        QCOMPARE(a->triggerKind, TriggerKind::SerialText);
         QCOMPARE(a->serialPort, QStringLiteral("ttyCorvelleGone"));
         QCOMPARE(a->midiDevice, 9);
         QCOMPARE(a->midiDeviceName, QStringLiteral("Desk MIDI"));
@@ -305,7 +306,7 @@ void SettingsDialogTest::acceptStoresEveryKeyUnchanged()
         QCOMPARE(a->lastCheck, QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)));
         QCOMPARE(a->skippedVersion, QStringLiteral("9.9"));
         QCOMPARE(a->startWithSystem, true);
-        QCOMPARE(a->closeAction, 2);
+        QCOMPARE(a->closeAction, CloseAction::Exit);
         QCOMPARE(a->theme, Theme::Dark);
         QCOMPARE(a->taskbarButton, false);
         QCOMPARE(a->restartOnCrash, true);
@@ -369,7 +370,7 @@ void SettingsDialogTest::sourceSwitchKeepsTheDevice()
     QCOMPARE(device->currentData().toByteArray(), PulseFixture::sinkName().toUtf8());
 
     dialog.accept();
-    QCOMPARE(s->backend, 0);
+    QCOMPARE(s->captureSource, CaptureSource::Loopback);
     QCOMPARE(s->deviceId, PulseFixture::sinkName().toUtf8());
     QCOMPARE(s->deviceLabel, PulseFixture::sinkDescription());
 }
@@ -407,8 +408,7 @@ void SettingsDialogTest::codecOptions()
     QFETCH(bool, bitrate);
     QFETCH(bool, quality);
     // Start from the opposite state, so that each row sees a change.
-    AppSettings::instance()->codec =
-        codec == QLatin1String("ogg") ? AppSettings::Wav : AppSettings::Ogg;
+    AppSettings::instance()->codec = codec == QLatin1String("ogg") ? Codec::Wav : Codec::Ogg;
     SettingsDialog dialog;
     auto *codecs = child<QComboBox>(dialog, "codecCombo");
     QVERIFY(codecs);
@@ -440,7 +440,8 @@ void SettingsDialogTest::triggerOptions()
     QFETCH(bool, text);
     QFETCH(bool, midi);
     QFETCH(bool, runOn);
-    AppSettings::instance()->triggerKind = kind == 3 ? 1 : 3;
+    AppSettings::instance()->triggerKind =
+        kind == 3 ? TriggerKind::SerialContact : TriggerKind::Midi;
     SettingsDialog dialog;
     auto *trigger = child<QComboBox>(dialog, "triggerCombo");
     QVERIFY(trigger);
@@ -460,7 +461,7 @@ void SettingsDialogTest::triggerOptions()
 void SettingsDialogTest::previewFollowsTemplateAndCodecWithoutStoring()
 {
     AppSettings *s = AppSettings::instance();
-    s->codec = AppSettings::Wav;
+    s->codec = Codec::Wav;
     SettingsDialog dialog;
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -490,17 +491,17 @@ void SettingsDialogTest::previewFollowsTemplateAndCodecWithoutStoring()
         QStringLiteral("Filename test: take_%1.%2").arg(QDate::currentDate().year()).arg(flac));
     // The preview borrows the store only for the moment it asks the recorder.
     QCOMPARE(s->fileTemplate, QStringLiteral("%y%m%d-%hh%mm%ss"));
-    QCOMPARE(s->codec, int(AppSettings::Wav));
+    QCOMPARE(s->codec, Codec::Wav);
 
     dialog.reject();
     QCOMPARE(s->fileTemplate, QStringLiteral("%y%m%d-%hh%mm%ss"));
-    QCOMPARE(s->codec, int(AppSettings::Wav));
+    QCOMPARE(s->codec, Codec::Wav);
 }
 
 void SettingsDialogTest::previewNeverTouchesTheSettings()
 {
     AppSettings *s = AppSettings::instance();
-    s->codec = AppSettings::Wav;
+    s->codec = Codec::Wav;
     s->serial = 42;
     SettingsDialog dialog;
     dialog.show();
@@ -518,12 +519,12 @@ void SettingsDialogTest::previewNeverTouchesTheSettings()
     // The serial the next recording takes, under the dialog's template and codec.
     QCOMPARE(preview->text(), QStringLiteral("Filename test: n0042.wav"));
     QVERIFY(selectData(codecs, QStringLiteral("ogg")));
-    QCOMPARE(preview->text(), QStringLiteral("Filename test: n0042.%1")
-                                  .arg(Recorder::plannedExtension(AppSettings::Ogg)));
+    QCOMPARE(preview->text(),
+             QStringLiteral("Filename test: n0042.%1").arg(Recorder::plannedExtension(Codec::Ogg)));
     QVERIFY(watch.events > 0);
     QVERIFY2(watch.seen.isEmpty(), qPrintable(QStringLiteral("settings were %1").arg(watch.seen)));
     QCOMPARE(s->fileTemplate, QStringLiteral("%y%m%d-%hh%mm%ss"));
-    QCOMPARE(s->codec, int(AppSettings::Wav));
+    QCOMPARE(s->codec, Codec::Wav);
     QCOMPARE(s->serial, 42);
 }
 

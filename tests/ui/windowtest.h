@@ -16,15 +16,15 @@ inline void useWindowTestSettings(const QString &folder)
 {
     AppSettings *s = AppSettings::instance();
     s->checkAtStartup = false; // no update service for these windows
-    s->backend = 1;
-    s->codec = AppSettings::Wav;
+    s->captureSource = CaptureSource::InputDevice;
+    s->codec = Codec::Wav;
     s->sampleRate = 44100;
     s->channels = 2;
     s->folder = folder;
     s->splitMinutes = 0;
     s->autoMode = false;
     s->geometry.clear();
-    s->closeAction = 0; // ask
+    s->closeAction = CloseAction::Ask; // ask
 }
 
 // The window's log lines without their time stamps; none without a window.
