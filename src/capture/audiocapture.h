@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 
+#include "capture/captureconfig.h"
 #include "core/audioformat.h"
 
 namespace pcm {
@@ -25,8 +26,8 @@ public:
     virtual bool isRunning() const = 0;
     virtual QString deviceLabel() const = 0;
 
-    // Builds the source chosen by capture/backend; owned by parent (or the caller).
-    static AudioCapture *create(QObject *parent = nullptr);
+    // Builds the source `config` chooses; owned by parent (or the caller).
+    static AudioCapture *create(const CaptureConfig &config, QObject *parent = nullptr);
 
 signals:
     void dataReady(const QByteArray &pcm);

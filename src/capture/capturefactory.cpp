@@ -1,13 +1,12 @@
-#include "app/appsettings.h"
 #include "capture/audiocapture.h"
 #include "capture/loopbackcapture.h"
 #include "capture/qtaudiocapture.h"
 #include "capture/streamcapture.h"
 
-AudioCapture *AudioCapture::create(QObject *parent)
+AudioCapture *AudioCapture::create(const CaptureConfig &config, QObject *parent)
 {
-    const AppSettings *s = AppSettings::instance();
-    switch (s->captureSource) {
+    const CaptureConfig *s = &config;
+    switch (s->source) {
     case CaptureSource::Loopback:
         return new LoopbackCapture(s->deviceId, s->deviceLabel, {}, parent);
     case CaptureSource::Stream:

@@ -45,7 +45,9 @@ Recorder::Recorder(ArchiveIndex *index, Options options, QObject *parent)
     if (!m_options.clock)
         m_options.clock = systemClock();
     if (!m_options.createCapture)
-        m_options.createCapture = [] { return AudioCapture::create(nullptr); };
+        m_options.createCapture = [] {
+            return AudioCapture::create(AppSettings::instance()->captureConfig(), nullptr);
+        };
     if (!m_options.createEncoder)
         m_options.createEncoder = [](const EncoderOptions &o) { return Encoder::create(o); };
     if (m_options.wavDataLimit < 0)
