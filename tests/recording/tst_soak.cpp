@@ -221,7 +221,7 @@ void SoakTest::splitsLeaveNothingBehind()
     options.monotonicMs = [now] { return now->toMSecsSinceEpoch(); };
     SlicingCapture *source = nullptr;
     options.createCapture = [&source] {
-        source = new SlicingCapture(AudioCapture::create(nullptr));
+        source = new SlicingCapture(AudioCapture::create(AppSettings::instance()->captureConfig()));
         return source;
     };
     Recorder recorder(nullptr, options);
