@@ -67,7 +67,143 @@ QByteArray scramble(QByteArray bytes)
     return bytes;
 }
 
+void fromStored(const QVariant &v, bool &member)
+{
+    member = v.toBool();
+}
+
+void fromStored(const QVariant &v, int &member)
+{
+    member = v.toInt();
+}
+
+void fromStored(const QVariant &v, double &member)
+{
+    member = v.toDouble();
+}
+
+void fromStored(const QVariant &v, QString &member)
+{
+    member = v.toString();
+}
+
+void fromStored(const QVariant &v, QByteArray &member)
+{
+    member = v.toByteArray();
+}
+
+void fromStored(const QVariant &v, QDateTime &member)
+{
+    member = v.toDateTime();
+}
+
+// A member stored as its own type.
+template <auto Member> AppSettings::Key plain(const char *group, const char *name)
+{
+    return {group, name, [](const AppSettings &s) { return QVariant(s.*Member); },
+            [](AppSettings &s, const QVariant &v) { fromStored(v, s.*Member); }};
+}
+
+// An enumeration stored as its number; FromInt says what an unknown number reads as.
+template <auto Member, auto FromInt> AppSettings::Key number(const char *group, const char *name)
+{
+    return {group, name, [](const AppSettings &s) { return QVariant(int(s.*Member)); },
+            [](AppSettings &s, const QVariant &v) { s.*Member = FromInt(v.toInt()); }};
+}
+
 } // namespace
+
+const QList<AppSettings::Key> &AppSettings::keys()
+{
+    using S = AppSettings;
+    static const QList<Key> table = {
+        number<&S::captureSource, &captureSourceFromInt>("capture", "backend"),
+        plain<&S::deviceId>("capture", "deviceId"),
+        plain<&S::deviceLabel>("capture", "deviceLabel"),
+        plain<&S::playbackId>("capture", "playbackId"),
+        plain<&S::asio>("capture", "asio"),
+        plain<&S::streamUrl>("capture", "streamUrl"),
+        plain<&S::streamReconnect>("capture", "streamReconnect"),
+        plain<&S::streamStall>("capture", "streamStall"),
+
+        plain<&S::inputGainDb>("levels", "inputGainDb"),
+        plain<&S::softLimit>("levels", "softLimit"),
+
+        // By its text, not its number.
+        {"format", "codec", [](const S &s) { return QVariant(QString(codecInfo(s.codec).text)); },
+         [](S &s, const QVariant &v) { s.codec = codecFromText(v.toString()); }},
+        // A hand-edited rate the encoders refuse would only fail at the next start of recording.
+        {"format", "sampleRate", [](const S &s) { return QVariant(s.sampleRate); },
+         [](S &s, const QVariant &v) {
+             s.sampleRate = sampleRates().contains(v.toInt()) ? v.toInt() : 44100;
+         }},
+        plain<&S::bitrate>("format", "bitrate"),
+        {"format", "channels", [](const S &s) { return QVariant(s.channels); },
+         [](S &s, const QVariant &v) { s.channels = v.toInt() > 1 ? 2 : 1; }},
+        plain<&S::vorbisQuality>("format", "vorbisQuality"),
+
+        plain<&S::folder>("output", "folder"),
+        plain<&S::fileTemplate>("output", "template"),
+        plain<&S::serial>("output", "serial"),
+        plain<&S::splitMinutes>("output", "splitMinutes"),
+        plain<&S::alignToClock>("output", "alignToClock"),
+
+        plain<&S::housekeepingEnabled>("housekeeping", "enabled"),
+        plain<&S::housekeepingDays>("housekeeping", "days"),
+
+        // The password lives apart: loadPassword() and savePassword().
+        plain<&S::silenceNotify>("alerts", "silenceNotify"),
+        plain<&S::email>("alerts", "email"),
+        plain<&S::subject>("alerts", "subject"),
+        plain<&S::silenceSeconds>("alerts", "seconds"),
+        plain<&S::thresholdDb>("alerts", "thresholdDb"),
+        plain<&S::smtpHost>("alerts", "smtpHost"),
+        plain<&S::smtpUser>("alerts", "smtpUser"),
+        plain<&S::smtpPort>("alerts", "smtpPort"),
+        plain<&S::from>("alerts", "from"),
+        plain<&S::tls>("alerts", "tls"),
+
+        number<&S::triggerKind, &triggerKindFromInt>("trigger", "kind"),
+        plain<&S::serialPort>("trigger", "serialPort"),
+        plain<&S::baud>("trigger", "baud"),
+        plain<&S::line>("trigger", "line"),
+        plain<&S::invert>("trigger", "invert"),
+        plain<&S::onCommand>("trigger", "onCommand"),
+        plain<&S::offCommand>("trigger", "offCommand"),
+        plain<&S::midiDevice>("trigger", "midiDevice"),
+        plain<&S::midiDeviceName>("trigger", "midiDeviceName"),
+        plain<&S::midiChannel>("trigger", "midiChannel"),
+        plain<&S::midiNumber>("trigger", "midiNumber"),
+        plain<&S::holdSeconds>("trigger", "holdSeconds"),
+
+        plain<&S::updatesUrl>("updates", "url"),
+        plain<&S::checkAtStartup>("updates", "checkAtStartup"),
+        plain<&S::lastCheck>("updates", "lastCheck"),
+        plain<&S::skippedVersion>("updates", "skippedVersion"),
+
+        plain<&S::startWithSystem>("general", "startWithSystem"),
+        number<&S::closeAction, &closeActionFromInt>("general", "closeAction"),
+        number<&S::theme, &Theme::fromInt>("general", "theme"),
+        plain<&S::taskbarButton>("general", "taskbarButton"),
+        plain<&S::restartOnCrash>("general", "restartOnCrash"),
+        plain<&S::language>("general", "language"),
+
+        plain<&S::autoMode>("state", "auto"),
+        // An empty text reads as every hour.
+        {"state", "schedule", [](const S &s) { return QVariant(s.schedule.toString()); },
+         [](S &s, const QVariant &v) {
+             const QString text = v.toString();
+             if (text.isEmpty()) {
+                 s.schedule = Schedule();
+                 s.schedule.fill();
+             } else {
+                 s.schedule = Schedule::fromString(text);
+             }
+         }},
+        plain<&S::geometry>("state", "geometry"),
+    };
+    return table;
+}
 
 AppSettings *AppSettings::instance()
 {
@@ -108,101 +244,20 @@ void AppSettings::save()
 
 void AppSettings::load(QSettings &s)
 {
-    s.beginGroup(QStringLiteral("capture"));
-    captureSource = captureSourceFromInt(s.value(QStringLiteral("backend"), 0).toInt());
-    deviceId = s.value(QStringLiteral("deviceId")).toByteArray();
-    deviceLabel = s.value(QStringLiteral("deviceLabel")).toString();
-    playbackId = s.value(QStringLiteral("playbackId")).toByteArray();
-    asio = s.value(QStringLiteral("asio"), false).toBool();
-    streamUrl = s.value(QStringLiteral("streamUrl")).toString();
-    streamReconnect = s.value(QStringLiteral("streamReconnect"), true).toBool();
-    streamStall = s.value(QStringLiteral("streamStall"), 15).toInt();
-    s.endGroup();
-
-    s.beginGroup(QStringLiteral("levels"));
-    inputGainDb = s.value(QStringLiteral("inputGainDb"), 0.0).toDouble();
-    softLimit = s.value(QStringLiteral("softLimit"), true).toBool();
-    s.endGroup();
-
-    s.beginGroup(QStringLiteral("format"));
-    codec = codecFromText(s.value(QStringLiteral("codec"), QStringLiteral("mp3")).toString());
-    sampleRate = s.value(QStringLiteral("sampleRate"), 44100).toInt();
-    // A hand-edited rate the encoders refuse would only fail at the next start of recording.
-    if (!sampleRates().contains(sampleRate))
-        sampleRate = 44100;
-    bitrate = s.value(QStringLiteral("bitrate"), 64).toInt();
-    channels = s.value(QStringLiteral("channels"), 1).toInt() > 1 ? 2 : 1;
-    vorbisQuality = s.value(QStringLiteral("vorbisQuality"), 3).toInt();
-    s.endGroup();
-
-    s.beginGroup(QStringLiteral("output"));
-    folder = s.value(QStringLiteral("folder"), folder).toString();
-    fileTemplate = s.value(QStringLiteral("template"), fileTemplate).toString();
-    serial = s.value(QStringLiteral("serial"), 1).toInt();
-    splitMinutes = s.value(QStringLiteral("splitMinutes"), 60).toInt();
-    alignToClock = s.value(QStringLiteral("alignToClock"), true).toBool();
-    s.endGroup();
-
-    s.beginGroup(QStringLiteral("housekeeping"));
-    housekeepingEnabled = s.value(QStringLiteral("enabled"), true).toBool();
-    housekeepingDays = s.value(QStringLiteral("days"), 365).toInt();
-    s.endGroup();
-
-    s.beginGroup(QStringLiteral("alerts"));
-    silenceNotify = s.value(QStringLiteral("silenceNotify"), false).toBool();
-    email = s.value(QStringLiteral("email")).toString();
-    subject = s.value(QStringLiteral("subject"), subject).toString();
-    silenceSeconds = s.value(QStringLiteral("seconds"), 10).toInt();
-    thresholdDb = s.value(QStringLiteral("thresholdDb"), -60.0).toDouble();
-    smtpHost = s.value(QStringLiteral("smtpHost")).toString();
-    smtpUser = s.value(QStringLiteral("smtpUser")).toString();
-    loadPassword(s);
-    smtpPort = s.value(QStringLiteral("smtpPort"), 465).toInt();
-    from = s.value(QStringLiteral("from")).toString();
-    tls = s.value(QStringLiteral("tls"), true).toBool();
-    s.endGroup();
-
-    s.beginGroup(QStringLiteral("trigger"));
-    triggerKind = triggerKindFromInt(s.value(QStringLiteral("kind"), 0).toInt());
-    serialPort = s.value(QStringLiteral("serialPort")).toString();
-    baud = s.value(QStringLiteral("baud"), 9600).toInt();
-    line = s.value(QStringLiteral("line"), 0).toInt();
-    invert = s.value(QStringLiteral("invert"), false).toBool();
-    onCommand = s.value(QStringLiteral("onCommand"), onCommand).toString();
-    offCommand = s.value(QStringLiteral("offCommand"), offCommand).toString();
-    midiDevice = s.value(QStringLiteral("midiDevice"), 0).toInt();
-    midiDeviceName = s.value(QStringLiteral("midiDeviceName")).toString();
-    midiChannel = s.value(QStringLiteral("midiChannel"), 0).toInt();
-    midiNumber = s.value(QStringLiteral("midiNumber"), 60).toInt();
-    holdSeconds = s.value(QStringLiteral("holdSeconds"), 5).toInt();
-    s.endGroup();
-
-    s.beginGroup(QStringLiteral("updates"));
-    updatesUrl = s.value(QStringLiteral("url")).toString();
-    checkAtStartup = s.value(QStringLiteral("checkAtStartup"), true).toBool();
-    lastCheck = s.value(QStringLiteral("lastCheck")).toDateTime();
-    skippedVersion = s.value(QStringLiteral("skippedVersion")).toString();
-    s.endGroup();
-
-    s.beginGroup(generalGroup(s));
-    startWithSystem = s.value(QStringLiteral("startWithSystem"), false).toBool();
-    closeAction = closeActionFromInt(s.value(QStringLiteral("closeAction"), 0).toInt());
-    theme = Theme::fromInt(s.value(QStringLiteral("theme"), 0).toInt());
-    taskbarButton = s.value(QStringLiteral("taskbarButton"), true).toBool();
-    restartOnCrash = s.value(QStringLiteral("restartOnCrash"), false).toBool();
-    language = s.value(QStringLiteral("language")).toString();
-    s.endGroup();
-
-    s.beginGroup(QStringLiteral("state"));
-    autoMode = s.value(QStringLiteral("auto"), true).toBool();
-    const QString scheduleText = s.value(QStringLiteral("schedule")).toString();
-    if (scheduleText.isEmpty()) {
-        schedule = Schedule();
-        schedule.fill();
-    } else {
-        schedule = Schedule::fromString(scheduleText);
+    // An absent key reads as a fresh object holds it, so each default is written once, at its
+    // member.
+    const AppSettings defaults{std::unique_ptr<CredentialStore>()};
+    const QString general = generalGroup(s);
+    for (const Key &key : keys()) {
+        const QString group = QLatin1String(key.group) == QLatin1String("general")
+                                  ? general
+                                  : QString::fromLatin1(key.group);
+        key.assign(*this, s.value(group + QLatin1Char('/') + QLatin1String(key.name),
+                                  key.stored(defaults)));
     }
-    geometry = s.value(QStringLiteral("geometry")).toByteArray();
+    // After the table: what it reports depends on smtpUser.
+    s.beginGroup(QStringLiteral("alerts"));
+    loadPassword(s);
     s.endGroup();
 }
 
@@ -211,92 +266,11 @@ void AppSettings::save(QSettings &s)
     // The file may hold the scrambled SMTP password: keep it owner-only from the first byte.
     settingsfile::prepareOwnerOnly(s);
 
-    s.beginGroup(QStringLiteral("capture"));
-    s.setValue(QStringLiteral("backend"), int(captureSource));
-    s.setValue(QStringLiteral("deviceId"), deviceId);
-    s.setValue(QStringLiteral("deviceLabel"), deviceLabel);
-    s.setValue(QStringLiteral("playbackId"), playbackId);
-    s.setValue(QStringLiteral("asio"), asio);
-    s.setValue(QStringLiteral("streamUrl"), streamUrl);
-    s.setValue(QStringLiteral("streamReconnect"), streamReconnect);
-    s.setValue(QStringLiteral("streamStall"), streamStall);
-    s.endGroup();
-
-    s.beginGroup(QStringLiteral("levels"));
-    s.setValue(QStringLiteral("inputGainDb"), inputGainDb);
-    s.setValue(QStringLiteral("softLimit"), softLimit);
-    s.endGroup();
-
-    s.beginGroup(QStringLiteral("format"));
-    s.setValue(QStringLiteral("codec"), QString(codecInfo(codec).text));
-    s.setValue(QStringLiteral("sampleRate"), sampleRate);
-    s.setValue(QStringLiteral("bitrate"), bitrate);
-    s.setValue(QStringLiteral("channels"), channels);
-    s.setValue(QStringLiteral("vorbisQuality"), vorbisQuality);
-    s.endGroup();
-
-    s.beginGroup(QStringLiteral("output"));
-    s.setValue(QStringLiteral("folder"), folder);
-    s.setValue(QStringLiteral("template"), fileTemplate);
-    s.setValue(QStringLiteral("serial"), serial);
-    s.setValue(QStringLiteral("splitMinutes"), splitMinutes);
-    s.setValue(QStringLiteral("alignToClock"), alignToClock);
-    s.endGroup();
-
-    s.beginGroup(QStringLiteral("housekeeping"));
-    s.setValue(QStringLiteral("enabled"), housekeepingEnabled);
-    s.setValue(QStringLiteral("days"), housekeepingDays);
-    s.endGroup();
-
+    for (const Key &key : keys())
+        s.setValue(QLatin1String(key.group) + QLatin1Char('/') + QLatin1String(key.name),
+                   key.stored(*this));
     s.beginGroup(QStringLiteral("alerts"));
-    s.setValue(QStringLiteral("silenceNotify"), silenceNotify);
-    s.setValue(QStringLiteral("email"), email);
-    s.setValue(QStringLiteral("subject"), subject);
-    s.setValue(QStringLiteral("seconds"), silenceSeconds);
-    s.setValue(QStringLiteral("thresholdDb"), thresholdDb);
-    s.setValue(QStringLiteral("smtpHost"), smtpHost);
-    s.setValue(QStringLiteral("smtpUser"), smtpUser);
     savePassword(s);
-    s.setValue(QStringLiteral("smtpPort"), smtpPort);
-    s.setValue(QStringLiteral("from"), from);
-    s.setValue(QStringLiteral("tls"), tls);
-    s.endGroup();
-
-    s.beginGroup(QStringLiteral("trigger"));
-    s.setValue(QStringLiteral("kind"), int(triggerKind));
-    s.setValue(QStringLiteral("serialPort"), serialPort);
-    s.setValue(QStringLiteral("baud"), baud);
-    s.setValue(QStringLiteral("line"), line);
-    s.setValue(QStringLiteral("invert"), invert);
-    s.setValue(QStringLiteral("onCommand"), onCommand);
-    s.setValue(QStringLiteral("offCommand"), offCommand);
-    s.setValue(QStringLiteral("midiDevice"), midiDevice);
-    s.setValue(QStringLiteral("midiDeviceName"), midiDeviceName);
-    s.setValue(QStringLiteral("midiChannel"), midiChannel);
-    s.setValue(QStringLiteral("midiNumber"), midiNumber);
-    s.setValue(QStringLiteral("holdSeconds"), holdSeconds);
-    s.endGroup();
-
-    s.beginGroup(QStringLiteral("updates"));
-    s.setValue(QStringLiteral("url"), updatesUrl);
-    s.setValue(QStringLiteral("checkAtStartup"), checkAtStartup);
-    s.setValue(QStringLiteral("lastCheck"), lastCheck);
-    s.setValue(QStringLiteral("skippedVersion"), skippedVersion);
-    s.endGroup();
-
-    s.beginGroup(QStringLiteral("general"));
-    s.setValue(QStringLiteral("startWithSystem"), startWithSystem);
-    s.setValue(QStringLiteral("closeAction"), int(closeAction));
-    s.setValue(QStringLiteral("theme"), int(theme));
-    s.setValue(QStringLiteral("taskbarButton"), taskbarButton);
-    s.setValue(QStringLiteral("restartOnCrash"), restartOnCrash);
-    s.setValue(QStringLiteral("language"), language);
-    s.endGroup();
-
-    s.beginGroup(QStringLiteral("state"));
-    s.setValue(QStringLiteral("auto"), autoMode);
-    s.setValue(QStringLiteral("schedule"), schedule.toString());
-    s.setValue(QStringLiteral("geometry"), geometry);
     s.endGroup();
 
     s.sync();

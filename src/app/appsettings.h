@@ -21,13 +21,15 @@
 
 class CredentialStore;
 class QSettings;
+class QVariant;
 
 // What closing the window does. The settings store the number (general/closeAction).
 enum class CloseAction { Ask = 0, MinimiseToTray = 1, Exit = 2 };
 
-// Every user setting, as plain public members whose constructor values are the defaults.
-// Created, read and written on the GUI thread; the crash guard reads restartOnCrash from
-// whichever thread faulted.
+// Every user setting, as plain public members whose constructor values are the defaults; a key
+// absent from the store loads as that value. Created, read and written on the GUI thread; the
+// crash guard reads restartOnCrash from whichever thread faulted. keys() is a constant table,
+// readable from any thread.
 //
 // The SMTP password is kept in the system's credential store; only where none is reachable does
 // it stay scrambled in the (owner-only) settings store. load() and save() wait for the
@@ -47,6 +49,21 @@ public:
     // With the given credential store; null stands for none reachable.
     explicit AppSettings(std::unique_ptr<CredentialStore> credentials, QObject *parent = nullptr);
     ~AppSettings() override;
+
+    // One stored setting, of the table load() and save() both go through: where it is filed and
+    // how it converts. The SMTP password is not among them (loadPassword, savePassword).
+    struct Key
+    {
+        const char *group;
+        const char *name;
+        // The member as save() writes it.
+        QVariant (*stored)(const AppSettings &);
+        // Sets the member from a stored value; load() passes the stored form of a fresh
+        // object's member where the key is absent.
+        void (*assign)(AppSettings &, const QVariant &);
+    };
+    // Every key but the password, in the order save() writes them.
+    static const QList<Key> &keys();
 
     // Reads every key from the native per-user store. Does not emit changed().
     void load();

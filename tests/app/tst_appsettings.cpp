@@ -106,6 +106,20 @@ const QMap<QString, QStringList> &expectedKeys()
     return keys;
 }
 
+QString keyPath(const AppSettings::Key &key)
+{
+    return QLatin1String(key.group) + QLatin1Char('/') + QLatin1String(key.name);
+}
+
+// The INI format hands "general" back as "General".
+QString storedPath(const QSettings &store, const AppSettings::Key &key)
+{
+    const QString group = QString::fromLatin1(key.group);
+    if (group == QLatin1String("general") && !store.childGroups().contains(group))
+        return QStringLiteral("General/") + QLatin1String(key.name);
+    return keyPath(key);
+}
+
 QStringList sorted(QStringList list)
 {
     list.sort();
@@ -272,6 +286,8 @@ private slots:
     void theme_data();
     void theme();
     void roundTrip();
+    void eachKeyIsRead_data();
+    void eachKeyIsRead();
     void password_data();
     void password();
     void estimatedBytesPerSecond_data();
@@ -290,8 +306,10 @@ private:
     // One file per test row, so nothing QSettings keeps in memory carries over.
     QString iniPath() const
     {
+        const QString tag =
+            QString::fromUtf8(QTest::currentDataTag()).replace(QLatin1Char('/'), QLatin1Char('_'));
         return m_dir->filePath(QString::fromUtf8(QTest::currentTestFunction()) + QLatin1Char('-') +
-                               QString::fromUtf8(QTest::currentDataTag()) + QStringLiteral(".ini"));
+                               tag + QStringLiteral(".ini"));
     }
     QString nativePath() const { return m_configHome + QStringLiteral("/Penmarrow/Corvelle.conf"); }
     QString autostartDir() const { return m_configHome + QStringLiteral("/autostart"); }
@@ -347,18 +365,6 @@ void AppSettingsTest::emptyStoreGivesDefaults()
         QSettings empty(iniPath(), QSettings::IniFormat);
         used.load(empty);
     }
-    // These few keep the value the object already holds.
-    QCOMPARE(used.folder, QStringLiteral("/srv/air check"));
-    QCOMPARE(used.fileTemplate, QStringLiteral("%sn-%y"));
-    QCOMPARE(used.subject, QStringLiteral("Dead air; studio 2"));
-    QCOMPARE(used.onCommand, QStringLiteral("GO"));
-    QCOMPARE(used.offCommand, QStringLiteral("STOP"));
-    used.folder = fresh.folder;
-    used.fileTemplate = fresh.fileTemplate;
-    used.subject = fresh.subject;
-    used.onCommand = fresh.onCommand;
-    used.offCommand = fresh.offCommand;
-
     for (const AppSettings *s : {&fresh, &used}) {
         QCOMPARE(s->captureSource, CaptureSource::Loopback);
         QVERIFY(s->deviceId.isEmpty());
@@ -569,11 +575,64 @@ void AppSettingsTest::roundTrip()
     QCOMPARE(store.value("state/schedule").toString(), written.schedule.toString());
     QVERIFY(store.value("alerts/smtpPass").toString() != written.smtpPass);
 
+    // The one table behind load() and save(): its keys are the file's, bar the password, and
+    // the round trip covers each of them with a value of its own.
+    QStringList tableKeys;
+    const AppSettings defaults(offline());
+    for (const AppSettings::Key &key : AppSettings::keys()) {
+        tableKeys << keyPath(key);
+        QVERIFY2(key.stored(written) != key.stored(defaults), qPrintable(keyPath(key)));
+    }
+    QStringList fileKeys = store.allKeys();
+    for (QString &k : fileKeys)
+        k.replace(QRegularExpression(QStringLiteral("^General/")), QStringLiteral("general/"));
+    QCOMPARE(sorted(fileKeys), sorted(tableKeys + QStringList{QStringLiteral("alerts/smtpPass")}));
+
     AppSettings read(offline());
     QSignalSpy readChanged(&read, &AppSettings::changed);
     read.load(store);
     QCOMPARE(readChanged.count(), 0);
     compareAll(read, written);
+    for (const AppSettings::Key &key : AppSettings::keys())
+        QVERIFY2(key.stored(read) == key.stored(written), qPrintable(keyPath(key)));
+}
+
+void AppSettingsTest::eachKeyIsRead_data()
+{
+    QTest::addColumn<int>("index");
+
+    const QList<AppSettings::Key> &keys = AppSettings::keys();
+    for (int i = 0; i < keys.size(); ++i)
+        QTest::newRow(qPrintable(keyPath(keys.at(i)))) << i;
+}
+
+// Each member comes from its own key and no other: without the key it reads as the default,
+// while every other member keeps what was saved.
+void AppSettingsTest::eachKeyIsRead()
+{
+    QFETCH(int, index);
+    const AppSettings::Key &missing = AppSettings::keys().at(index);
+
+    AppSettings written(offline());
+    setNonDefaults(written);
+    {
+        QSettings store(iniPath(), QSettings::IniFormat);
+        written.save(store);
+    }
+    QSettings store(freshCopy(), QSettings::IniFormat);
+    QVERIFY(store.contains(storedPath(store, missing)));
+    store.remove(storedPath(store, missing));
+
+    AppSettings read(offline());
+    setNonDefaults(read);
+    read.load(store);
+    const AppSettings defaults(offline());
+    QCOMPARE(missing.stored(read), missing.stored(defaults));
+    for (const AppSettings::Key &key : AppSettings::keys()) {
+        if (&key != &missing)
+            QVERIFY2(key.stored(read) == key.stored(written), qPrintable(keyPath(key)));
+    }
+    QCOMPARE(read.smtpPass, written.smtpPass);
 }
 
 void AppSettingsTest::password_data()
