@@ -232,10 +232,6 @@ Entweder wurde damals nicht aufgezeichnet, oder die Aufnahme wurde wegen der Auf
     <context>
         <name>MainWindow</name>
         <message>
-            <source>Saved %1 (%2)</source>
-            <translation>Gespeichert: %1 (%2)</translation>
-        </message>
-        <message>
             <source>Corvelle started</source>
             <translation>Corvelle gestartet</translation>
         </message>
@@ -513,10 +509,6 @@ Aktuelle Datei: %5
         <message>
             <source>Trigger: ON</source>
             <translation>Auslöser: EIN</translation>
-        </message>
-        <message>
-            <source>settings changed</source>
-            <translation>Einstellungen geändert</translation>
         </message>
         <message>
             <source>Settings saved</source>
@@ -1662,6 +1654,21 @@ Aktuelle Datei: %5
         <message>
             <source>Corvelle cannot start: its lock file %1 cannot be written.</source>
             <translation>Corvelle kann nicht starten: seine Sperrdatei %1 kann nicht geschrieben werden.</translation>
+        </message>
+    </context>
+    <context>
+        <name>Station</name>
+        <message>
+            <source>Saved %1 (%2)</source>
+            <translation>Gespeichert: %1 (%2)</translation>
+        </message>
+        <message>
+            <source>settings changed</source>
+            <translation>Einstellungen geändert</translation>
+        </message>
+        <message>
+            <source>exit</source>
+            <translation>Beenden</translation>
         </message>
     </context>
 </TS>

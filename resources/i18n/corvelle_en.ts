@@ -232,10 +232,6 @@ Either nothing was being logged then, or the recording has already been deleted 
     <context>
         <name>MainWindow</name>
         <message>
-            <source>Saved %1 (%2)</source>
-            <translation>Saved %1 (%2)</translation>
-        </message>
-        <message>
             <source>Corvelle started</source>
             <translation>Corvelle started</translation>
         </message>
@@ -513,10 +509,6 @@ Current file: %5
         <message>
             <source>Trigger: ON</source>
             <translation>Trigger: ON</translation>
-        </message>
-        <message>
-            <source>settings changed</source>
-            <translation>settings changed</translation>
         </message>
         <message>
             <source>Settings saved</source>
@@ -1662,6 +1654,21 @@ Current file: %5
         <message>
             <source>Corvelle cannot start: its lock file %1 cannot be written.</source>
             <translation>Corvelle cannot start: its lock file %1 cannot be written.</translation>
+        </message>
+    </context>
+    <context>
+        <name>Station</name>
+        <message>
+            <source>Saved %1 (%2)</source>
+            <translation>Saved %1 (%2)</translation>
+        </message>
+        <message>
+            <source>settings changed</source>
+            <translation>settings changed</translation>
+        </message>
+        <message>
+            <source>exit</source>
+            <translation>exit</translation>
         </message>
     </context>
 </TS>

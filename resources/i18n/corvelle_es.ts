@@ -232,10 +232,6 @@ O no se estaba grabando en ese momento, o la grabación ya se eliminó por el pe
     <context>
         <name>MainWindow</name>
         <message>
-            <source>Saved %1 (%2)</source>
-            <translation>Guardado %1 (%2)</translation>
-        </message>
-        <message>
             <source>Corvelle started</source>
             <translation>Corvelle iniciado</translation>
         </message>
@@ -513,10 +509,6 @@ Archivo actual: %5
         <message>
             <source>Trigger: ON</source>
             <translation>Disparador: ACTIVO</translation>
-        </message>
-        <message>
-            <source>settings changed</source>
-            <translation>ajustes modificados</translation>
         </message>
         <message>
             <source>Settings saved</source>
@@ -1662,6 +1654,21 @@ Archivo actual: %5
         <message>
             <source>Corvelle cannot start: its lock file %1 cannot be written.</source>
             <translation>Corvelle no puede iniciarse: no se puede escribir su archivo de bloqueo %1.</translation>
+        </message>
+    </context>
+    <context>
+        <name>Station</name>
+        <message>
+            <source>Saved %1 (%2)</source>
+            <translation>Guardado %1 (%2)</translation>
+        </message>
+        <message>
+            <source>settings changed</source>
+            <translation>ajustes modificados</translation>
+        </message>
+        <message>
+            <source>exit</source>
+            <translation>salida</translation>
         </message>
     </context>
 </TS>

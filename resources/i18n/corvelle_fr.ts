@@ -232,10 +232,6 @@ Soit rien n’était enregistré à ce moment-là, soit l’enregistrement a dé
     <context>
         <name>MainWindow</name>
         <message>
-            <source>Saved %1 (%2)</source>
-            <translation>Enregistré %1 (%2)</translation>
-        </message>
-        <message>
             <source>Corvelle started</source>
             <translation>Corvelle démarré</translation>
         </message>
@@ -513,10 +509,6 @@ Fichier en cours : %5
         <message>
             <source>Trigger: ON</source>
             <translation>Déclencheur : ACTIF</translation>
-        </message>
-        <message>
-            <source>settings changed</source>
-            <translation>paramètres modifiés</translation>
         </message>
         <message>
             <source>Settings saved</source>
@@ -1662,6 +1654,21 @@ Fichier en cours : %5
         <message>
             <source>Corvelle cannot start: its lock file %1 cannot be written.</source>
             <translation>Corvelle ne peut pas démarrer : son fichier de verrou %1 ne peut pas être écrit.</translation>
+        </message>
+    </context>
+    <context>
+        <name>Station</name>
+        <message>
+            <source>Saved %1 (%2)</source>
+            <translation>Enregistré %1 (%2)</translation>
+        </message>
+        <message>
+            <source>settings changed</source>
+            <translation>paramètres modifiés</translation>
+        </message>
+        <message>
+            <source>exit</source>
+            <translation>sortie</translation>
         </message>
     </context>
 </TS>

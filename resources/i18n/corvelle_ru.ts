@@ -236,10 +236,6 @@ Either nothing was being logged then, or the recording has already been deleted 
     <context>
         <name>MainWindow</name>
         <message>
-            <source>Saved %1 (%2)</source>
-            <translation>Сохранено: %1 (%2)</translation>
-        </message>
-        <message>
             <source>Corvelle started</source>
             <translation>Corvelle запущен</translation>
         </message>
@@ -518,10 +514,6 @@ Current file: %5
         <message>
             <source>Trigger: ON</source>
             <translation>Триггер: ВКЛ.</translation>
-        </message>
-        <message>
-            <source>settings changed</source>
-            <translation>настройки изменены</translation>
         </message>
         <message>
             <source>Settings saved</source>
@@ -1669,6 +1661,21 @@ Current file: %5
         <message>
             <source>Corvelle cannot start: its lock file %1 cannot be written.</source>
             <translation>Corvelle не может запуститься: не удаётся записать его файл блокировки %1.</translation>
+        </message>
+    </context>
+    <context>
+        <name>Station</name>
+        <message>
+            <source>Saved %1 (%2)</source>
+            <translation>Сохранено: %1 (%2)</translation>
+        </message>
+        <message>
+            <source>settings changed</source>
+            <translation>настройки изменены</translation>
+        </message>
+        <message>
+            <source>exit</source>
+            <translation>выход</translation>
         </message>
     </context>
 </TS>

@@ -19,6 +19,7 @@
 #include "app/theme.h"
 #include "app/translations.h"
 #include "archive/recovery.h"
+#include "station/station.h"
 #include "ui/mainwindow.h"
 
 namespace {
@@ -139,10 +140,12 @@ int main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
     int result = 0;
     {
+        // The station outlives the window over it.
+        Station station(*settings);
         // The event log is opened only by the copy that holds the lock: no two write it.
         MainWindow::Options options;
         options.log = std::make_shared<OperatorLog>();
-        auto window = std::make_unique<MainWindow>(std::move(options));
+        auto window = std::make_unique<MainWindow>(station, std::move(options));
         QObject::connect(&shutdownSignals, &ShutdownSignals::requested, window.get(),
                          &MainWindow::quitInOrder);
         window->show();

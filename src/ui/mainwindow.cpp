@@ -122,6 +122,24 @@ MainWindow::MainWindow(Options options, QWidget *parent)
 {
     if (!m_options.clock)
         m_options.clock = systemClock();
+    Station::Options stationOptions;
+    stationOptions.clock = m_options.clock;
+    stationOptions.recorder = m_options.recorder;
+    stationOptions.createTriggerSource = m_options.createTriggerSource;
+    m_ownStation = std::make_unique<Station>(*AppSettings::instance(), stationOptions, this);
+    m_station = m_ownStation.get();
+    init();
+}
+
+MainWindow::MainWindow(Station &station, Options options, QWidget *parent)
+    : QMainWindow(parent), m_options(std::move(options)), m_station(&station)
+{
+    m_options.clock = station.clock();
+    init();
+}
+
+void MainWindow::init()
+{
     if (!m_options.availableBytes)
         m_options.availableBytes = volumeAvailableBytes;
     if (!m_options.trayAvailable)
@@ -135,19 +153,12 @@ MainWindow::MainWindow(Options options, QWidget *parent)
     setWindowTitle(QStringLiteral("Corvelle"));
     setWindowIcon(QIcon(QStringLiteral(":/branding/icon.png")));
 
-    m_index = new ArchiveIndex(this);
-    m_index->setFolder(s->folder);
-    Recorder::Options recorderOptions = m_options.recorder;
-    recorderOptions.clock = m_options.clock;
-    m_recorder = new Recorder(m_index, recorderOptions, this);
-    m_scheduleController = new ScheduleController(m_recorder, this, m_options.clock);
-    // Retention never deletes the file that is being written.
-    m_housekeeper = new Housekeeper(m_index, this, m_options.clock, [this] {
-        return m_recorder ? m_recorder->currentFile() : QString();
-    });
-    m_updateChecker = new UpdateChecker(this);
-    m_triggerController =
-        new TriggerController(m_recorder, this, m_options.clock, m_options.createTriggerSource);
+    m_index = m_station->index();
+    m_recorder = m_station->recorder();
+    m_scheduleController = m_station->scheduleController();
+    m_housekeeper = m_station->housekeeper();
+    m_updateChecker = m_station->updateChecker();
+    m_triggerController = m_station->triggerController();
 
     buildUi();
     buildMenus();
@@ -157,20 +168,12 @@ MainWindow::MainWindow(Options options, QWidget *parent)
     connect(m_recorder, &Recorder::recordingChanged, this, &MainWindow::onRecordingChanged);
     connect(m_recorder, &Recorder::elapsedChanged, this, &MainWindow::onElapsedChanged);
     connect(m_recorder, &Recorder::channelLevels, this, &MainWindow::onChannelLevels);
-    connect(m_recorder, &Recorder::logMessage, this, &MainWindow::appendLog);
-    connect(m_recorder, &Recorder::errorOccurred, this, &MainWindow::appendError);
+    connect(m_station, &Station::logMessage, this, &MainWindow::appendLog);
+    connect(m_station, &Station::errorOccurred, this, &MainWindow::appendError);
     connect(m_recorder, &Recorder::silenceDetected, this, &MainWindow::onSilenceDetected);
     connect(m_recorder, &Recorder::audioRestored, this, &MainWindow::onAudioRestored);
     connect(m_recorder, &Recorder::fileStarted, this,
             [this](const QString &path) { m_panel->setFileText(QFileInfo(path).fileName()); });
-    connect(m_recorder, &Recorder::fileFinished, this, [this](const RecordInfo &info) {
-        appendLog(tr("Saved %1 (%2)")
-                      .arg(info.fileName,
-                           QLocale().formattedDataSize(info.bytes, 2, QLocale::DataSizeIecFormat)));
-    });
-    connect(m_scheduleController, &ScheduleController::logMessage, this, &MainWindow::appendLog);
-    connect(m_housekeeper, &Housekeeper::logMessage, this, &MainWindow::appendLog);
-    connect(m_triggerController, &TriggerController::logMessage, this, &MainWindow::appendLog);
     connect(m_triggerController, &TriggerController::triggerStateChanged, this,
             &MainWindow::onTriggerStateChanged);
     connect(m_recorder, &Recorder::overloadDetected, this, &MainWindow::onOverload);
@@ -199,7 +202,7 @@ MainWindow::MainWindow(Options options, QWidget *parent)
     if (!s->geometry.isEmpty())
         restoreGeometry(s->geometry);
     // Automatic mode takes its first decision as soon as the event loop runs.
-    QTimer::singleShot(0, m_scheduleController, &ScheduleController::refresh);
+    m_station->start();
     scheduleStartupUpdateCheck();
 
     connect(qApp, &QCoreApplication::aboutToQuit, this, &MainWindow::onAboutToQuit);
@@ -212,11 +215,8 @@ MainWindow::MainWindow(Options options, QWidget *parent)
 MainWindow::~MainWindow()
 {
     saveSettingsForExit();
-    // The recorder goes before the index, so a running recording's last file is catalogued.
-    delete m_scheduleController;
-    m_scheduleController = nullptr;
-    delete m_recorder;
-    m_recorder = nullptr;
+    // A station of the window's own ends while the window can still log its last lines.
+    m_ownStation.reset();
 }
 
 void MainWindow::buildUi()
@@ -335,8 +335,7 @@ void MainWindow::quitInOrder(const QString &cause)
 
 void MainWindow::finishForExit()
 {
-    if (m_recorder->isRecording())
-        m_recorder->stop(tr("exit"));
+    m_station->stopForExit();
     if (m_trayIcon)
         m_trayIcon->hide();
 }
@@ -395,7 +394,6 @@ void MainWindow::applySettingsToUi()
         const QSignalBlocker blocker(m_autoCheck);
         m_autoCheck->setChecked(s->autoMode);
     }
-    m_scheduleController->setAutoMode(s->autoMode);
     m_panel->setAutoMode(s->autoMode);
     m_panel->setTriggerState(m_triggerController->hasSource(), m_triggerController->isActive());
     // A reload changes the source without a state report: the label follows it here.
@@ -536,10 +534,7 @@ void MainWindow::toggleRecording()
 
 void MainWindow::toggleAuto(bool on)
 {
-    AppSettings *s = AppSettings::instance();
-    s->autoMode = on;
-    s->save();
-    m_scheduleController->setAutoMode(on);
+    m_station->setAutoMode(on);
     m_panel->setAutoMode(on);
 }
 
@@ -549,15 +544,9 @@ void MainWindow::openSettings()
     SettingsDialog dialog(this); // saves the settings itself when accepted
     if (dialog.exec() != QDialog::Accepted)
         return;
-    AppSettings *s = AppSettings::instance();
-    m_index->setFolder(s->folder);
     // A recording that was stopped while the dialog was open (by the trigger's run-on, the
     // schedule or an error) stays stopped; a running one continues in a new file.
-    if (wasRecording && m_recorder->isRecording()) {
-        m_recorder->stop(tr("settings changed"));
-        m_recorder->start(tr("settings changed"));
-    }
-    m_triggerController->reload();
+    m_station->applySettings(wasRecording);
     applySettingsToUi();
     appendLog(tr("Settings saved"));
 }

@@ -15,6 +15,7 @@
 #include "net/updatechecker.h"
 #include "panel/vfdpanel.h"
 #include "recording/recorder.h"
+#include "station/station.h"
 #include "triggers/triggercontroller.h"
 
 class ArchiveIndex;
@@ -28,7 +29,8 @@ class QTimer;
 class QWindow;
 class ScheduleController;
 
-// The operator's window and the owner of every engine. GUI thread only.
+// The operator's window: a view over a station's engines, with its dialogs, front panel and
+// tray. GUI thread only. The station is not owned unless the window built it itself.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -37,6 +39,8 @@ public:
     // Seams for tests; the program uses the defaults.
     struct Options
     {
+        // Over a given station the window takes the station's clock; the recorder and trigger
+        // seams are for a station the window builds itself.
         Clock clock = systemClock();
         // Recorder seams (its clock is replaced by the one above).
         Recorder::Options recorder;
@@ -57,8 +61,11 @@ public:
         std::shared_ptr<OperatorLog> log;
     };
 
+    // A window over a station of its own, built from the program's settings and `options`.
     explicit MainWindow(QWidget *parent = nullptr);
     explicit MainWindow(Options options, QWidget *parent = nullptr);
+    // A window over `station`, which outlives it.
+    MainWindow(Station &station, Options options, QWidget *parent = nullptr);
     ~MainWindow() override;
 
     // Days and hours of recording time left in `available` bytes at `bytesPerSecond` ("7d 18h"
@@ -113,6 +120,8 @@ private slots:
     void onUpdateCheckFailed(const QString &reason, bool silent);
 
 private:
+    // What both constructors do once the station is there.
+    void init();
     void buildUi();
     void buildMenus();
     void buildTrayIcon();
@@ -148,6 +157,10 @@ private:
     void updateDisplayActivity();
 
     Options m_options;
+    // Set when the window built its station; otherwise the station belongs to the program.
+    std::unique_ptr<Station> m_ownStation;
+    Station *m_station = nullptr;
+    // The station's engines, not owned.
     ArchiveIndex *m_index = nullptr;
     Recorder *m_recorder = nullptr;
     ScheduleController *m_scheduleController = nullptr;

@@ -1,0 +1,77 @@
+#include "station/station.h"
+
+#include <QLocale>
+#include <QTimer>
+
+#include "app/appsettings.h"
+#include "archive/archiveindex.h"
+#include "archive/housekeeper.h"
+#include "net/updatechecker.h"
+#include "scheduling/schedulecontroller.h"
+
+Station::Station(AppSettings &settings, QObject *parent) : Station(settings, Options(), parent) {}
+
+Station::Station(AppSettings &settings, Options options, QObject *parent)
+    : QObject(parent), m_settings(settings), m_options(std::move(options))
+{
+    if (!m_options.clock)
+        m_options.clock = systemClock();
+
+    m_index = std::make_unique<ArchiveIndex>(this);
+    m_index->setFolder(m_settings.folder);
+    Recorder::Options recorderOptions = m_options.recorder;
+    recorderOptions.clock = m_options.clock;
+    m_recorder = std::make_unique<Recorder>(m_index.get(), recorderOptions, this);
+    m_scheduleController =
+        std::make_unique<ScheduleController>(m_recorder.get(), this, m_options.clock);
+    m_triggerController = std::make_unique<TriggerController>(
+        m_recorder.get(), this, m_options.clock, m_options.createTriggerSource);
+    // Retention never deletes the file that is being written.
+    m_housekeeper = std::make_unique<Housekeeper>(m_index.get(), this, m_options.clock, [this] {
+        return m_recorder ? m_recorder->currentFile() : QString();
+    });
+    m_updateChecker = std::make_unique<UpdateChecker>(this);
+
+    connect(m_recorder.get(), &Recorder::logMessage, this, &Station::logMessage);
+    connect(m_recorder.get(), &Recorder::errorOccurred, this, &Station::errorOccurred);
+    connect(m_recorder.get(), &Recorder::fileFinished, this, [this](const RecordInfo &info) {
+        emit logMessage(tr("Saved %1 (%2)")
+                            .arg(info.fileName, QLocale().formattedDataSize(
+                                                    info.bytes, 2, QLocale::DataSizeIecFormat)));
+    });
+    connect(m_scheduleController.get(), &ScheduleController::logMessage, this,
+            &Station::logMessage);
+    connect(m_housekeeper.get(), &Housekeeper::logMessage, this, &Station::logMessage);
+    connect(m_triggerController.get(), &TriggerController::logMessage, this, &Station::logMessage);
+}
+
+Station::~Station() = default;
+
+void Station::start()
+{
+    QTimer::singleShot(0, m_scheduleController.get(), &ScheduleController::refresh);
+}
+
+void Station::applySettings(bool wasRecording)
+{
+    m_index->setFolder(m_settings.folder);
+    if (wasRecording && m_recorder->isRecording()) {
+        m_recorder->stop(tr("settings changed"));
+        m_recorder->start(tr("settings changed"));
+    }
+    m_triggerController->reload();
+    m_scheduleController->setAutoMode(m_settings.autoMode);
+}
+
+void Station::setAutoMode(bool on)
+{
+    m_settings.autoMode = on;
+    m_settings.save();
+    m_scheduleController->setAutoMode(on);
+}
+
+void Station::stopForExit()
+{
+    if (m_recorder->isRecording())
+        m_recorder->stop(tr("exit"));
+}
