@@ -375,30 +375,6 @@ Entweder wurde damals nicht aufgezeichnet, oder die Aufnahme wurde wegen der Auf
             <translation>Auf der aufgenommenen Quelle wurde Stille erkannt.</translation>
         </message>
         <message>
-            <source>Corvelle detected silence on the recorded source.
-
-Time: %1
-Source: %2
-Threshold: %3 dB for %4 seconds
-Current file: %5
-</source>
-            <translation>Corvelle hat auf der aufgenommenen Quelle Stille erkannt.
-
-Zeit: %1
-Quelle: %2
-Schwelle: %3 dB für %4 Sekunden
-Aktuelle Datei: %5
-</translation>
-        </message>
-        <message>
-            <source>Silence notification sent</source>
-            <translation>Benachrichtigung über Stille gesendet</translation>
-        </message>
-        <message>
-            <source>Silence notification failed: %1</source>
-            <translation>Benachrichtigung über Stille fehlgeschlagen: %1</translation>
-        </message>
-        <message>
             <source>Audio restored</source>
             <translation>Ton wieder vorhanden</translation>
         </message>
@@ -1669,6 +1645,33 @@ Aktuelle Datei: %5
         <message>
             <source>exit</source>
             <translation>Beenden</translation>
+        </message>
+    </context>
+    <context>
+        <name>SilenceAlerts</name>
+        <message>
+            <source>Corvelle detected silence on the recorded source.
+
+Time: %1
+Source: %2
+Threshold: %3 dB for %4 seconds
+Current file: %5
+</source>
+            <translation>Corvelle hat auf der aufgenommenen Quelle Stille erkannt.
+
+Zeit: %1
+Quelle: %2
+Schwelle: %3 dB für %4 Sekunden
+Aktuelle Datei: %5
+</translation>
+        </message>
+        <message>
+            <source>Silence notification sent</source>
+            <translation>Benachrichtigung über Stille gesendet</translation>
+        </message>
+        <message>
+            <source>Silence notification failed: %1</source>
+            <translation>Benachrichtigung über Stille fehlgeschlagen: %1</translation>
         </message>
     </context>
 </TS>

@@ -375,30 +375,6 @@ Either nothing was being logged then, or the recording has already been deleted 
             <translation>Silence detected on the recorded source.</translation>
         </message>
         <message>
-            <source>Corvelle detected silence on the recorded source.
-
-Time: %1
-Source: %2
-Threshold: %3 dB for %4 seconds
-Current file: %5
-</source>
-            <translation>Corvelle detected silence on the recorded source.
-
-Time: %1
-Source: %2
-Threshold: %3 dB for %4 seconds
-Current file: %5
-</translation>
-        </message>
-        <message>
-            <source>Silence notification sent</source>
-            <translation>Silence notification sent</translation>
-        </message>
-        <message>
-            <source>Silence notification failed: %1</source>
-            <translation>Silence notification failed: %1</translation>
-        </message>
-        <message>
             <source>Audio restored</source>
             <translation>Audio restored</translation>
         </message>
@@ -1669,6 +1645,33 @@ Current file: %5
         <message>
             <source>exit</source>
             <translation>exit</translation>
+        </message>
+    </context>
+    <context>
+        <name>SilenceAlerts</name>
+        <message>
+            <source>Corvelle detected silence on the recorded source.
+
+Time: %1
+Source: %2
+Threshold: %3 dB for %4 seconds
+Current file: %5
+</source>
+            <translation>Corvelle detected silence on the recorded source.
+
+Time: %1
+Source: %2
+Threshold: %3 dB for %4 seconds
+Current file: %5
+</translation>
+        </message>
+        <message>
+            <source>Silence notification sent</source>
+            <translation>Silence notification sent</translation>
+        </message>
+        <message>
+            <source>Silence notification failed: %1</source>
+            <translation>Silence notification failed: %1</translation>
         </message>
     </context>
 </TS>

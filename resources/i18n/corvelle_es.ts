@@ -375,30 +375,6 @@ O no se estaba grabando en ese momento, o la grabación ya se eliminó por el pe
             <translation>Se ha detectado silencio en la fuente grabada.</translation>
         </message>
         <message>
-            <source>Corvelle detected silence on the recorded source.
-
-Time: %1
-Source: %2
-Threshold: %3 dB for %4 seconds
-Current file: %5
-</source>
-            <translation>Corvelle ha detectado silencio en la fuente grabada.
-
-Hora: %1
-Fuente: %2
-Umbral: %3 dB durante %4 segundos
-Archivo actual: %5
-</translation>
-        </message>
-        <message>
-            <source>Silence notification sent</source>
-            <translation>Aviso de silencio enviado</translation>
-        </message>
-        <message>
-            <source>Silence notification failed: %1</source>
-            <translation>No se pudo enviar el aviso de silencio: %1</translation>
-        </message>
-        <message>
             <source>Audio restored</source>
             <translation>Audio restablecido</translation>
         </message>
@@ -1669,6 +1645,33 @@ Archivo actual: %5
         <message>
             <source>exit</source>
             <translation>salida</translation>
+        </message>
+    </context>
+    <context>
+        <name>SilenceAlerts</name>
+        <message>
+            <source>Corvelle detected silence on the recorded source.
+
+Time: %1
+Source: %2
+Threshold: %3 dB for %4 seconds
+Current file: %5
+</source>
+            <translation>Corvelle ha detectado silencio en la fuente grabada.
+
+Hora: %1
+Fuente: %2
+Umbral: %3 dB durante %4 segundos
+Archivo actual: %5
+</translation>
+        </message>
+        <message>
+            <source>Silence notification sent</source>
+            <translation>Aviso de silencio enviado</translation>
+        </message>
+        <message>
+            <source>Silence notification failed: %1</source>
+            <translation>No se pudo enviar el aviso de silencio: %1</translation>
         </message>
     </context>
 </TS>

@@ -375,30 +375,6 @@ Soit rien n’était enregistré à ce moment-là, soit l’enregistrement a dé
             <translation>Un silence a été détecté sur la source enregistrée.</translation>
         </message>
         <message>
-            <source>Corvelle detected silence on the recorded source.
-
-Time: %1
-Source: %2
-Threshold: %3 dB for %4 seconds
-Current file: %5
-</source>
-            <translation>Corvelle a détecté un silence sur la source enregistrée.
-
-Heure : %1
-Source : %2
-Seuil : %3 dB pendant %4 secondes
-Fichier en cours : %5
-</translation>
-        </message>
-        <message>
-            <source>Silence notification sent</source>
-            <translation>Alerte de silence envoyée</translation>
-        </message>
-        <message>
-            <source>Silence notification failed: %1</source>
-            <translation>Échec de l’envoi de l’alerte de silence : %1</translation>
-        </message>
-        <message>
             <source>Audio restored</source>
             <translation>Son rétabli</translation>
         </message>
@@ -1669,6 +1645,33 @@ Fichier en cours : %5
         <message>
             <source>exit</source>
             <translation>sortie</translation>
+        </message>
+    </context>
+    <context>
+        <name>SilenceAlerts</name>
+        <message>
+            <source>Corvelle detected silence on the recorded source.
+
+Time: %1
+Source: %2
+Threshold: %3 dB for %4 seconds
+Current file: %5
+</source>
+            <translation>Corvelle a détecté un silence sur la source enregistrée.
+
+Heure : %1
+Source : %2
+Seuil : %3 dB pendant %4 secondes
+Fichier en cours : %5
+</translation>
+        </message>
+        <message>
+            <source>Silence notification sent</source>
+            <translation>Alerte de silence envoyée</translation>
+        </message>
+        <message>
+            <source>Silence notification failed: %1</source>
+            <translation>Échec de l’envoi de l’alerte de silence : %1</translation>
         </message>
     </context>
 </TS>

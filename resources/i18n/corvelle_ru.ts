@@ -380,30 +380,6 @@ Either nothing was being logged then, or the recording has already been deleted 
             <translation>На записываемом источнике обнаружена тишина.</translation>
         </message>
         <message>
-            <source>Corvelle detected silence on the recorded source.
-
-Time: %1
-Source: %2
-Threshold: %3 dB for %4 seconds
-Current file: %5
-</source>
-            <translation>Corvelle обнаружил тишину на записываемом источнике.
-
-Время: %1
-Источник: %2
-Порог: %3 дБ в течение %4 с
-Текущий файл: %5
-</translation>
-        </message>
-        <message>
-            <source>Silence notification sent</source>
-            <translation>Уведомление о тишине отправлено</translation>
-        </message>
-        <message>
-            <source>Silence notification failed: %1</source>
-            <translation>Не удалось отправить уведомление о тишине: %1</translation>
-        </message>
-        <message>
             <source>Audio restored</source>
             <translation>Звук восстановлен</translation>
         </message>
@@ -1676,6 +1652,33 @@ Current file: %5
         <message>
             <source>exit</source>
             <translation>выход</translation>
+        </message>
+    </context>
+    <context>
+        <name>SilenceAlerts</name>
+        <message>
+            <source>Corvelle detected silence on the recorded source.
+
+Time: %1
+Source: %2
+Threshold: %3 dB for %4 seconds
+Current file: %5
+</source>
+            <translation>Corvelle обнаружил тишину на записываемом источнике.
+
+Время: %1
+Источник: %2
+Порог: %3 дБ в течение %4 с
+Текущий файл: %5
+</translation>
+        </message>
+        <message>
+            <source>Silence notification sent</source>
+            <translation>Уведомление о тишине отправлено</translation>
+        </message>
+        <message>
+            <source>Silence notification failed: %1</source>
+            <translation>Не удалось отправить уведомление о тишине: %1</translation>
         </message>
     </context>
 </TS>

@@ -8,6 +8,7 @@
 #include "archive/housekeeper.h"
 #include "net/updatechecker.h"
 #include "scheduling/schedulecontroller.h"
+#include "station/silencealerts.h"
 
 Station::Station(AppSettings &settings, QObject *parent) : Station(settings, Options(), parent) {}
 
@@ -30,6 +31,9 @@ Station::Station(AppSettings &settings, Options options, QObject *parent)
     m_housekeeper = std::make_unique<Housekeeper>(m_index.get(), this, m_options.clock, [this] {
         return m_recorder ? m_recorder->currentFile() : QString();
     });
+    SilenceAlerts::Options alertOptions;
+    alertOptions.clock = m_options.clock;
+    m_silenceAlerts = std::make_unique<SilenceAlerts>(m_settings.alertConfig(), alertOptions, this);
     m_updateChecker = std::make_unique<UpdateChecker>(this);
 
     connect(m_recorder.get(), &Recorder::logMessage, this, &Station::logMessage);
@@ -43,6 +47,15 @@ Station::Station(AppSettings &settings, Options options, QObject *parent)
             &Station::logMessage);
     connect(m_housekeeper.get(), &Housekeeper::logMessage, this, &Station::logMessage);
     connect(m_triggerController.get(), &TriggerController::logMessage, this, &Station::logMessage);
+    connect(m_recorder.get(), &Recorder::silenceDetected, this, [this](int seconds) {
+        SilenceAlerts::Episode episode;
+        episode.seconds = seconds;
+        episode.source = m_settings.deviceLabel;
+        episode.thresholdDb = m_settings.thresholdDb;
+        episode.currentFile = m_recorder->currentFile();
+        m_silenceAlerts->report(episode);
+    });
+    connect(m_silenceAlerts.get(), &SilenceAlerts::logMessage, this, &Station::logMessage);
 }
 
 Station::~Station() = default;
@@ -61,6 +74,7 @@ void Station::applySettings(bool wasRecording)
     }
     m_triggerController->reload();
     m_scheduleController->setAutoMode(m_settings.autoMode);
+    m_silenceAlerts->setConfig(m_settings.alertConfig());
 }
 
 void Station::setAutoMode(bool on)

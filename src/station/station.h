@@ -13,6 +13,7 @@ class AppSettings;
 class ArchiveIndex;
 class Housekeeper;
 class ScheduleController;
+class SilenceAlerts;
 class UpdateChecker;
 
 // The recording station without its window: builds the engines from the settings, owns them,
@@ -46,13 +47,15 @@ public:
     ScheduleController *scheduleController() const { return m_scheduleController.get(); }
     TriggerController *triggerController() const { return m_triggerController.get(); }
     Housekeeper *housekeeper() const { return m_housekeeper.get(); }
+    SilenceAlerts *silenceAlerts() const { return m_silenceAlerts.get(); }
     UpdateChecker *updateChecker() const { return m_updateChecker.get(); }
 
     // Lets automatic mode take its first decision once the event loop runs.
     void start();
     // Follows settings that were changed and saved: the catalogue's folder, the trigger source,
-    // automatic mode. A recording that ran when the change began (`wasRecording`) and still runs
-    // continues in a new file with the new settings; one stopped meanwhile stays stopped.
+    // automatic mode, the silence alerts. A recording that ran when the change began
+    // (`wasRecording`) and still runs continues in a new file with the new settings; one stopped
+    // meanwhile stays stopped.
     void applySettings(bool wasRecording = true);
     // Switches automatic mode and stores the choice.
     void setAutoMode(bool on);
@@ -73,5 +76,6 @@ private:
     std::unique_ptr<ScheduleController> m_scheduleController;
     std::unique_ptr<TriggerController> m_triggerController;
     std::unique_ptr<Housekeeper> m_housekeeper;
+    std::unique_ptr<SilenceAlerts> m_silenceAlerts;
     std::unique_ptr<UpdateChecker> m_updateChecker;
 };

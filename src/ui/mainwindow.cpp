@@ -36,7 +36,6 @@
 #include "archive/archivedialog.h"
 #include "archive/archiveindex.h"
 #include "archive/housekeeper.h"
-#include "net/smtpclient.h"
 #include "net/updatechecker.h"
 #include "panel/vfd.h"
 #include "panel/vfdpanel.h"
@@ -48,7 +47,6 @@
 namespace {
 
 constexpr int kMaxLogLines = 500;
-constexpr qint64 kSilenceMailPauseSecs = 899;
 constexpr qint64 kOverloadLogPauseSecs = 59;
 constexpr int kDiagnosticsMs = 10000;
 // A start-up check is skipped when the last one lies less than 20 hours back.
@@ -578,44 +576,6 @@ void MainWindow::onSilenceDetected(int seconds)
         m_trayIcon->showMessage(QStringLiteral("Corvelle"),
                                 tr("Silence detected on the recorded source."),
                                 QSystemTrayIcon::Warning, 10000);
-    sendSilenceEmail(seconds);
-}
-
-void MainWindow::sendSilenceEmail(int seconds)
-{
-    const AppSettings *s = AppSettings::instance();
-    if (!s->silenceNotify || s->smtpHost.isEmpty() || s->email.isEmpty())
-        return;
-    const QDateTime now = m_options.clock();
-    if (within(m_lastSilenceMail, now, kSilenceMailPauseSecs))
-        return;
-    // The attempt counts, delivered or not: a failing server is not asked every episode.
-    m_lastSilenceMail = now;
-
-    SmtpClient::Config config;
-    config.host = s->smtpHost;
-    config.port = s->smtpPort;
-    config.user = s->smtpUser;
-    config.password = s->smtpPass;
-    config.from = s->from.isEmpty() ? s->smtpUser : s->from;
-    config.useTls = s->tls;
-
-    const QString body =
-        tr("Corvelle detected silence on the recorded source.\n\nTime: %1\nSource: %2\n"
-           "Threshold: %3 dB for %4 seconds\nCurrent file: %5\n")
-            .arg(now.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")), s->deviceLabel,
-                 QLocale().toString(s->thresholdDb, 'g', 6), QString::number(seconds),
-                 m_recorder->currentFile());
-
-    SmtpClient::Options options;
-    options.clock = m_options.clock;
-    auto *client = new SmtpClient(options, this);
-    connect(client, &SmtpClient::finished, this, [this, client](bool ok, const QString &message) {
-        appendLog(ok ? tr("Silence notification sent")
-                     : tr("Silence notification failed: %1").arg(message));
-        client->deleteLater();
-    });
-    client->send(config, s->email, s->subject, body);
 }
 
 void MainWindow::onAudioRestored()

@@ -130,7 +130,6 @@ private:
     void applyButtonStyles(bool recording);
     // The status bar's trigger text: off (none set up), waiting or ON.
     QString triggerText() const;
-    void sendSilenceEmail(int seconds);
     // 0 cancel, 1 minimise to the tray, 2 exit; asks when no choice is stored.
     int resolveCloseAction();
     void showFromTray();
@@ -178,7 +177,6 @@ private:
     QLabel *m_stateLabel = nullptr;        // "Recording" or "Idle"
     QSystemTrayIcon *m_trayIcon = nullptr; // null when the desktop has no tray
     QTimer *m_statusTimer = nullptr;
-    QDateTime m_lastSilenceMail;
     QDateTime m_lastOverloadLog;
     bool m_quitting = false;
     bool m_ending = false; // quitInOrder() has run
