@@ -861,6 +861,29 @@ Entweder wurde damals nicht aufgezeichnet, oder die Aufnahme wurde wegen der Auf
             <translation>Einstellungen</translation>
         </message>
         <message>
+            <source>&amp;Recording</source>
+            <translation>&amp;Aufnahme</translation>
+        </message>
+        <message>
+            <source>&amp;Output</source>
+            <translation>Aus&amp;gabe</translation>
+        </message>
+        <message>
+            <source>&amp;Triggers</source>
+            <translation>Aus&amp;löser</translation>
+        </message>
+        <message>
+            <source>&amp;Alerts</source>
+            <translation>&amp;Warnungen</translation>
+        </message>
+        <message>
+            <source>&amp;General</source>
+            <translation>A&amp;llgemein</translation>
+        </message>
+    </context>
+    <context>
+        <name>RecordingPage</name>
+        <message>
             <source>Recording source</source>
             <translation>Aufnahmequelle</translation>
         </message>
@@ -977,9 +1000,40 @@ Entweder wurde damals nicht aufgezeichnet, oder die Aufnahme wurde wegen der Auf
             <translation>Eine Loopback-Mischung kann 0 dBFS überschreiten. Ist dies eingeschaltet, werden Übersteuerungen knapp unter Vollaussteuerung weich abgerundet, statt hart abgeschnitten zu werden.</translation>
         </message>
         <message>
-            <source>&amp;Recording</source>
-            <translation>&amp;Aufnahme</translation>
+            <source>&lt;b&gt;Current source:&lt;/b&gt; %1</source>
+            <translation>&lt;b&gt;Aktuelle Quelle:&lt;/b&gt; %1</translation>
         </message>
+        <message>
+            <source>(default device)</source>
+            <translation>(Standardgerät)</translation>
+        </message>
+        <message>
+            <source>(decoded by ffmpeg)</source>
+            <translation>(von ffmpeg dekodiert)</translation>
+        </message>
+        <message>
+            <source>(ffmpeg not found - stream logging unavailable)</source>
+            <translation>(ffmpeg nicht gefunden – kein Stream-Mitschnitt möglich)</translation>
+        </message>
+        <message>
+            <source>Default playback device</source>
+            <translation>Standard-Wiedergabegerät</translation>
+        </message>
+        <message>
+            <source>MP3 needs either LAME compiled in or ffmpeg on the PATH.</source>
+            <translation>MP3 braucht entweder eingebautes LAME oder ffmpeg im Suchpfad (PATH).</translation>
+        </message>
+        <message>
+            <source>Ogg needs either libvorbis compiled in or ffmpeg on the PATH.</source>
+            <translation>Ogg braucht entweder eingebautes libvorbis oder ffmpeg im Suchpfad (PATH).</translation>
+        </message>
+        <message>
+            <source>This codec requires ffmpeg on the PATH.</source>
+            <translation>Dieser Codec braucht ffmpeg im Suchpfad (PATH).</translation>
+        </message>
+    </context>
+    <context>
+        <name>OutputPage</name>
         <message>
             <source>Output</source>
             <translation>Ausgabe</translation>
@@ -1021,9 +1075,24 @@ Entweder wurde damals nicht aufgezeichnet, oder die Aufnahme wurde wegen der Auf
             <translation> Tag(e)</translation>
         </message>
         <message>
-            <source>&amp;Output</source>
-            <translation>Aus&amp;gabe</translation>
+            <source>Select the recordings folder</source>
+            <translation>Aufnahmeordner wählen</translation>
         </message>
+        <message>
+            <source>Filename test: %1</source>
+            <translation>Beispiel-Dateiname: %1</translation>
+        </message>
+        <message>
+            <source>Filename template</source>
+            <translation>Dateinamenvorlage</translation>
+        </message>
+        <message>
+            <source>&lt;p&gt;Available tokens:&lt;/p&gt;&lt;table&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%y&lt;/b&gt;&lt;/td&gt;&lt;td&gt;year (4 digits)&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%m&lt;/b&gt;&lt;/td&gt;&lt;td&gt;month&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%d&lt;/b&gt;&lt;/td&gt;&lt;td&gt;day&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%hh&lt;/b&gt;&lt;/td&gt;&lt;td&gt;hour&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%mm&lt;/b&gt;&lt;/td&gt;&lt;td&gt;minute&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%ss&lt;/b&gt;&lt;/td&gt;&lt;td&gt;second&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%sn&lt;/b&gt;&lt;/td&gt;&lt;td&gt;serial number, incremented automatically for each file&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;&lt;p&gt;The file extension is added automatically.&lt;/p&gt;</source>
+            <translation>&lt;p&gt;Verfügbare Platzhalter:&lt;/p&gt;&lt;table&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%y&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Jahr (4 Ziffern)&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%m&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Monat&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%d&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Tag&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%hh&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Stunde&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%mm&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Minute&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%ss&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Sekunde&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%sn&lt;/b&gt;&lt;/td&gt;&lt;td&gt;laufende Nummer, wird für jede Datei automatisch erhöht&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;&lt;p&gt;Die Dateiendung wird automatisch angehängt.&lt;/p&gt;</translation>
+        </message>
+    </context>
+    <context>
+        <name>TriggerPage</name>
         <message>
             <source>External trigger</source>
             <translation>Externer Auslöser</translation>
@@ -1093,6 +1162,10 @@ Entweder wurde damals nicht aufgezeichnet, oder die Aufnahme wurde wegen der Auf
             <translation>(keine MIDI-Eingänge gefunden)</translation>
         </message>
         <message>
+            <source>Device:</source>
+            <translation>Gerät:</translation>
+        </message>
+        <message>
             <source>any</source>
             <translation>alle</translation>
         </message>
@@ -1117,9 +1190,16 @@ Entweder wurde damals nicht aufgezeichnet, oder die Aufnahme wurde wegen der Auf
             <translation>Nachlauf:</translation>
         </message>
         <message>
-            <source>&amp;Triggers</source>
-            <translation>Aus&amp;löser</translation>
+            <source>This build was compiled without Qt SerialPort support.</source>
+            <translation>Diese Version wurde ohne Qt-SerialPort-Unterstützung erstellt.</translation>
         </message>
+        <message>
+            <source>This build was compiled without MIDI support.</source>
+            <translation>Diese Version wurde ohne MIDI-Unterstützung erstellt.</translation>
+        </message>
+    </context>
+    <context>
+        <name>AlertsPage</name>
         <message>
             <source>Alerts</source>
             <translation>Warnungen</translation>
@@ -1137,8 +1217,16 @@ Entweder wurde damals nicht aufgezeichnet, oder die Aufnahme wurde wegen der Auf
             <translation>Betreff:</translation>
         </message>
         <message>
+            <source> sec</source>
+            <translation> s</translation>
+        </message>
+        <message>
             <source>Silence duration:</source>
             <translation>Dauer der Stille:</translation>
+        </message>
+        <message>
+            <source> dB</source>
+            <translation> dB</translation>
         </message>
         <message>
             <source>Threshold:</source>
@@ -1151,6 +1239,10 @@ Entweder wurde damals nicht aufgezeichnet, oder die Aufnahme wurde wegen der Auf
         <message>
             <source>User name:</source>
             <translation>Benutzername:</translation>
+        </message>
+        <message>
+            <source>Port:</source>
+            <translation>Port:</translation>
         </message>
         <message>
             <source>From email:</source>
@@ -1169,12 +1261,39 @@ Entweder wurde damals nicht aufgezeichnet, oder die Aufnahme wurde wegen der Auf
             <translation>&amp;Testen</translation>
         </message>
         <message>
-            <source>&amp;Alerts</source>
-            <translation>&amp;Warnungen</translation>
+            <source>Test</source>
+            <translation>Test</translation>
         </message>
+        <message>
+            <source>Enter at least an SMTP server and a recipient address.</source>
+            <translation>Geben Sie mindestens einen SMTP-Server und eine Empfängeradresse ein.</translation>
+        </message>
+        <message>
+            <source>Test failed</source>
+            <translation>Test fehlgeschlagen</translation>
+        </message>
+        <message>
+            <source>Corvelle test message</source>
+            <translation>Corvelle-Testnachricht</translation>
+        </message>
+        <message>
+            <source>This is a test message from Corvelle.</source>
+            <translation>Dies ist eine Testnachricht von Corvelle.</translation>
+        </message>
+        <message>
+            <source>If you received it, silence notifications are configured correctly.</source>
+            <translation>Wenn Sie sie erhalten haben, sind die Stille-Benachrichtigungen richtig eingerichtet.</translation>
+        </message>
+    </context>
+    <context>
+        <name>GeneralPage</name>
         <message>
             <source>Archive playback device</source>
             <translation>Wiedergabegerät des Archivs</translation>
+        </message>
+        <message>
+            <source>Where the archive browser plays recordings. A loopback recording of the same device records that playback too.</source>
+            <translation>Wohin der Archivbrowser Aufnahmen abspielt. Eine Loopback-Aufnahme desselben Geräts nimmt diese Wiedergabe mit auf.</translation>
         </message>
         <message>
             <source>Default</source>
@@ -1247,94 +1366,6 @@ Entweder wurde damals nicht aufgezeichnet, oder die Aufnahme wurde wegen der Auf
         <message>
             <source>Language:</source>
             <translation>Sprache:</translation>
-        </message>
-        <message>
-            <source>&amp;General</source>
-            <translation>A&amp;llgemein</translation>
-        </message>
-        <message>
-            <source>&lt;b&gt;Current source:&lt;/b&gt; %1</source>
-            <translation>&lt;b&gt;Aktuelle Quelle:&lt;/b&gt; %1</translation>
-        </message>
-        <message>
-            <source>(default device)</source>
-            <translation>(Standardgerät)</translation>
-        </message>
-        <message>
-            <source>(decoded by ffmpeg)</source>
-            <translation>(von ffmpeg dekodiert)</translation>
-        </message>
-        <message>
-            <source>(ffmpeg not found - stream logging unavailable)</source>
-            <translation>(ffmpeg nicht gefunden – kein Stream-Mitschnitt möglich)</translation>
-        </message>
-        <message>
-            <source>Default playback device</source>
-            <translation>Standard-Wiedergabegerät</translation>
-        </message>
-        <message>
-            <source>Select the recordings folder</source>
-            <translation>Aufnahmeordner wählen</translation>
-        </message>
-        <message>
-            <source>Filename test: %1</source>
-            <translation>Beispiel-Dateiname: %1</translation>
-        </message>
-        <message>
-            <source>MP3 needs either LAME compiled in or ffmpeg on the PATH.</source>
-            <translation>MP3 braucht entweder eingebautes LAME oder ffmpeg im Suchpfad (PATH).</translation>
-        </message>
-        <message>
-            <source>Ogg needs either libvorbis compiled in or ffmpeg on the PATH.</source>
-            <translation>Ogg braucht entweder eingebautes libvorbis oder ffmpeg im Suchpfad (PATH).</translation>
-        </message>
-        <message>
-            <source>This codec requires ffmpeg on the PATH.</source>
-            <translation>Dieser Codec braucht ffmpeg im Suchpfad (PATH).</translation>
-        </message>
-        <message>
-            <source>Filename template</source>
-            <translation>Dateinamenvorlage</translation>
-        </message>
-        <message>
-            <source>&lt;p&gt;Available tokens:&lt;/p&gt;&lt;table&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%y&lt;/b&gt;&lt;/td&gt;&lt;td&gt;year (4 digits)&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%m&lt;/b&gt;&lt;/td&gt;&lt;td&gt;month&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%d&lt;/b&gt;&lt;/td&gt;&lt;td&gt;day&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%hh&lt;/b&gt;&lt;/td&gt;&lt;td&gt;hour&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%mm&lt;/b&gt;&lt;/td&gt;&lt;td&gt;minute&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%ss&lt;/b&gt;&lt;/td&gt;&lt;td&gt;second&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%sn&lt;/b&gt;&lt;/td&gt;&lt;td&gt;serial number, incremented automatically for each file&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;&lt;p&gt;The file extension is added automatically.&lt;/p&gt;</source>
-            <translation>&lt;p&gt;Verfügbare Platzhalter:&lt;/p&gt;&lt;table&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%y&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Jahr (4 Ziffern)&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%m&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Monat&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%d&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Tag&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%hh&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Stunde&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%mm&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Minute&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%ss&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Sekunde&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%sn&lt;/b&gt;&lt;/td&gt;&lt;td&gt;laufende Nummer, wird für jede Datei automatisch erhöht&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;&lt;p&gt;Die Dateiendung wird automatisch angehängt.&lt;/p&gt;</translation>
-        </message>
-        <message>
-            <source>Test</source>
-            <translation>Test</translation>
-        </message>
-        <message>
-            <source>Enter at least an SMTP server and a recipient address.</source>
-            <translation>Geben Sie mindestens einen SMTP-Server und eine Empfängeradresse ein.</translation>
-        </message>
-        <message>
-            <source>Test failed</source>
-            <translation>Test fehlgeschlagen</translation>
-        </message>
-        <message>
-            <source>Corvelle test message</source>
-            <translation>Corvelle-Testnachricht</translation>
-        </message>
-        <message>
-            <source>This is a test message from Corvelle.</source>
-            <translation>Dies ist eine Testnachricht von Corvelle.</translation>
-        </message>
-        <message>
-            <source>If you received it, silence notifications are configured correctly.</source>
-            <translation>Wenn Sie sie erhalten haben, sind die Stille-Benachrichtigungen richtig eingerichtet.</translation>
-        </message>
-        <message>
-            <source>This build was compiled without Qt SerialPort support.</source>
-            <translation>Diese Version wurde ohne Qt-SerialPort-Unterstützung erstellt.</translation>
-        </message>
-        <message>
-            <source>This build was compiled without MIDI support.</source>
-            <translation>Diese Version wurde ohne MIDI-Unterstützung erstellt.</translation>
-        </message>
-        <message>
-            <source>Where the archive browser plays recordings. A loopback recording of the same device records that playback too.</source>
-            <translation>Wohin der Archivbrowser Aufnahmen abspielt. Eine Loopback-Aufnahme desselben Geräts nimmt diese Wiedergabe mit auf.</translation>
         </message>
     </context>
     <context>

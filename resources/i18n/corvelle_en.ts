@@ -861,6 +861,29 @@ Either nothing was being logged then, or the recording has already been deleted 
             <translation>Settings</translation>
         </message>
         <message>
+            <source>&amp;Recording</source>
+            <translation>&amp;Recording</translation>
+        </message>
+        <message>
+            <source>&amp;Output</source>
+            <translation>&amp;Output</translation>
+        </message>
+        <message>
+            <source>&amp;Triggers</source>
+            <translation>&amp;Triggers</translation>
+        </message>
+        <message>
+            <source>&amp;Alerts</source>
+            <translation>&amp;Alerts</translation>
+        </message>
+        <message>
+            <source>&amp;General</source>
+            <translation>&amp;General</translation>
+        </message>
+    </context>
+    <context>
+        <name>RecordingPage</name>
+        <message>
             <source>Recording source</source>
             <translation>Recording source</translation>
         </message>
@@ -977,9 +1000,40 @@ Either nothing was being logged then, or the recording has already been deleted 
             <translation>A loopback mix can exceed 0 dBFS. With this on, overshoots are rounded off just below full scale instead of being clipped flat.</translation>
         </message>
         <message>
-            <source>&amp;Recording</source>
-            <translation>&amp;Recording</translation>
+            <source>&lt;b&gt;Current source:&lt;/b&gt; %1</source>
+            <translation>&lt;b&gt;Current source:&lt;/b&gt; %1</translation>
         </message>
+        <message>
+            <source>(default device)</source>
+            <translation>(default device)</translation>
+        </message>
+        <message>
+            <source>(decoded by ffmpeg)</source>
+            <translation>(decoded by ffmpeg)</translation>
+        </message>
+        <message>
+            <source>(ffmpeg not found - stream logging unavailable)</source>
+            <translation>(ffmpeg not found - stream logging unavailable)</translation>
+        </message>
+        <message>
+            <source>Default playback device</source>
+            <translation>Default playback device</translation>
+        </message>
+        <message>
+            <source>MP3 needs either LAME compiled in or ffmpeg on the PATH.</source>
+            <translation>MP3 needs either LAME compiled in or ffmpeg on the PATH.</translation>
+        </message>
+        <message>
+            <source>Ogg needs either libvorbis compiled in or ffmpeg on the PATH.</source>
+            <translation>Ogg needs either libvorbis compiled in or ffmpeg on the PATH.</translation>
+        </message>
+        <message>
+            <source>This codec requires ffmpeg on the PATH.</source>
+            <translation>This codec requires ffmpeg on the PATH.</translation>
+        </message>
+    </context>
+    <context>
+        <name>OutputPage</name>
         <message>
             <source>Output</source>
             <translation>Output</translation>
@@ -1021,9 +1075,24 @@ Either nothing was being logged then, or the recording has already been deleted 
             <translation> day(s)</translation>
         </message>
         <message>
-            <source>&amp;Output</source>
-            <translation>&amp;Output</translation>
+            <source>Select the recordings folder</source>
+            <translation>Select the recordings folder</translation>
         </message>
+        <message>
+            <source>Filename test: %1</source>
+            <translation>Filename test: %1</translation>
+        </message>
+        <message>
+            <source>Filename template</source>
+            <translation>Filename template</translation>
+        </message>
+        <message>
+            <source>&lt;p&gt;Available tokens:&lt;/p&gt;&lt;table&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%y&lt;/b&gt;&lt;/td&gt;&lt;td&gt;year (4 digits)&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%m&lt;/b&gt;&lt;/td&gt;&lt;td&gt;month&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%d&lt;/b&gt;&lt;/td&gt;&lt;td&gt;day&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%hh&lt;/b&gt;&lt;/td&gt;&lt;td&gt;hour&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%mm&lt;/b&gt;&lt;/td&gt;&lt;td&gt;minute&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%ss&lt;/b&gt;&lt;/td&gt;&lt;td&gt;second&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%sn&lt;/b&gt;&lt;/td&gt;&lt;td&gt;serial number, incremented automatically for each file&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;&lt;p&gt;The file extension is added automatically.&lt;/p&gt;</source>
+            <translation>&lt;p&gt;Available tokens:&lt;/p&gt;&lt;table&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%y&lt;/b&gt;&lt;/td&gt;&lt;td&gt;year (4 digits)&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%m&lt;/b&gt;&lt;/td&gt;&lt;td&gt;month&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%d&lt;/b&gt;&lt;/td&gt;&lt;td&gt;day&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%hh&lt;/b&gt;&lt;/td&gt;&lt;td&gt;hour&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%mm&lt;/b&gt;&lt;/td&gt;&lt;td&gt;minute&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%ss&lt;/b&gt;&lt;/td&gt;&lt;td&gt;second&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%sn&lt;/b&gt;&lt;/td&gt;&lt;td&gt;serial number, incremented automatically for each file&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;&lt;p&gt;The file extension is added automatically.&lt;/p&gt;</translation>
+        </message>
+    </context>
+    <context>
+        <name>TriggerPage</name>
         <message>
             <source>External trigger</source>
             <translation>External trigger</translation>
@@ -1093,6 +1162,10 @@ Either nothing was being logged then, or the recording has already been deleted 
             <translation>(no MIDI inputs found)</translation>
         </message>
         <message>
+            <source>Device:</source>
+            <translation>Device:</translation>
+        </message>
+        <message>
             <source>any</source>
             <translation>any</translation>
         </message>
@@ -1117,9 +1190,16 @@ Either nothing was being logged then, or the recording has already been deleted 
             <translation>Run-on:</translation>
         </message>
         <message>
-            <source>&amp;Triggers</source>
-            <translation>&amp;Triggers</translation>
+            <source>This build was compiled without Qt SerialPort support.</source>
+            <translation>This build was compiled without Qt SerialPort support.</translation>
         </message>
+        <message>
+            <source>This build was compiled without MIDI support.</source>
+            <translation>This build was compiled without MIDI support.</translation>
+        </message>
+    </context>
+    <context>
+        <name>AlertsPage</name>
         <message>
             <source>Alerts</source>
             <translation>Alerts</translation>
@@ -1137,8 +1217,16 @@ Either nothing was being logged then, or the recording has already been deleted 
             <translation>Subject:</translation>
         </message>
         <message>
+            <source> sec</source>
+            <translation> sec</translation>
+        </message>
+        <message>
             <source>Silence duration:</source>
             <translation>Silence duration:</translation>
+        </message>
+        <message>
+            <source> dB</source>
+            <translation> dB</translation>
         </message>
         <message>
             <source>Threshold:</source>
@@ -1151,6 +1239,10 @@ Either nothing was being logged then, or the recording has already been deleted 
         <message>
             <source>User name:</source>
             <translation>User name:</translation>
+        </message>
+        <message>
+            <source>Port:</source>
+            <translation>Port:</translation>
         </message>
         <message>
             <source>From email:</source>
@@ -1169,12 +1261,39 @@ Either nothing was being logged then, or the recording has already been deleted 
             <translation>&amp;Test</translation>
         </message>
         <message>
-            <source>&amp;Alerts</source>
-            <translation>&amp;Alerts</translation>
+            <source>Test</source>
+            <translation>Test</translation>
         </message>
+        <message>
+            <source>Enter at least an SMTP server and a recipient address.</source>
+            <translation>Enter at least an SMTP server and a recipient address.</translation>
+        </message>
+        <message>
+            <source>Test failed</source>
+            <translation>Test failed</translation>
+        </message>
+        <message>
+            <source>Corvelle test message</source>
+            <translation>Corvelle test message</translation>
+        </message>
+        <message>
+            <source>This is a test message from Corvelle.</source>
+            <translation>This is a test message from Corvelle.</translation>
+        </message>
+        <message>
+            <source>If you received it, silence notifications are configured correctly.</source>
+            <translation>If you received it, silence notifications are configured correctly.</translation>
+        </message>
+    </context>
+    <context>
+        <name>GeneralPage</name>
         <message>
             <source>Archive playback device</source>
             <translation>Archive playback device</translation>
+        </message>
+        <message>
+            <source>Where the archive browser plays recordings. A loopback recording of the same device records that playback too.</source>
+            <translation>Where the archive browser plays recordings. A loopback recording of the same device records that playback too.</translation>
         </message>
         <message>
             <source>Default</source>
@@ -1247,94 +1366,6 @@ Either nothing was being logged then, or the recording has already been deleted 
         <message>
             <source>Language:</source>
             <translation>Language:</translation>
-        </message>
-        <message>
-            <source>&amp;General</source>
-            <translation>&amp;General</translation>
-        </message>
-        <message>
-            <source>&lt;b&gt;Current source:&lt;/b&gt; %1</source>
-            <translation>&lt;b&gt;Current source:&lt;/b&gt; %1</translation>
-        </message>
-        <message>
-            <source>(default device)</source>
-            <translation>(default device)</translation>
-        </message>
-        <message>
-            <source>(decoded by ffmpeg)</source>
-            <translation>(decoded by ffmpeg)</translation>
-        </message>
-        <message>
-            <source>(ffmpeg not found - stream logging unavailable)</source>
-            <translation>(ffmpeg not found - stream logging unavailable)</translation>
-        </message>
-        <message>
-            <source>Default playback device</source>
-            <translation>Default playback device</translation>
-        </message>
-        <message>
-            <source>Select the recordings folder</source>
-            <translation>Select the recordings folder</translation>
-        </message>
-        <message>
-            <source>Filename test: %1</source>
-            <translation>Filename test: %1</translation>
-        </message>
-        <message>
-            <source>MP3 needs either LAME compiled in or ffmpeg on the PATH.</source>
-            <translation>MP3 needs either LAME compiled in or ffmpeg on the PATH.</translation>
-        </message>
-        <message>
-            <source>Ogg needs either libvorbis compiled in or ffmpeg on the PATH.</source>
-            <translation>Ogg needs either libvorbis compiled in or ffmpeg on the PATH.</translation>
-        </message>
-        <message>
-            <source>This codec requires ffmpeg on the PATH.</source>
-            <translation>This codec requires ffmpeg on the PATH.</translation>
-        </message>
-        <message>
-            <source>Filename template</source>
-            <translation>Filename template</translation>
-        </message>
-        <message>
-            <source>&lt;p&gt;Available tokens:&lt;/p&gt;&lt;table&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%y&lt;/b&gt;&lt;/td&gt;&lt;td&gt;year (4 digits)&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%m&lt;/b&gt;&lt;/td&gt;&lt;td&gt;month&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%d&lt;/b&gt;&lt;/td&gt;&lt;td&gt;day&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%hh&lt;/b&gt;&lt;/td&gt;&lt;td&gt;hour&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%mm&lt;/b&gt;&lt;/td&gt;&lt;td&gt;minute&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%ss&lt;/b&gt;&lt;/td&gt;&lt;td&gt;second&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%sn&lt;/b&gt;&lt;/td&gt;&lt;td&gt;serial number, incremented automatically for each file&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;&lt;p&gt;The file extension is added automatically.&lt;/p&gt;</source>
-            <translation>&lt;p&gt;Available tokens:&lt;/p&gt;&lt;table&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%y&lt;/b&gt;&lt;/td&gt;&lt;td&gt;year (4 digits)&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%m&lt;/b&gt;&lt;/td&gt;&lt;td&gt;month&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%d&lt;/b&gt;&lt;/td&gt;&lt;td&gt;day&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%hh&lt;/b&gt;&lt;/td&gt;&lt;td&gt;hour&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%mm&lt;/b&gt;&lt;/td&gt;&lt;td&gt;minute&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%ss&lt;/b&gt;&lt;/td&gt;&lt;td&gt;second&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%sn&lt;/b&gt;&lt;/td&gt;&lt;td&gt;serial number, incremented automatically for each file&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;&lt;p&gt;The file extension is added automatically.&lt;/p&gt;</translation>
-        </message>
-        <message>
-            <source>Test</source>
-            <translation>Test</translation>
-        </message>
-        <message>
-            <source>Enter at least an SMTP server and a recipient address.</source>
-            <translation>Enter at least an SMTP server and a recipient address.</translation>
-        </message>
-        <message>
-            <source>Test failed</source>
-            <translation>Test failed</translation>
-        </message>
-        <message>
-            <source>Corvelle test message</source>
-            <translation>Corvelle test message</translation>
-        </message>
-        <message>
-            <source>This is a test message from Corvelle.</source>
-            <translation>This is a test message from Corvelle.</translation>
-        </message>
-        <message>
-            <source>If you received it, silence notifications are configured correctly.</source>
-            <translation>If you received it, silence notifications are configured correctly.</translation>
-        </message>
-        <message>
-            <source>This build was compiled without Qt SerialPort support.</source>
-            <translation>This build was compiled without Qt SerialPort support.</translation>
-        </message>
-        <message>
-            <source>This build was compiled without MIDI support.</source>
-            <translation>This build was compiled without MIDI support.</translation>
-        </message>
-        <message>
-            <source>Where the archive browser plays recordings. A loopback recording of the same device records that playback too.</source>
-            <translation>Where the archive browser plays recordings. A loopback recording of the same device records that playback too.</translation>
         </message>
     </context>
     <context>

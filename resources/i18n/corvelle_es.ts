@@ -861,6 +861,29 @@ O no se estaba grabando en ese momento, o la grabación ya se eliminó por el pe
             <translation>Ajustes</translation>
         </message>
         <message>
+            <source>&amp;Recording</source>
+            <translation>&amp;Grabación</translation>
+        </message>
+        <message>
+            <source>&amp;Output</source>
+            <translation>&amp;Salida</translation>
+        </message>
+        <message>
+            <source>&amp;Triggers</source>
+            <translation>&amp;Disparadores</translation>
+        </message>
+        <message>
+            <source>&amp;Alerts</source>
+            <translation>&amp;Alertas</translation>
+        </message>
+        <message>
+            <source>&amp;General</source>
+            <translation>Ge&amp;neral</translation>
+        </message>
+    </context>
+    <context>
+        <name>RecordingPage</name>
+        <message>
             <source>Recording source</source>
             <translation>Fuente de grabación</translation>
         </message>
@@ -977,9 +1000,40 @@ O no se estaba grabando en ese momento, o la grabación ya se eliminó por el pe
             <translation>Una mezcla en bucle puede superar 0 dBFS. Con esta opción, los excesos se redondean justo por debajo de la escala completa en lugar de recortarse en plano.</translation>
         </message>
         <message>
-            <source>&amp;Recording</source>
-            <translation>&amp;Grabación</translation>
+            <source>&lt;b&gt;Current source:&lt;/b&gt; %1</source>
+            <translation>&lt;b&gt;Fuente actual:&lt;/b&gt; %1</translation>
         </message>
+        <message>
+            <source>(default device)</source>
+            <translation>(dispositivo predeterminado)</translation>
+        </message>
+        <message>
+            <source>(decoded by ffmpeg)</source>
+            <translation>(decodificado por ffmpeg)</translation>
+        </message>
+        <message>
+            <source>(ffmpeg not found - stream logging unavailable)</source>
+            <translation>(no se encontró ffmpeg: grabación de streams no disponible)</translation>
+        </message>
+        <message>
+            <source>Default playback device</source>
+            <translation>Dispositivo de reproducción predeterminado</translation>
+        </message>
+        <message>
+            <source>MP3 needs either LAME compiled in or ffmpeg on the PATH.</source>
+            <translation>MP3 necesita LAME integrado o ffmpeg en el PATH.</translation>
+        </message>
+        <message>
+            <source>Ogg needs either libvorbis compiled in or ffmpeg on the PATH.</source>
+            <translation>Ogg necesita libvorbis integrado o ffmpeg en el PATH.</translation>
+        </message>
+        <message>
+            <source>This codec requires ffmpeg on the PATH.</source>
+            <translation>Este códec requiere ffmpeg en el PATH.</translation>
+        </message>
+    </context>
+    <context>
+        <name>OutputPage</name>
         <message>
             <source>Output</source>
             <translation>Salida</translation>
@@ -1021,9 +1075,24 @@ O no se estaba grabando en ese momento, o la grabación ya se eliminó por el pe
             <translation> día(s)</translation>
         </message>
         <message>
-            <source>&amp;Output</source>
-            <translation>&amp;Salida</translation>
+            <source>Select the recordings folder</source>
+            <translation>Seleccione la carpeta de grabaciones</translation>
         </message>
+        <message>
+            <source>Filename test: %1</source>
+            <translation>Nombre de prueba: %1</translation>
+        </message>
+        <message>
+            <source>Filename template</source>
+            <translation>Plantilla de nombre de archivo</translation>
+        </message>
+        <message>
+            <source>&lt;p&gt;Available tokens:&lt;/p&gt;&lt;table&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%y&lt;/b&gt;&lt;/td&gt;&lt;td&gt;year (4 digits)&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%m&lt;/b&gt;&lt;/td&gt;&lt;td&gt;month&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%d&lt;/b&gt;&lt;/td&gt;&lt;td&gt;day&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%hh&lt;/b&gt;&lt;/td&gt;&lt;td&gt;hour&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%mm&lt;/b&gt;&lt;/td&gt;&lt;td&gt;minute&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%ss&lt;/b&gt;&lt;/td&gt;&lt;td&gt;second&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%sn&lt;/b&gt;&lt;/td&gt;&lt;td&gt;serial number, incremented automatically for each file&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;&lt;p&gt;The file extension is added automatically.&lt;/p&gt;</source>
+            <translation>&lt;p&gt;Marcadores disponibles:&lt;/p&gt;&lt;table&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%y&lt;/b&gt;&lt;/td&gt;&lt;td&gt;año (4 cifras)&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%m&lt;/b&gt;&lt;/td&gt;&lt;td&gt;mes&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%d&lt;/b&gt;&lt;/td&gt;&lt;td&gt;día&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%hh&lt;/b&gt;&lt;/td&gt;&lt;td&gt;hora&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%mm&lt;/b&gt;&lt;/td&gt;&lt;td&gt;minuto&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%ss&lt;/b&gt;&lt;/td&gt;&lt;td&gt;segundo&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%sn&lt;/b&gt;&lt;/td&gt;&lt;td&gt;número de serie, aumenta automáticamente con cada archivo&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;&lt;p&gt;La extensión del archivo se añade automáticamente.&lt;/p&gt;</translation>
+        </message>
+    </context>
+    <context>
+        <name>TriggerPage</name>
         <message>
             <source>External trigger</source>
             <translation>Disparador externo</translation>
@@ -1093,6 +1162,10 @@ O no se estaba grabando en ese momento, o la grabación ya se eliminó por el pe
             <translation>(no se encontraron entradas MIDI)</translation>
         </message>
         <message>
+            <source>Device:</source>
+            <translation>Dispositivo:</translation>
+        </message>
+        <message>
             <source>any</source>
             <translation>cualquiera</translation>
         </message>
@@ -1117,9 +1190,16 @@ O no se estaba grabando en ese momento, o la grabación ya se eliminó por el pe
             <translation>Prolongación:</translation>
         </message>
         <message>
-            <source>&amp;Triggers</source>
-            <translation>&amp;Disparadores</translation>
+            <source>This build was compiled without Qt SerialPort support.</source>
+            <translation>Esta versión se compiló sin soporte para Qt SerialPort.</translation>
         </message>
+        <message>
+            <source>This build was compiled without MIDI support.</source>
+            <translation>Esta versión se compiló sin soporte MIDI.</translation>
+        </message>
+    </context>
+    <context>
+        <name>AlertsPage</name>
         <message>
             <source>Alerts</source>
             <translation>Alertas</translation>
@@ -1137,8 +1217,16 @@ O no se estaba grabando en ese momento, o la grabación ya se eliminó por el pe
             <translation>Asunto:</translation>
         </message>
         <message>
+            <source> sec</source>
+            <translation> s</translation>
+        </message>
+        <message>
             <source>Silence duration:</source>
             <translation>Duración del silencio:</translation>
+        </message>
+        <message>
+            <source> dB</source>
+            <translation> dB</translation>
         </message>
         <message>
             <source>Threshold:</source>
@@ -1151,6 +1239,10 @@ O no se estaba grabando en ese momento, o la grabación ya se eliminó por el pe
         <message>
             <source>User name:</source>
             <translation>Usuario:</translation>
+        </message>
+        <message>
+            <source>Port:</source>
+            <translation>Puerto:</translation>
         </message>
         <message>
             <source>From email:</source>
@@ -1169,12 +1261,39 @@ O no se estaba grabando en ese momento, o la grabación ya se eliminó por el pe
             <translation>&amp;Probar</translation>
         </message>
         <message>
-            <source>&amp;Alerts</source>
-            <translation>&amp;Alertas</translation>
+            <source>Test</source>
+            <translation>Prueba</translation>
         </message>
+        <message>
+            <source>Enter at least an SMTP server and a recipient address.</source>
+            <translation>Introduzca al menos un servidor SMTP y una dirección de destinatario.</translation>
+        </message>
+        <message>
+            <source>Test failed</source>
+            <translation>La prueba falló</translation>
+        </message>
+        <message>
+            <source>Corvelle test message</source>
+            <translation>Mensaje de prueba de Corvelle</translation>
+        </message>
+        <message>
+            <source>This is a test message from Corvelle.</source>
+            <translation>Este es un mensaje de prueba de Corvelle.</translation>
+        </message>
+        <message>
+            <source>If you received it, silence notifications are configured correctly.</source>
+            <translation>Si lo ha recibido, los avisos de silencio están bien configurados.</translation>
+        </message>
+    </context>
+    <context>
+        <name>GeneralPage</name>
         <message>
             <source>Archive playback device</source>
             <translation>Dispositivo de reproducción del archivo</translation>
+        </message>
+        <message>
+            <source>Where the archive browser plays recordings. A loopback recording of the same device records that playback too.</source>
+            <translation>Dónde reproduce las grabaciones el explorador del archivo. Una grabación en bucle del mismo dispositivo graba también esa reproducción.</translation>
         </message>
         <message>
             <source>Default</source>
@@ -1247,94 +1366,6 @@ O no se estaba grabando en ese momento, o la grabación ya se eliminó por el pe
         <message>
             <source>Language:</source>
             <translation>Idioma:</translation>
-        </message>
-        <message>
-            <source>&amp;General</source>
-            <translation>Ge&amp;neral</translation>
-        </message>
-        <message>
-            <source>&lt;b&gt;Current source:&lt;/b&gt; %1</source>
-            <translation>&lt;b&gt;Fuente actual:&lt;/b&gt; %1</translation>
-        </message>
-        <message>
-            <source>(default device)</source>
-            <translation>(dispositivo predeterminado)</translation>
-        </message>
-        <message>
-            <source>(decoded by ffmpeg)</source>
-            <translation>(decodificado por ffmpeg)</translation>
-        </message>
-        <message>
-            <source>(ffmpeg not found - stream logging unavailable)</source>
-            <translation>(no se encontró ffmpeg: grabación de streams no disponible)</translation>
-        </message>
-        <message>
-            <source>Default playback device</source>
-            <translation>Dispositivo de reproducción predeterminado</translation>
-        </message>
-        <message>
-            <source>Select the recordings folder</source>
-            <translation>Seleccione la carpeta de grabaciones</translation>
-        </message>
-        <message>
-            <source>Filename test: %1</source>
-            <translation>Nombre de prueba: %1</translation>
-        </message>
-        <message>
-            <source>MP3 needs either LAME compiled in or ffmpeg on the PATH.</source>
-            <translation>MP3 necesita LAME integrado o ffmpeg en el PATH.</translation>
-        </message>
-        <message>
-            <source>Ogg needs either libvorbis compiled in or ffmpeg on the PATH.</source>
-            <translation>Ogg necesita libvorbis integrado o ffmpeg en el PATH.</translation>
-        </message>
-        <message>
-            <source>This codec requires ffmpeg on the PATH.</source>
-            <translation>Este códec requiere ffmpeg en el PATH.</translation>
-        </message>
-        <message>
-            <source>Filename template</source>
-            <translation>Plantilla de nombre de archivo</translation>
-        </message>
-        <message>
-            <source>&lt;p&gt;Available tokens:&lt;/p&gt;&lt;table&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%y&lt;/b&gt;&lt;/td&gt;&lt;td&gt;year (4 digits)&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%m&lt;/b&gt;&lt;/td&gt;&lt;td&gt;month&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%d&lt;/b&gt;&lt;/td&gt;&lt;td&gt;day&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%hh&lt;/b&gt;&lt;/td&gt;&lt;td&gt;hour&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%mm&lt;/b&gt;&lt;/td&gt;&lt;td&gt;minute&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%ss&lt;/b&gt;&lt;/td&gt;&lt;td&gt;second&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%sn&lt;/b&gt;&lt;/td&gt;&lt;td&gt;serial number, incremented automatically for each file&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;&lt;p&gt;The file extension is added automatically.&lt;/p&gt;</source>
-            <translation>&lt;p&gt;Marcadores disponibles:&lt;/p&gt;&lt;table&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%y&lt;/b&gt;&lt;/td&gt;&lt;td&gt;año (4 cifras)&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%m&lt;/b&gt;&lt;/td&gt;&lt;td&gt;mes&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%d&lt;/b&gt;&lt;/td&gt;&lt;td&gt;día&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%hh&lt;/b&gt;&lt;/td&gt;&lt;td&gt;hora&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%mm&lt;/b&gt;&lt;/td&gt;&lt;td&gt;minuto&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%ss&lt;/b&gt;&lt;/td&gt;&lt;td&gt;segundo&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%sn&lt;/b&gt;&lt;/td&gt;&lt;td&gt;número de serie, aumenta automáticamente con cada archivo&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;&lt;p&gt;La extensión del archivo se añade automáticamente.&lt;/p&gt;</translation>
-        </message>
-        <message>
-            <source>Test</source>
-            <translation>Prueba</translation>
-        </message>
-        <message>
-            <source>Enter at least an SMTP server and a recipient address.</source>
-            <translation>Introduzca al menos un servidor SMTP y una dirección de destinatario.</translation>
-        </message>
-        <message>
-            <source>Test failed</source>
-            <translation>La prueba falló</translation>
-        </message>
-        <message>
-            <source>Corvelle test message</source>
-            <translation>Mensaje de prueba de Corvelle</translation>
-        </message>
-        <message>
-            <source>This is a test message from Corvelle.</source>
-            <translation>Este es un mensaje de prueba de Corvelle.</translation>
-        </message>
-        <message>
-            <source>If you received it, silence notifications are configured correctly.</source>
-            <translation>Si lo ha recibido, los avisos de silencio están bien configurados.</translation>
-        </message>
-        <message>
-            <source>This build was compiled without Qt SerialPort support.</source>
-            <translation>Esta versión se compiló sin soporte para Qt SerialPort.</translation>
-        </message>
-        <message>
-            <source>This build was compiled without MIDI support.</source>
-            <translation>Esta versión se compiló sin soporte MIDI.</translation>
-        </message>
-        <message>
-            <source>Where the archive browser plays recordings. A loopback recording of the same device records that playback too.</source>
-            <translation>Dónde reproduce las grabaciones el explorador del archivo. Una grabación en bucle del mismo dispositivo graba también esa reproducción.</translation>
         </message>
     </context>
     <context>

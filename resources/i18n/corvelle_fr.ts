@@ -861,6 +861,29 @@ Soit rien n’était enregistré à ce moment-là, soit l’enregistrement a dé
             <translation>Paramètres</translation>
         </message>
         <message>
+            <source>&amp;Recording</source>
+            <translation>&amp;Enregistrement</translation>
+        </message>
+        <message>
+            <source>&amp;Output</source>
+            <translation>&amp;Sortie</translation>
+        </message>
+        <message>
+            <source>&amp;Triggers</source>
+            <translation>&amp;Déclencheurs</translation>
+        </message>
+        <message>
+            <source>&amp;Alerts</source>
+            <translation>&amp;Alertes</translation>
+        </message>
+        <message>
+            <source>&amp;General</source>
+            <translation>&amp;Général</translation>
+        </message>
+    </context>
+    <context>
+        <name>RecordingPage</name>
+        <message>
             <source>Recording source</source>
             <translation>Source d’enregistrement</translation>
         </message>
@@ -977,9 +1000,40 @@ Soit rien n’était enregistré à ce moment-là, soit l’enregistrement a dé
             <translation>Un mixage en boucle peut dépasser 0 dBFS. Avec cette option, les dépassements sont arrondis juste sous la pleine échelle au lieu d’être écrêtés à plat.</translation>
         </message>
         <message>
-            <source>&amp;Recording</source>
-            <translation>&amp;Enregistrement</translation>
+            <source>&lt;b&gt;Current source:&lt;/b&gt; %1</source>
+            <translation>&lt;b&gt;Source actuelle :&lt;/b&gt; %1</translation>
         </message>
+        <message>
+            <source>(default device)</source>
+            <translation>(périphérique par défaut)</translation>
+        </message>
+        <message>
+            <source>(decoded by ffmpeg)</source>
+            <translation>(décodé par ffmpeg)</translation>
+        </message>
+        <message>
+            <source>(ffmpeg not found - stream logging unavailable)</source>
+            <translation>(ffmpeg introuvable – enregistrement de flux indisponible)</translation>
+        </message>
+        <message>
+            <source>Default playback device</source>
+            <translation>Périphérique de lecture par défaut</translation>
+        </message>
+        <message>
+            <source>MP3 needs either LAME compiled in or ffmpeg on the PATH.</source>
+            <translation>MP3 nécessite LAME intégré ou ffmpeg dans le PATH.</translation>
+        </message>
+        <message>
+            <source>Ogg needs either libvorbis compiled in or ffmpeg on the PATH.</source>
+            <translation>Ogg nécessite libvorbis intégré ou ffmpeg dans le PATH.</translation>
+        </message>
+        <message>
+            <source>This codec requires ffmpeg on the PATH.</source>
+            <translation>Ce codec nécessite ffmpeg dans le PATH.</translation>
+        </message>
+    </context>
+    <context>
+        <name>OutputPage</name>
         <message>
             <source>Output</source>
             <translation>Sortie</translation>
@@ -1021,9 +1075,24 @@ Soit rien n’était enregistré à ce moment-là, soit l’enregistrement a dé
             <translation> jour(s)</translation>
         </message>
         <message>
-            <source>&amp;Output</source>
-            <translation>&amp;Sortie</translation>
+            <source>Select the recordings folder</source>
+            <translation>Choisir le dossier des enregistrements</translation>
         </message>
+        <message>
+            <source>Filename test: %1</source>
+            <translation>Nom de fichier d’essai : %1</translation>
+        </message>
+        <message>
+            <source>Filename template</source>
+            <translation>Modèle de nom de fichier</translation>
+        </message>
+        <message>
+            <source>&lt;p&gt;Available tokens:&lt;/p&gt;&lt;table&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%y&lt;/b&gt;&lt;/td&gt;&lt;td&gt;year (4 digits)&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%m&lt;/b&gt;&lt;/td&gt;&lt;td&gt;month&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%d&lt;/b&gt;&lt;/td&gt;&lt;td&gt;day&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%hh&lt;/b&gt;&lt;/td&gt;&lt;td&gt;hour&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%mm&lt;/b&gt;&lt;/td&gt;&lt;td&gt;minute&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%ss&lt;/b&gt;&lt;/td&gt;&lt;td&gt;second&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%sn&lt;/b&gt;&lt;/td&gt;&lt;td&gt;serial number, incremented automatically for each file&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;&lt;p&gt;The file extension is added automatically.&lt;/p&gt;</source>
+            <translation>&lt;p&gt;Balises disponibles :&lt;/p&gt;&lt;table&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%y&lt;/b&gt;&lt;/td&gt;&lt;td&gt;année (4 chiffres)&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%m&lt;/b&gt;&lt;/td&gt;&lt;td&gt;mois&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%d&lt;/b&gt;&lt;/td&gt;&lt;td&gt;jour&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%hh&lt;/b&gt;&lt;/td&gt;&lt;td&gt;heure&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%mm&lt;/b&gt;&lt;/td&gt;&lt;td&gt;minute&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%ss&lt;/b&gt;&lt;/td&gt;&lt;td&gt;seconde&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%sn&lt;/b&gt;&lt;/td&gt;&lt;td&gt;numéro de série, incrémenté automatiquement à chaque fichier&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;&lt;p&gt;L’extension du fichier est ajoutée automatiquement.&lt;/p&gt;</translation>
+        </message>
+    </context>
+    <context>
+        <name>TriggerPage</name>
         <message>
             <source>External trigger</source>
             <translation>Déclencheur externe</translation>
@@ -1093,6 +1162,10 @@ Soit rien n’était enregistré à ce moment-là, soit l’enregistrement a dé
             <translation>(aucune entrée MIDI trouvée)</translation>
         </message>
         <message>
+            <source>Device:</source>
+            <translation>Périphérique :</translation>
+        </message>
+        <message>
             <source>any</source>
             <translation>tous</translation>
         </message>
@@ -1117,9 +1190,16 @@ Soit rien n’était enregistré à ce moment-là, soit l’enregistrement a dé
             <translation>Prolongation :</translation>
         </message>
         <message>
-            <source>&amp;Triggers</source>
-            <translation>&amp;Déclencheurs</translation>
+            <source>This build was compiled without Qt SerialPort support.</source>
+            <translation>Cette version a été compilée sans prise en charge de Qt SerialPort.</translation>
         </message>
+        <message>
+            <source>This build was compiled without MIDI support.</source>
+            <translation>Cette version a été compilée sans prise en charge MIDI.</translation>
+        </message>
+    </context>
+    <context>
+        <name>AlertsPage</name>
         <message>
             <source>Alerts</source>
             <translation>Alertes</translation>
@@ -1137,8 +1217,16 @@ Soit rien n’était enregistré à ce moment-là, soit l’enregistrement a dé
             <translation>Objet :</translation>
         </message>
         <message>
+            <source> sec</source>
+            <translation> s</translation>
+        </message>
+        <message>
             <source>Silence duration:</source>
             <translation>Durée du silence :</translation>
+        </message>
+        <message>
+            <source> dB</source>
+            <translation> dB</translation>
         </message>
         <message>
             <source>Threshold:</source>
@@ -1151,6 +1239,10 @@ Soit rien n’était enregistré à ce moment-là, soit l’enregistrement a dé
         <message>
             <source>User name:</source>
             <translation>Nom d’utilisateur :</translation>
+        </message>
+        <message>
+            <source>Port:</source>
+            <translation>Port :</translation>
         </message>
         <message>
             <source>From email:</source>
@@ -1169,12 +1261,39 @@ Soit rien n’était enregistré à ce moment-là, soit l’enregistrement a dé
             <translation>&amp;Tester</translation>
         </message>
         <message>
-            <source>&amp;Alerts</source>
-            <translation>&amp;Alertes</translation>
+            <source>Test</source>
+            <translation>Test</translation>
         </message>
+        <message>
+            <source>Enter at least an SMTP server and a recipient address.</source>
+            <translation>Saisissez au moins un serveur SMTP et une adresse de destinataire.</translation>
+        </message>
+        <message>
+            <source>Test failed</source>
+            <translation>Échec du test</translation>
+        </message>
+        <message>
+            <source>Corvelle test message</source>
+            <translation>Message de test de Corvelle</translation>
+        </message>
+        <message>
+            <source>This is a test message from Corvelle.</source>
+            <translation>Ceci est un message de test de Corvelle.</translation>
+        </message>
+        <message>
+            <source>If you received it, silence notifications are configured correctly.</source>
+            <translation>Si vous l’avez reçu, les alertes de silence sont correctement configurées.</translation>
+        </message>
+    </context>
+    <context>
+        <name>GeneralPage</name>
         <message>
             <source>Archive playback device</source>
             <translation>Périphérique de lecture des archives</translation>
+        </message>
+        <message>
+            <source>Where the archive browser plays recordings. A loopback recording of the same device records that playback too.</source>
+            <translation>Où le navigateur d'archives lit les enregistrements. Un enregistrement en boucle du même périphérique enregistre aussi cette lecture.</translation>
         </message>
         <message>
             <source>Default</source>
@@ -1247,94 +1366,6 @@ Soit rien n’était enregistré à ce moment-là, soit l’enregistrement a dé
         <message>
             <source>Language:</source>
             <translation>Langue :</translation>
-        </message>
-        <message>
-            <source>&amp;General</source>
-            <translation>&amp;Général</translation>
-        </message>
-        <message>
-            <source>&lt;b&gt;Current source:&lt;/b&gt; %1</source>
-            <translation>&lt;b&gt;Source actuelle :&lt;/b&gt; %1</translation>
-        </message>
-        <message>
-            <source>(default device)</source>
-            <translation>(périphérique par défaut)</translation>
-        </message>
-        <message>
-            <source>(decoded by ffmpeg)</source>
-            <translation>(décodé par ffmpeg)</translation>
-        </message>
-        <message>
-            <source>(ffmpeg not found - stream logging unavailable)</source>
-            <translation>(ffmpeg introuvable – enregistrement de flux indisponible)</translation>
-        </message>
-        <message>
-            <source>Default playback device</source>
-            <translation>Périphérique de lecture par défaut</translation>
-        </message>
-        <message>
-            <source>Select the recordings folder</source>
-            <translation>Choisir le dossier des enregistrements</translation>
-        </message>
-        <message>
-            <source>Filename test: %1</source>
-            <translation>Nom de fichier d’essai : %1</translation>
-        </message>
-        <message>
-            <source>MP3 needs either LAME compiled in or ffmpeg on the PATH.</source>
-            <translation>MP3 nécessite LAME intégré ou ffmpeg dans le PATH.</translation>
-        </message>
-        <message>
-            <source>Ogg needs either libvorbis compiled in or ffmpeg on the PATH.</source>
-            <translation>Ogg nécessite libvorbis intégré ou ffmpeg dans le PATH.</translation>
-        </message>
-        <message>
-            <source>This codec requires ffmpeg on the PATH.</source>
-            <translation>Ce codec nécessite ffmpeg dans le PATH.</translation>
-        </message>
-        <message>
-            <source>Filename template</source>
-            <translation>Modèle de nom de fichier</translation>
-        </message>
-        <message>
-            <source>&lt;p&gt;Available tokens:&lt;/p&gt;&lt;table&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%y&lt;/b&gt;&lt;/td&gt;&lt;td&gt;year (4 digits)&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%m&lt;/b&gt;&lt;/td&gt;&lt;td&gt;month&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%d&lt;/b&gt;&lt;/td&gt;&lt;td&gt;day&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%hh&lt;/b&gt;&lt;/td&gt;&lt;td&gt;hour&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%mm&lt;/b&gt;&lt;/td&gt;&lt;td&gt;minute&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%ss&lt;/b&gt;&lt;/td&gt;&lt;td&gt;second&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%sn&lt;/b&gt;&lt;/td&gt;&lt;td&gt;serial number, incremented automatically for each file&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;&lt;p&gt;The file extension is added automatically.&lt;/p&gt;</source>
-            <translation>&lt;p&gt;Balises disponibles :&lt;/p&gt;&lt;table&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%y&lt;/b&gt;&lt;/td&gt;&lt;td&gt;année (4 chiffres)&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%m&lt;/b&gt;&lt;/td&gt;&lt;td&gt;mois&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%d&lt;/b&gt;&lt;/td&gt;&lt;td&gt;jour&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%hh&lt;/b&gt;&lt;/td&gt;&lt;td&gt;heure&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%mm&lt;/b&gt;&lt;/td&gt;&lt;td&gt;minute&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%ss&lt;/b&gt;&lt;/td&gt;&lt;td&gt;seconde&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%sn&lt;/b&gt;&lt;/td&gt;&lt;td&gt;numéro de série, incrémenté automatiquement à chaque fichier&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;&lt;p&gt;L’extension du fichier est ajoutée automatiquement.&lt;/p&gt;</translation>
-        </message>
-        <message>
-            <source>Test</source>
-            <translation>Test</translation>
-        </message>
-        <message>
-            <source>Enter at least an SMTP server and a recipient address.</source>
-            <translation>Saisissez au moins un serveur SMTP et une adresse de destinataire.</translation>
-        </message>
-        <message>
-            <source>Test failed</source>
-            <translation>Échec du test</translation>
-        </message>
-        <message>
-            <source>Corvelle test message</source>
-            <translation>Message de test de Corvelle</translation>
-        </message>
-        <message>
-            <source>This is a test message from Corvelle.</source>
-            <translation>Ceci est un message de test de Corvelle.</translation>
-        </message>
-        <message>
-            <source>If you received it, silence notifications are configured correctly.</source>
-            <translation>Si vous l’avez reçu, les alertes de silence sont correctement configurées.</translation>
-        </message>
-        <message>
-            <source>This build was compiled without Qt SerialPort support.</source>
-            <translation>Cette version a été compilée sans prise en charge de Qt SerialPort.</translation>
-        </message>
-        <message>
-            <source>This build was compiled without MIDI support.</source>
-            <translation>Cette version a été compilée sans prise en charge MIDI.</translation>
-        </message>
-        <message>
-            <source>Where the archive browser plays recordings. A loopback recording of the same device records that playback too.</source>
-            <translation>Où le navigateur d'archives lit les enregistrements. Un enregistrement en boucle du même périphérique enregistre aussi cette lecture.</translation>
         </message>
     </context>
     <context>

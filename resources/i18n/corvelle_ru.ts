@@ -868,6 +868,29 @@ Either nothing was being logged then, or the recording has already been deleted 
             <translation>Настройки</translation>
         </message>
         <message>
+            <source>&amp;Recording</source>
+            <translation>&amp;Запись</translation>
+        </message>
+        <message>
+            <source>&amp;Output</source>
+            <translation>&amp;Сохранение</translation>
+        </message>
+        <message>
+            <source>&amp;Triggers</source>
+            <translation>&amp;Триггеры</translation>
+        </message>
+        <message>
+            <source>&amp;Alerts</source>
+            <translation>&amp;Оповещения</translation>
+        </message>
+        <message>
+            <source>&amp;General</source>
+            <translation>Об&amp;щие</translation>
+        </message>
+    </context>
+    <context>
+        <name>RecordingPage</name>
+        <message>
             <source>Recording source</source>
             <translation>Источник записи</translation>
         </message>
@@ -984,9 +1007,40 @@ Either nothing was being logged then, or the recording has already been deleted 
             <translation>Петлевой микс может превышать 0 dBFS. Если включено, выбросы мягко скругляются чуть ниже полной шкалы, а не срезаются.</translation>
         </message>
         <message>
-            <source>&amp;Recording</source>
-            <translation>&amp;Запись</translation>
+            <source>&lt;b&gt;Current source:&lt;/b&gt; %1</source>
+            <translation>&lt;b&gt;Текущий источник:&lt;/b&gt; %1</translation>
         </message>
+        <message>
+            <source>(default device)</source>
+            <translation>(устройство по умолчанию)</translation>
+        </message>
+        <message>
+            <source>(decoded by ffmpeg)</source>
+            <translation>(декодируется ffmpeg)</translation>
+        </message>
+        <message>
+            <source>(ffmpeg not found - stream logging unavailable)</source>
+            <translation>(ffmpeg не найден — запись потоков недоступна)</translation>
+        </message>
+        <message>
+            <source>Default playback device</source>
+            <translation>Устройство воспроизведения по умолчанию</translation>
+        </message>
+        <message>
+            <source>MP3 needs either LAME compiled in or ffmpeg on the PATH.</source>
+            <translation>Для MP3 нужен встроенный LAME или ffmpeg в PATH.</translation>
+        </message>
+        <message>
+            <source>Ogg needs either libvorbis compiled in or ffmpeg on the PATH.</source>
+            <translation>Для Ogg нужен встроенный libvorbis или ffmpeg в PATH.</translation>
+        </message>
+        <message>
+            <source>This codec requires ffmpeg on the PATH.</source>
+            <translation>Для этого кодека нужен ffmpeg в PATH.</translation>
+        </message>
+    </context>
+    <context>
+        <name>OutputPage</name>
         <message>
             <source>Output</source>
             <translation>Сохранение</translation>
@@ -1028,9 +1082,24 @@ Either nothing was being logged then, or the recording has already been deleted 
             <translation> дн.</translation>
         </message>
         <message>
-            <source>&amp;Output</source>
-            <translation>&amp;Сохранение</translation>
+            <source>Select the recordings folder</source>
+            <translation>Выберите папку для записей</translation>
         </message>
+        <message>
+            <source>Filename test: %1</source>
+            <translation>Пример имени файла: %1</translation>
+        </message>
+        <message>
+            <source>Filename template</source>
+            <translation>Шаблон имени файла</translation>
+        </message>
+        <message>
+            <source>&lt;p&gt;Available tokens:&lt;/p&gt;&lt;table&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%y&lt;/b&gt;&lt;/td&gt;&lt;td&gt;year (4 digits)&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%m&lt;/b&gt;&lt;/td&gt;&lt;td&gt;month&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%d&lt;/b&gt;&lt;/td&gt;&lt;td&gt;day&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%hh&lt;/b&gt;&lt;/td&gt;&lt;td&gt;hour&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%mm&lt;/b&gt;&lt;/td&gt;&lt;td&gt;minute&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%ss&lt;/b&gt;&lt;/td&gt;&lt;td&gt;second&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%sn&lt;/b&gt;&lt;/td&gt;&lt;td&gt;serial number, incremented automatically for each file&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;&lt;p&gt;The file extension is added automatically.&lt;/p&gt;</source>
+            <translation>&lt;p&gt;Доступные метки:&lt;/p&gt;&lt;table&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%y&lt;/b&gt;&lt;/td&gt;&lt;td&gt;год (4 цифры)&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%m&lt;/b&gt;&lt;/td&gt;&lt;td&gt;месяц&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%d&lt;/b&gt;&lt;/td&gt;&lt;td&gt;день&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%hh&lt;/b&gt;&lt;/td&gt;&lt;td&gt;час&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%mm&lt;/b&gt;&lt;/td&gt;&lt;td&gt;минута&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%ss&lt;/b&gt;&lt;/td&gt;&lt;td&gt;секунда&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%sn&lt;/b&gt;&lt;/td&gt;&lt;td&gt;порядковый номер, автоматически увеличивается для каждого файла&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;&lt;p&gt;Расширение файла добавляется автоматически.&lt;/p&gt;</translation>
+        </message>
+    </context>
+    <context>
+        <name>TriggerPage</name>
         <message>
             <source>External trigger</source>
             <translation>Внешний триггер</translation>
@@ -1100,6 +1169,10 @@ Either nothing was being logged then, or the recording has already been deleted 
             <translation>(MIDI-входы не найдены)</translation>
         </message>
         <message>
+            <source>Device:</source>
+            <translation>Устройство:</translation>
+        </message>
+        <message>
             <source>any</source>
             <translation>любой</translation>
         </message>
@@ -1124,9 +1197,16 @@ Either nothing was being logged then, or the recording has already been deleted 
             <translation>Задержка остановки:</translation>
         </message>
         <message>
-            <source>&amp;Triggers</source>
-            <translation>&amp;Триггеры</translation>
+            <source>This build was compiled without Qt SerialPort support.</source>
+            <translation>Эта сборка скомпилирована без поддержки Qt SerialPort.</translation>
         </message>
+        <message>
+            <source>This build was compiled without MIDI support.</source>
+            <translation>Эта сборка скомпилирована без поддержки MIDI.</translation>
+        </message>
+    </context>
+    <context>
+        <name>AlertsPage</name>
         <message>
             <source>Alerts</source>
             <translation>Оповещения</translation>
@@ -1144,8 +1224,16 @@ Either nothing was being logged then, or the recording has already been deleted 
             <translation>Тема:</translation>
         </message>
         <message>
+            <source> sec</source>
+            <translation> с</translation>
+        </message>
+        <message>
             <source>Silence duration:</source>
             <translation>Длительность тишины:</translation>
+        </message>
+        <message>
+            <source> dB</source>
+            <translation> дБ</translation>
         </message>
         <message>
             <source>Threshold:</source>
@@ -1158,6 +1246,10 @@ Either nothing was being logged then, or the recording has already been deleted 
         <message>
             <source>User name:</source>
             <translation>Имя пользователя:</translation>
+        </message>
+        <message>
+            <source>Port:</source>
+            <translation>Порт:</translation>
         </message>
         <message>
             <source>From email:</source>
@@ -1176,12 +1268,39 @@ Either nothing was being logged then, or the recording has already been deleted 
             <translation>&amp;Проверить</translation>
         </message>
         <message>
-            <source>&amp;Alerts</source>
-            <translation>&amp;Оповещения</translation>
+            <source>Test</source>
+            <translation>Проверка</translation>
         </message>
+        <message>
+            <source>Enter at least an SMTP server and a recipient address.</source>
+            <translation>Укажите как минимум SMTP-сервер и адрес получателя.</translation>
+        </message>
+        <message>
+            <source>Test failed</source>
+            <translation>Проверка не удалась</translation>
+        </message>
+        <message>
+            <source>Corvelle test message</source>
+            <translation>Тестовое сообщение Corvelle</translation>
+        </message>
+        <message>
+            <source>This is a test message from Corvelle.</source>
+            <translation>Это тестовое сообщение от Corvelle.</translation>
+        </message>
+        <message>
+            <source>If you received it, silence notifications are configured correctly.</source>
+            <translation>Если вы его получили, уведомления о тишине настроены правильно.</translation>
+        </message>
+    </context>
+    <context>
+        <name>GeneralPage</name>
         <message>
             <source>Archive playback device</source>
             <translation>Устройство воспроизведения архива</translation>
+        </message>
+        <message>
+            <source>Where the archive browser plays recordings. A loopback recording of the same device records that playback too.</source>
+            <translation>Куда браузер архива выводит записи. Петлевая запись того же устройства запишет и это воспроизведение.</translation>
         </message>
         <message>
             <source>Default</source>
@@ -1254,94 +1373,6 @@ Either nothing was being logged then, or the recording has already been deleted 
         <message>
             <source>Language:</source>
             <translation>Язык:</translation>
-        </message>
-        <message>
-            <source>&amp;General</source>
-            <translation>Об&amp;щие</translation>
-        </message>
-        <message>
-            <source>&lt;b&gt;Current source:&lt;/b&gt; %1</source>
-            <translation>&lt;b&gt;Текущий источник:&lt;/b&gt; %1</translation>
-        </message>
-        <message>
-            <source>(default device)</source>
-            <translation>(устройство по умолчанию)</translation>
-        </message>
-        <message>
-            <source>(decoded by ffmpeg)</source>
-            <translation>(декодируется ffmpeg)</translation>
-        </message>
-        <message>
-            <source>(ffmpeg not found - stream logging unavailable)</source>
-            <translation>(ffmpeg не найден — запись потоков недоступна)</translation>
-        </message>
-        <message>
-            <source>Default playback device</source>
-            <translation>Устройство воспроизведения по умолчанию</translation>
-        </message>
-        <message>
-            <source>Select the recordings folder</source>
-            <translation>Выберите папку для записей</translation>
-        </message>
-        <message>
-            <source>Filename test: %1</source>
-            <translation>Пример имени файла: %1</translation>
-        </message>
-        <message>
-            <source>MP3 needs either LAME compiled in or ffmpeg on the PATH.</source>
-            <translation>Для MP3 нужен встроенный LAME или ffmpeg в PATH.</translation>
-        </message>
-        <message>
-            <source>Ogg needs either libvorbis compiled in or ffmpeg on the PATH.</source>
-            <translation>Для Ogg нужен встроенный libvorbis или ffmpeg в PATH.</translation>
-        </message>
-        <message>
-            <source>This codec requires ffmpeg on the PATH.</source>
-            <translation>Для этого кодека нужен ffmpeg в PATH.</translation>
-        </message>
-        <message>
-            <source>Filename template</source>
-            <translation>Шаблон имени файла</translation>
-        </message>
-        <message>
-            <source>&lt;p&gt;Available tokens:&lt;/p&gt;&lt;table&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%y&lt;/b&gt;&lt;/td&gt;&lt;td&gt;year (4 digits)&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%m&lt;/b&gt;&lt;/td&gt;&lt;td&gt;month&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%d&lt;/b&gt;&lt;/td&gt;&lt;td&gt;day&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%hh&lt;/b&gt;&lt;/td&gt;&lt;td&gt;hour&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%mm&lt;/b&gt;&lt;/td&gt;&lt;td&gt;minute&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%ss&lt;/b&gt;&lt;/td&gt;&lt;td&gt;second&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%sn&lt;/b&gt;&lt;/td&gt;&lt;td&gt;serial number, incremented automatically for each file&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;&lt;p&gt;The file extension is added automatically.&lt;/p&gt;</source>
-            <translation>&lt;p&gt;Доступные метки:&lt;/p&gt;&lt;table&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%y&lt;/b&gt;&lt;/td&gt;&lt;td&gt;год (4 цифры)&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%m&lt;/b&gt;&lt;/td&gt;&lt;td&gt;месяц&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%d&lt;/b&gt;&lt;/td&gt;&lt;td&gt;день&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%hh&lt;/b&gt;&lt;/td&gt;&lt;td&gt;час&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%mm&lt;/b&gt;&lt;/td&gt;&lt;td&gt;минута&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%ss&lt;/b&gt;&lt;/td&gt;&lt;td&gt;секунда&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;%sn&lt;/b&gt;&lt;/td&gt;&lt;td&gt;порядковый номер, автоматически увеличивается для каждого файла&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;&lt;p&gt;Расширение файла добавляется автоматически.&lt;/p&gt;</translation>
-        </message>
-        <message>
-            <source>Test</source>
-            <translation>Проверка</translation>
-        </message>
-        <message>
-            <source>Enter at least an SMTP server and a recipient address.</source>
-            <translation>Укажите как минимум SMTP-сервер и адрес получателя.</translation>
-        </message>
-        <message>
-            <source>Test failed</source>
-            <translation>Проверка не удалась</translation>
-        </message>
-        <message>
-            <source>Corvelle test message</source>
-            <translation>Тестовое сообщение Corvelle</translation>
-        </message>
-        <message>
-            <source>This is a test message from Corvelle.</source>
-            <translation>Это тестовое сообщение от Corvelle.</translation>
-        </message>
-        <message>
-            <source>If you received it, silence notifications are configured correctly.</source>
-            <translation>Если вы его получили, уведомления о тишине настроены правильно.</translation>
-        </message>
-        <message>
-            <source>This build was compiled without Qt SerialPort support.</source>
-            <translation>Эта сборка скомпилирована без поддержки Qt SerialPort.</translation>
-        </message>
-        <message>
-            <source>This build was compiled without MIDI support.</source>
-            <translation>Эта сборка скомпилирована без поддержки MIDI.</translation>
-        </message>
-        <message>
-            <source>Where the archive browser plays recordings. A loopback recording of the same device records that playback too.</source>
-            <translation>Куда браузер архива выводит записи. Петлевая запись того же устройства запишет и это воспроизведение.</translation>
         </message>
     </context>
     <context>

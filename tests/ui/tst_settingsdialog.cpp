@@ -13,6 +13,7 @@
 #include <QPalette>
 #include <QPointer>
 #include <QPushButton>
+#include <QSettings>
 #include <QSpinBox>
 #include <QStyle>
 #include <QTabWidget>
@@ -21,6 +22,7 @@
 #include <QTest>
 
 #include "app/appsettings.h"
+#include "app/credentialstore.h"
 #include "encoding/encoder.h"
 #include "encoding/ffmpegprogram.h"
 #include "net/smtpclient.h"
@@ -29,7 +31,12 @@
 #include "smtpfixture.h"
 #include "testhome.h"
 #include "triggers/triggersource.h"
+#include "ui/alertspage.h"
+#include "ui/generalpage.h"
+#include "ui/outputpage.h"
+#include "ui/recordingpage.h"
 #include "ui/settingsdialog.h"
+#include "ui/triggerpage.h"
 
 namespace {
 
@@ -99,6 +106,33 @@ private:
     int m_serial;
 };
 
+// Every key a set of settings saves, as the store holds it.
+QVariantMap savedKeys(AppSettings &settings, const QString &path)
+{
+    QSettings store(path, QSettings::IniFormat);
+    settings.save(store);
+    QVariantMap keys;
+    const QStringList names = store.allKeys();
+    for (const QString &name : names)
+        keys.insert(name, store.value(name));
+    return keys;
+}
+
+std::unique_ptr<SettingsPage> newPage(const QString &name)
+{
+    if (name == QLatin1String("recording"))
+        return std::make_unique<RecordingPage>();
+    if (name == QLatin1String("output"))
+        return std::make_unique<OutputPage>();
+    if (name == QLatin1String("triggers"))
+        return std::make_unique<TriggerPage>();
+    if (name == QLatin1String("alerts"))
+        return std::make_unique<AlertsPage>();
+    if (name == QLatin1String("general"))
+        return std::make_unique<GeneralPage>();
+    return nullptr;
+}
+
 } // namespace
 
 class SettingsDialogTest : public QObject
@@ -125,6 +159,8 @@ private slots:
     void smtpTestSendsAndWaitsForTheOutcome();
     void smtpTestFailureShown();
     void unchangedAppearanceIsNotReapplied();
+    void pageUsesOnlyTheSettingsItIsGiven_data();
+    void pageUsesOnlyTheSettingsItIsGiven();
 
 private:
     PulseFixture m_pulse;
@@ -672,6 +708,150 @@ void SettingsDialogTest::unchangedAppearanceIsNotReapplied()
     QCOMPARE(s->theme, Theme::Light);
     QVERIFY(!style || QApplication::style() != style.data());
 #endif
+}
+
+void SettingsDialogTest::pageUsesOnlyTheSettingsItIsGiven_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QStringList>("keys"); // the keys the page edits
+    QTest::newRow("recording") << QStringLiteral("recording")
+                               << QStringList{"capture/backend",         "capture/deviceId",
+                                              "capture/deviceLabel",     "capture/streamUrl",
+                                              "capture/streamReconnect", "levels/inputGainDb",
+                                              "levels/softLimit",        "format/codec",
+                                              "format/sampleRate",       "format/bitrate",
+                                              "format/channels",         "format/vorbisQuality"};
+    QTest::newRow("output") << QStringLiteral("output")
+                            << QStringList{"output/folder",        "output/template",
+                                           "output/splitMinutes",  "output/alignToClock",
+                                           "housekeeping/enabled", "housekeeping/days"};
+    QTest::newRow("triggers") << QStringLiteral("triggers")
+                              << QStringList{"trigger/kind",           "trigger/serialPort",
+                                             "trigger/baud",           "trigger/line",
+                                             "trigger/invert",         "trigger/onCommand",
+                                             "trigger/offCommand",     "trigger/midiDevice",
+                                             "trigger/midiDeviceName", "trigger/midiChannel",
+                                             "trigger/midiNumber",     "trigger/holdSeconds"};
+    QTest::newRow("alerts") << QStringLiteral("alerts")
+                            << QStringList{
+                                   "alerts/silenceNotify", "alerts/email",       "alerts/subject",
+                                   "alerts/seconds",       "alerts/thresholdDb", "alerts/smtpHost",
+                                   "alerts/smtpUser",      "alerts/smtpPort",    "alerts/from",
+                                   "alerts/tls",           "alerts/smtpPass"};
+    QTest::newRow("general") << QStringLiteral("general")
+                             << QStringList{"capture/playbackId",      "updates/checkAtStartup",
+                                            "general/startWithSystem", "general/closeAction",
+                                            "general/theme",           "general/taskbarButton",
+                                            "general/restartOnCrash",  "general/language"};
+}
+
+// A page shows the settings it is handed and writes its own keys, and only those, back into
+// the settings it is handed; the process-wide store is neither read nor written.
+void SettingsDialogTest::pageUsesOnlyTheSettingsItIsGiven()
+{
+    QFETCH(QString, page);
+    QFETCH(QStringList, keys);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+
+    AppSettings defaults(std::unique_ptr<CredentialStore>{});
+    const QVariantMap d = savedKeys(defaults, dir.filePath(QStringLiteral("defaults.ini")));
+    // The process-wide store holds the defaults, unlike the settings the page is handed.
+    {
+        QSettings store(dir.filePath(QStringLiteral("defaults.ini")), QSettings::IniFormat);
+        AppSettings::instance()->load(store);
+    }
+
+    AppSettings given(std::unique_ptr<CredentialStore>{});
+    given.captureSource = CaptureSource::InputDevice;
+    given.deviceId = "ci_mic2";
+    given.deviceLabel = QStringLiteral("CI_Second_Mic");
+    given.playbackId = outputIdOf(PulseFixture::sinkDescription());
+    QVERIFY(!given.playbackId.isEmpty());
+    given.asio = true;
+    given.streamUrl = QStringLiteral("http://127.0.0.1:9/live");
+    given.streamReconnect = false;
+    given.streamStall = 40;
+    given.inputGainDb = 6.5;
+    given.softLimit = false;
+    given.codec = Codec::Flac;
+    given.sampleRate = 48000;
+    given.bitrate = 192;
+    given.channels = 2;
+    given.vorbisQuality = 7;
+    given.folder = m_home.filePath(QStringLiteral("archive/log"));
+    given.fileTemplate = QStringLiteral("%y-%m-%d_%hh%mm_%sn");
+    given.serial = 77;
+    given.splitMinutes = 15;
+    given.alignToClock = false;
+    given.housekeepingEnabled = false;
+    given.housekeepingDays = 30;
+    given.silenceNotify = true;
+    given.email = QStringLiteral("ops@example.org");
+    given.subject = QStringLiteral("Dead air");
+    given.silenceSeconds = 45;
+    given.thresholdDb = -42.5;
+    given.smtpHost = QStringLiteral("mail.example.org");
+    given.smtpUser = QStringLiteral("ops");
+    given.smtpPass = QStringLiteral(" p\u00e4ss word ");
+    given.smtpPort = 2525;
+    given.from = QStringLiteral("logger@example.org");
+    given.tls = false;
+    given.triggerKind = TriggerKind::SerialText;
+    // Ports and MIDI inputs as this machine lists them, or the notice that stands for none.
+    const auto ports = TriggerSource::availableSerialPorts();
+    given.serialPort = ports.isEmpty() ? QString() : ports.first().first;
+    const auto inputs = TriggerSource::availableMidiInputs();
+    given.midiDevice = inputs.isEmpty() ? -1 : inputs.first().first;
+    given.midiDeviceName =
+        inputs.isEmpty() ? QStringLiteral("(no MIDI inputs found)") : inputs.first().second;
+    given.baud = 57600;
+    given.line = 2;
+    given.invert = true;
+    given.onCommand = QStringLiteral(" START ");
+    given.offCommand = QStringLiteral("STOP");
+    given.midiChannel = 10;
+    given.midiNumber = 64;
+    given.holdSeconds = 120;
+    given.updatesUrl = QStringLiteral("https://127.0.0.1:9/u.json");
+    given.checkAtStartup = false;
+    given.lastCheck = QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9));
+    given.skippedVersion = QStringLiteral("9.9");
+    given.startWithSystem = true;
+    given.closeAction = CloseAction::Exit;
+    given.theme = Theme::Dark;
+    given.taskbarButton = false;
+    given.restartOnCrash = true;
+    given.language = QStringLiteral("fr");
+    given.autoMode = false;
+    given.geometry = QByteArray("geometry");
+    const QVariantMap g = savedKeys(given, dir.filePath(QStringLiteral("given.ini")));
+    for (const QString &key : std::as_const(keys)) {
+        QVERIFY2(g.contains(key), qPrintable(key));
+        // What this machine lists may be what a fresh store holds.
+        if (key != QLatin1String("trigger/serialPort") &&
+            key != QLatin1String("trigger/midiDevice"))
+            QVERIFY2(g.value(key) != d.value(key), qPrintable(key));
+    }
+
+    const std::unique_ptr<SettingsPage> widget = newPage(page);
+    QVERIFY(widget);
+    widget->load(given);
+    AppSettings out(std::unique_ptr<CredentialStore>{});
+    widget->store(out);
+    const QVariantMap o = savedKeys(out, dir.filePath(QStringLiteral("out.ini")));
+
+    QStringList all = g.keys() + d.keys() + o.keys();
+    all.removeDuplicates();
+    for (const QString &key : std::as_const(all)) {
+        const QVariant expected = keys.contains(key) ? g.value(key) : d.value(key);
+        QVERIFY2(o.value(key) == expected,
+                 qPrintable(QStringLiteral("%1: %2, expected %3")
+                                .arg(key, o.value(key).toString(), expected.toString())));
+    }
+    const QVariantMap instance =
+        savedKeys(*AppSettings::instance(), dir.filePath(QStringLiteral("instance.ini")));
+    QCOMPARE(instance, d);
 }
 
 QTEST_MAIN(SettingsDialogTest)
