@@ -395,42 +395,6 @@ Entweder wurde damals nicht aufgezeichnet, oder die Aufnahme wurde wegen der Auf
             <translation>Aufnahmediagnose: 10 Sekunden lang wird gemessen...</translation>
         </message>
         <message>
-            <source>--- Capture diagnostics ---</source>
-            <translation>--- Aufnahmediagnose ---</translation>
-        </message>
-        <message>
-            <source>Source: %1</source>
-            <translation>Quelle: %1</translation>
-        </message>
-        <message>
-            <source>Format: %1 Hz, %2 channel(s)</source>
-            <translation>Format: %1 Hz, %2 Kanal/Kanäle</translation>
-        </message>
-        <message>
-            <source>Audio buffers: %1 in %2 s (avg %3 bytes = %4 ms), largest gap %5 ms</source>
-            <translation>Audiopuffer: %1 in %2 s (Ø %3 Bytes = %4 ms), größte Lücke %5 ms</translation>
-        </message>
-        <message>
-            <source>Audio received: %1 % of real time</source>
-            <translation>Empfangener Ton: %1 % der Echtzeit</translation>
-        </message>
-        <message>
-            <source>Meter updates: %1 (%2 per second), largest gap %3 ms</source>
-            <translation>Pegelmeldungen: %1 (%2 pro Sekunde), größte Lücke %3 ms</translation>
-        </message>
-        <message>
-            <source>Level range: %1 to %2 dBFS</source>
-            <translation>Pegelbereich: %1 bis %2 dBFS</translation>
-        </message>
-        <message>
-            <source>Level range: no updates received</source>
-            <translation>Pegelbereich: keine Meldungen empfangen</translation>
-        </message>
-        <message>
-            <source>--- end ---</source>
-            <translation>--- Ende ---</translation>
-        </message>
-        <message>
             <source>Diagnostics copied to the clipboard</source>
             <translation>Diagnose in die Zwischenablage kopiert</translation>
         </message>
@@ -1703,6 +1667,45 @@ Aktuelle Datei: %5
         <message>
             <source>Silence notification failed: %1</source>
             <translation>Benachrichtigung über Stille fehlgeschlagen: %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>CaptureDiagnostics</name>
+        <message>
+            <source>--- Capture diagnostics ---</source>
+            <translation>--- Aufnahmediagnose ---</translation>
+        </message>
+        <message>
+            <source>Source: %1</source>
+            <translation>Quelle: %1</translation>
+        </message>
+        <message>
+            <source>Format: %1 Hz, %2 channel(s)</source>
+            <translation>Format: %1 Hz, %2 Kanal/Kanäle</translation>
+        </message>
+        <message>
+            <source>Audio buffers: %1 in %2 s (avg %3 bytes = %4 ms), largest gap %5 ms</source>
+            <translation>Audiopuffer: %1 in %2 s (Ø %3 Bytes = %4 ms), größte Lücke %5 ms</translation>
+        </message>
+        <message>
+            <source>Audio received: %1 % of real time</source>
+            <translation>Empfangener Ton: %1 % der Echtzeit</translation>
+        </message>
+        <message>
+            <source>Meter updates: %1 (%2 per second), largest gap %3 ms</source>
+            <translation>Pegelmeldungen: %1 (%2 pro Sekunde), größte Lücke %3 ms</translation>
+        </message>
+        <message>
+            <source>Level range: %1 to %2 dBFS</source>
+            <translation>Pegelbereich: %1 bis %2 dBFS</translation>
+        </message>
+        <message>
+            <source>Level range: no updates received</source>
+            <translation>Pegelbereich: keine Meldungen empfangen</translation>
+        </message>
+        <message>
+            <source>--- end ---</source>
+            <translation>--- Ende ---</translation>
         </message>
     </context>
 </TS>

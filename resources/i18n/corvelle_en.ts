@@ -395,42 +395,6 @@ Either nothing was being logged then, or the recording has already been deleted 
             <translation>Capture diagnostics: measuring for 10 seconds...</translation>
         </message>
         <message>
-            <source>--- Capture diagnostics ---</source>
-            <translation>--- Capture diagnostics ---</translation>
-        </message>
-        <message>
-            <source>Source: %1</source>
-            <translation>Source: %1</translation>
-        </message>
-        <message>
-            <source>Format: %1 Hz, %2 channel(s)</source>
-            <translation>Format: %1 Hz, %2 channel(s)</translation>
-        </message>
-        <message>
-            <source>Audio buffers: %1 in %2 s (avg %3 bytes = %4 ms), largest gap %5 ms</source>
-            <translation>Audio buffers: %1 in %2 s (avg %3 bytes = %4 ms), largest gap %5 ms</translation>
-        </message>
-        <message>
-            <source>Audio received: %1 % of real time</source>
-            <translation>Audio received: %1 % of real time</translation>
-        </message>
-        <message>
-            <source>Meter updates: %1 (%2 per second), largest gap %3 ms</source>
-            <translation>Meter updates: %1 (%2 per second), largest gap %3 ms</translation>
-        </message>
-        <message>
-            <source>Level range: %1 to %2 dBFS</source>
-            <translation>Level range: %1 to %2 dBFS</translation>
-        </message>
-        <message>
-            <source>Level range: no updates received</source>
-            <translation>Level range: no updates received</translation>
-        </message>
-        <message>
-            <source>--- end ---</source>
-            <translation>--- end ---</translation>
-        </message>
-        <message>
             <source>Diagnostics copied to the clipboard</source>
             <translation>Diagnostics copied to the clipboard</translation>
         </message>
@@ -1703,6 +1667,45 @@ Current file: %5
         <message>
             <source>Silence notification failed: %1</source>
             <translation>Silence notification failed: %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>CaptureDiagnostics</name>
+        <message>
+            <source>--- Capture diagnostics ---</source>
+            <translation>--- Capture diagnostics ---</translation>
+        </message>
+        <message>
+            <source>Source: %1</source>
+            <translation>Source: %1</translation>
+        </message>
+        <message>
+            <source>Format: %1 Hz, %2 channel(s)</source>
+            <translation>Format: %1 Hz, %2 channel(s)</translation>
+        </message>
+        <message>
+            <source>Audio buffers: %1 in %2 s (avg %3 bytes = %4 ms), largest gap %5 ms</source>
+            <translation>Audio buffers: %1 in %2 s (avg %3 bytes = %4 ms), largest gap %5 ms</translation>
+        </message>
+        <message>
+            <source>Audio received: %1 % of real time</source>
+            <translation>Audio received: %1 % of real time</translation>
+        </message>
+        <message>
+            <source>Meter updates: %1 (%2 per second), largest gap %3 ms</source>
+            <translation>Meter updates: %1 (%2 per second), largest gap %3 ms</translation>
+        </message>
+        <message>
+            <source>Level range: %1 to %2 dBFS</source>
+            <translation>Level range: %1 to %2 dBFS</translation>
+        </message>
+        <message>
+            <source>Level range: no updates received</source>
+            <translation>Level range: no updates received</translation>
+        </message>
+        <message>
+            <source>--- end ---</source>
+            <translation>--- end ---</translation>
         </message>
     </context>
 </TS>

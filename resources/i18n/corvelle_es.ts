@@ -395,42 +395,6 @@ O no se estaba grabando en ese momento, o la grabación ya se eliminó por el pe
             <translation>Diagnóstico de captura: midiendo durante 10 segundos...</translation>
         </message>
         <message>
-            <source>--- Capture diagnostics ---</source>
-            <translation>--- Diagnóstico de captura ---</translation>
-        </message>
-        <message>
-            <source>Source: %1</source>
-            <translation>Fuente: %1</translation>
-        </message>
-        <message>
-            <source>Format: %1 Hz, %2 channel(s)</source>
-            <translation>Formato: %1 Hz, %2 canal(es)</translation>
-        </message>
-        <message>
-            <source>Audio buffers: %1 in %2 s (avg %3 bytes = %4 ms), largest gap %5 ms</source>
-            <translation>Búferes de audio: %1 en %2 s (media %3 bytes = %4 ms), mayor hueco %5 ms</translation>
-        </message>
-        <message>
-            <source>Audio received: %1 % of real time</source>
-            <translation>Audio recibido: %1 % del tiempo real</translation>
-        </message>
-        <message>
-            <source>Meter updates: %1 (%2 per second), largest gap %3 ms</source>
-            <translation>Actualizaciones del medidor: %1 (%2 por segundo), mayor hueco %3 ms</translation>
-        </message>
-        <message>
-            <source>Level range: %1 to %2 dBFS</source>
-            <translation>Rango de nivel: %1 a %2 dBFS</translation>
-        </message>
-        <message>
-            <source>Level range: no updates received</source>
-            <translation>Rango de nivel: no se recibieron actualizaciones</translation>
-        </message>
-        <message>
-            <source>--- end ---</source>
-            <translation>--- fin ---</translation>
-        </message>
-        <message>
             <source>Diagnostics copied to the clipboard</source>
             <translation>Diagnóstico copiado al portapapeles</translation>
         </message>
@@ -1703,6 +1667,45 @@ Archivo actual: %5
         <message>
             <source>Silence notification failed: %1</source>
             <translation>No se pudo enviar el aviso de silencio: %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>CaptureDiagnostics</name>
+        <message>
+            <source>--- Capture diagnostics ---</source>
+            <translation>--- Diagnóstico de captura ---</translation>
+        </message>
+        <message>
+            <source>Source: %1</source>
+            <translation>Fuente: %1</translation>
+        </message>
+        <message>
+            <source>Format: %1 Hz, %2 channel(s)</source>
+            <translation>Formato: %1 Hz, %2 canal(es)</translation>
+        </message>
+        <message>
+            <source>Audio buffers: %1 in %2 s (avg %3 bytes = %4 ms), largest gap %5 ms</source>
+            <translation>Búferes de audio: %1 en %2 s (media %3 bytes = %4 ms), mayor hueco %5 ms</translation>
+        </message>
+        <message>
+            <source>Audio received: %1 % of real time</source>
+            <translation>Audio recibido: %1 % del tiempo real</translation>
+        </message>
+        <message>
+            <source>Meter updates: %1 (%2 per second), largest gap %3 ms</source>
+            <translation>Actualizaciones del medidor: %1 (%2 por segundo), mayor hueco %3 ms</translation>
+        </message>
+        <message>
+            <source>Level range: %1 to %2 dBFS</source>
+            <translation>Rango de nivel: %1 a %2 dBFS</translation>
+        </message>
+        <message>
+            <source>Level range: no updates received</source>
+            <translation>Rango de nivel: no se recibieron actualizaciones</translation>
+        </message>
+        <message>
+            <source>--- end ---</source>
+            <translation>--- fin ---</translation>
         </message>
     </context>
 </TS>

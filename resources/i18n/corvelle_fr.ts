@@ -395,42 +395,6 @@ Soit rien n’était enregistré à ce moment-là, soit l’enregistrement a dé
             <translation>Diagnostic de capture : mesure pendant 10 secondes...</translation>
         </message>
         <message>
-            <source>--- Capture diagnostics ---</source>
-            <translation>--- Diagnostic de capture ---</translation>
-        </message>
-        <message>
-            <source>Source: %1</source>
-            <translation>Source : %1</translation>
-        </message>
-        <message>
-            <source>Format: %1 Hz, %2 channel(s)</source>
-            <translation>Format : %1 Hz, %2 canal(aux)</translation>
-        </message>
-        <message>
-            <source>Audio buffers: %1 in %2 s (avg %3 bytes = %4 ms), largest gap %5 ms</source>
-            <translation>Tampons audio : %1 en %2 s (moy. %3 octets = %4 ms), plus grand écart %5 ms</translation>
-        </message>
-        <message>
-            <source>Audio received: %1 % of real time</source>
-            <translation>Son reçu : %1 % du temps réel</translation>
-        </message>
-        <message>
-            <source>Meter updates: %1 (%2 per second), largest gap %3 ms</source>
-            <translation>Mises à jour du vumètre : %1 (%2 par seconde), plus grand écart %3 ms</translation>
-        </message>
-        <message>
-            <source>Level range: %1 to %2 dBFS</source>
-            <translation>Plage de niveau : %1 à %2 dBFS</translation>
-        </message>
-        <message>
-            <source>Level range: no updates received</source>
-            <translation>Plage de niveau : aucune mise à jour reçue</translation>
-        </message>
-        <message>
-            <source>--- end ---</source>
-            <translation>--- fin ---</translation>
-        </message>
-        <message>
             <source>Diagnostics copied to the clipboard</source>
             <translation>Diagnostic copié dans le presse-papiers</translation>
         </message>
@@ -1703,6 +1667,45 @@ Fichier en cours : %5
         <message>
             <source>Silence notification failed: %1</source>
             <translation>Échec de l’envoi de l’alerte de silence : %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>CaptureDiagnostics</name>
+        <message>
+            <source>--- Capture diagnostics ---</source>
+            <translation>--- Diagnostic de capture ---</translation>
+        </message>
+        <message>
+            <source>Source: %1</source>
+            <translation>Source : %1</translation>
+        </message>
+        <message>
+            <source>Format: %1 Hz, %2 channel(s)</source>
+            <translation>Format : %1 Hz, %2 canal(aux)</translation>
+        </message>
+        <message>
+            <source>Audio buffers: %1 in %2 s (avg %3 bytes = %4 ms), largest gap %5 ms</source>
+            <translation>Tampons audio : %1 en %2 s (moy. %3 octets = %4 ms), plus grand écart %5 ms</translation>
+        </message>
+        <message>
+            <source>Audio received: %1 % of real time</source>
+            <translation>Son reçu : %1 % du temps réel</translation>
+        </message>
+        <message>
+            <source>Meter updates: %1 (%2 per second), largest gap %3 ms</source>
+            <translation>Mises à jour du vumètre : %1 (%2 par seconde), plus grand écart %3 ms</translation>
+        </message>
+        <message>
+            <source>Level range: %1 to %2 dBFS</source>
+            <translation>Plage de niveau : %1 à %2 dBFS</translation>
+        </message>
+        <message>
+            <source>Level range: no updates received</source>
+            <translation>Plage de niveau : aucune mise à jour reçue</translation>
+        </message>
+        <message>
+            <source>--- end ---</source>
+            <translation>--- fin ---</translation>
         </message>
     </context>
 </TS>

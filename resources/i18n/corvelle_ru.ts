@@ -400,42 +400,6 @@ Either nothing was being logged then, or the recording has already been deleted 
             <translation>Диагностика захвата: измерение в течение 10 секунд...</translation>
         </message>
         <message>
-            <source>--- Capture diagnostics ---</source>
-            <translation>--- Диагностика захвата ---</translation>
-        </message>
-        <message>
-            <source>Source: %1</source>
-            <translation>Источник: %1</translation>
-        </message>
-        <message>
-            <source>Format: %1 Hz, %2 channel(s)</source>
-            <translation>Формат: %1 Гц, каналов: %2</translation>
-        </message>
-        <message>
-            <source>Audio buffers: %1 in %2 s (avg %3 bytes = %4 ms), largest gap %5 ms</source>
-            <translation>Аудиобуферы: %1 за %2 с (в среднем %3 байт = %4 мс), наибольший разрыв %5 мс</translation>
-        </message>
-        <message>
-            <source>Audio received: %1 % of real time</source>
-            <translation>Получено звука: %1 % от реального времени</translation>
-        </message>
-        <message>
-            <source>Meter updates: %1 (%2 per second), largest gap %3 ms</source>
-            <translation>Обновления индикатора: %1 (%2 в секунду), наибольший разрыв %3 мс</translation>
-        </message>
-        <message>
-            <source>Level range: %1 to %2 dBFS</source>
-            <translation>Диапазон уровня: от %1 до %2 дБFS</translation>
-        </message>
-        <message>
-            <source>Level range: no updates received</source>
-            <translation>Диапазон уровня: обновления не получены</translation>
-        </message>
-        <message>
-            <source>--- end ---</source>
-            <translation>--- конец ---</translation>
-        </message>
-        <message>
             <source>Diagnostics copied to the clipboard</source>
             <translation>Диагностика скопирована в буфер обмена</translation>
         </message>
@@ -1710,6 +1674,45 @@ Current file: %5
         <message>
             <source>Silence notification failed: %1</source>
             <translation>Не удалось отправить уведомление о тишине: %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>CaptureDiagnostics</name>
+        <message>
+            <source>--- Capture diagnostics ---</source>
+            <translation>--- Диагностика захвата ---</translation>
+        </message>
+        <message>
+            <source>Source: %1</source>
+            <translation>Источник: %1</translation>
+        </message>
+        <message>
+            <source>Format: %1 Hz, %2 channel(s)</source>
+            <translation>Формат: %1 Гц, каналов: %2</translation>
+        </message>
+        <message>
+            <source>Audio buffers: %1 in %2 s (avg %3 bytes = %4 ms), largest gap %5 ms</source>
+            <translation>Аудиобуферы: %1 за %2 с (в среднем %3 байт = %4 мс), наибольший разрыв %5 мс</translation>
+        </message>
+        <message>
+            <source>Audio received: %1 % of real time</source>
+            <translation>Получено звука: %1 % от реального времени</translation>
+        </message>
+        <message>
+            <source>Meter updates: %1 (%2 per second), largest gap %3 ms</source>
+            <translation>Обновления индикатора: %1 (%2 в секунду), наибольший разрыв %3 мс</translation>
+        </message>
+        <message>
+            <source>Level range: %1 to %2 dBFS</source>
+            <translation>Диапазон уровня: от %1 до %2 дБFS</translation>
+        </message>
+        <message>
+            <source>Level range: no updates received</source>
+            <translation>Диапазон уровня: обновления не получены</translation>
+        </message>
+        <message>
+            <source>--- end ---</source>
+            <translation>--- конец ---</translation>
         </message>
     </context>
 </TS>

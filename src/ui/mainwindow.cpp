@@ -48,7 +48,6 @@ namespace {
 
 constexpr int kMaxLogLines = 500;
 constexpr qint64 kOverloadLogPauseSecs = 59;
-constexpr int kDiagnosticsMs = 10000;
 // A start-up check is skipped when the last one lies less than 20 hours back.
 constexpr qint64 kUpdateCheckPauseSecs = 71999;
 constexpr int kStartupUpdateCheckMs = 8000;
@@ -175,8 +174,9 @@ void MainWindow::init()
     connect(m_triggerController, &TriggerController::triggerStateChanged, this,
             &MainWindow::onTriggerStateChanged);
     connect(m_recorder, &Recorder::overloadDetected, this, &MainWindow::onOverload);
-    connect(m_recorder, &Recorder::audioReceived, this, &MainWindow::countDiagnosticsBlock);
-    connect(m_recorder, &Recorder::channelLevels, this, &MainWindow::countDiagnosticsLevels);
+    connect(m_recorder, &Recorder::audioReceived, &m_diagnostics, &CaptureDiagnostics::countBlock);
+    connect(m_recorder, &Recorder::channelLevels, &m_diagnostics, &CaptureDiagnostics::countLevels);
+    connect(&m_diagnostics, &CaptureDiagnostics::finished, this, &MainWindow::reportDiagnostics);
     connect(m_updateChecker, &UpdateChecker::updateAvailable, this, &MainWindow::onUpdateAvailable);
     connect(m_updateChecker, &UpdateChecker::upToDate, this, &MainWindow::onUpToDate);
     connect(m_updateChecker, &UpdateChecker::noInformation, this,
@@ -596,7 +596,7 @@ void MainWindow::onOverload()
 
 void MainWindow::runCaptureDiagnostics()
 {
-    if (m_diagRunning)
+    if (m_diagnostics.isRunning())
         return;
     if (!m_recorder->isRecording()) {
         QMessageBox::information(this, tr("Capture Diagnostics"),
@@ -605,78 +605,17 @@ void MainWindow::runCaptureDiagnostics()
                                  QMessageBox::Ok);
         return;
     }
-    m_diagBlocks = 0;
-    m_diagBytes = 0;
-    m_diagLastBlockMs = -1;
-    m_diagMaxBlockGapMs = 0;
-    m_diagLevelCount = 0;
-    m_diagLastLevelMs = -1;
-    m_diagMaxLevelGapMs = 0;
-    m_diagMinPeakDb = 999.0;
-    m_diagMaxPeakDb = -999.0;
-    m_diagRunning = true;
+    m_diagnostics.start();
     updateDisplayActivity();
-    m_diagClock.start();
     appendLog(tr("Capture diagnostics: measuring for 10 seconds..."));
-    QTimer::singleShot(kDiagnosticsMs, Qt::CoarseTimer, this, &MainWindow::reportDiagnostics);
-}
-
-void MainWindow::countDiagnosticsBlock(qint64 bytes)
-{
-    if (!m_diagRunning)
-        return;
-    const qint64 t = m_diagClock.elapsed();
-    if (m_diagLastBlockMs >= 0)
-        m_diagMaxBlockGapMs = qMax(m_diagMaxBlockGapMs, t - m_diagLastBlockMs);
-    m_diagLastBlockMs = t;
-    ++m_diagBlocks;
-    m_diagBytes += bytes;
-}
-
-void MainWindow::countDiagnosticsLevels(double leftPeakDb, double rightPeakDb)
-{
-    if (!m_diagRunning)
-        return;
-    const qint64 t = m_diagClock.elapsed();
-    if (m_diagLastLevelMs >= 0)
-        m_diagMaxLevelGapMs = qMax(m_diagMaxLevelGapMs, t - m_diagLastLevelMs);
-    ++m_diagLevelCount;
-    m_diagLastLevelMs = t;
-    const double peak = qMax(leftPeakDb, rightPeakDb);
-    m_diagMinPeakDb = qMin(m_diagMinPeakDb, peak);
-    m_diagMaxPeakDb = qMax(m_diagMaxPeakDb, peak);
 }
 
 void MainWindow::reportDiagnostics()
 {
     const AppSettings *s = AppSettings::instance();
-    m_diagRunning = false;
     updateDisplayActivity();
-    const double seconds = double(qMax<qint64>(m_diagClock.elapsed(), 1)) / 1000.0;
-    const int frameBytes = qMax(2 * s->channels, 1);
-    const int rate = s->sampleRate;
-    const qint64 avgBytes = m_diagBlocks > 0 ? m_diagBytes / m_diagBlocks : 0;
-    const double avgMs = rate < 1 ? 0.0 : double(avgBytes) / frameBytes * 1000.0 / rate;
-    const double expected = double(frameBytes) * rate * seconds;
-    const double received = expected > 0 ? double(m_diagBytes) * 100.0 / expected : 0.0;
-    const auto fixed = [](double v, int decimals) { return QLocale().toString(v, 'f', decimals); };
-
-    QStringList lines;
-    lines << tr("--- Capture diagnostics ---");
-    lines << tr("Source: %1").arg(m_recorder->sourceLabel());
-    lines << tr("Format: %1 Hz, %2 channel(s)").arg(rate).arg(s->channels);
-    lines << tr("Audio buffers: %1 in %2 s (avg %3 bytes = %4 ms), largest gap %5 ms")
-                 .arg(QString::number(m_diagBlocks), fixed(seconds, 1), QString::number(avgBytes),
-                      fixed(avgMs, 0), QString::number(m_diagMaxBlockGapMs));
-    lines << tr("Audio received: %1 % of real time").arg(fixed(received, 1));
-    lines << tr("Meter updates: %1 (%2 per second), largest gap %3 ms")
-                 .arg(QString::number(m_diagLevelCount), fixed(m_diagLevelCount / seconds, 1),
-                      QString::number(m_diagMaxLevelGapMs));
-    lines << (m_diagLevelCount >= 1 ? tr("Level range: %1 to %2 dBFS")
-                                          .arg(fixed(m_diagMinPeakDb, 1), fixed(m_diagMaxPeakDb, 1))
-                                    : tr("Level range: no updates received"));
-    lines << tr("--- end ---");
-
+    const QStringList lines =
+        m_diagnostics.report(m_recorder->sourceLabel(), s->sampleRate, s->channels);
     for (const QString &line : lines)
         appendLog(line);
     QGuiApplication::clipboard()->setText(lines.join(QLatin1Char('\n')));
@@ -688,7 +627,7 @@ void MainWindow::updateDisplayActivity()
     const QWindow *window = windowHandle();
     const bool seen = isVisible() && !isMinimized() && window && window->isExposed();
     // The diagnostics count meter updates, seen or not.
-    const bool active = seen || m_diagRunning;
+    const bool active = seen || m_diagnostics.isRunning();
     if (active == m_displayActive)
         return;
     m_displayActive = active;

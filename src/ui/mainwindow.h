@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
 #include <QUrl>
@@ -17,6 +16,7 @@
 #include "recording/recorder.h"
 #include "station/station.h"
 #include "triggers/triggercontroller.h"
+#include "ui/capturediagnostics.h"
 
 class ArchiveIndex;
 class Housekeeper;
@@ -145,8 +145,7 @@ private:
     void saveSettingsForExit();
     // The window's log, and a line on stderr for the journal.
     void addLogLine(const QString &text, bool error);
-    void countDiagnosticsBlock(qint64 bytes);
-    void countDiagnosticsLevels(double leftPeakDb, double rightPeakDb);
+    // Logs the diagnostics' report and copies it to the clipboard.
     void reportDiagnostics();
     // Arms the silent check unless checks at start-up are off or the last one is recent.
     void scheduleStartupUpdateCheck();
@@ -183,15 +182,5 @@ private:
     bool m_displayActive = true;
     QPointer<QWindow> m_watchedWindow;
 
-    bool m_diagRunning = false;
-    QElapsedTimer m_diagClock;
-    qint64 m_diagBlocks = 0;
-    qint64 m_diagBytes = 0;
-    qint64 m_diagLastBlockMs = -1;
-    qint64 m_diagMaxBlockGapMs = 0;
-    qint64 m_diagLevelCount = 0;
-    qint64 m_diagLastLevelMs = -1;
-    qint64 m_diagMaxLevelGapMs = 0;
-    double m_diagMinPeakDb = 999.0;
-    double m_diagMaxPeakDb = -999.0;
+    CaptureDiagnostics m_diagnostics;
 };
