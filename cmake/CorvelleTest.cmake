@@ -9,18 +9,27 @@ target_include_directories(corvelle_qttest SYSTEM INTERFACE
   $<TARGET_PROPERTY:Qt6::Test,INTERFACE_INCLUDE_DIRECTORIES>)
 target_compile_definitions(corvelle_qttest INTERFACE QT_TESTLIB_LIB)
 
+# Two precompiled headers: one for the engine's tests, which see no widget headers, and one for
+# the window's. Each must be built with the libraries its tests link: Qt Test's header depends on
+# which Qt modules' definitions are on the command line.
 add_library(corvelle_testpch STATIC ${CMAKE_CURRENT_LIST_DIR}/testpch.cpp)
-target_link_libraries(corvelle_testpch PRIVATE corvelle_core corvelle_qttest)
+target_link_libraries(corvelle_testpch PRIVATE corvelle_engine corvelle_qttest)
 target_precompile_headers(corvelle_testpch PRIVATE
+  <QTest> <QSignalSpy> <QTemporaryDir> <QDir> <QFile> <QFileInfo> <QProcess> <QElapsedTimer>
+  <QTimer> <QThread> <QStandardPaths> <QRegularExpression>)
+add_library(corvelle_testpch_ui STATIC ${CMAKE_CURRENT_LIST_DIR}/testpch.cpp)
+target_link_libraries(corvelle_testpch_ui PRIVATE corvelle_ui corvelle_qttest)
+target_precompile_headers(corvelle_testpch_ui PRIVATE
   <QTest> <QSignalSpy> <QTemporaryDir> <QDir> <QFile> <QFileInfo> <QProcess> <QElapsedTimer>
   <QTimer> <QThread> <QStandardPaths> <QRegularExpression> <QApplication> <QWidget>)
 
-# corvelle_add_test(<name> SOURCES <files...> [TIMEOUT <seconds>] [LIBS <libs...>] [ENV <VAR=value...>]
-#                   [OWN_FLAGS])
-# Builds a Qt Test executable linked to the core library and registers it with CTest.
+# corvelle_add_test(<name> SOURCES <files...> [UI] [TIMEOUT <seconds>] [LIBS <libs...>]
+#                   [ENV <VAR=value...>] [OWN_FLAGS])
+# Builds a Qt Test executable linked to the engine library and registers it with CTest.
+# UI: the test needs widgets; it links the widget library (corvelle_ui) too.
 # OWN_FLAGS: LIBS change the compiler's definitions, so the shared precompiled header cannot serve.
 function(corvelle_add_test name)
-  cmake_parse_arguments(T "OWN_FLAGS" "TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(T "OWN_FLAGS;UI" "TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 60)
   endif()
@@ -28,9 +37,15 @@ function(corvelle_add_test name)
     math(EXPR T_TIMEOUT "${T_TIMEOUT} * ${CORVELLE_SANITIZE_TIMEOUT_FACTOR}")
   endif()
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE corvelle_core corvelle_qttest ${T_LIBS})
+  if(T_UI)
+    target_link_libraries(${name} PRIVATE corvelle_ui)
+    set(pch corvelle_testpch_ui)
+  else()
+    set(pch corvelle_testpch)
+  endif()
+  target_link_libraries(${name} PRIVATE corvelle_engine corvelle_qttest ${T_LIBS})
   if(NOT T_OWN_FLAGS)
-    target_precompile_headers(${name} REUSE_FROM corvelle_testpch)
+    target_precompile_headers(${name} REUSE_FROM ${pch})
     # Its moc collection is nearly always empty (tests include their own .moc); loading the
     # header for it took two seconds a test.
     set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp

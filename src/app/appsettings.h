@@ -6,7 +6,7 @@
 #include <QObject>
 #include <QString>
 
-#include "app/theme.h"
+#include "app/thememode.h"
 #include "archive/retentionconfig.h"
 #include "capture/captureconfig.h"
 #include "core/audioformat.h"

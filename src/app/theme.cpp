@@ -1,7 +1,6 @@
 #include "app/theme.h"
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <QPalette>
 #include <QStyle>
 #include <QStyleFactory>
@@ -69,30 +68,6 @@ QPalette darkPalette()
 }
 
 } // namespace
-
-Mode fromInt(int value)
-{
-    switch (value) {
-    case Light:
-        return Light;
-    case Dark:
-        return Dark;
-    default:
-        return System;
-    }
-}
-
-QString describe(Mode mode)
-{
-    switch (mode) {
-    case Light:
-        return QCoreApplication::translate("QObject", "Light");
-    case Dark:
-        return QCoreApplication::translate("QObject", "Dark");
-    default:
-        return QCoreApplication::translate("QObject", "Follow system");
-    }
-}
 
 void apply(Mode mode)
 {

@@ -1,15 +1,10 @@
 #pragma once
 
-#include <QString>
+#include "app/thememode.h"
 
-// Application-wide appearance: follow the platform, light or dark.
+// Application-wide appearance: follow the platform, light or dark. Part of the widget library.
 // GUI thread only.
 namespace Theme {
-
-enum Mode { System = 0, Light = 1, Dark = 2 };
-
-Mode fromInt(int value);
-QString describe(Mode mode);
 
 // Applies the appearance to the whole application. Uses the platform colour scheme where the
 // toolkit can set it, otherwise switches style and palette by hand.
