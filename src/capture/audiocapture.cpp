@@ -1,14 +1,21 @@
 #include "capture/audiocapture.h"
 
-#include "app/appsettings.h"
 #include "capture/pcm.h"
 
-pcm::GainOptions AudioCapture::settingsGain(qint64 *overloads)
+pcm::GainOptions AudioCapture::gainOptions(const CaptureConfig &config)
 {
-    const AppSettings *settings = AppSettings::instance();
     pcm::GainOptions options;
-    options.gain = settings->captureConfig().inputGainLinear();
-    options.softLimit = settings->softLimit;
-    options.overloadCount = overloads;
+    options.gain = config.inputGainLinear();
+    options.softLimit = config.softLimit;
     return options;
+}
+
+CaptureConfig AudioCapture::passThroughConfig(const QByteArray &deviceId, const QString &chosenName)
+{
+    CaptureConfig config;
+    config.deviceId = deviceId;
+    config.deviceLabel = chosenName;
+    config.inputGainDb = 0.0;
+    config.softLimit = false;
+    return config;
 }

@@ -37,6 +37,9 @@ signals:
     void overloadDetected();
 
 protected:
-    // Gain and soft limit as the levels settings say, counting over samples into overloads.
-    static pcm::GainOptions settingsGain(qint64 *overloads);
+    // The gain and soft limit config asks for; a capture takes it at each start, so a run
+    // keeps the levels it began with.
+    static pcm::GainOptions gainOptions(const CaptureConfig &config);
+    // A config naming only a device, whose samples pass unchanged (unity gain, no limiter).
+    static CaptureConfig passThroughConfig(const QByteArray &deviceId, const QString &chosenName);
 };

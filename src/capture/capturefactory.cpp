@@ -5,14 +5,13 @@
 
 AudioCapture *AudioCapture::create(const CaptureConfig &config, QObject *parent)
 {
-    const CaptureConfig *s = &config;
-    switch (s->source) {
+    switch (config.source) {
     case CaptureSource::Loopback:
-        return new LoopbackCapture(s->deviceId, s->deviceLabel, {}, parent);
+        return new LoopbackCapture(config, {}, parent);
     case CaptureSource::Stream:
-        return new StreamCapture(parent);
+        return new StreamCapture(config, {}, parent);
     case CaptureSource::InputDevice:
         break;
     }
-    return new QtAudioCapture(s->deviceId, s->deviceLabel, {}, parent);
+    return new QtAudioCapture(config, {}, parent);
 }

@@ -5,7 +5,6 @@
 #include <memory>
 #include <utility>
 
-#include "app/appsettings.h"
 #include "capture/loopbackendpoint.h"
 #include "capture/pcm.h"
 
@@ -218,6 +217,11 @@ void LoopbackWorker::run()
     endpoint->stop();
 }
 
+LoopbackCapture::LoopbackCapture(const CaptureConfig &config, Options options, QObject *parent)
+    : AudioCapture(parent), m_config(config), m_options(std::move(options))
+{
+}
+
 LoopbackCapture::LoopbackCapture(const QByteArray &deviceId, QObject *parent)
     : LoopbackCapture(deviceId, QString(), Options(), parent)
 {
@@ -225,8 +229,7 @@ LoopbackCapture::LoopbackCapture(const QByteArray &deviceId, QObject *parent)
 
 LoopbackCapture::LoopbackCapture(const QByteArray &deviceId, const QString &chosenName,
                                  Options options, QObject *parent)
-    : AudioCapture(parent), m_deviceId(deviceId), m_chosenName(chosenName),
-      m_options(std::move(options))
+    : LoopbackCapture(passThroughConfig(deviceId, chosenName), std::move(options), parent)
 {
 }
 
@@ -238,10 +241,9 @@ LoopbackCapture::~LoopbackCapture()
 bool LoopbackCapture::start(const AudioFormat &format)
 {
     stop();
-    const AppSettings *settings = AppSettings::instance();
-    auto *w =
-        new LoopbackWorker(m_deviceId, m_chosenName, m_options.server, format,
-                           settings->captureConfig().inputGainLinear(), settings->softLimit, this);
+    const pcm::GainOptions gain = gainOptions(m_config);
+    auto *w = new LoopbackWorker(m_config.deviceId, m_config.deviceLabel, m_options.server, format,
+                                 gain.gain, gain.softLimit, this);
     const quint64 run = ++m_lastRun;
     connect(
         w, &LoopbackWorker::pcmReady, this,

@@ -100,8 +100,11 @@ public:
         QByteArray server;
     };
 
-    // An empty deviceId means the default playback device. chosenName is how the chosen
-    // device was listed when it was picked, for messages about it.
+    // The device, its name as chosen and the gain as config has them (copied).
+    LoopbackCapture(const CaptureConfig &config, Options options, QObject *parent = nullptr);
+    // The device alone, its samples handed on as they come (unity gain, no limiter). An empty
+    // deviceId means the default playback device. chosenName is how the chosen device was
+    // listed when it was picked, for messages about it.
     explicit LoopbackCapture(const QByteArray &deviceId, QObject *parent = nullptr);
     LoopbackCapture(const QByteArray &deviceId, const QString &chosenName, Options options,
                     QObject *parent = nullptr);
@@ -120,8 +123,7 @@ public:
 private:
     void onWorkerFinished(quint64 run);
 
-    QByteArray m_deviceId;
-    QString m_chosenName;
+    CaptureConfig m_config;
     Options m_options;
     QString m_endpointName;
     LoopbackWorker *m_worker = nullptr;

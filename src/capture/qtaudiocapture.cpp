@@ -17,6 +17,11 @@ constexpr qint64 kRoundUs = 90000;
 
 } // namespace
 
+QtAudioCapture::QtAudioCapture(const CaptureConfig &config, Options options, QObject *parent)
+    : AudioCapture(parent), m_config(config), m_options(std::move(options))
+{
+}
+
 QtAudioCapture::QtAudioCapture(const QByteArray &deviceId, QObject *parent)
     : QtAudioCapture(deviceId, QString(), Options(), parent)
 {
@@ -24,8 +29,7 @@ QtAudioCapture::QtAudioCapture(const QByteArray &deviceId, QObject *parent)
 
 QtAudioCapture::QtAudioCapture(const QByteArray &deviceId, const QString &chosenName,
                                Options options, QObject *parent)
-    : AudioCapture(parent), m_deviceId(deviceId), m_chosenName(chosenName),
-      m_options(std::move(options))
+    : QtAudioCapture(passThroughConfig(deviceId, chosenName), std::move(options), parent)
 {
 }
 
@@ -60,6 +64,7 @@ bool QtAudioCapture::start(const AudioFormat &format)
 {
     stop();
     m_target = format;
+    m_gain = gainOptions(m_config);
 
     std::unique_ptr<InputDeviceStream> opening = InputDeviceStream::create(m_options.server);
     // Connected before the stream runs, so that not even its first failure goes unheard.
@@ -77,7 +82,7 @@ bool QtAudioCapture::start(const AudioFormat &format)
     InputDeviceStream::Opened opened;
     InputDeviceStream::Failure failure = InputDeviceStream::Failure::None;
     int code = 0;
-    if (!opening->open(m_deviceId, m_target, kRoundUs, &opened, &failure, &code)) {
+    if (!opening->open(m_config.deviceId, m_target, kRoundUs, &opened, &failure, &code)) {
         const QString cause = code != 0 ? opening->errorText(code) : QString();
         opening.reset();
         if (failure == InputDeviceStream::Failure::NoFormat)
@@ -110,8 +115,9 @@ void QtAudioCapture::onReadyRead(const QByteArray &bytes)
     if (bytes.isEmpty())
         return;
     qint64 overs = 0;
-    const QByteArray block =
-        pcm::toS16(bytes, m_deviceFormat, m_target.channels, settingsGain(&overs));
+    pcm::GainOptions gain = m_gain;
+    gain.overloadCount = &overs;
+    const QByteArray block = pcm::toS16(bytes, m_deviceFormat, m_target.channels, gain);
     if (overs > 0)
         emit overloadDetected();
     if (block.isEmpty())
@@ -139,11 +145,11 @@ QString QtAudioCapture::failureText(InputDeviceStream::Failure failure, const QS
         return tr("No audio input device is available.");
     case Failure::DeviceGone: {
         // Named as the operator knows it: as it was listed when chosen.
-        QString name = m_chosenName;
+        QString name = m_config.deviceLabel;
         if (name.isEmpty())
             name = m_label;
         if (name.isEmpty())
-            name = QString::fromUtf8(m_deviceId);
+            name = QString::fromUtf8(m_config.deviceId);
         return tr("The input device %1 is no longer available.").arg(name);
     }
     case Failure::ServerAbsent:

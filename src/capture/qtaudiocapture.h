@@ -93,10 +93,12 @@ public:
         QByteArray server;
     };
 
-    // An empty deviceId means the default input device.
+    // The device, its name as chosen and the gain as config has them (copied).
+    QtAudioCapture(const CaptureConfig &config, Options options, QObject *parent = nullptr);
+    // The device alone, its samples handed on as they come (unity gain, no limiter). An empty
+    // deviceId means the default input device; chosenName is how the chosen device was listed
+    // when it was picked, for messages about it (the identifier stands in when it is empty).
     explicit QtAudioCapture(const QByteArray &deviceId, QObject *parent = nullptr);
-    // chosenName: how the chosen device was listed when it was picked, for messages about it
-    // (the identifier stands in when it is empty).
     QtAudioCapture(const QByteArray &deviceId, const QString &chosenName, Options options,
                    QObject *parent = nullptr);
     ~QtAudioCapture() override;
@@ -121,10 +123,10 @@ private:
     // cause: the stream's words for its error code, empty when it gave none.
     QString failureText(InputDeviceStream::Failure failure, const QString &cause) const;
 
-    QByteArray m_deviceId;
-    QString m_chosenName;
+    CaptureConfig m_config;
     Options m_options;
-    QString m_label; // the device of the last run that started
+    pcm::GainOptions m_gain; // as m_config said at the last start
+    QString m_label;         // the device of the last run that started
     QAudioFormat m_deviceFormat;
     AudioFormat m_target;
     std::unique_ptr<InputDeviceStream> m_stream;

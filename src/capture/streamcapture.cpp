@@ -8,9 +8,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "app/appsettings.h"
 #include "buildconfig.h"
-#include "capture/pcm.h"
 
 namespace {
 
@@ -38,10 +36,8 @@ QString applicationVersion()
 
 } // namespace
 
-StreamCapture::StreamCapture(QObject *parent) : StreamCapture(Options(), parent) {}
-
-StreamCapture::StreamCapture(Options o, QObject *parent)
-    : AudioCapture(parent), m_options(std::move(o))
+StreamCapture::StreamCapture(const CaptureConfig &config, Options o, QObject *parent)
+    : AudioCapture(parent), m_config(config), m_options(std::move(o))
 {
     if (!m_options.clock)
         m_options.clock = steadyMs;
@@ -67,7 +63,7 @@ qint64 StreamCapture::stallLimitMs() const
 {
     if (m_options.stallLimitMs > 0)
         return m_options.stallLimitMs;
-    return qint64(qMax(AppSettings::instance()->streamStall, kMinStallSeconds)) * 1000;
+    return qint64(qMax(m_config.streamStallSeconds, kMinStallSeconds)) * 1000;
 }
 
 bool StreamCapture::start(const AudioFormat &format)
@@ -75,7 +71,8 @@ bool StreamCapture::start(const AudioFormat &format)
     stop();
     m_stopping = false;
     m_target = format;
-    m_url = AppSettings::instance()->streamUrl.trimmed();
+    m_gain = gainOptions(m_config);
+    m_url = m_config.streamUrl.trimmed();
     if (m_url.isEmpty()) {
         emit errorOccurred(tr("No stream URL has been configured."));
         return false;
@@ -167,7 +164,7 @@ QStringList StreamCapture::decoderArguments() const
     QStringList args{QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
                      QStringLiteral("error"), QStringLiteral("-user_agent"),
                      QStringLiteral("%1/%2").arg(QStringLiteral("Corvelle"), applicationVersion())};
-    if (AppSettings::instance()->streamReconnect)
+    if (m_config.streamReconnect)
         args << QStringLiteral("-reconnect") << QStringLiteral("1")
              << QStringLiteral("-reconnect_streamed") << QStringLiteral("1")
              << QStringLiteral("-reconnect_delay_max") << QStringLiteral("10");
@@ -278,7 +275,9 @@ QByteArray StreamCapture::takeAudio(const QByteArray &bytes)
     if (frames.isEmpty())
         return frames;
     qint64 overs = 0;
-    pcm::applyGainS16(frames, settingsGain(&overs));
+    pcm::GainOptions gain = m_gain;
+    gain.overloadCount = &overs;
+    pcm::applyGainS16(frames, gain);
     if (overs > 0 && !m_stopping)
         emit overloadDetected();
     return frames;
@@ -345,8 +344,7 @@ void StreamCapture::scheduleReconnect()
 {
     if (m_stopping)
         return;
-    const StreamSession::Loss loss =
-        m_session.lost(now(), AppSettings::instance()->streamReconnect);
+    const StreamSession::Loss loss = m_session.lost(now(), m_config.streamReconnect);
     deliver(loss.blocks);
     if (m_stopping)
         return;

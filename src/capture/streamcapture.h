@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "capture/audiocapture.h"
+#include "capture/pcm.h"
 #include "capture/streamsession.h"
 #include "capture/streamtimer.h"
 #include "encoding/ffmpegmessages.h"
@@ -23,8 +24,8 @@ struct StreamCaptureOptions
     std::function<qint64()> clock;
     // Timers for the watchdog and the reconnection delays (default: QTimer).
     StreamTimerFactory createTimer;
-    // Time without audio after which the stream counts as stalled; 0 or less: the
-    // capture/streamStall setting, at least 3 s.
+    // Time without audio after which the stream counts as stalled; 0 or less: the config's
+    // stall seconds, at least 3 s.
     qint64 stallLimitMs = 0;
 };
 
@@ -45,8 +46,9 @@ class StreamCapture : public AudioCapture
 public:
     using Options = StreamCaptureOptions;
 
-    explicit StreamCapture(QObject *parent = nullptr);
-    explicit StreamCapture(Options options, QObject *parent = nullptr);
+    // The address, reconnection, patience and gain as config has them (copied).
+    explicit StreamCapture(const CaptureConfig &config, Options options = {},
+                           QObject *parent = nullptr);
     ~StreamCapture() override;
 
     bool start(const AudioFormat &format) override;
@@ -87,9 +89,11 @@ private:
     qint64 now() const;
     qint64 stallLimitMs() const;
 
+    CaptureConfig m_config;
     Options m_options;
     AudioFormat m_target;
-    QString m_url;
+    pcm::GainOptions m_gain;          // as m_config said at the last start
+    QString m_url;                    // as m_config said at the last start, trimmed
     QByteArray m_decoderErrors;       // an unfinished line of the decoder's messages
     FfmpegMessages m_decoderMessages; // the current decoder's, password hidden
     QProcess *m_process = nullptr;    // child of this object

@@ -9,7 +9,6 @@
 #include <QTimer>
 #include <QtEndian>
 
-#include "app/appsettings.h"
 #include "capture/qtaudiocapture.h"
 #include "pulsefixture.h"
 #include "testsignals.h"
@@ -118,7 +117,6 @@ class QtAudioCaptureTest : public QObject
 
 private slots:
     void initTestCase();
-    void init();
     void recordsFromTheDefaultDevice_data();
     void recordsFromTheDefaultDevice();
     void explicitDeviceThenRemoved();
@@ -172,13 +170,6 @@ void QtAudioCaptureTest::initTestCase()
                          "source_properties=device.description=CI_Float_Mic"})
                  .isNull());
     QVERIFY(waitForInputListed(QStringLiteral("CI_Float_Mic"), true));
-}
-
-void QtAudioCaptureTest::init()
-{
-    // Bit-exact passage of the counter: unity gain, no limiter.
-    AppSettings::instance()->inputGainDb = 0.0;
-    AppSettings::instance()->softLimit = false;
 }
 
 void QtAudioCaptureTest::collect(QtAudioCapture &capture, Recording &rec, int frameBytes)
@@ -500,8 +491,9 @@ void QtAudioCaptureTest::overloadPrecedesItsBlock()
 {
     // A half-scale tone made loud by +12 dB of input gain; the limiter keeps it below full
     // scale, so any sample above the threshold in a block marks an over in that block.
-    AppSettings::instance()->inputGainDb = 12.0;
-    AppSettings::instance()->softLimit = true;
+    CaptureConfig loud;
+    loud.inputGainDb = 12.0;
+    loud.softLimit = true;
     const int frames = kRate / 2;
     QByteArray pcm(kRate / 5 * 4, '\0');
     QByteArray tone(frames * 4, Qt::Uninitialized);
@@ -514,7 +506,7 @@ void QtAudioCaptureTest::overloadPrecedesItsBlock()
     const QString wav = dir.filePath(QStringLiteral("loud.wav"));
     QVERIFY(writeWav(wav, pcm, kRate, 2));
 
-    QtAudioCapture capture({});
+    QtAudioCapture capture(loud, {});
     QStringList events; // "over", "loud" or "quiet" per signal
     connect(&capture, &AudioCapture::overloadDetected, this, [&events] { events << "over"; });
     connect(&capture, &AudioCapture::dataReady, this, [&events](const QByteArray &b) {

@@ -16,7 +16,6 @@
 #include <csignal>
 #include <memory>
 
-#include "app/appsettings.h"
 #include "capture/streamcapture.h"
 #include "icecastfixture.h"
 
@@ -228,6 +227,7 @@ private:
 
     IcecastFixture m_icecast;
     std::unique_ptr<QTemporaryDir> m_dir;
+    CaptureConfig m_config; // what each test's capture is built with
 };
 
 void StreamCaptureTest::initTestCase()
@@ -242,13 +242,11 @@ void StreamCaptureTest::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
-    AppSettings *s = AppSettings::instance();
-    s->streamUrl.clear();
-    s->streamReconnect = true;
-    s->streamStall = 15;
+    m_config = CaptureConfig();
+    m_config.source = CaptureSource::Stream;
     // Unity gain without the limiter leaves every sample as the decoder wrote it.
-    s->inputGainDb = 0.0;
-    s->softLimit = false;
+    m_config.inputGainDb = 0.0;
+    m_config.softLimit = false;
 }
 
 QString StreamCaptureTest::standIn(const QString &script)
@@ -295,10 +293,10 @@ void StreamCaptureTest::refusesToStart()
     QFETCH(QString, url);
     QFETCH(QString, program);
     QFETCH(QString, message);
-    AppSettings::instance()->streamUrl = url;
+    m_config.streamUrl = url;
     StreamCapture::Options o;
     o.program = program;
-    StreamCapture capture(o);
+    StreamCapture capture(m_config, o);
     QSignalSpy errors(&capture, &AudioCapture::errorOccurred);
     QSignalSpy warnings(&capture, &AudioCapture::warning);
     QSignalSpy running(&capture, &AudioCapture::runningChanged);
@@ -332,11 +330,11 @@ void StreamCaptureTest::decoderArguments()
     QFETCH(int, rate);
     QFETCH(int, channels);
     const QString url = standIn(QStringLiteral("then hang"));
-    AppSettings::instance()->streamUrl = QStringLiteral("  ") + url + QStringLiteral("\t ");
-    AppSettings::instance()->streamReconnect = reconnect;
+    m_config.streamUrl = QStringLiteral("  ") + url + QStringLiteral("\t ");
+    m_config.streamReconnect = reconnect;
     StreamCapture::Options o;
     o.program = QStringLiteral(STREAM_DECODER);
-    StreamCapture capture(o);
+    StreamCapture capture(m_config, o);
     QVERIFY(capture.start(AudioFormat{rate, channels}));
     QTRY_COMPARE(decoderRuns(argsFile()).size(), 1);
 
@@ -360,10 +358,10 @@ void StreamCaptureTest::decoderArguments()
 // hears of the connection once.
 void StreamCaptureTest::deliversWholeFrames()
 {
-    AppSettings::instance()->streamUrl = standIn(QStringLiteral("audio 3000 then hang"));
+    m_config.streamUrl = standIn(QStringLiteral("audio 3000 then hang"));
     StreamCapture::Options o;
     o.program = QStringLiteral(STREAM_DECODER);
-    StreamCapture capture(o);
+    StreamCapture capture(m_config, o);
     QSignalSpy data(&capture, &AudioCapture::dataReady);
     QSignalSpy warnings(&capture, &AudioCapture::warning);
     QSignalSpy running(&capture, &AudioCapture::runningChanged);
@@ -432,11 +430,11 @@ void StreamCaptureTest::deviceLabel()
 {
     QFETCH(QString, url);
     QFETCH(QString, label);
+    m_config.streamUrl = url;
     StreamCapture::Options o;
-    o.program.clear(); // the address is taken, then the start fails for want of ffmpeg
-    StreamCapture capture(o);
+    o.program.clear(); // the address is taken at the start, which fails for want of ffmpeg
+    StreamCapture capture(m_config, o);
     QCOMPARE(capture.deviceLabel(), QStringLiteral("(no stream URL)"));
-    AppSettings::instance()->streamUrl = url;
     QVERIFY(!capture.start(AudioFormat{kRate, 2}));
     QCOMPARE(capture.deviceLabel(), label);
 }
@@ -452,9 +450,9 @@ void StreamCaptureTest::exitIsALostConnection_data()
 void StreamCaptureTest::exitIsALostConnection()
 {
     QFETCH(QString, exit);
-    AppSettings::instance()->streamUrl = standIn(QStringLiteral("audio 300 then ") + exit);
+    m_config.streamUrl = standIn(QStringLiteral("audio 300 then ") + exit);
     auto time = std::make_shared<ManualTime>();
-    StreamCapture capture(manualOptions(time, QStringLiteral(STREAM_DECODER), true));
+    StreamCapture capture(m_config, manualOptions(time, QStringLiteral(STREAM_DECODER), true));
     QSignalSpy data(&capture, &AudioCapture::dataReady);
     QSignalSpy warnings(&capture, &AudioCapture::warning);
     QSignalSpy errors(&capture, &AudioCapture::errorOccurred);
@@ -491,11 +489,11 @@ void StreamCaptureTest::reconnectionOff()
 {
     QFETCH(QString, script);
     QFETCH(QString, lossWarning);
-    AppSettings::instance()->streamUrl = standIn(script);
-    AppSettings::instance()->streamReconnect = false;
-    AppSettings::instance()->streamStall = 4;
+    m_config.streamUrl = standIn(script);
+    m_config.streamReconnect = false;
+    m_config.streamStallSeconds = 4;
     auto time = std::make_shared<ManualTime>();
-    StreamCapture capture(manualOptions(time, QStringLiteral(STREAM_DECODER)));
+    StreamCapture capture(m_config, manualOptions(time, QStringLiteral(STREAM_DECODER)));
     QSignalSpy warnings(&capture, &AudioCapture::warning);
     QSignalSpy errors(&capture, &AudioCapture::errorOccurred);
     QVERIFY(capture.start(AudioFormat{kRate, 2}));
@@ -525,9 +523,9 @@ void StreamCaptureTest::failedAttemptIsNotFatal()
 {
     const QString program = m_dir->filePath(QStringLiteral("ffmpeg"));
     QVERIFY(QFile::copy(QStringLiteral(STREAM_DECODER), program));
-    AppSettings::instance()->streamUrl = standIn(QStringLiteral("audio 200 then exit0"));
+    m_config.streamUrl = standIn(QStringLiteral("audio 200 then exit0"));
     auto time = std::make_shared<ManualTime>();
-    StreamCapture capture(manualOptions(time, program));
+    StreamCapture capture(m_config, manualOptions(time, program));
     QSignalSpy warnings(&capture, &AudioCapture::warning);
     QSignalSpy errors(&capture, &AudioCapture::errorOccurred);
     QVERIFY(capture.start(AudioFormat{kRate, 2}));
@@ -554,10 +552,10 @@ void StreamCaptureTest::failedAttemptIsNotFatal()
 // A decoder that ignores SIGTERM still leaves within 2 s, killed.
 void StreamCaptureTest::stopEndsAStubbornDecoder()
 {
-    AppSettings::instance()->streamUrl = standIn(QStringLiteral("audio 300 then stubborn"));
+    m_config.streamUrl = standIn(QStringLiteral("audio 300 then stubborn"));
     StreamCapture::Options o;
     o.program = QStringLiteral(STREAM_DECODER);
-    StreamCapture capture(o);
+    StreamCapture capture(m_config, o);
     QSignalSpy warnings(&capture, &AudioCapture::warning);
     QSignalSpy running(&capture, &AudioCapture::runningChanged);
     QVERIFY(capture.start(AudioFormat{kRate, 2}));
@@ -583,9 +581,9 @@ void StreamCaptureTest::stopEndsAStubbornDecoder()
 // silence before it back to the start.
 void StreamCaptureTest::stopHandsOutWhatIsHeld()
 {
-    AppSettings::instance()->streamUrl = standIn(QStringLiteral("delay 300 burst 3000 then hang"));
+    m_config.streamUrl = standIn(QStringLiteral("delay 300 burst 3000 then hang"));
     auto time = std::make_shared<ManualTime>();
-    StreamCapture capture(manualOptions(time, QStringLiteral(STREAM_DECODER)));
+    StreamCapture capture(m_config, manualOptions(time, QStringLiteral(STREAM_DECODER)));
     QSignalSpy data(&capture, &AudioCapture::dataReady);
     int blocksWhenStopped = -1;
     connect(&capture, &AudioCapture::runningChanged, this, [&](bool running) {
@@ -614,9 +612,9 @@ void StreamCaptureTest::stopHandsOutWhatIsHeld()
 void StreamCaptureTest::delaysGrowUntilAudioArrives()
 {
     IcecastFixture later; // its port, with nothing on it yet
-    AppSettings::instance()->streamUrl = later.streamUrl();
+    m_config.streamUrl = later.streamUrl();
     auto time = std::make_shared<ManualTime>();
-    StreamCapture capture(manualOptions(time, ffmpegprogram::path()));
+    StreamCapture capture(m_config, manualOptions(time, ffmpegprogram::path()));
     QSignalSpy warnings(&capture, &AudioCapture::warning);
     QSignalSpy errors(&capture, &AudioCapture::errorOccurred);
     QSignalSpy data(&capture, &AudioCapture::dataReady);
@@ -667,14 +665,14 @@ void StreamCaptureTest::delaysGrowUntilAudioArrives()
 }
 
 // A real stream: one "Stream connected" however many blocks arrive; frozen, it stalls after
-// max(capture/streamStall, 3) s without audio. (Its first audio comes later than 3 s after the
-// start, once the mount has a full connect burst: a decoder that has not delivered yet gets
+// max(the config's stall seconds, 3) s without audio. (Its first audio comes later than 3 s after
+// the start, once the mount has a full connect burst: a decoder that has not delivered yet gets
 // longer.)
 void StreamCaptureTest::icecastConnectsOnceAndStalls()
 {
-    AppSettings::instance()->streamUrl = m_icecast.streamUrl();
-    AppSettings::instance()->streamStall = 1;
-    StreamCapture capture;
+    m_config.streamUrl = m_icecast.streamUrl();
+    m_config.streamStallSeconds = 1;
+    StreamCapture capture(m_config);
     QSignalSpy warnings(&capture, &AudioCapture::warning);
     QSignalSpy errors(&capture, &AudioCapture::errorOccurred);
     QElapsedTimer sinceBlock;
@@ -732,10 +730,10 @@ void StreamCaptureTest::addressServingNoAudio()
     HtmlServer web;
     web.askForPassword = !userInfo.isEmpty();
     QVERIFY(web.listen());
-    AppSettings::instance()->streamUrl = web.url(userInfo);
-    AppSettings::instance()->streamReconnect = reconnect;
+    m_config.streamUrl = web.url(userInfo);
+    m_config.streamReconnect = reconnect;
     auto time = std::make_shared<ManualTime>();
-    StreamCapture capture(manualOptions(time, ffmpegprogram::path()));
+    StreamCapture capture(m_config, manualOptions(time, ffmpegprogram::path()));
     QSignalSpy warnings(&capture, &AudioCapture::warning);
     QSignalSpy errors(&capture, &AudioCapture::errorOccurred);
     QVERIFY(capture.start(AudioFormat{kRate, 2}));

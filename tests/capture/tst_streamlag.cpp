@@ -13,7 +13,6 @@
 #include <functional>
 #include <memory>
 
-#include "app/appsettings.h"
 #include "capture/streamcapture.h"
 #include "icecastfixture.h"
 
@@ -88,6 +87,20 @@ QVector<Onset> findOnsets(const QVector<qint16> &v)
     return out;
 }
 
+// A stream at `url` that reconnects and stalls after 15 s, its samples as the server sent them
+// (unity gain, no limiter).
+CaptureConfig streamConfig(const QString &url)
+{
+    CaptureConfig config;
+    config.source = CaptureSource::Stream;
+    config.streamUrl = url;
+    config.streamReconnect = true;
+    config.streamStallSeconds = 15;
+    config.inputGainDb = 0.0;
+    config.softLimit = false;
+    return config;
+}
+
 struct Sample
 {
     qint64 at;     // steady ms
@@ -110,7 +123,7 @@ class Run : public QObject
 {
 public:
     explicit Run(const QString &url, StreamCapture::Options options = {})
-        : capture(std::move(options)), m_url(url)
+        : capture(streamConfig(url), std::move(options))
     {
         connect(&capture, &AudioCapture::dataReady, this, [this](const QByteArray &b) {
             const auto *p = reinterpret_cast<const qint16 *>(b.constData());
@@ -125,7 +138,6 @@ public:
 
     bool start()
     {
-        AppSettings::instance()->streamUrl = m_url;
         startedAt = steadyNow();
         return capture.start(AudioFormat{kRate, 2});
     }
@@ -203,9 +215,6 @@ public:
     QVector<Sample> samples;
     std::function<void(qint64 now)> script;
     bool done = false;
-
-private:
-    QString m_url;
 };
 
 qint64 worstLag(const QVector<Tone> &tones)
@@ -272,12 +281,6 @@ void StreamLagTest::initTestCase()
             server->setSourcePace(kSlowPace);
         QVERIFY2(server->start(&error), qPrintable(error));
     }
-    AppSettings *s = AppSettings::instance();
-    s->streamReconnect = true;
-    s->streamStall = 15;
-    s->inputGainDb = 0.0;
-    s->softLimit = false;
-
     m_steadyRun = std::make_unique<Run>(m_onTime.streamUrl());
     m_steadyRun->script = [this](qint64 now) {
         if (now - m_steadyRun->startedAt >= kSteadyMs)

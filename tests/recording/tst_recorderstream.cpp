@@ -92,7 +92,7 @@ void RecorderStreamTest::keepsPaceThroughServerRestart()
     o.createCapture = [] {
         StreamCapture::Options so;
         so.stallLimitMs = 3000;
-        return new StreamCapture(so);
+        return new StreamCapture(AppSettings::instance()->captureConfig(), so);
     };
     Recorder recorder(nullptr, o);
     QSignalSpy log(&recorder, &Recorder::logMessage);
