@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTcpServer>
@@ -16,6 +17,8 @@
 #include <csignal>
 #include <memory>
 
+#include "app/appsettings.h"
+#include "capture/pcm.h"
 #include "capture/streamcapture.h"
 #include "icecastfixture.h"
 
@@ -204,6 +207,8 @@ private slots:
     void decoderArguments_data();
     void decoderArguments();
     void deliversWholeFrames();
+    void keepsTheGainOfItsStart_data();
+    void keepsTheGainOfItsStart();
     void redactedUrl_data();
     void redactedUrl();
     void deviceLabel_data();
@@ -379,6 +384,71 @@ void StreamCaptureTest::deliversWholeFrames()
     QCOMPARE(firstBreak(v, first), -1);
     capture.stop();
     QCOMPARE(running.count(), 2);
+}
+
+void StreamCaptureTest::keepsTheGainOfItsStart_data()
+{
+    QTest::addColumn<double>("gainDb");
+    QTest::addColumn<bool>("softLimit");
+    QTest::addColumn<bool>("overloads");
+    QTest::newRow("-6 dB") << -6.0 << false << false;
+    QTest::newRow("+12 dB, limited") << 12.0 << true << true;
+    QTest::newRow("+12 dB, clipped") << 12.0 << false << true;
+}
+
+// Every sample of a run follows the gain of the config the capture was built with, also after
+// the settings change while it runs (the window restarts the recording for that).
+void StreamCaptureTest::keepsTheGainOfItsStart()
+{
+    QFETCH(double, gainDb);
+    QFETCH(bool, softLimit);
+    QFETCH(bool, overloads);
+    constexpr int kFrames = kRate * 400 / 1000;
+    m_config.streamUrl = standIn(QStringLiteral("audio 400 then hang"));
+    m_config.inputGainDb = gainDb;
+    m_config.softLimit = softLimit;
+    StreamCapture::Options o;
+    o.program = QStringLiteral(STREAM_DECODER);
+    StreamCapture capture(m_config, o);
+    QSignalSpy data(&capture, &AudioCapture::dataReady);
+    QSignalSpy overs(&capture, &AudioCapture::overloadDetected);
+    QVERIFY(capture.start(AudioFormat{kRate, 2}));
+    const auto audible = [&data] {
+        QVector<int> v = frameValues(data, 2);
+        v.removeAll(0); // silence before the decoder's first audio
+        return v;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(audible().size() >= kRate / 10, 10000);
+
+    AppSettings *s = AppSettings::instance();
+    const auto restore = qScopeGuard([s, db = s->inputGainDb, limit = s->softLimit] {
+        s->inputGainDb = db;
+        s->softLimit = limit;
+    });
+    s->inputGainDb = -gainDb;
+    s->softLimit = !softLimit;
+    QTRY_VERIFY_WITH_TIMEOUT(audible().size() >= kFrames, 10000);
+    capture.stop();
+
+    QByteArray expected(kFrames * 2, Qt::Uninitialized);
+    for (int n = 0; n < kFrames; ++n)
+        qToLittleEndian<qint16>(qint16(n + 1), expected.data() + 2 * n);
+    pcm::GainOptions gain;
+    gain.gain = m_config.inputGainLinear();
+    gain.softLimit = softLimit;
+    pcm::applyGainS16(expected, gain);
+    const QVector<int> got = audible();
+    QCOMPARE(got.size(), kFrames);
+    for (int n = 0; n < kFrames; ++n) {
+        const int want = qFromLittleEndian<qint16>(expected.constData() + 2 * n);
+        if (got[n] != want)
+            QFAIL(qPrintable(QStringLiteral("frame %1 of %2: %3, not %4")
+                                 .arg(n + 1)
+                                 .arg(kFrames)
+                                 .arg(got[n])
+                                 .arg(want)));
+    }
+    QCOMPARE(overs.count() > 0, overloads);
 }
 
 void StreamCaptureTest::redactedUrl_data()
