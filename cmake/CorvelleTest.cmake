@@ -23,13 +23,14 @@ target_precompile_headers(corvelle_testpch_ui PRIVATE
   <QTest> <QSignalSpy> <QTemporaryDir> <QDir> <QFile> <QFileInfo> <QProcess> <QElapsedTimer>
   <QTimer> <QThread> <QStandardPaths> <QRegularExpression> <QApplication> <QWidget>)
 
-# corvelle_add_test(<name> SOURCES <files...> [UI] [TIMEOUT <seconds>] [LIBS <libs...>]
-#                   [ENV <VAR=value...>] [OWN_FLAGS])
+# corvelle_add_test(<name> SOURCES <files...> [UI | WHOLE_ENGINE] [TIMEOUT <seconds>]
+#                   [LIBS <libs...>] [ENV <VAR=value...>] [OWN_FLAGS])
 # Builds a Qt Test executable linked to the engine library and registers it with CTest.
 # UI: the test needs widgets; it links the widget library (corvelle_ui) too.
+# WHOLE_ENGINE: every object of the engine library goes into the program, not only those it uses.
 # OWN_FLAGS: LIBS change the compiler's definitions, so the shared precompiled header cannot serve.
 function(corvelle_add_test name)
-  cmake_parse_arguments(T "OWN_FLAGS;UI" "TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(T "OWN_FLAGS;UI;WHOLE_ENGINE" "TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 60)
   endif()
@@ -43,7 +44,16 @@ function(corvelle_add_test name)
   else()
     set(pch corvelle_testpch)
   endif()
-  target_link_libraries(${name} PRIVATE corvelle_engine corvelle_qttest ${T_LIBS})
+  if(T_WHOLE_ENGINE AND CMAKE_VERSION VERSION_LESS 3.24)
+    message(WARNING "${name}: CMake before 3.24 cannot link a whole archive; linking as usual")
+    set(T_WHOLE_ENGINE OFF)
+  endif()
+  if(T_WHOLE_ENGINE)
+    target_link_libraries(${name} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,corvelle_engine>")
+  else()
+    target_link_libraries(${name} PRIVATE corvelle_engine)
+  endif()
+  target_link_libraries(${name} PRIVATE corvelle_qttest ${T_LIBS})
   if(NOT T_OWN_FLAGS)
     target_precompile_headers(${name} REUSE_FROM ${pch})
     # Its moc collection is nearly always empty (tests include their own .moc); loading the
