@@ -399,34 +399,6 @@ Entweder wurde damals nicht aufgezeichnet, oder die Aufnahme wurde wegen der Auf
             <translation>Diagnose in die Zwischenablage kopiert</translation>
         </message>
         <message>
-            <source>Close Corvelle</source>
-            <translation>Corvelle schließen</translation>
-        </message>
-        <message>
-            <source>&lt;b&gt;What would you like to do?&lt;/b&gt;&lt;p&gt;Corvelle can keep running in the notification area so logging continues, or close completely.&lt;/p&gt;</source>
-            <translation>&lt;b&gt;Was möchten Sie tun?&lt;/b&gt;&lt;p&gt;Corvelle kann im Infobereich weiterlaufen, damit der Mitschnitt weitergeht, oder sich ganz beenden.&lt;/p&gt;</translation>
-        </message>
-        <message>
-            <source>&lt;b&gt;Exit Corvelle?&lt;/b&gt;</source>
-            <translation>&lt;b&gt;Corvelle beenden?&lt;/b&gt;</translation>
-        </message>
-        <message>
-            <source>&lt;p style='color:#c0392b'&gt;&lt;b&gt;A recording is in progress.&lt;/b&gt; Exiting will stop it.&lt;/p&gt;</source>
-            <translation>&lt;p style='color:#c0392b'&gt;&lt;b&gt;Eine Aufnahme läuft.&lt;/b&gt; Beim Beenden wird sie gestoppt.&lt;/p&gt;</translation>
-        </message>
-        <message>
-            <source>Remember my choice and stop asking</source>
-            <translation>Meine Wahl merken und nicht mehr fragen</translation>
-        </message>
-        <message>
-            <source>&amp;Minimise to Tray</source>
-            <translation>In den Infobereich &amp;minimieren</translation>
-        </message>
-        <message>
-            <source>&amp;Cancel</source>
-            <translation>Abbre&amp;chen</translation>
-        </message>
-        <message>
             <source>Close button set to: %1</source>
             <translation>Schließen-Schaltfläche eingestellt auf: %1</translation>
         </message>
@@ -1706,6 +1678,41 @@ Aktuelle Datei: %5
         <message>
             <source>--- end ---</source>
             <translation>--- Ende ---</translation>
+        </message>
+    </context>
+    <context>
+        <name>CloseDialog</name>
+        <message>
+            <source>Close Corvelle</source>
+            <translation>Corvelle schließen</translation>
+        </message>
+        <message>
+            <source>&lt;b&gt;What would you like to do?&lt;/b&gt;&lt;p&gt;Corvelle can keep running in the notification area so logging continues, or close completely.&lt;/p&gt;</source>
+            <translation>&lt;b&gt;Was möchten Sie tun?&lt;/b&gt;&lt;p&gt;Corvelle kann im Infobereich weiterlaufen, damit der Mitschnitt weitergeht, oder sich ganz beenden.&lt;/p&gt;</translation>
+        </message>
+        <message>
+            <source>&lt;b&gt;Exit Corvelle?&lt;/b&gt;</source>
+            <translation>&lt;b&gt;Corvelle beenden?&lt;/b&gt;</translation>
+        </message>
+        <message>
+            <source>&lt;p style='color:#c0392b'&gt;&lt;b&gt;A recording is in progress.&lt;/b&gt; Exiting will stop it.&lt;/p&gt;</source>
+            <translation>&lt;p style='color:#c0392b'&gt;&lt;b&gt;Eine Aufnahme läuft.&lt;/b&gt; Beim Beenden wird sie gestoppt.&lt;/p&gt;</translation>
+        </message>
+        <message>
+            <source>Remember my choice and stop asking</source>
+            <translation>Meine Wahl merken und nicht mehr fragen</translation>
+        </message>
+        <message>
+            <source>&amp;Minimise to Tray</source>
+            <translation>In den Infobereich &amp;minimieren</translation>
+        </message>
+        <message>
+            <source>E&amp;xit</source>
+            <translation>&amp;Beenden</translation>
+        </message>
+        <message>
+            <source>&amp;Cancel</source>
+            <translation>Abbre&amp;chen</translation>
         </message>
     </context>
 </TS>

@@ -399,34 +399,6 @@ Either nothing was being logged then, or the recording has already been deleted 
             <translation>Diagnostics copied to the clipboard</translation>
         </message>
         <message>
-            <source>Close Corvelle</source>
-            <translation>Close Corvelle</translation>
-        </message>
-        <message>
-            <source>&lt;b&gt;What would you like to do?&lt;/b&gt;&lt;p&gt;Corvelle can keep running in the notification area so logging continues, or close completely.&lt;/p&gt;</source>
-            <translation>&lt;b&gt;What would you like to do?&lt;/b&gt;&lt;p&gt;Corvelle can keep running in the notification area so logging continues, or close completely.&lt;/p&gt;</translation>
-        </message>
-        <message>
-            <source>&lt;b&gt;Exit Corvelle?&lt;/b&gt;</source>
-            <translation>&lt;b&gt;Exit Corvelle?&lt;/b&gt;</translation>
-        </message>
-        <message>
-            <source>&lt;p style='color:#c0392b'&gt;&lt;b&gt;A recording is in progress.&lt;/b&gt; Exiting will stop it.&lt;/p&gt;</source>
-            <translation>&lt;p style='color:#c0392b'&gt;&lt;b&gt;A recording is in progress.&lt;/b&gt; Exiting will stop it.&lt;/p&gt;</translation>
-        </message>
-        <message>
-            <source>Remember my choice and stop asking</source>
-            <translation>Remember my choice and stop asking</translation>
-        </message>
-        <message>
-            <source>&amp;Minimise to Tray</source>
-            <translation>&amp;Minimise to Tray</translation>
-        </message>
-        <message>
-            <source>&amp;Cancel</source>
-            <translation>&amp;Cancel</translation>
-        </message>
-        <message>
             <source>Close button set to: %1</source>
             <translation>Close button set to: %1</translation>
         </message>
@@ -1706,6 +1678,41 @@ Current file: %5
         <message>
             <source>--- end ---</source>
             <translation>--- end ---</translation>
+        </message>
+    </context>
+    <context>
+        <name>CloseDialog</name>
+        <message>
+            <source>Close Corvelle</source>
+            <translation>Close Corvelle</translation>
+        </message>
+        <message>
+            <source>&lt;b&gt;What would you like to do?&lt;/b&gt;&lt;p&gt;Corvelle can keep running in the notification area so logging continues, or close completely.&lt;/p&gt;</source>
+            <translation>&lt;b&gt;What would you like to do?&lt;/b&gt;&lt;p&gt;Corvelle can keep running in the notification area so logging continues, or close completely.&lt;/p&gt;</translation>
+        </message>
+        <message>
+            <source>&lt;b&gt;Exit Corvelle?&lt;/b&gt;</source>
+            <translation>&lt;b&gt;Exit Corvelle?&lt;/b&gt;</translation>
+        </message>
+        <message>
+            <source>&lt;p style='color:#c0392b'&gt;&lt;b&gt;A recording is in progress.&lt;/b&gt; Exiting will stop it.&lt;/p&gt;</source>
+            <translation>&lt;p style='color:#c0392b'&gt;&lt;b&gt;A recording is in progress.&lt;/b&gt; Exiting will stop it.&lt;/p&gt;</translation>
+        </message>
+        <message>
+            <source>Remember my choice and stop asking</source>
+            <translation>Remember my choice and stop asking</translation>
+        </message>
+        <message>
+            <source>&amp;Minimise to Tray</source>
+            <translation>&amp;Minimise to Tray</translation>
+        </message>
+        <message>
+            <source>E&amp;xit</source>
+            <translation>E&amp;xit</translation>
+        </message>
+        <message>
+            <source>&amp;Cancel</source>
+            <translation>&amp;Cancel</translation>
         </message>
     </context>
 </TS>

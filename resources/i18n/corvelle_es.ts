@@ -399,34 +399,6 @@ O no se estaba grabando en ese momento, o la grabación ya se eliminó por el pe
             <translation>Diagnóstico copiado al portapapeles</translation>
         </message>
         <message>
-            <source>Close Corvelle</source>
-            <translation>Cerrar Corvelle</translation>
-        </message>
-        <message>
-            <source>&lt;b&gt;What would you like to do?&lt;/b&gt;&lt;p&gt;Corvelle can keep running in the notification area so logging continues, or close completely.&lt;/p&gt;</source>
-            <translation>&lt;b&gt;¿Qué desea hacer?&lt;/b&gt;&lt;p&gt;Corvelle puede seguir funcionando en el área de notificación para que la grabación continúe, o cerrarse por completo.&lt;/p&gt;</translation>
-        </message>
-        <message>
-            <source>&lt;b&gt;Exit Corvelle?&lt;/b&gt;</source>
-            <translation>&lt;b&gt;¿Salir de Corvelle?&lt;/b&gt;</translation>
-        </message>
-        <message>
-            <source>&lt;p style='color:#c0392b'&gt;&lt;b&gt;A recording is in progress.&lt;/b&gt; Exiting will stop it.&lt;/p&gt;</source>
-            <translation>&lt;p style='color:#c0392b'&gt;&lt;b&gt;Hay una grabación en curso.&lt;/b&gt; Al salir se detendrá.&lt;/p&gt;</translation>
-        </message>
-        <message>
-            <source>Remember my choice and stop asking</source>
-            <translation>Recordar mi elección y no volver a preguntar</translation>
-        </message>
-        <message>
-            <source>&amp;Minimise to Tray</source>
-            <translation>&amp;Minimizar al área de notificación</translation>
-        </message>
-        <message>
-            <source>&amp;Cancel</source>
-            <translation>&amp;Cancelar</translation>
-        </message>
-        <message>
             <source>Close button set to: %1</source>
             <translation>Botón de cierre configurado en: %1</translation>
         </message>
@@ -1706,6 +1678,41 @@ Archivo actual: %5
         <message>
             <source>--- end ---</source>
             <translation>--- fin ---</translation>
+        </message>
+    </context>
+    <context>
+        <name>CloseDialog</name>
+        <message>
+            <source>Close Corvelle</source>
+            <translation>Cerrar Corvelle</translation>
+        </message>
+        <message>
+            <source>&lt;b&gt;What would you like to do?&lt;/b&gt;&lt;p&gt;Corvelle can keep running in the notification area so logging continues, or close completely.&lt;/p&gt;</source>
+            <translation>&lt;b&gt;¿Qué desea hacer?&lt;/b&gt;&lt;p&gt;Corvelle puede seguir funcionando en el área de notificación para que la grabación continúe, o cerrarse por completo.&lt;/p&gt;</translation>
+        </message>
+        <message>
+            <source>&lt;b&gt;Exit Corvelle?&lt;/b&gt;</source>
+            <translation>&lt;b&gt;¿Salir de Corvelle?&lt;/b&gt;</translation>
+        </message>
+        <message>
+            <source>&lt;p style='color:#c0392b'&gt;&lt;b&gt;A recording is in progress.&lt;/b&gt; Exiting will stop it.&lt;/p&gt;</source>
+            <translation>&lt;p style='color:#c0392b'&gt;&lt;b&gt;Hay una grabación en curso.&lt;/b&gt; Al salir se detendrá.&lt;/p&gt;</translation>
+        </message>
+        <message>
+            <source>Remember my choice and stop asking</source>
+            <translation>Recordar mi elección y no volver a preguntar</translation>
+        </message>
+        <message>
+            <source>&amp;Minimise to Tray</source>
+            <translation>&amp;Minimizar al área de notificación</translation>
+        </message>
+        <message>
+            <source>E&amp;xit</source>
+            <translation>&amp;Salir</translation>
+        </message>
+        <message>
+            <source>&amp;Cancel</source>
+            <translation>&amp;Cancelar</translation>
         </message>
     </context>
 </TS>

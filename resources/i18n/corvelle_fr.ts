@@ -399,34 +399,6 @@ Soit rien n’était enregistré à ce moment-là, soit l’enregistrement a dé
             <translation>Diagnostic copié dans le presse-papiers</translation>
         </message>
         <message>
-            <source>Close Corvelle</source>
-            <translation>Fermer Corvelle</translation>
-        </message>
-        <message>
-            <source>&lt;b&gt;What would you like to do?&lt;/b&gt;&lt;p&gt;Corvelle can keep running in the notification area so logging continues, or close completely.&lt;/p&gt;</source>
-            <translation>&lt;b&gt;Que souhaitez-vous faire ?&lt;/b&gt;&lt;p&gt;Corvelle peut continuer à fonctionner dans la zone de notification pour que l’enregistrement se poursuive, ou se fermer complètement.&lt;/p&gt;</translation>
-        </message>
-        <message>
-            <source>&lt;b&gt;Exit Corvelle?&lt;/b&gt;</source>
-            <translation>&lt;b&gt;Quitter Corvelle ?&lt;/b&gt;</translation>
-        </message>
-        <message>
-            <source>&lt;p style='color:#c0392b'&gt;&lt;b&gt;A recording is in progress.&lt;/b&gt; Exiting will stop it.&lt;/p&gt;</source>
-            <translation>&lt;p style='color:#c0392b'&gt;&lt;b&gt;Un enregistrement est en cours.&lt;/b&gt; Quitter l’arrêtera.&lt;/p&gt;</translation>
-        </message>
-        <message>
-            <source>Remember my choice and stop asking</source>
-            <translation>Mémoriser mon choix et ne plus demander</translation>
-        </message>
-        <message>
-            <source>&amp;Minimise to Tray</source>
-            <translation>&amp;Réduire dans la zone de notification</translation>
-        </message>
-        <message>
-            <source>&amp;Cancel</source>
-            <translation>&amp;Annuler</translation>
-        </message>
-        <message>
             <source>Close button set to: %1</source>
             <translation>Bouton de fermeture réglé sur : %1</translation>
         </message>
@@ -1706,6 +1678,41 @@ Fichier en cours : %5
         <message>
             <source>--- end ---</source>
             <translation>--- fin ---</translation>
+        </message>
+    </context>
+    <context>
+        <name>CloseDialog</name>
+        <message>
+            <source>Close Corvelle</source>
+            <translation>Fermer Corvelle</translation>
+        </message>
+        <message>
+            <source>&lt;b&gt;What would you like to do?&lt;/b&gt;&lt;p&gt;Corvelle can keep running in the notification area so logging continues, or close completely.&lt;/p&gt;</source>
+            <translation>&lt;b&gt;Que souhaitez-vous faire ?&lt;/b&gt;&lt;p&gt;Corvelle peut continuer à fonctionner dans la zone de notification pour que l’enregistrement se poursuive, ou se fermer complètement.&lt;/p&gt;</translation>
+        </message>
+        <message>
+            <source>&lt;b&gt;Exit Corvelle?&lt;/b&gt;</source>
+            <translation>&lt;b&gt;Quitter Corvelle ?&lt;/b&gt;</translation>
+        </message>
+        <message>
+            <source>&lt;p style='color:#c0392b'&gt;&lt;b&gt;A recording is in progress.&lt;/b&gt; Exiting will stop it.&lt;/p&gt;</source>
+            <translation>&lt;p style='color:#c0392b'&gt;&lt;b&gt;Un enregistrement est en cours.&lt;/b&gt; Quitter l’arrêtera.&lt;/p&gt;</translation>
+        </message>
+        <message>
+            <source>Remember my choice and stop asking</source>
+            <translation>Mémoriser mon choix et ne plus demander</translation>
+        </message>
+        <message>
+            <source>&amp;Minimise to Tray</source>
+            <translation>&amp;Réduire dans la zone de notification</translation>
+        </message>
+        <message>
+            <source>E&amp;xit</source>
+            <translation>&amp;Quitter</translation>
+        </message>
+        <message>
+            <source>&amp;Cancel</source>
+            <translation>&amp;Annuler</translation>
         </message>
     </context>
 </TS>

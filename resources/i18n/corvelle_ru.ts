@@ -404,34 +404,6 @@ Either nothing was being logged then, or the recording has already been deleted 
             <translation>Диагностика скопирована в буфер обмена</translation>
         </message>
         <message>
-            <source>Close Corvelle</source>
-            <translation>Закрыть Corvelle</translation>
-        </message>
-        <message>
-            <source>&lt;b&gt;What would you like to do?&lt;/b&gt;&lt;p&gt;Corvelle can keep running in the notification area so logging continues, or close completely.&lt;/p&gt;</source>
-            <translation>&lt;b&gt;Что вы хотите сделать?&lt;/b&gt;&lt;p&gt;Corvelle может продолжать работать в области уведомлений, чтобы запись не прерывалась, или закрыться полностью.&lt;/p&gt;</translation>
-        </message>
-        <message>
-            <source>&lt;b&gt;Exit Corvelle?&lt;/b&gt;</source>
-            <translation>&lt;b&gt;Выйти из Corvelle?&lt;/b&gt;</translation>
-        </message>
-        <message>
-            <source>&lt;p style='color:#c0392b'&gt;&lt;b&gt;A recording is in progress.&lt;/b&gt; Exiting will stop it.&lt;/p&gt;</source>
-            <translation>&lt;p style='color:#c0392b'&gt;&lt;b&gt;Идёт запись.&lt;/b&gt; При выходе она будет остановлена.&lt;/p&gt;</translation>
-        </message>
-        <message>
-            <source>Remember my choice and stop asking</source>
-            <translation>Запомнить мой выбор и больше не спрашивать</translation>
-        </message>
-        <message>
-            <source>&amp;Minimise to Tray</source>
-            <translation>&amp;Свернуть в область уведомлений</translation>
-        </message>
-        <message>
-            <source>&amp;Cancel</source>
-            <translation>&amp;Отмена</translation>
-        </message>
-        <message>
             <source>Close button set to: %1</source>
             <translation>Кнопка закрытия: %1</translation>
         </message>
@@ -1713,6 +1685,41 @@ Current file: %5
         <message>
             <source>--- end ---</source>
             <translation>--- конец ---</translation>
+        </message>
+    </context>
+    <context>
+        <name>CloseDialog</name>
+        <message>
+            <source>Close Corvelle</source>
+            <translation>Закрыть Corvelle</translation>
+        </message>
+        <message>
+            <source>&lt;b&gt;What would you like to do?&lt;/b&gt;&lt;p&gt;Corvelle can keep running in the notification area so logging continues, or close completely.&lt;/p&gt;</source>
+            <translation>&lt;b&gt;Что вы хотите сделать?&lt;/b&gt;&lt;p&gt;Corvelle может продолжать работать в области уведомлений, чтобы запись не прерывалась, или закрыться полностью.&lt;/p&gt;</translation>
+        </message>
+        <message>
+            <source>&lt;b&gt;Exit Corvelle?&lt;/b&gt;</source>
+            <translation>&lt;b&gt;Выйти из Corvelle?&lt;/b&gt;</translation>
+        </message>
+        <message>
+            <source>&lt;p style='color:#c0392b'&gt;&lt;b&gt;A recording is in progress.&lt;/b&gt; Exiting will stop it.&lt;/p&gt;</source>
+            <translation>&lt;p style='color:#c0392b'&gt;&lt;b&gt;Идёт запись.&lt;/b&gt; При выходе она будет остановлена.&lt;/p&gt;</translation>
+        </message>
+        <message>
+            <source>Remember my choice and stop asking</source>
+            <translation>Запомнить мой выбор и больше не спрашивать</translation>
+        </message>
+        <message>
+            <source>&amp;Minimise to Tray</source>
+            <translation>&amp;Свернуть в область уведомлений</translation>
+        </message>
+        <message>
+            <source>E&amp;xit</source>
+            <translation>В&amp;ыход</translation>
+        </message>
+        <message>
+            <source>&amp;Cancel</source>
+            <translation>&amp;Отмена</translation>
         </message>
     </context>
 </TS>

@@ -42,6 +42,7 @@
 #include "recording/levelanalyzer.h"
 #include "scheduling/schedulecontroller.h"
 #include "scheduling/schedulerdialog.h"
+#include "ui/closedialog.h"
 #include "ui/settingsdialog.h"
 
 namespace {
@@ -689,41 +690,11 @@ int MainWindow::resolveCloseAction()
     if (!trayVisible && stored)
         return 2;
 
-    QDialog dialog(this);
-    dialog.setWindowTitle(tr("Close Corvelle"));
-    auto *layout = new QVBoxLayout(&dialog);
-    layout->setContentsMargins(24, 20, 24, 16);
-    layout->setSpacing(14);
-    QString text = trayVisible ? tr("<b>What would you like to do?</b><p>Corvelle can keep running "
-                                    "in the notification area so logging continues, or close "
-                                    "completely.</p>")
-                               : tr("<b>Exit Corvelle?</b>");
-    if (m_recorder->isRecording())
-        text += tr("<p style='color:#c0392b'><b>A recording is in progress.</b> Exiting will stop "
-                   "it.</p>");
-    auto *label = new QLabel(text, &dialog);
-    label->setTextFormat(Qt::RichText);
-    label->setWordWrap(true);
-    auto *remember = new QCheckBox(tr("Remember my choice and stop asking"), &dialog);
-    auto *buttons = new QDialogButtonBox(&dialog);
-    QPushButton *trayButton =
-        trayVisible ? buttons->addButton(tr("&Minimise to Tray"), QDialogButtonBox::AcceptRole)
-                    : nullptr;
-    QPushButton *exitButton = buttons->addButton(tr("E&xit"), QDialogButtonBox::DestructiveRole);
-    buttons->addButton(tr("&Cancel"), QDialogButtonBox::RejectRole);
-    (trayButton ? trayButton : exitButton)->setDefault(true);
-    layout->addWidget(label);
-    layout->addWidget(remember);
-    layout->addWidget(buttons);
-
-    int choice = 0;
-    connect(buttons, &QDialogButtonBox::clicked, &dialog, [&](QAbstractButton *button) {
-        choice = button == trayButton ? 1 : button == exitButton ? 2 : 0;
-        dialog.done(choice != 0 ? QDialog::Accepted : QDialog::Rejected);
-    });
+    CloseDialog dialog(trayVisible, m_recorder->isRecording(), this);
     dialog.exec();
+    const int choice = int(dialog.choice());
 
-    if (remember->isChecked() && choice != 0) {
+    if (dialog.rememberChoice() && choice != 0) {
         s->closeAction = CloseAction(choice);
         s->save();
         appendLog(
