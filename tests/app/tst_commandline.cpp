@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "buildconfig.h"
+
 namespace {
 const QString kProgram = QStringLiteral(CORVELLE_PROGRAM);
 } // namespace
@@ -31,7 +33,8 @@ void CommandLineTest::endsAtOnce_data()
     QTest::newRow("-h") << QStringList{QStringLiteral("-h")} << 0
                         << QStringLiteral("--version") << QString();
     QTest::newRow("--version") << QStringList{QStringLiteral("--version")} << 0
-                               << QStringLiteral("Corvelle 1.0.0\n") << QString();
+                               << QStringLiteral("Corvelle %1\n").arg(buildconfig::kVersion)
+                               << QString();
     QTest::newRow("unknown option")
         << QStringList{QStringLiteral("--record-now")} << 2 << QString()
         << QStringLiteral("Unknown option 'record-now'.\n\nUsage: corvelle [options]");
