@@ -17,7 +17,6 @@
 
 #include <csignal>
 #include <memory>
-#include <vector>
 
 #include <grp.h>
 #include <pwd.h>
@@ -122,14 +121,6 @@ struct Run
     QString log() const { return QString::fromLocal8Bit(readAll(errLog)); }
 };
 
-QRegularExpression lineWith(const QString &levelAndText)
-{
-    return QRegularExpression(
-        QStringLiteral(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} [+-]\d\d:\d\d )") + levelAndText +
-            QStringLiteral("$"),
-        QRegularExpression::MultilineOption);
-}
-
 } // namespace
 
 class InstanceLockTest : public QObject
@@ -151,12 +142,11 @@ private slots:
 private:
     void runPrograms();
     bool startRun(Run &r);
-    Run &run(const QString &name);
 
     bool m_asRoot = false;
     PulseFixture m_pulse;
     std::unique_ptr<QTemporaryDir> m_programs;
-    std::vector<std::unique_ptr<Run>> m_runs;
+    ProgramRows<Run> m_runs;
     QString m_programsFailure;
 };
 
@@ -167,12 +157,7 @@ void InstanceLockTest::initTestCase()
 
 void InstanceLockTest::cleanupTestCase()
 {
-    for (auto &r : m_runs) {
-        if (r->process && r->process->state() != QProcess::NotRunning) {
-            r->process->kill();
-            r->process->waitForFinished(5000);
-        }
-    }
+    m_runs.endAll();
     m_pulse.stop();
 }
 
@@ -348,10 +333,7 @@ bool InstanceLockTest::startRun(Run &r)
     const Ids user = r.asNobody ? nobody() : Ids{::geteuid(), ::getegid()};
     const bool drop = r.asNobody;
     options.childSetup = [user, drop] {
-        sigset_t none;
-        sigemptyset(&none);
-        ::sigprocmask(SIG_SETMASK, &none, nullptr);
-        ::signal(SIGTERM, SIG_DFL);
+        restoreDefaultSignals();
         // As setpriv --reuid --regid --clear-groups.
         if (drop &&
             (::setgroups(0, nullptr) != 0 || ::setgid(user.gid) != 0 || ::setuid(user.uid) != 0))
@@ -392,17 +374,16 @@ void InstanceLockTest::runPrograms()
 
     const auto add = [&](const QString &name, Run::Role role, bool asNobody, const QString &temp,
                          bool runtime, Run *first = nullptr) {
-        auto r = std::make_unique<Run>();
-        r->name = name;
-        r->role = role;
-        r->asNobody = asNobody;
-        r->tempFolder = root + QLatin1Char('/') + temp;
-        r->runtime = runtime;
-        r->first = first;
-        r->home = first ? first->home : root + QStringLiteral("/home%1").arg(m_runs.size());
-        r->errLog = root + QStringLiteral("/%1.log").arg(m_runs.size());
-        m_runs.push_back(std::move(r));
-        return m_runs.back().get();
+        const int index = m_runs.size();
+        Run &r = m_runs.add(name);
+        r.role = role;
+        r.asNobody = asNobody;
+        r.tempFolder = root + QLatin1Char('/') + temp;
+        r.runtime = runtime;
+        r.first = first;
+        r.home = first ? first->home : root + QStringLiteral("/home%1").arg(index);
+        r.errLog = root + QStringLiteral("/%1.log").arg(index);
+        return &r;
     };
     using Role = Run::Role;
     const QString rt = QStringLiteral("tmp-runtime"), tt = QStringLiteral("tmp-temp");
@@ -480,8 +461,8 @@ void InstanceLockTest::runPrograms()
     // All of them side by side; then asked to end, as a service manager does.
     for (auto &r : m_runs) {
         r->runningAtCheck = r->process && r->process->state() == QProcess::Running;
-        if (r->runningAtCheck && r->pid > 0)
-            ::kill(pid_t(r->pid), SIGTERM);
+        if (r->runningAtCheck)
+            signalProgram(*r->process, SIGTERM);
     }
     for (auto &r : m_runs) {
         if (!r->runningAtCheck)
@@ -493,15 +474,6 @@ void InstanceLockTest::runPrograms()
         r->exitStatus = r->process->exitStatus();
         r->exitCode = r->process->exitCode();
     }
-}
-
-Run &InstanceLockTest::run(const QString &name)
-{
-    for (auto &r : m_runs) {
-        if (r->name == name)
-            return *r;
-    }
-    qFatal("no run %s", qPrintable(name));
 }
 
 void InstanceLockTest::program_data()
@@ -524,12 +496,12 @@ void InstanceLockTest::program()
     QFETCH(QStringList, runs);
     if (!m_asRoot)
         QSKIP("needs root, to run a copy as nobody");
-    if (m_runs.empty() && m_programsFailure.isEmpty())
+    if (m_runs.isEmpty() && m_programsFailure.isEmpty())
         runPrograms();
     QVERIFY2(m_programsFailure.isEmpty(), qPrintable(m_programsFailure));
 
     for (const QString &name : runs) {
-        const Run &r = run(name);
+        const Run &r = m_runs.row(name);
         const QString log = r.log();
         switch (r.role) {
         case Run::Role::Stays:
@@ -554,7 +526,8 @@ void InstanceLockTest::program()
             QVERIFY2(r.finished, qPrintable(QStringLiteral("did not end by itself:\n") + log));
             QCOMPARE(r.exitStatus, QProcess::NormalExit);
             QVERIFY2(r.exitCode == 0, qPrintable(log));
-            QVERIFY2(log.contains(lineWith(QStringLiteral("info: Corvelle is already running\\."))),
+            QVERIFY2(log.contains(
+                         programLogLine(QStringLiteral("info: Corvelle is already running\\."))),
                      qPrintable(log));
             QVERIFY2(!r.recording, qPrintable(log));
             // The first still held its lock when asked to end.
@@ -565,10 +538,10 @@ void InstanceLockTest::program()
             QCOMPARE(r.exitStatus, QProcess::NormalExit);
             QVERIFY2(r.exitCode != 0, qPrintable(log));
             const QString folder = r.lockFolder();
-            QVERIFY2(log.contains(
-                         lineWith(QStringLiteral("error: Corvelle cannot start: its lock folder %1 "
-                                                 "belongs to another user\\.")
-                                      .arg(QRegularExpression::escape(folder)))),
+            QVERIFY2(log.contains(programLogLine(
+                         QStringLiteral("error: Corvelle cannot start: its lock folder %1 "
+                                        "belongs to another user\\.")
+                             .arg(QRegularExpression::escape(folder)))),
                      qPrintable(log));
             QVERIFY2(!r.recording, qPrintable(log));
             QVERIFY(QDir(ProgramHome(r.home).folder()).entryList(QDir::Files).isEmpty());

@@ -16,10 +16,6 @@
 
 #include <csignal>
 #include <memory>
-#include <vector>
-
-#include <sys/types.h>
-#include <unistd.h>
 
 #include "programfixture.h"
 #include "pulsefixture.h"
@@ -30,19 +26,18 @@ const QString kProgram = QStringLiteral(CORVELLE_PROGRAM);
 constexpr qint64 kStartMs = 20000;
 constexpr qint64 kEndMs = 10000;
 
-#define STAMP R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} [+-]\d\d:\d\d )"
-const QRegularExpression kOwnLine(QStringLiteral(STAMP "(info|warning|error): "));
+const QRegularExpression kOwnLine = programLogLine(QStringLiteral("(info|warning|error): .*"));
 // A debug line of the trigger category, in the same line format.
-const QRegularExpression kTriggerDebug(QStringLiteral(STAMP "debug: corvelle\\.triggers: "));
-#undef STAMP
+const QRegularExpression kTriggerDebug =
+    programLogLine(QStringLiteral("debug: corvelle\\.triggers: .*"));
 
 struct Session
 {
-    QString row;
+    QString name;
     bool midi = false;
     bool triggerDebug = false;
     QString root;
-    std::unique_ptr<QProcess> program;
+    std::unique_ptr<QProcess> process;
     enum class Stage { Starting, Ending, Done };
     Stage stage = Stage::Starting;
     QElapsedTimer ending;
@@ -91,11 +86,10 @@ private slots:
 
 private:
     bool startProgram(Session &s);
-    const Session &session(const QString &row) const;
 
     PulseFixture m_pulse;
     std::unique_ptr<QTemporaryDir> m_dir;
-    std::vector<std::unique_ptr<Session>> m_sessions;
+    ProgramRows<Session> m_sessions;
 };
 
 bool QuietStartTest::startProgram(Session &s)
@@ -127,15 +121,9 @@ bool QuietStartTest::startProgram(Session &s)
                s.triggerDebug ? QStringLiteral("corvelle.triggers.debug=true") : QString());
     env.insert(QStringLiteral("QT_MESSAGE_PATTERN"), QString());
     env.insert(QStringLiteral("XDG_STATE_HOME"), s.root + QStringLiteral("/state"));
-    // A program inherits SIGTERM ignored or blocked from whoever started the test.
-    options.childSetup = [] {
-        ::signal(SIGTERM, SIG_DFL);
-        sigset_t none;
-        sigemptyset(&none);
-        ::sigprocmask(SIG_SETMASK, &none, nullptr);
-    };
-    s.program = home.start(kProgram, m_pulse.environment(), options);
-    return s.program->state() == QProcess::Running;
+    options.childSetup = restoreDefaultSignals;
+    s.process = home.start(kProgram, m_pulse.environment(), options);
+    return s.process->state() == QProcess::Running;
 }
 
 void QuietStartTest::initTestCase()
@@ -146,19 +134,18 @@ void QuietStartTest::initTestCase()
     QVERIFY(m_dir->isValid());
 
     const auto add = [this](const QString &row, bool midi, bool triggerDebug) {
-        auto s = std::make_unique<Session>();
-        s->row = row;
-        s->midi = midi;
-        s->triggerDebug = triggerDebug;
-        s->root = m_dir->filePath(QString::number(m_sessions.size()));
-        m_sessions.push_back(std::move(s));
+        const QString root = m_dir->filePath(QString::number(m_sessions.size()));
+        Session &s = m_sessions.add(row);
+        s.midi = midi;
+        s.triggerDebug = triggerDebug;
+        s.root = root;
     };
     add(QStringLiteral("no trigger"), false, false);
     add(QStringLiteral("no trigger, trigger debug on"), false, true);
     add(QStringLiteral("MIDI trigger, no JACK server"), true, false);
     add(QStringLiteral("MIDI trigger, no JACK server, trigger debug on"), true, true);
     for (auto &s : m_sessions)
-        QVERIFY2(startProgram(*s), qPrintable(s->row));
+        QVERIFY2(startProgram(*s), qPrintable(s->name));
 
     using Stage = Session::Stage;
     QElapsedTimer bound;
@@ -169,16 +156,14 @@ void QuietStartTest::initTestCase()
             switch (s->stage) {
             case Stage::Starting: {
                 const QByteArray log = readAll(s->errLog());
-                if (s->program->state() != QProcess::Running) {
+                if (s->process->state() != QProcess::Running) {
                     s->failure = QStringLiteral("ended (%1) before recording:\n")
-                                     .arg(s->program->exitCode()) +
+                                     .arg(s->process->exitCode()) +
                                  QString::fromLocal8Bit(log);
                     s->stage = Stage::Done;
                 } else if (log.contains(" info: Recording started")) {
                     s->whileRecording = log;
-                    // Never 0: that would reach this process group.
-                    if (const qint64 pid = s->program->processId(); pid > 0)
-                        ::kill(pid_t(pid), SIGTERM);
+                    signalProgram(*s->process, SIGTERM);
                     s->ending.start();
                     s->stage = Stage::Ending;
                 } else if (bound.hasExpired(kStartMs)) {
@@ -189,10 +174,10 @@ void QuietStartTest::initTestCase()
                 break;
             }
             case Stage::Ending:
-                if (s->program->state() == QProcess::NotRunning) {
+                if (s->process->state() == QProcess::NotRunning) {
                     s->endedMs = s->ending.elapsed();
-                    s->exitStatus = s->program->exitStatus();
-                    s->exitCode = s->program->exitCode();
+                    s->exitStatus = s->process->exitStatus();
+                    s->exitCode = s->process->exitCode();
                     s->atEnd = readAll(s->errLog());
                     s->stage = Stage::Done;
                 } else if (s->ending.hasExpired(kEndMs)) {
@@ -213,35 +198,21 @@ void QuietStartTest::initTestCase()
 
 void QuietStartTest::cleanupTestCase()
 {
-    for (auto &s : m_sessions) {
-        if (s->program && s->program->state() != QProcess::NotRunning) {
-            s->program->kill();
-            s->program->waitForFinished(5000);
-        }
-    }
+    m_sessions.endAll();
     m_pulse.stop();
-}
-
-const Session &QuietStartTest::session(const QString &row) const
-{
-    for (const auto &s : m_sessions) {
-        if (s->row == row)
-            return *s;
-    }
-    qFatal("no row %s", qPrintable(row));
 }
 
 void QuietStartTest::onlyOwnLines_data()
 {
     QTest::addColumn<QString>("row");
     for (const auto &s : m_sessions)
-        QTest::newRow(qPrintable(s->row)) << s->row;
+        QTest::newRow(qPrintable(s->name)) << s->name;
 }
 
 void QuietStartTest::onlyOwnLines()
 {
     QFETCH(QString, row);
-    const Session &s = session(row);
+    const Session &s = m_sessions.row(row);
     QVERIFY2(s.failure.isEmpty(), qPrintable(s.failure));
     QVERIFY2(s.exitStatus == QProcess::NormalExit && s.exitCode == 0,
              qPrintable(QStringLiteral("exit code %1, crashed: %2\n")

@@ -18,7 +18,6 @@
 
 #include <csignal>
 #include <memory>
-#include <vector>
 
 #include <sys/types.h>
 #include <unistd.h>
@@ -53,12 +52,12 @@ QString signalName(int sig)
 
 struct Session
 {
-    QString row;
+    QString name;
     QString codec;
     QList<int> sent;           // at the end of the recording, all at once
     int againWhenStopping = 0; // sent once the program is busy stopping; 0: none
     QString root;
-    std::unique_ptr<QProcess> program;
+    std::unique_ptr<QProcess> process;
     qint64 encoderPid = 0; // held stopped while the program stops
     // Stopping: the first signal is sent with the encoder held, until the program logs the
     // request. Ending: every signal is sent.
@@ -96,11 +95,10 @@ private:
     void writeSettings(const Session &s);
     bool startProgram(Session &s);
     void sendSignals(Session &s);
-    const Session &session(const QString &row) const;
 
     PulseFixture m_pulse;
     std::unique_ptr<QTemporaryDir> m_dir;
-    std::vector<std::unique_ptr<Session>> m_sessions;
+    ProgramRows<Session> m_sessions;
 };
 
 void ShutdownTest::writeSettings(const Session &s)
@@ -127,22 +125,14 @@ bool ShutdownTest::startProgram(Session &s)
     ProgramHome::Options options;
     options.outputFile = s.root + QStringLiteral("/stdout.log");
     options.errorFile = s.errLog();
-    // Started from a shell without job control, a program inherits SIGINT ignored (and from
-    // nohup SIGHUP); it then keeps ignoring it. The rows need the ordinary start.
-    options.childSetup = [] {
-        for (int sig : {SIGTERM, SIGINT, SIGHUP})
-            ::signal(sig, SIG_DFL);
-        sigset_t none;
-        sigemptyset(&none);
-        ::sigprocmask(SIG_SETMASK, &none, nullptr);
-    };
-    s.program = ProgramHome(s.root).start(kProgram, m_pulse.environment(), options);
-    return s.program->state() == QProcess::Running;
+    options.childSetup = restoreDefaultSignals;
+    s.process = ProgramHome(s.root).start(kProgram, m_pulse.environment(), options);
+    return s.process->state() == QProcess::Running;
 }
 
 void ShutdownTest::sendSignals(Session &s)
 {
-    const auto pid = pid_t(s.program->processId());
+    const auto pid = pid_t(s.process->processId());
     if (pid <= 0) { // 0 would reach this process group
         s.failure = QStringLiteral("the program was gone at the signal");
         return;
@@ -174,13 +164,12 @@ void ShutdownTest::initTestCase()
 
     const auto add = [this](const QString &row, const QString &codec, const QList<int> &sent,
                             int again) {
-        auto s = std::make_unique<Session>();
-        s->row = row;
-        s->codec = codec;
-        s->sent = sent;
-        s->againWhenStopping = again;
-        s->root = m_dir->filePath(QString::number(m_sessions.size()));
-        m_sessions.push_back(std::move(s));
+        const QString root = m_dir->filePath(QString::number(m_sessions.size()));
+        Session &s = m_sessions.add(row);
+        s.codec = codec;
+        s.sent = sent;
+        s.againWhenStopping = again;
+        s.root = root;
     };
     const QString wav = QStringLiteral("wav");
     add(QStringLiteral("SIGTERM"), wav, {SIGTERM}, 0);
@@ -192,7 +181,7 @@ void ShutdownTest::initTestCase()
     add(QStringLiteral("SIGTERM + SIGINT + SIGHUP"), wav, {SIGTERM, SIGINT, SIGHUP}, 0);
     for (auto &s : m_sessions) {
         writeSettings(*s);
-        QVERIFY2(startProgram(*s), qPrintable(s->row));
+        QVERIFY2(startProgram(*s), qPrintable(s->name));
     }
 
     using Stage = Session::Stage;
@@ -204,17 +193,17 @@ void ShutdownTest::initTestCase()
             switch (s->stage) {
             case Stage::Opening:
             case Stage::Recording:
-                QVERIFY2(s->program->state() == QProcess::Running,
-                         qPrintable(s->row +
+                QVERIFY2(s->process->state() == QProcess::Running,
+                         qPrintable(s->name +
                                     QStringLiteral(": the program ended (%1) before the signal: ")
-                                        .arg(s->program->exitCode()) +
+                                        .arg(s->process->exitCode()) +
                                     QString::fromLocal8Bit(readAll(s->errLog()))));
                 if (s->stage == Stage::Opening) {
                     // Recording from the moment its file is opened: a WAV file appears, or the
                     // encoder is started (it makes its file only once audio arrives).
                     if (s->codec == QLatin1String("wav")
                             ? !QDir(s->folder()).entryList({QStringLiteral("*.wav")}).isEmpty()
-                            : (s->encoderPid = childNamed(s->program->processId(), "ffmpeg")) !=
+                            : (s->encoderPid = childNamed(s->process->processId(), "ffmpeg")) !=
                                   0) {
                         s->recording.start();
                         s->stage = Stage::Recording;
@@ -233,29 +222,26 @@ void ShutdownTest::initTestCase()
             case Stage::Stopping:
                 // Logged as the stop begins; the stop then waits for the held encoder.
                 if (readAll(s->errLog()).contains("Exit requested")) {
-                    // A program gone has no number any more: 0 would reach this process group.
-                    if (const qint64 pid = s->program->processId(); pid > 0)
-                        ::kill(pid_t(pid), s->againWhenStopping);
-                    else
+                    if (!signalProgram(*s->process, s->againWhenStopping))
                         s->failure = QStringLiteral("the program ended before the second signal");
                     ::kill(pid_t(s->encoderPid), SIGCONT);
                     s->stage = Stage::Ending;
                 } else if (s->ending.hasExpired(kEndMs) ||
-                           s->program->state() != QProcess::Running) {
+                           s->process->state() != QProcess::Running) {
                     ::kill(pid_t(s->encoderPid), SIGCONT);
                     s->stage = Stage::Ending;
                 }
                 break;
             case Stage::Ending:
-                if (s->program->state() == QProcess::NotRunning) {
+                if (s->process->state() == QProcess::NotRunning) {
                     s->endedMs = s->ending.elapsed();
-                    s->exitStatus = s->program->exitStatus();
-                    s->exitCode = s->program->exitCode();
+                    s->exitStatus = s->process->exitStatus();
+                    s->exitCode = s->process->exitCode();
                     s->stage = Stage::Done;
                 } else if (s->ending.hasExpired(kEndMs + 5000)) {
                     // Far too late: the row fails on its own below.
-                    s->program->kill();
-                    s->program->waitForFinished(5000);
+                    s->process->kill();
+                    s->process->waitForFinished(5000);
                     s->stage = Stage::Done;
                 }
                 break;
@@ -271,32 +257,20 @@ void ShutdownTest::initTestCase()
         QTest::qWait(10);
     }
     for (const auto &s : m_sessions)
-        qInfo("%s: recorded %lld ms, ended %lld ms after the signal (%s %d)", qPrintable(s->row),
+        qInfo("%s: recorded %lld ms, ended %lld ms after the signal (%s %d)", qPrintable(s->name),
               s->recordedMs, s->endedMs,
               s->exitStatus == QProcess::NormalExit ? "exit code" : "crash,", s->exitCode);
 }
 
 void ShutdownTest::cleanupTestCase()
 {
-    for (auto &s : m_sessions) {
+    for (const auto &s : m_sessions) {
         // Only while it still writes into this row's folder: the number may be reused.
         if (s->encoderPid && commandLineHas(s->encoderPid, s->folder()))
             ::kill(pid_t(s->encoderPid), SIGCONT);
-        if (s->program && s->program->state() != QProcess::NotRunning) {
-            s->program->kill();
-            s->program->waitForFinished(5000);
-        }
     }
+    m_sessions.endAll();
     m_pulse.stop();
-}
-
-const Session &ShutdownTest::session(const QString &row) const
-{
-    for (const auto &s : m_sessions) {
-        if (s->row == row)
-            return *s;
-    }
-    qFatal("no row %s", qPrintable(row));
 }
 
 void ShutdownTest::endsInOrder_data()
@@ -304,14 +278,14 @@ void ShutdownTest::endsInOrder_data()
     QTest::addColumn<QString>("row");
     for (const auto &s : m_sessions) {
         if (!s->hardEnd())
-            QTest::newRow(qPrintable(s->row)) << s->row;
+            QTest::newRow(qPrintable(s->name)) << s->name;
     }
 }
 
 void ShutdownTest::endsInOrder()
 {
     QFETCH(QString, row);
-    const Session &s = session(row);
+    const Session &s = m_sessions.row(row);
     QVERIFY2(s.failure.isEmpty(), qPrintable(s.failure));
     const QString log = QString::fromLocal8Bit(readAll(s.errLog()));
     QVERIFY2(s.endedMs >= 0 && s.exitStatus == QProcess::NormalExit,
@@ -344,30 +318,25 @@ void ShutdownTest::endsInOrder()
     }
 
     // One line per event on stderr, with date, time, offset and level.
-    const QString stamp = QStringLiteral(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} [+-]\d\d:\d\d )");
-    const auto lineWith = [&](const QString &levelAndText) {
-        return QRegularExpression(QStringLiteral("^") + stamp + levelAndText + QStringLiteral("$"),
-                                  QRegularExpression::MultilineOption);
-    };
-    QVERIFY2(log.contains(lineWith(QStringLiteral(R"(info: Recording stopped \(exit\))"))),
+    QVERIFY2(log.contains(programLogLine(QStringLiteral(R"(info: Recording stopped \(exit\))"))),
              qPrintable(log));
     // Signals pending together come in the system's order, not in the order sent.
     QStringList names;
     for (int sig : s.sent)
         names << signalName(sig);
     QVERIFY2(
-        log.contains(lineWith(
+        log.contains(programLogLine(
             QStringLiteral(R"(info: Exit requested \((%1)\))").arg(names.join(QLatin1Char('|'))))),
         qPrintable(log));
     QCOMPARE(log.count(QStringLiteral("Exit requested")), 1);
-    QVERIFY2(log.contains(lineWith(QStringLiteral(R"(error: Silence detected \(.*\))"))),
+    QVERIFY2(log.contains(programLogLine(QStringLiteral(R"(error: Silence detected \(.*\))"))),
              qPrintable(log));
     QCOMPARE(log.count(QStringLiteral("Recording stopped")), 1);
 }
 
 void ShutdownTest::thirdRequestEndsAtOnce()
 {
-    const Session &s = session(QStringLiteral("SIGTERM + SIGINT + SIGHUP"));
+    const Session &s = m_sessions.row(QStringLiteral("SIGTERM + SIGINT + SIGHUP"));
     QVERIFY2(s.failure.isEmpty(), qPrintable(s.failure));
     QVERIFY2(s.endedMs >= 0 && s.endedMs <= kEndMs, qPrintable(QString::number(s.endedMs)));
     // Ended by the last signal itself, as the system's default does.

@@ -4,14 +4,20 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
+#include <csignal>
 #include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
+
+#include <signal.h>
+#include <sys/types.h>
 
 #include "files.h"
 
@@ -142,3 +148,83 @@ inline bool commandLineHas(qint64 pid, const QString &text)
 {
     return readAll(QStringLiteral("/proc/%1/cmdline").arg(pid)).contains(QFile::encodeName(text));
 }
+
+// Sends `sig` to the program by its own process id. False when it has none (not started, or
+// ended and reaped): 0 would reach the test's whole process group.
+inline bool signalProgram(const QProcess &program, int sig)
+{
+    const qint64 pid = program.processId();
+    return pid > 0 && ::kill(pid_t(pid), sig) == 0;
+}
+
+// For QProcess::setChildProcessModifier: a program inherits signals ignored or blocked from
+// whoever started the test (a shell without job control ignores SIGINT, nohup SIGHUP); the
+// tests need the ordinary start.
+inline void restoreDefaultSignals()
+{
+    for (int sig : {SIGTERM, SIGINT, SIGHUP})
+        ::signal(sig, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
+// A line of the program's log on stderr: date, time, offset, then `levelAndText` (a pattern,
+// e.g. "info: Recording started") to the end of the line.
+inline QRegularExpression programLogLine(const QString &levelAndText)
+{
+    return QRegularExpression(
+        QStringLiteral(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} [+-]\d\d:\d\d )") + levelAndText +
+            QStringLiteral("$"),
+        QRegularExpression::MultilineOption);
+}
+
+// The rows of a test that runs one copy of the program per row, side by side. Row is the
+// test's own struct with a `QString name` and a `std::unique_ptr<QProcess> process`. Rows are
+// made in initTestCase and looked up by name in the test functions; endAll() (also run on
+// destruction) ends every program still running, by its id, so none outlives the test. Test
+// thread only; the list owns its rows and through them their processes.
+template <typename Row> class ProgramRows
+{
+public:
+    ProgramRows() = default;
+    ProgramRows(const ProgramRows &) = delete;
+    ProgramRows &operator=(const ProgramRows &) = delete;
+    ~ProgramRows() { endAll(); }
+
+    Row &add(const QString &name)
+    {
+        m_rows.push_back(std::make_unique<Row>());
+        m_rows.back()->name = name;
+        return *m_rows.back();
+    }
+
+    // The row of that name; a name no row has is a mistake in the test's own tables.
+    Row &row(const QString &name) const
+    {
+        for (const auto &r : m_rows) {
+            if (r->name == name)
+                return *r;
+        }
+        qFatal("no row %s", qPrintable(name));
+    }
+
+    bool isEmpty() const { return m_rows.empty(); }
+    int size() const { return int(m_rows.size()); }
+    auto begin() const { return m_rows.begin(); }
+    auto end() const { return m_rows.end(); }
+
+    // Kills every program still running (SIGKILL, by its own id) and waits for each to end.
+    void endAll()
+    {
+        for (const auto &r : m_rows) {
+            if (r->process && r->process->state() != QProcess::NotRunning) {
+                r->process->kill();
+                r->process->waitForFinished(5000);
+            }
+        }
+    }
+
+private:
+    std::vector<std::unique_ptr<Row>> m_rows;
+};
