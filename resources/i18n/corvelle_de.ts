@@ -463,42 +463,6 @@ Entweder wurde damals nicht aufgezeichnet, oder die Aufnahme wurde wegen der Auf
             <translation>Update verfügbar: Version %1</translation>
         </message>
         <message>
-            <source>Update Available</source>
-            <translation>Update verfügbar</translation>
-        </message>
-        <message>
-            <source>&lt;h3 style='color:#c0392b'&gt;Important update available&lt;/h3&gt;</source>
-            <translation>&lt;h3 style='color:#c0392b'&gt;Wichtiges Update verfügbar&lt;/h3&gt;</translation>
-        </message>
-        <message>
-            <source>&lt;h3&gt;Update available&lt;/h3&gt;</source>
-            <translation>&lt;h3&gt;Update verfügbar&lt;/h3&gt;</translation>
-        </message>
-        <message>
-            <source>&lt;p&gt;&lt;b&gt;Version %1&lt;/b&gt; is available. You are running %2.&lt;/p&gt;</source>
-            <translation>&lt;p&gt;&lt;b&gt;Version %1&lt;/b&gt; ist verfügbar. Sie verwenden %2.&lt;/p&gt;</translation>
-        </message>
-        <message>
-            <source>&lt;p style='color:gray'&gt;Released %1&lt;/p&gt;</source>
-            <translation>&lt;p style='color:gray'&gt;Veröffentlicht am %1&lt;/p&gt;</translation>
-        </message>
-        <message>
-            <source>&lt;a href="%1"&gt;Full release notes&lt;/a&gt;</source>
-            <translation>&lt;a href="%1"&gt;Vollständige Versionshinweise&lt;/a&gt;</translation>
-        </message>
-        <message>
-            <source>&amp;Download...</source>
-            <translation>&amp;Herunterladen...</translation>
-        </message>
-        <message>
-            <source>&amp;Skip This Version</source>
-            <translation>Diese Version ü&amp;berspringen</translation>
-        </message>
-        <message>
-            <source>&amp;Later</source>
-            <translation>&amp;Später</translation>
-        </message>
-        <message>
             <source>Skipping version %1</source>
             <translation>Version %1 wird übersprungen</translation>
         </message>
@@ -1713,6 +1677,45 @@ Aktuelle Datei: %5
         <message>
             <source>&amp;Cancel</source>
             <translation>Abbre&amp;chen</translation>
+        </message>
+    </context>
+    <context>
+        <name>UpdateDialog</name>
+        <message>
+            <source>Update Available</source>
+            <translation>Update verfügbar</translation>
+        </message>
+        <message>
+            <source>&lt;h3 style='color:#c0392b'&gt;Important update available&lt;/h3&gt;</source>
+            <translation>&lt;h3 style='color:#c0392b'&gt;Wichtiges Update verfügbar&lt;/h3&gt;</translation>
+        </message>
+        <message>
+            <source>&lt;h3&gt;Update available&lt;/h3&gt;</source>
+            <translation>&lt;h3&gt;Update verfügbar&lt;/h3&gt;</translation>
+        </message>
+        <message>
+            <source>&lt;p&gt;&lt;b&gt;Version %1&lt;/b&gt; is available. You are running %2.&lt;/p&gt;</source>
+            <translation>&lt;p&gt;&lt;b&gt;Version %1&lt;/b&gt; ist verfügbar. Sie verwenden %2.&lt;/p&gt;</translation>
+        </message>
+        <message>
+            <source>&lt;p style='color:gray'&gt;Released %1&lt;/p&gt;</source>
+            <translation>&lt;p style='color:gray'&gt;Veröffentlicht am %1&lt;/p&gt;</translation>
+        </message>
+        <message>
+            <source>&lt;a href="%1"&gt;Full release notes&lt;/a&gt;</source>
+            <translation>&lt;a href="%1"&gt;Vollständige Versionshinweise&lt;/a&gt;</translation>
+        </message>
+        <message>
+            <source>&amp;Download...</source>
+            <translation>&amp;Herunterladen...</translation>
+        </message>
+        <message>
+            <source>&amp;Skip This Version</source>
+            <translation>Diese Version ü&amp;berspringen</translation>
+        </message>
+        <message>
+            <source>&amp;Later</source>
+            <translation>&amp;Später</translation>
         </message>
     </context>
 </TS>

@@ -463,42 +463,6 @@ Either nothing was being logged then, or the recording has already been deleted 
             <translation>Update available: version %1</translation>
         </message>
         <message>
-            <source>Update Available</source>
-            <translation>Update Available</translation>
-        </message>
-        <message>
-            <source>&lt;h3 style='color:#c0392b'&gt;Important update available&lt;/h3&gt;</source>
-            <translation>&lt;h3 style='color:#c0392b'&gt;Important update available&lt;/h3&gt;</translation>
-        </message>
-        <message>
-            <source>&lt;h3&gt;Update available&lt;/h3&gt;</source>
-            <translation>&lt;h3&gt;Update available&lt;/h3&gt;</translation>
-        </message>
-        <message>
-            <source>&lt;p&gt;&lt;b&gt;Version %1&lt;/b&gt; is available. You are running %2.&lt;/p&gt;</source>
-            <translation>&lt;p&gt;&lt;b&gt;Version %1&lt;/b&gt; is available. You are running %2.&lt;/p&gt;</translation>
-        </message>
-        <message>
-            <source>&lt;p style='color:gray'&gt;Released %1&lt;/p&gt;</source>
-            <translation>&lt;p style='color:gray'&gt;Released %1&lt;/p&gt;</translation>
-        </message>
-        <message>
-            <source>&lt;a href="%1"&gt;Full release notes&lt;/a&gt;</source>
-            <translation>&lt;a href="%1"&gt;Full release notes&lt;/a&gt;</translation>
-        </message>
-        <message>
-            <source>&amp;Download...</source>
-            <translation>&amp;Download...</translation>
-        </message>
-        <message>
-            <source>&amp;Skip This Version</source>
-            <translation>&amp;Skip This Version</translation>
-        </message>
-        <message>
-            <source>&amp;Later</source>
-            <translation>&amp;Later</translation>
-        </message>
-        <message>
             <source>Skipping version %1</source>
             <translation>Skipping version %1</translation>
         </message>
@@ -1713,6 +1677,45 @@ Current file: %5
         <message>
             <source>&amp;Cancel</source>
             <translation>&amp;Cancel</translation>
+        </message>
+    </context>
+    <context>
+        <name>UpdateDialog</name>
+        <message>
+            <source>Update Available</source>
+            <translation>Update Available</translation>
+        </message>
+        <message>
+            <source>&lt;h3 style='color:#c0392b'&gt;Important update available&lt;/h3&gt;</source>
+            <translation>&lt;h3 style='color:#c0392b'&gt;Important update available&lt;/h3&gt;</translation>
+        </message>
+        <message>
+            <source>&lt;h3&gt;Update available&lt;/h3&gt;</source>
+            <translation>&lt;h3&gt;Update available&lt;/h3&gt;</translation>
+        </message>
+        <message>
+            <source>&lt;p&gt;&lt;b&gt;Version %1&lt;/b&gt; is available. You are running %2.&lt;/p&gt;</source>
+            <translation>&lt;p&gt;&lt;b&gt;Version %1&lt;/b&gt; is available. You are running %2.&lt;/p&gt;</translation>
+        </message>
+        <message>
+            <source>&lt;p style='color:gray'&gt;Released %1&lt;/p&gt;</source>
+            <translation>&lt;p style='color:gray'&gt;Released %1&lt;/p&gt;</translation>
+        </message>
+        <message>
+            <source>&lt;a href="%1"&gt;Full release notes&lt;/a&gt;</source>
+            <translation>&lt;a href="%1"&gt;Full release notes&lt;/a&gt;</translation>
+        </message>
+        <message>
+            <source>&amp;Download...</source>
+            <translation>&amp;Download...</translation>
+        </message>
+        <message>
+            <source>&amp;Skip This Version</source>
+            <translation>&amp;Skip This Version</translation>
+        </message>
+        <message>
+            <source>&amp;Later</source>
+            <translation>&amp;Later</translation>
         </message>
     </context>
 </TS>

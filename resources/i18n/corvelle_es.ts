@@ -463,42 +463,6 @@ O no se estaba grabando en ese momento, o la grabación ya se eliminó por el pe
             <translation>Actualización disponible: versión %1</translation>
         </message>
         <message>
-            <source>Update Available</source>
-            <translation>Actualización disponible</translation>
-        </message>
-        <message>
-            <source>&lt;h3 style='color:#c0392b'&gt;Important update available&lt;/h3&gt;</source>
-            <translation>&lt;h3 style='color:#c0392b'&gt;Actualización importante disponible&lt;/h3&gt;</translation>
-        </message>
-        <message>
-            <source>&lt;h3&gt;Update available&lt;/h3&gt;</source>
-            <translation>&lt;h3&gt;Actualización disponible&lt;/h3&gt;</translation>
-        </message>
-        <message>
-            <source>&lt;p&gt;&lt;b&gt;Version %1&lt;/b&gt; is available. You are running %2.&lt;/p&gt;</source>
-            <translation>&lt;p&gt;La &lt;b&gt;versión %1&lt;/b&gt; está disponible. Usted usa la %2.&lt;/p&gt;</translation>
-        </message>
-        <message>
-            <source>&lt;p style='color:gray'&gt;Released %1&lt;/p&gt;</source>
-            <translation>&lt;p style='color:gray'&gt;Publicada el %1&lt;/p&gt;</translation>
-        </message>
-        <message>
-            <source>&lt;a href="%1"&gt;Full release notes&lt;/a&gt;</source>
-            <translation>&lt;a href="%1"&gt;Notas de la versión completas&lt;/a&gt;</translation>
-        </message>
-        <message>
-            <source>&amp;Download...</source>
-            <translation>&amp;Descargar...</translation>
-        </message>
-        <message>
-            <source>&amp;Skip This Version</source>
-            <translation>&amp;Omitir esta versión</translation>
-        </message>
-        <message>
-            <source>&amp;Later</source>
-            <translation>&amp;Más tarde</translation>
-        </message>
-        <message>
             <source>Skipping version %1</source>
             <translation>Se omite la versión %1</translation>
         </message>
@@ -1713,6 +1677,45 @@ Archivo actual: %5
         <message>
             <source>&amp;Cancel</source>
             <translation>&amp;Cancelar</translation>
+        </message>
+    </context>
+    <context>
+        <name>UpdateDialog</name>
+        <message>
+            <source>Update Available</source>
+            <translation>Actualización disponible</translation>
+        </message>
+        <message>
+            <source>&lt;h3 style='color:#c0392b'&gt;Important update available&lt;/h3&gt;</source>
+            <translation>&lt;h3 style='color:#c0392b'&gt;Actualización importante disponible&lt;/h3&gt;</translation>
+        </message>
+        <message>
+            <source>&lt;h3&gt;Update available&lt;/h3&gt;</source>
+            <translation>&lt;h3&gt;Actualización disponible&lt;/h3&gt;</translation>
+        </message>
+        <message>
+            <source>&lt;p&gt;&lt;b&gt;Version %1&lt;/b&gt; is available. You are running %2.&lt;/p&gt;</source>
+            <translation>&lt;p&gt;La &lt;b&gt;versión %1&lt;/b&gt; está disponible. Usted usa la %2.&lt;/p&gt;</translation>
+        </message>
+        <message>
+            <source>&lt;p style='color:gray'&gt;Released %1&lt;/p&gt;</source>
+            <translation>&lt;p style='color:gray'&gt;Publicada el %1&lt;/p&gt;</translation>
+        </message>
+        <message>
+            <source>&lt;a href="%1"&gt;Full release notes&lt;/a&gt;</source>
+            <translation>&lt;a href="%1"&gt;Notas de la versión completas&lt;/a&gt;</translation>
+        </message>
+        <message>
+            <source>&amp;Download...</source>
+            <translation>&amp;Descargar...</translation>
+        </message>
+        <message>
+            <source>&amp;Skip This Version</source>
+            <translation>&amp;Omitir esta versión</translation>
+        </message>
+        <message>
+            <source>&amp;Later</source>
+            <translation>&amp;Más tarde</translation>
         </message>
     </context>
 </TS>

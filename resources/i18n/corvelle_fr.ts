@@ -463,42 +463,6 @@ Soit rien n’était enregistré à ce moment-là, soit l’enregistrement a dé
             <translation>Mise à jour disponible : version %1</translation>
         </message>
         <message>
-            <source>Update Available</source>
-            <translation>Mise à jour disponible</translation>
-        </message>
-        <message>
-            <source>&lt;h3 style='color:#c0392b'&gt;Important update available&lt;/h3&gt;</source>
-            <translation>&lt;h3 style='color:#c0392b'&gt;Mise à jour importante disponible&lt;/h3&gt;</translation>
-        </message>
-        <message>
-            <source>&lt;h3&gt;Update available&lt;/h3&gt;</source>
-            <translation>&lt;h3&gt;Mise à jour disponible&lt;/h3&gt;</translation>
-        </message>
-        <message>
-            <source>&lt;p&gt;&lt;b&gt;Version %1&lt;/b&gt; is available. You are running %2.&lt;/p&gt;</source>
-            <translation>&lt;p&gt;La &lt;b&gt;version %1&lt;/b&gt; est disponible. Vous utilisez la %2.&lt;/p&gt;</translation>
-        </message>
-        <message>
-            <source>&lt;p style='color:gray'&gt;Released %1&lt;/p&gt;</source>
-            <translation>&lt;p style='color:gray'&gt;Publiée le %1&lt;/p&gt;</translation>
-        </message>
-        <message>
-            <source>&lt;a href="%1"&gt;Full release notes&lt;/a&gt;</source>
-            <translation>&lt;a href="%1"&gt;Notes de version complètes&lt;/a&gt;</translation>
-        </message>
-        <message>
-            <source>&amp;Download...</source>
-            <translation>&amp;Télécharger...</translation>
-        </message>
-        <message>
-            <source>&amp;Skip This Version</source>
-            <translation>&amp;Ignorer cette version</translation>
-        </message>
-        <message>
-            <source>&amp;Later</source>
-            <translation>Plus &amp;tard</translation>
-        </message>
-        <message>
             <source>Skipping version %1</source>
             <translation>Version %1 ignorée</translation>
         </message>
@@ -1713,6 +1677,45 @@ Fichier en cours : %5
         <message>
             <source>&amp;Cancel</source>
             <translation>&amp;Annuler</translation>
+        </message>
+    </context>
+    <context>
+        <name>UpdateDialog</name>
+        <message>
+            <source>Update Available</source>
+            <translation>Mise à jour disponible</translation>
+        </message>
+        <message>
+            <source>&lt;h3 style='color:#c0392b'&gt;Important update available&lt;/h3&gt;</source>
+            <translation>&lt;h3 style='color:#c0392b'&gt;Mise à jour importante disponible&lt;/h3&gt;</translation>
+        </message>
+        <message>
+            <source>&lt;h3&gt;Update available&lt;/h3&gt;</source>
+            <translation>&lt;h3&gt;Mise à jour disponible&lt;/h3&gt;</translation>
+        </message>
+        <message>
+            <source>&lt;p&gt;&lt;b&gt;Version %1&lt;/b&gt; is available. You are running %2.&lt;/p&gt;</source>
+            <translation>&lt;p&gt;La &lt;b&gt;version %1&lt;/b&gt; est disponible. Vous utilisez la %2.&lt;/p&gt;</translation>
+        </message>
+        <message>
+            <source>&lt;p style='color:gray'&gt;Released %1&lt;/p&gt;</source>
+            <translation>&lt;p style='color:gray'&gt;Publiée le %1&lt;/p&gt;</translation>
+        </message>
+        <message>
+            <source>&lt;a href="%1"&gt;Full release notes&lt;/a&gt;</source>
+            <translation>&lt;a href="%1"&gt;Notes de version complètes&lt;/a&gt;</translation>
+        </message>
+        <message>
+            <source>&amp;Download...</source>
+            <translation>&amp;Télécharger...</translation>
+        </message>
+        <message>
+            <source>&amp;Skip This Version</source>
+            <translation>&amp;Ignorer cette version</translation>
+        </message>
+        <message>
+            <source>&amp;Later</source>
+            <translation>Plus &amp;tard</translation>
         </message>
     </context>
 </TS>

@@ -468,42 +468,6 @@ Either nothing was being logged then, or the recording has already been deleted 
             <translation>Доступно обновление: версия %1</translation>
         </message>
         <message>
-            <source>Update Available</source>
-            <translation>Доступно обновление</translation>
-        </message>
-        <message>
-            <source>&lt;h3 style='color:#c0392b'&gt;Important update available&lt;/h3&gt;</source>
-            <translation>&lt;h3 style='color:#c0392b'&gt;Доступно важное обновление&lt;/h3&gt;</translation>
-        </message>
-        <message>
-            <source>&lt;h3&gt;Update available&lt;/h3&gt;</source>
-            <translation>&lt;h3&gt;Доступно обновление&lt;/h3&gt;</translation>
-        </message>
-        <message>
-            <source>&lt;p&gt;&lt;b&gt;Version %1&lt;/b&gt; is available. You are running %2.&lt;/p&gt;</source>
-            <translation>&lt;p&gt;Доступна &lt;b&gt;версия %1&lt;/b&gt;. У вас установлена %2.&lt;/p&gt;</translation>
-        </message>
-        <message>
-            <source>&lt;p style='color:gray'&gt;Released %1&lt;/p&gt;</source>
-            <translation>&lt;p style='color:gray'&gt;Выпущена %1&lt;/p&gt;</translation>
-        </message>
-        <message>
-            <source>&lt;a href="%1"&gt;Full release notes&lt;/a&gt;</source>
-            <translation>&lt;a href="%1"&gt;Полные примечания к выпуску&lt;/a&gt;</translation>
-        </message>
-        <message>
-            <source>&amp;Download...</source>
-            <translation>&amp;Скачать...</translation>
-        </message>
-        <message>
-            <source>&amp;Skip This Version</source>
-            <translation>&amp;Пропустить эту версию</translation>
-        </message>
-        <message>
-            <source>&amp;Later</source>
-            <translation>&amp;Позже</translation>
-        </message>
-        <message>
             <source>Skipping version %1</source>
             <translation>Версия %1 пропущена</translation>
         </message>
@@ -1720,6 +1684,45 @@ Current file: %5
         <message>
             <source>&amp;Cancel</source>
             <translation>&amp;Отмена</translation>
+        </message>
+    </context>
+    <context>
+        <name>UpdateDialog</name>
+        <message>
+            <source>Update Available</source>
+            <translation>Доступно обновление</translation>
+        </message>
+        <message>
+            <source>&lt;h3 style='color:#c0392b'&gt;Important update available&lt;/h3&gt;</source>
+            <translation>&lt;h3 style='color:#c0392b'&gt;Доступно важное обновление&lt;/h3&gt;</translation>
+        </message>
+        <message>
+            <source>&lt;h3&gt;Update available&lt;/h3&gt;</source>
+            <translation>&lt;h3&gt;Доступно обновление&lt;/h3&gt;</translation>
+        </message>
+        <message>
+            <source>&lt;p&gt;&lt;b&gt;Version %1&lt;/b&gt; is available. You are running %2.&lt;/p&gt;</source>
+            <translation>&lt;p&gt;Доступна &lt;b&gt;версия %1&lt;/b&gt;. У вас установлена %2.&lt;/p&gt;</translation>
+        </message>
+        <message>
+            <source>&lt;p style='color:gray'&gt;Released %1&lt;/p&gt;</source>
+            <translation>&lt;p style='color:gray'&gt;Выпущена %1&lt;/p&gt;</translation>
+        </message>
+        <message>
+            <source>&lt;a href="%1"&gt;Full release notes&lt;/a&gt;</source>
+            <translation>&lt;a href="%1"&gt;Полные примечания к выпуску&lt;/a&gt;</translation>
+        </message>
+        <message>
+            <source>&amp;Download...</source>
+            <translation>&amp;Скачать...</translation>
+        </message>
+        <message>
+            <source>&amp;Skip This Version</source>
+            <translation>&amp;Пропустить эту версию</translation>
+        </message>
+        <message>
+            <source>&amp;Later</source>
+            <translation>&amp;Позже</translation>
         </message>
     </context>
 </TS>

@@ -44,6 +44,7 @@
 #include "scheduling/schedulerdialog.h"
 #include "ui/closedialog.h"
 #include "ui/settingsdialog.h"
+#include "ui/updatedialog.h"
 
 namespace {
 
@@ -97,18 +98,6 @@ QString appVersion()
 {
     const QString version = QCoreApplication::applicationVersion();
     return version.isEmpty() ? QString::fromLatin1(buildconfig::kVersion) : version;
-}
-
-// Addresses from the update document are opened as web pages only: another scheme could hand
-// a local file or program to the system's default handler. Invalid when not a web address.
-QUrl webAddress(const QString &text)
-{
-    const QUrl url(text.trimmed(), QUrl::TolerantMode);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty() ||
-        (scheme != QLatin1String("https") && scheme != QLatin1String("http")))
-        return QUrl();
-    return url;
 }
 
 } // namespace
@@ -802,73 +791,14 @@ void MainWindow::onUpdateAvailable(const UpdateInfo &info, bool silent)
 
 void MainWindow::showUpdateDialog(const UpdateInfo &info)
 {
-    QDialog dialog(this);
-    dialog.setWindowTitle(tr("Update Available"));
-    dialog.setMinimumWidth(420);
-    auto *layout = new QVBoxLayout(&dialog);
-    layout->setContentsMargins(24, 20, 24, 16);
-    layout->setSpacing(12);
-
-    // The document's texts are shown as they are written, never as markup.
-    auto *heading =
-        new QLabel(info.critical ? tr("<h3 style='color:#c0392b'>Important update available</h3>")
-                                 : tr("<h3>Update available</h3>"),
-                   &dialog);
-    heading->setTextFormat(Qt::RichText);
-    layout->addWidget(heading);
-
-    QString text = tr("<p><b>Version %1</b> is available. You are running %2.</p>")
-                       .arg(info.latestVersion.toHtmlEscaped(), appVersion());
-    if (!info.releaseDate.isEmpty())
-        text += tr("<p style='color:gray'>Released %1</p>").arg(info.releaseDate.toHtmlEscaped());
-    auto *summary = new QLabel(text, &dialog);
-    summary->setTextFormat(Qt::RichText);
-    summary->setWordWrap(true);
-    layout->addWidget(summary);
-
-    if (!info.notes.isEmpty()) {
-        auto *notes = new QPlainTextEdit(info.notes, &dialog);
-        notes->setReadOnly(true);
-        notes->setFrameShape(QFrame::StyledPanel);
-        notes->setMaximumHeight(130);
-        layout->addWidget(notes);
-    }
-
-    const QUrl notesUrl = webAddress(info.notesUrl);
-    if (!notesUrl.isEmpty()) {
-        auto *link = new QLabel(tr("<a href=\"%1\">Full release notes</a>")
-                                    .arg(notesUrl.toString(QUrl::FullyEncoded).toHtmlEscaped()),
-                                &dialog);
-        link->setTextFormat(Qt::RichText);
-        connect(link, &QLabel::linkActivated, this,
-                [this, notesUrl] { m_options.openUrl(notesUrl); });
-        layout->addWidget(link);
-    }
-
-    const QUrl downloadUrl = webAddress(info.downloadUrl);
-    auto *buttons = new QDialogButtonBox(&dialog);
-    QPushButton *download = buttons->addButton(tr("&Download..."), QDialogButtonBox::AcceptRole);
-    download->setEnabled(!downloadUrl.isEmpty());
-    download->setDefault(true);
-    QPushButton *skip = info.critical ? nullptr
-                                      : buttons->addButton(tr("&Skip This Version"),
-                                                           QDialogButtonBox::DestructiveRole);
-    QPushButton *later = buttons->addButton(tr("&Later"), QDialogButtonBox::RejectRole);
-    layout->addWidget(buttons);
-
-    connect(buttons, &QDialogButtonBox::clicked, &dialog, [&](QAbstractButton *button) {
-        if (button == download) {
-            m_options.openUrl(downloadUrl);
-            dialog.accept();
-        } else if (skip && button == skip) {
-            AppSettings *s = AppSettings::instance();
-            s->skippedVersion = info.latestVersion;
-            s->save();
-            appendLog(tr("Skipping version %1").arg(info.latestVersion));
-            dialog.reject();
-        } else if (button == later) {
-            dialog.reject();
-        }
+    UpdateDialog dialog(info, appVersion(), this);
+    connect(&dialog, &UpdateDialog::openUrl, this,
+            [this](const QUrl &url) { m_options.openUrl(url); });
+    connect(&dialog, &UpdateDialog::skipVersion, this, [this](const QString &version) {
+        AppSettings *s = AppSettings::instance();
+        s->skippedVersion = version;
+        s->save();
+        appendLog(tr("Skipping version %1").arg(version));
     });
     dialog.exec();
 }
