@@ -467,18 +467,6 @@ Entweder wurde damals nicht aufgezeichnet, oder die Aufnahme wurde wegen der Auf
             <translation>Version %1 wird übersprungen</translation>
         </message>
         <message>
-            <source>About Corvelle</source>
-            <translation>Über Corvelle</translation>
-        </message>
-        <message>
-            <source>&lt;p style='margin-top:0'&gt;&lt;b&gt;Version %1&lt;/b&gt;&lt;br&gt;Continuous broadcast logging and archiving, part of the %2 suite.&lt;/p&gt;&lt;p&gt;%3&lt;/p&gt;&lt;p&gt;&lt;a href="%5"&gt;%5&lt;/a&gt;&lt;br&gt;&lt;a href="%4"&gt;%4&lt;/a&gt;&lt;/p&gt;</source>
-            <translation>&lt;p style='margin-top:0'&gt;&lt;b&gt;Version %1&lt;/b&gt;&lt;br&gt;Lückenloser Sendemitschnitt und Archivierung, Teil der %2-Suite.&lt;/p&gt;&lt;p&gt;%3&lt;/p&gt;&lt;p&gt;&lt;a href="%5"&gt;%5&lt;/a&gt;&lt;br&gt;&lt;a href="%4"&gt;%4&lt;/a&gt;&lt;/p&gt;</translation>
-        </message>
-        <message>
-            <source>Copyright (c) 2026 Penmarrow. Free software under the GNU General Public License, version 3 or later.</source>
-            <translation>Copyright (c) 2026 Penmarrow. Freie Software unter der GNU General Public License, Version 3 oder neuer.</translation>
-        </message>
-        <message>
             <source>Trigger: waiting</source>
             <translation>Auslöser: wartet</translation>
         </message>
@@ -1716,6 +1704,21 @@ Aktuelle Datei: %5
         <message>
             <source>&amp;Later</source>
             <translation>&amp;Später</translation>
+        </message>
+    </context>
+    <context>
+        <name>AboutBox</name>
+        <message>
+            <source>About Corvelle</source>
+            <translation>Über Corvelle</translation>
+        </message>
+        <message>
+            <source>&lt;p style='margin-top:0'&gt;&lt;b&gt;Version %1&lt;/b&gt;&lt;br&gt;Continuous broadcast logging and archiving, part of the %2 suite.&lt;/p&gt;&lt;p&gt;%3&lt;/p&gt;&lt;p&gt;&lt;a href="%5"&gt;%5&lt;/a&gt;&lt;br&gt;&lt;a href="%4"&gt;%4&lt;/a&gt;&lt;/p&gt;</source>
+            <translation>&lt;p style='margin-top:0'&gt;&lt;b&gt;Version %1&lt;/b&gt;&lt;br&gt;Lückenloser Sendemitschnitt und Archivierung, Teil der %2-Suite.&lt;/p&gt;&lt;p&gt;%3&lt;/p&gt;&lt;p&gt;&lt;a href="%5"&gt;%5&lt;/a&gt;&lt;br&gt;&lt;a href="%4"&gt;%4&lt;/a&gt;&lt;/p&gt;</translation>
+        </message>
+        <message>
+            <source>Copyright (c) 2026 Penmarrow. Free software under the GNU General Public License, version 3 or later.</source>
+            <translation>Copyright (c) 2026 Penmarrow. Freie Software unter der GNU General Public License, Version 3 oder neuer.</translation>
         </message>
     </context>
 </TS>

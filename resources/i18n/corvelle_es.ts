@@ -467,18 +467,6 @@ O no se estaba grabando en ese momento, o la grabación ya se eliminó por el pe
             <translation>Se omite la versión %1</translation>
         </message>
         <message>
-            <source>About Corvelle</source>
-            <translation>Acerca de Corvelle</translation>
-        </message>
-        <message>
-            <source>&lt;p style='margin-top:0'&gt;&lt;b&gt;Version %1&lt;/b&gt;&lt;br&gt;Continuous broadcast logging and archiving, part of the %2 suite.&lt;/p&gt;&lt;p&gt;%3&lt;/p&gt;&lt;p&gt;&lt;a href="%5"&gt;%5&lt;/a&gt;&lt;br&gt;&lt;a href="%4"&gt;%4&lt;/a&gt;&lt;/p&gt;</source>
-            <translation>&lt;p style='margin-top:0'&gt;&lt;b&gt;Versión %1&lt;/b&gt;&lt;br&gt;Grabación y archivo continuos de la emisión, parte de la suite %2.&lt;/p&gt;&lt;p&gt;%3&lt;/p&gt;&lt;p&gt;&lt;a href="%5"&gt;%5&lt;/a&gt;&lt;br&gt;&lt;a href="%4"&gt;%4&lt;/a&gt;&lt;/p&gt;</translation>
-        </message>
-        <message>
-            <source>Copyright (c) 2026 Penmarrow. Free software under the GNU General Public License, version 3 or later.</source>
-            <translation>Copyright (c) 2026 Penmarrow. Software libre bajo la Licencia Pública General de GNU, versión 3 o posterior.</translation>
-        </message>
-        <message>
             <source>Trigger: waiting</source>
             <translation>Disparador: en espera</translation>
         </message>
@@ -1716,6 +1704,21 @@ Archivo actual: %5
         <message>
             <source>&amp;Later</source>
             <translation>&amp;Más tarde</translation>
+        </message>
+    </context>
+    <context>
+        <name>AboutBox</name>
+        <message>
+            <source>About Corvelle</source>
+            <translation>Acerca de Corvelle</translation>
+        </message>
+        <message>
+            <source>&lt;p style='margin-top:0'&gt;&lt;b&gt;Version %1&lt;/b&gt;&lt;br&gt;Continuous broadcast logging and archiving, part of the %2 suite.&lt;/p&gt;&lt;p&gt;%3&lt;/p&gt;&lt;p&gt;&lt;a href="%5"&gt;%5&lt;/a&gt;&lt;br&gt;&lt;a href="%4"&gt;%4&lt;/a&gt;&lt;/p&gt;</source>
+            <translation>&lt;p style='margin-top:0'&gt;&lt;b&gt;Versión %1&lt;/b&gt;&lt;br&gt;Grabación y archivo continuos de la emisión, parte de la suite %2.&lt;/p&gt;&lt;p&gt;%3&lt;/p&gt;&lt;p&gt;&lt;a href="%5"&gt;%5&lt;/a&gt;&lt;br&gt;&lt;a href="%4"&gt;%4&lt;/a&gt;&lt;/p&gt;</translation>
+        </message>
+        <message>
+            <source>Copyright (c) 2026 Penmarrow. Free software under the GNU General Public License, version 3 or later.</source>
+            <translation>Copyright (c) 2026 Penmarrow. Software libre bajo la Licencia Pública General de GNU, versión 3 o posterior.</translation>
         </message>
     </context>
 </TS>

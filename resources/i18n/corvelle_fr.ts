@@ -467,18 +467,6 @@ Soit rien n’était enregistré à ce moment-là, soit l’enregistrement a dé
             <translation>Version %1 ignorée</translation>
         </message>
         <message>
-            <source>About Corvelle</source>
-            <translation>À propos de Corvelle</translation>
-        </message>
-        <message>
-            <source>&lt;p style='margin-top:0'&gt;&lt;b&gt;Version %1&lt;/b&gt;&lt;br&gt;Continuous broadcast logging and archiving, part of the %2 suite.&lt;/p&gt;&lt;p&gt;%3&lt;/p&gt;&lt;p&gt;&lt;a href="%5"&gt;%5&lt;/a&gt;&lt;br&gt;&lt;a href="%4"&gt;%4&lt;/a&gt;&lt;/p&gt;</source>
-            <translation>&lt;p style='margin-top:0'&gt;&lt;b&gt;Version %1&lt;/b&gt;&lt;br&gt;Enregistrement et archivage continus de l’antenne, de la suite %2.&lt;/p&gt;&lt;p&gt;%3&lt;/p&gt;&lt;p&gt;&lt;a href="%5"&gt;%5&lt;/a&gt;&lt;br&gt;&lt;a href="%4"&gt;%4&lt;/a&gt;&lt;/p&gt;</translation>
-        </message>
-        <message>
-            <source>Copyright (c) 2026 Penmarrow. Free software under the GNU General Public License, version 3 or later.</source>
-            <translation>Copyright (c) 2026 Penmarrow. Logiciel libre sous licence publique générale GNU, version 3 ou ultérieure.</translation>
-        </message>
-        <message>
             <source>Trigger: waiting</source>
             <translation>Déclencheur : en attente</translation>
         </message>
@@ -1716,6 +1704,21 @@ Fichier en cours : %5
         <message>
             <source>&amp;Later</source>
             <translation>Plus &amp;tard</translation>
+        </message>
+    </context>
+    <context>
+        <name>AboutBox</name>
+        <message>
+            <source>About Corvelle</source>
+            <translation>À propos de Corvelle</translation>
+        </message>
+        <message>
+            <source>&lt;p style='margin-top:0'&gt;&lt;b&gt;Version %1&lt;/b&gt;&lt;br&gt;Continuous broadcast logging and archiving, part of the %2 suite.&lt;/p&gt;&lt;p&gt;%3&lt;/p&gt;&lt;p&gt;&lt;a href="%5"&gt;%5&lt;/a&gt;&lt;br&gt;&lt;a href="%4"&gt;%4&lt;/a&gt;&lt;/p&gt;</source>
+            <translation>&lt;p style='margin-top:0'&gt;&lt;b&gt;Version %1&lt;/b&gt;&lt;br&gt;Enregistrement et archivage continus de l’antenne, de la suite %2.&lt;/p&gt;&lt;p&gt;%3&lt;/p&gt;&lt;p&gt;&lt;a href="%5"&gt;%5&lt;/a&gt;&lt;br&gt;&lt;a href="%4"&gt;%4&lt;/a&gt;&lt;/p&gt;</translation>
+        </message>
+        <message>
+            <source>Copyright (c) 2026 Penmarrow. Free software under the GNU General Public License, version 3 or later.</source>
+            <translation>Copyright (c) 2026 Penmarrow. Logiciel libre sous licence publique générale GNU, version 3 ou ultérieure.</translation>
         </message>
     </context>
 </TS>

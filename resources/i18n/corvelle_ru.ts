@@ -472,18 +472,6 @@ Either nothing was being logged then, or the recording has already been deleted 
             <translation>Версия %1 пропущена</translation>
         </message>
         <message>
-            <source>About Corvelle</source>
-            <translation>О программе Corvelle</translation>
-        </message>
-        <message>
-            <source>&lt;p style='margin-top:0'&gt;&lt;b&gt;Version %1&lt;/b&gt;&lt;br&gt;Continuous broadcast logging and archiving, part of the %2 suite.&lt;/p&gt;&lt;p&gt;%3&lt;/p&gt;&lt;p&gt;&lt;a href="%5"&gt;%5&lt;/a&gt;&lt;br&gt;&lt;a href="%4"&gt;%4&lt;/a&gt;&lt;/p&gt;</source>
-            <translation>&lt;p style='margin-top:0'&gt;&lt;b&gt;Версия %1&lt;/b&gt;&lt;br&gt;Непрерывная запись и архивирование эфира, часть пакета %2.&lt;/p&gt;&lt;p&gt;%3&lt;/p&gt;&lt;p&gt;&lt;a href="%5"&gt;%5&lt;/a&gt;&lt;br&gt;&lt;a href="%4"&gt;%4&lt;/a&gt;&lt;/p&gt;</translation>
-        </message>
-        <message>
-            <source>Copyright (c) 2026 Penmarrow. Free software under the GNU General Public License, version 3 or later.</source>
-            <translation>Copyright (c) 2026 Penmarrow. Свободное программное обеспечение под лицензией GNU General Public License версии 3 или более поздней.</translation>
-        </message>
-        <message>
             <source>Trigger: waiting</source>
             <translation>Триггер: ожидание</translation>
         </message>
@@ -1723,6 +1711,21 @@ Current file: %5
         <message>
             <source>&amp;Later</source>
             <translation>&amp;Позже</translation>
+        </message>
+    </context>
+    <context>
+        <name>AboutBox</name>
+        <message>
+            <source>About Corvelle</source>
+            <translation>О программе Corvelle</translation>
+        </message>
+        <message>
+            <source>&lt;p style='margin-top:0'&gt;&lt;b&gt;Version %1&lt;/b&gt;&lt;br&gt;Continuous broadcast logging and archiving, part of the %2 suite.&lt;/p&gt;&lt;p&gt;%3&lt;/p&gt;&lt;p&gt;&lt;a href="%5"&gt;%5&lt;/a&gt;&lt;br&gt;&lt;a href="%4"&gt;%4&lt;/a&gt;&lt;/p&gt;</source>
+            <translation>&lt;p style='margin-top:0'&gt;&lt;b&gt;Версия %1&lt;/b&gt;&lt;br&gt;Непрерывная запись и архивирование эфира, часть пакета %2.&lt;/p&gt;&lt;p&gt;%3&lt;/p&gt;&lt;p&gt;&lt;a href="%5"&gt;%5&lt;/a&gt;&lt;br&gt;&lt;a href="%4"&gt;%4&lt;/a&gt;&lt;/p&gt;</translation>
+        </message>
+        <message>
+            <source>Copyright (c) 2026 Penmarrow. Free software under the GNU General Public License, version 3 or later.</source>
+            <translation>Copyright (c) 2026 Penmarrow. Свободное программное обеспечение под лицензией GNU General Public License версии 3 или более поздней.</translation>
         </message>
     </context>
 </TS>

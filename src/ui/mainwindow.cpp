@@ -42,6 +42,7 @@
 #include "recording/levelanalyzer.h"
 #include "scheduling/schedulecontroller.h"
 #include "scheduling/schedulerdialog.h"
+#include "ui/aboutbox.h"
 #include "ui/closedialog.h"
 #include "ui/settingsdialog.h"
 #include "ui/updatedialog.h"
@@ -805,46 +806,7 @@ void MainWindow::showUpdateDialog(const UpdateInfo &info)
 
 void MainWindow::showAbout()
 {
-    QDialog dialog(this);
-    dialog.setWindowTitle(tr("About Corvelle"));
-    auto *layout = new QVBoxLayout(&dialog);
-    layout->setContentsMargins(28, 24, 28, 16);
-    layout->setSpacing(16);
-
-    // Scaled in physical pixels and tagged with the ratio, so it stays sharp on dense screens.
-    const qreal ratio = devicePixelRatioF();
-    QPixmap logo(QStringLiteral(":/branding/logo.png"));
-    if (!logo.isNull()) {
-        logo = logo.scaledToWidth(qRound(360 * ratio), Qt::SmoothTransformation);
-        logo.setDevicePixelRatio(ratio);
-    }
-    auto *picture = new QLabel(&dialog);
-    picture->setPixmap(logo);
-    picture->setAlignment(Qt::AlignCenter);
-    layout->addWidget(picture);
-
-    auto *text = new QLabel(
-        tr("<p style='margin-top:0'><b>Version %1</b><br>Continuous broadcast logging and "
-           "archiving, part of the %2 suite.</p><p>%3</p><p><a href=\"%5\">%5</a><br>"
-           "<a href=\"%4\">%4</a></p>")
-            .arg(appVersion(), QStringLiteral("Penmarrow"),
-                 tr("Copyright (c) 2026 Penmarrow. Free software under the GNU General Public "
-                    "License, version 3 or later."),
-                 QStringLiteral("https://penmarrow.org"),
-                 QStringLiteral("https://penmarrow.org/corvelle")),
-        &dialog);
-    text->setTextFormat(Qt::RichText);
-    text->setAlignment(Qt::AlignCenter);
-    text->setWordWrap(true);
-    text->setTextInteractionFlags(Qt::TextBrowserInteraction);
-    connect(text, &QLabel::linkActivated, this,
-            [this](const QString &link) { m_options.openUrl(QUrl(link)); });
-    layout->addWidget(text);
-
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
-    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    layout->addWidget(buttons);
-
-    dialog.setFixedSize(dialog.sizeHint());
-    dialog.exec();
+    AboutBox box(appVersion(), this);
+    connect(&box, &AboutBox::openUrl, this, [this](const QUrl &url) { m_options.openUrl(url); });
+    box.exec();
 }
