@@ -219,7 +219,7 @@ void BM_OpenDialog(benchmark::State &state)
     });
     const auto start = Clock::now();
     for (auto _ : state) {
-        ArchiveDialog dialog(&index);
+        ArchiveDialog dialog(&index, AppSettings::instance()->captureConfig());
         dialog.show();
         const QPixmap shot = dialog.grab();
         benchmark::DoNotOptimize(shot.cacheKey());
@@ -370,7 +370,9 @@ void BM_RetentionPass(benchmark::State &state)
         index->setFolder(dir->path());
         // The newer half lies within the retention period.
         const QDateTime now = kFirst.addSecs(qint64(old) * 3600).addDays(30);
-        auto keeper = std::make_unique<Housekeeper>(index.get(), nullptr, [now] { return now; });
+        auto keeper =
+            std::make_unique<Housekeeper>(index.get(), AppSettings::instance()->retentionConfig(),
+                                          nullptr, [now] { return now; });
         state.ResumeTiming();
         const auto start = Clock::now();
         keeper->runNow();

@@ -25,7 +25,6 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "app/appsettings.h"
 #include "archive/archivemodel.h"
 
 #include <limits>
@@ -70,7 +69,8 @@ bool playbackIsRecorded(CaptureSource source, const QByteArray &captureDeviceId,
     return !captured.isEmpty() && captured == played;
 }
 
-ArchiveDialog::ArchiveDialog(ArchiveIndex *index, QWidget *parent, Clock clock)
+ArchiveDialog::ArchiveDialog(ArchiveIndex *index, const CaptureConfig &capture, QWidget *parent,
+                             Clock clock)
     : QDialog(parent), m_index(index), m_clock(std::move(clock))
 {
     setWindowTitle(tr("Archive"));
@@ -174,13 +174,12 @@ ArchiveDialog::ArchiveDialog(ArchiveIndex *index, QWidget *parent, Clock clock)
     m_player = new QMediaPlayer(this);
     m_audioOutput = new QAudioOutput(this);
     m_audioOutput->setVolume(1.0f);
-    const AppSettings *s = AppSettings::instance();
     // A stored device that is not listed leaves the player on the default output.
     QByteArray output;
-    if (!s->playbackId.isEmpty()) {
+    if (!capture.playbackId.isEmpty()) {
         const QList<QAudioDevice> outputs = QMediaDevices::audioOutputs();
         for (const QAudioDevice &device : outputs) {
-            if (device.id() == s->playbackId) {
+            if (device.id() == capture.playbackId) {
                 m_audioOutput->setDevice(device);
                 output = device.id();
                 break;
@@ -188,7 +187,7 @@ ArchiveDialog::ArchiveDialog(ArchiveIndex *index, QWidget *parent, Clock clock)
         }
     }
     m_player->setAudioOutput(m_audioOutput);
-    m_playsIntoRecording = playbackIsRecorded(s->captureSource, s->deviceId, output,
+    m_playsIntoRecording = playbackIsRecorded(capture.source, capture.deviceId, output,
                                               QMediaDevices::defaultAudioOutput().id());
     m_recordedPlaybackLabel->setVisible(m_playsIntoRecording);
 

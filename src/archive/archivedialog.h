@@ -38,10 +38,10 @@ class ArchiveDialog : public QDialog
     Q_OBJECT
 
 public:
-    // index is not owned and may be null. The clock is "now" for the presets and the initial
-    // range.
-    explicit ArchiveDialog(ArchiveIndex *index, QWidget *parent = nullptr,
-                           Clock clock = systemClock());
+    // index is not owned and may be null. capture names the player's output device and what
+    // is being recorded. The clock is "now" for the presets and the initial range.
+    ArchiveDialog(ArchiveIndex *index, const CaptureConfig &capture, QWidget *parent = nullptr,
+                  Clock clock = systemClock());
     ~ArchiveDialog() override;
 
 signals:

@@ -8,7 +8,6 @@
 
 #include <vector>
 
-#include "app/appsettings.h"
 #include "archive/archiveindex.h"
 #include "archive/folderlisting.h"
 
@@ -19,14 +18,21 @@ constexpr int kFirstRunMs = 5000;
 
 } // namespace
 
-Housekeeper::Housekeeper(ArchiveIndex *index, QObject *parent, Clock clock, CurrentFile currentFile)
-    : QObject(parent), m_index(index), m_clock(clock ? std::move(clock) : systemClock()),
-      m_currentFile(std::move(currentFile)), m_timer(this)
+Housekeeper::Housekeeper(ArchiveIndex *index, const RetentionConfig &config, QObject *parent,
+                         Clock clock, CurrentFile currentFile)
+    : QObject(parent), m_index(index), m_config(config),
+      m_clock(clock ? std::move(clock) : systemClock()), m_currentFile(std::move(currentFile)),
+      m_timer(this)
 {
     m_timer.setInterval(kIntervalMs);
     connect(&m_timer, &QTimer::timeout, this, &Housekeeper::runNow);
     m_timer.start();
     QTimer::singleShot(kFirstRunMs, Qt::CoarseTimer, this, &Housekeeper::runNow);
+}
+
+void Housekeeper::setConfig(const RetentionConfig &config)
+{
+    m_config = config;
 }
 
 void Housekeeper::setCurrentFile(CurrentFile currentFile)
@@ -36,14 +42,13 @@ void Housekeeper::setCurrentFile(CurrentFile currentFile)
 
 void Housekeeper::runNow()
 {
-    const AppSettings *s = AppSettings::instance();
-    if (!s->housekeepingEnabled || s->housekeepingDays <= 0 || !m_index)
+    if (!m_config.enabled || m_config.days <= 0 || !m_index)
         return;
     const QString folder = m_index->folder();
     if (folder.isEmpty())
         return;
 
-    const QDateTime cutoff = m_clock().addDays(-s->housekeepingDays);
+    const QDateTime cutoff = m_clock().addDays(-m_config.days);
     const QString current = m_currentFile ? m_currentFile() : QString();
     const QFileInfo currentInfo(current);
     const QDir dir(folder);

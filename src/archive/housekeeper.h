@@ -7,13 +7,14 @@
 
 #include <functional>
 
+#include "archive/retentionconfig.h"
 #include "core/clock.h"
 
 class ArchiveIndex;
 
-// Retention: deletes recordings that started more than housekeeping/days ago, from disk and
-// from the archive index. First pass 5 s after construction, then hourly. Never deletes the
-// file the recorder is writing. Deletes only audio files (by the catalogue's name filter) that
+// Retention: deletes recordings that started more than the configured number of days ago, from
+// disk and from the archive index. First pass 5 s after construction, then hourly. Never deletes
+// the file the recorder is writing. Deletes only audio files (by the catalogue's name filter) that
 // lie directly in the index's folder and that a listing of the folder made by the pass itself
 // found: records.json is not trusted with paths. A symbolic link found there is removed
 // itself, never what it points to. When the folder cannot be listed nothing is deleted, and
@@ -27,8 +28,12 @@ public:
     using CurrentFile = std::function<QString()>;
 
     // The index is not owned and may be null (nothing to do).
-    explicit Housekeeper(ArchiveIndex *index, QObject *parent = nullptr,
-                         Clock clock = systemClock(), CurrentFile currentFile = {});
+    Housekeeper(ArchiveIndex *index, const RetentionConfig &config, QObject *parent = nullptr,
+                Clock clock = systemClock(), CurrentFile currentFile = {});
+
+    // Applies from the next pass.
+    void setConfig(const RetentionConfig &config);
+    const RetentionConfig &config() const { return m_config; }
 
     // A rescan lists the file being written like a finished one; this spares it.
     void setCurrentFile(CurrentFile currentFile);
@@ -42,6 +47,7 @@ signals:
 
 private:
     QPointer<ArchiveIndex> m_index;
+    RetentionConfig m_config;
     Clock m_clock;
     CurrentFile m_currentFile;
     QTimer m_timer;

@@ -12,7 +12,6 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "app/appsettings.h"
 #include "buildconfig.h"
 
 #include <chrono>
@@ -81,10 +80,14 @@ UpdateChecker::Outcome outcomeOf(UpdateChecker::Outcome::Kind kind)
 
 } // namespace
 
-UpdateChecker::UpdateChecker(QObject *parent) : UpdateChecker(Options(), parent) {}
+UpdateChecker::UpdateChecker(const QString &configuredUrl, QObject *parent)
+    : UpdateChecker(configuredUrl, Options(), parent)
+{
+}
 
-UpdateChecker::UpdateChecker(const Options &options, QObject *parent)
-    : QObject(parent), m_options(options), m_network(new QNetworkAccessManager(this))
+UpdateChecker::UpdateChecker(const QString &configuredUrl, const Options &options, QObject *parent)
+    : QObject(parent), m_options(options), m_configuredUrl(configuredUrl),
+      m_network(new QNetworkAccessManager(this))
 {
     qRegisterMetaType<UpdateInfo>("UpdateInfo");
 }
@@ -98,9 +101,14 @@ UpdateChecker::~UpdateChecker()
     }
 }
 
-QString UpdateChecker::serviceUrl()
+void UpdateChecker::setConfiguredUrl(const QString &configuredUrl)
 {
-    const QString configured = AppSettings::instance()->updatesUrl.trimmed();
+    m_configuredUrl = configuredUrl;
+}
+
+QString UpdateChecker::serviceUrl(const QString &configuredUrl)
+{
+    const QString configured = configuredUrl.trimmed();
     return configured.isEmpty() ? QString::fromLatin1(buildconfig::kUpdateUrl) : configured;
 }
 

@@ -42,16 +42,21 @@ public:
         QString reason;  // CheckFailed, translated or the network layer's text
     };
 
-    explicit UpdateChecker(QObject *parent = nullptr);
-    UpdateChecker(const Options &options, QObject *parent = nullptr);
+    // configuredUrl is the address the operator set (updates/url); empty for the built-in one.
+    explicit UpdateChecker(const QString &configuredUrl = QString(), QObject *parent = nullptr);
+    UpdateChecker(const QString &configuredUrl, const Options &options, QObject *parent = nullptr);
     ~UpdateChecker() override;
 
     // Starts a check; ignored entirely while one is in progress.
     void check(bool silent);
     bool isChecking() const { return m_reply != nullptr; }
 
-    // The address asked: updates/url trimmed, or the built-in one when that is empty.
-    static QString serviceUrl();
+    // Applies from the next check; one in progress goes on with the old address.
+    void setConfiguredUrl(const QString &configuredUrl);
+    QString configuredUrl() const { return m_configuredUrl; }
+    // The address asked: the configured one trimmed, or the built-in one when that is empty.
+    QString serviceUrl() const { return serviceUrl(m_configuredUrl); }
+    static QString serviceUrl(const QString &configuredUrl);
     // "linux" or "windows".
     static QString platformToken();
     // -1 when a is older than b, 0 when equal, 1 when newer.
@@ -77,6 +82,7 @@ private:
     void emitOutcome(const Outcome &outcome, bool silent);
 
     Options m_options;
+    QString m_configuredUrl;
     QNetworkAccessManager *m_network = nullptr; // child
     QNetworkReply *m_reply = nullptr;           // in progress, or null
     bool m_silent = true;

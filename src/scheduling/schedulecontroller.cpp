@@ -1,6 +1,5 @@
 #include "scheduling/schedulecontroller.h"
 
-#include "app/appsettings.h"
 #include "recording/recorder.h"
 #include "scheduling/schedule.h"
 
@@ -8,12 +7,13 @@ namespace {
 constexpr int kPollMs = 5000;
 } // namespace
 
-ScheduleController::ScheduleController(Recorder *recorder, QObject *parent, Clock clock)
-    : QObject(parent), m_recorder(recorder), m_clock(std::move(clock)), m_timer(this)
+ScheduleController::ScheduleController(Recorder *recorder, const ScheduleConfig &config,
+                                       QObject *parent, Clock clock)
+    : QObject(parent), m_recorder(recorder), m_clock(std::move(clock)), m_timer(this),
+      m_config(config)
 {
     if (!m_clock)
         m_clock = systemClock();
-    m_autoMode = AppSettings::instance()->autoMode;
     m_timer.setObjectName(QStringLiteral("scheduleTimer"));
     m_timer.setInterval(kPollMs);
     connect(&m_timer, &QTimer::timeout, this, &ScheduleController::evaluate);
@@ -22,9 +22,9 @@ ScheduleController::ScheduleController(Recorder *recorder, QObject *parent, Cloc
 
 void ScheduleController::setAutoMode(bool on)
 {
-    if (on == m_autoMode)
+    if (on == m_config.autoMode)
         return;
-    m_autoMode = on;
+    m_config.autoMode = on;
     m_evaluated = false;
     if (on) {
         emit logMessage(tr("Scheduler enabled"));
@@ -35,6 +35,18 @@ void ScheduleController::setAutoMode(bool on)
     }
 }
 
+void ScheduleController::setConfig(const ScheduleConfig &config)
+{
+    // The plan first, so that switching the mode on decides with it.
+    m_config.schedule = config.schedule;
+    setAutoMode(config.autoMode);
+}
+
+bool ScheduleController::allowsRecordingAt(const QDateTime &now) const
+{
+    return !m_config.autoMode || m_config.schedule.isActiveAt(now);
+}
+
 void ScheduleController::refresh()
 {
     m_evaluated = false;
@@ -43,10 +55,9 @@ void ScheduleController::refresh()
 
 void ScheduleController::evaluate()
 {
-    if (!m_autoMode || !m_recorder)
+    if (!m_config.autoMode || !m_recorder)
         return;
-    // Read afresh so an edited schedule applies from this evaluation on.
-    const Schedule schedule = AppSettings::instance()->schedule;
+    const Schedule &schedule = m_config.schedule;
     const QDateTime now = m_clock();
     const bool active = schedule.isActiveAt(now);
     // Also while the recorder waits to retry a fault: that is its own to bring back.

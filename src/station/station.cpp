@@ -23,18 +23,25 @@ Station::Station(AppSettings &settings, Options options, QObject *parent)
     Recorder::Options recorderOptions = m_options.recorder;
     recorderOptions.clock = m_options.clock;
     m_recorder = std::make_unique<Recorder>(m_index.get(), recorderOptions, this);
-    m_scheduleController =
-        std::make_unique<ScheduleController>(m_recorder.get(), this, m_options.clock);
+    m_scheduleController = std::make_unique<ScheduleController>(
+        m_recorder.get(), m_settings.scheduleConfig(), this, m_options.clock);
+    TriggerController::Options triggerOptions;
+    triggerOptions.clock = m_options.clock;
+    triggerOptions.createSource = m_options.createTriggerSource;
+    // In automatic mode the schedule has the last word.
+    triggerOptions.recordingAllowed = [this](const QDateTime &now) {
+        return !m_scheduleController || m_scheduleController->allowsRecordingAt(now);
+    };
     m_triggerController = std::make_unique<TriggerController>(
-        m_recorder.get(), this, m_options.clock, m_options.createTriggerSource);
+        m_recorder.get(), m_settings.triggerConfig(), triggerOptions, this);
     // Retention never deletes the file that is being written.
-    m_housekeeper = std::make_unique<Housekeeper>(m_index.get(), this, m_options.clock, [this] {
-        return m_recorder ? m_recorder->currentFile() : QString();
-    });
+    m_housekeeper = std::make_unique<Housekeeper>(
+        m_index.get(), m_settings.retentionConfig(), this, m_options.clock,
+        [this] { return m_recorder ? m_recorder->currentFile() : QString(); });
     SilenceAlerts::Options alertOptions;
     alertOptions.clock = m_options.clock;
     m_silenceAlerts = std::make_unique<SilenceAlerts>(m_settings.alertConfig(), alertOptions, this);
-    m_updateChecker = std::make_unique<UpdateChecker>(this);
+    m_updateChecker = std::make_unique<UpdateChecker>(m_settings.updatesUrl, this);
 
     connect(m_recorder.get(), &Recorder::logMessage, this, &Station::logMessage);
     connect(m_recorder.get(), &Recorder::errorOccurred, this, &Station::errorOccurred);
@@ -72,8 +79,10 @@ void Station::applySettings(bool wasRecording)
         m_recorder->stop(tr("settings changed"));
         m_recorder->start(tr("settings changed"));
     }
-    m_triggerController->reload();
-    m_scheduleController->setAutoMode(m_settings.autoMode);
+    m_triggerController->reload(m_settings.triggerConfig());
+    m_scheduleController->setConfig(m_settings.scheduleConfig());
+    m_housekeeper->setConfig(m_settings.retentionConfig());
+    m_updateChecker->setConfiguredUrl(m_settings.updatesUrl);
     m_silenceAlerts->setConfig(m_settings.alertConfig());
 }
 

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "app/appsettings.h"
 #include "triggers/midiinput.h"
 
 namespace {
@@ -16,7 +15,10 @@ constexpr unsigned char kControllerOnFrom = 64;
 
 } // namespace
 
-MidiTrigger::MidiTrigger(QObject *parent, const QString &api) : TriggerSource(parent), m_api(api) {}
+MidiTrigger::MidiTrigger(const TriggerConfig &config, QObject *parent, const QString &api)
+    : TriggerSource(parent), m_config(config), m_api(api)
+{
+}
 
 MidiTrigger::~MidiTrigger()
 {
@@ -32,11 +34,10 @@ bool MidiTrigger::start()
         emit errorOccurred(tr("No MIDI input devices were found."));
         return false;
     }
-    const AppSettings *s = AppSettings::instance();
     // By index alone: the stored name is for display.
-    const int index = std::clamp(s->midiDevice, 0, count - 1);
-    m_channelFilter = s->midiChannel;
-    m_numberFilter = s->midiNumber;
+    const int index = std::clamp(m_config.midiDevice, 0, count - 1);
+    m_channelFilter = m_config.midiChannel;
+    m_numberFilter = m_config.midiNumber;
 
     int error = 0;
     if (!input->open(index, &MidiTrigger::deliver, this, &error)) {
@@ -60,11 +61,11 @@ void MidiTrigger::stop()
 
 QString MidiTrigger::describe() const
 {
-    const AppSettings *s = AppSettings::instance();
-    const QString device = s->midiDeviceName.isEmpty() ? tr("input") : s->midiDeviceName;
+    const QString device =
+        m_config.midiDeviceName.isEmpty() ? tr("input") : m_config.midiDeviceName;
     const QString channel =
-        s->midiChannel != 0 ? tr("channel %1").arg(s->midiChannel) : tr("any channel");
-    return tr("MIDI %1, number %2, %3").arg(device).arg(s->midiNumber).arg(channel);
+        m_config.midiChannel != 0 ? tr("channel %1").arg(m_config.midiChannel) : tr("any channel");
+    return tr("MIDI %1, number %2, %3").arg(device).arg(m_config.midiNumber).arg(channel);
 }
 
 MidiTrigger::Report MidiTrigger::interpret(unsigned char status, unsigned char data1,

@@ -7,14 +7,16 @@
 #include <atomic>
 #include <memory>
 
+#include "triggers/triggerconfig.h"
 #include "triggers/triggersource.h"
 
 class MidiInput;
 
 // A trigger on one MIDI input: a note (on / off, velocity 0 counting as off) or a control
-// change (on from value 64) with the configured number, on one or any channel. Started and
-// stopped on the GUI thread; the driver calls handleMessage on its own thread, which reads
-// only the filters copied at start and queues the signal onto the trigger's thread.
+// change (on from value 64) with the configured number, on one or any channel, from the copy of
+// the configuration it was built with. Started and stopped on the GUI thread; the driver calls
+// handleMessage on its own thread, which reads only the filters copied at start and queues the
+// signal onto the trigger's thread.
 class MidiTrigger : public TriggerSource
 {
     Q_OBJECT
@@ -22,7 +24,8 @@ class MidiTrigger : public TriggerSource
 public:
     // api forces one MIDI system by name ("jack", "alsa", "winmm"...); empty takes the first
     // that opens here. Nothing is opened yet.
-    explicit MidiTrigger(QObject *parent = nullptr, const QString &api = QString());
+    explicit MidiTrigger(const TriggerConfig &config, QObject *parent = nullptr,
+                         const QString &api = QString());
     ~MidiTrigger() override;
 
     bool start() override;
@@ -47,6 +50,7 @@ public:
 private:
     static void deliver(void *self, unsigned char status, unsigned char data1, unsigned char data2);
 
+    const TriggerConfig m_config;
     QString m_api;
     bool m_running = false;
     std::unique_ptr<MidiInput> m_input;

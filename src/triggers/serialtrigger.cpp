@@ -1,7 +1,5 @@
 #include "triggers/serialtrigger.h"
 
-#include "app/appsettings.h"
-
 #include <QPointer>
 
 namespace {
@@ -37,8 +35,11 @@ QString lineName(int line)
 
 } // namespace
 
-SerialTrigger::SerialTrigger(TriggerKind kind, QObject *parent, LineReader readLines)
-    : TriggerSource(parent), m_kind(kind), m_pollTimer(this), m_readLines(std::move(readLines))
+SerialTrigger::SerialTrigger(const TriggerConfig &config, QObject *parent, LineReader readLines)
+    : TriggerSource(parent), m_config(config),
+      m_kind(config.kind == TriggerKind::SerialText ? TriggerKind::SerialText
+                                                    : TriggerKind::SerialContact),
+      m_pollTimer(this), m_readLines(std::move(readLines))
 {
     if (!m_readLines)
         m_readLines = [](QSerialPort &port) { return port.pinoutSignals(); };
@@ -55,15 +56,14 @@ SerialTrigger::~SerialTrigger()
 bool SerialTrigger::start()
 {
     stop();
-    const AppSettings *s = AppSettings::instance();
-    const QString name = s->serialPort;
+    const QString name = m_config.serialPort;
     if (name.isEmpty()) {
         emit errorOccurred(tr("No serial port has been selected for triggering."));
         return false;
     }
 
     m_port = new QSerialPort(name, this);
-    m_port->setBaudRate(s->baud, QSerialPort::AllDirections);
+    m_port->setBaudRate(m_config.baud, QSerialPort::AllDirections);
     m_port->setDataBits(QSerialPort::Data8);
     m_port->setParity(QSerialPort::NoParity);
     m_port->setStopBits(QSerialPort::OneStop);
@@ -117,9 +117,8 @@ void SerialTrigger::pollControlLines()
 {
     if (!isRunning())
         return;
-    const AppSettings *s = AppSettings::instance();
-    bool state = m_readLines(*m_port).testFlag(sensedLine(s->line));
-    if (s->invert)
+    bool state = m_readLines(*m_port).testFlag(sensedLine(m_config.line));
+    if (m_config.invert)
         state = !state;
     if (m_stateKnown && state == m_lastState)
         return;
@@ -153,10 +152,9 @@ void SerialTrigger::readCommands()
         return;
     m_lineBuffer.append(m_port->readAll());
     const QStringList lines = takeLines(m_lineBuffer);
-    const AppSettings *s = AppSettings::instance();
     // Blanks typed around a command in the settings would otherwise never match a trimmed line.
-    const QString onCommand = s->onCommand.trimmed();
-    const QString offCommand = s->offCommand.trimmed();
+    const QString onCommand = m_config.onCommand.trimmed();
+    const QString offCommand = m_config.offCommand.trimmed();
     const QPointer<QSerialPort> port = m_port;
     for (const QString &line : lines) {
         if (line.compare(onCommand, Qt::CaseInsensitive) == 0)
@@ -171,11 +169,11 @@ void SerialTrigger::readCommands()
 
 QString SerialTrigger::describe() const
 {
-    const AppSettings *s = AppSettings::instance();
     if (m_kind == TriggerKind::SerialText)
-        return tr("%1 (%2 baud, text)").arg(s->serialPort).arg(s->baud);
+        return tr("%1 (%2 baud, text)").arg(m_config.serialPort).arg(m_config.baud);
     return tr("%1 (%2%3)")
-        .arg(s->serialPort, lineName(s->line), s->invert ? tr(", inverted") : QString());
+        .arg(m_config.serialPort, lineName(m_config.line),
+             m_config.invert ? tr(", inverted") : QString());
 }
 
 void SerialTrigger::onPortError(QSerialPort::SerialPortError error)
@@ -184,6 +182,5 @@ void SerialTrigger::onPortError(QSerialPort::SerialPortError error)
         return;
     const QString reason = m_port ? m_port->errorString() : QString();
     stop();
-    emit errorOccurred(
-        tr("Lost the serial port %1: %2").arg(AppSettings::instance()->serialPort, reason));
+    emit errorOccurred(tr("Lost the serial port %1: %2").arg(m_config.serialPort, reason));
 }

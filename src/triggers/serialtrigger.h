@@ -7,11 +7,12 @@
 
 #include <functional>
 
+#include "triggers/triggerconfig.h"
 #include "triggers/triggersource.h"
 
 // A trigger on a serial port: either a contact on a modem-status line (CTS, DSR or DCD, polled
-// every 20 ms) or LF-terminated text commands. The settings of the trigger group are read when
-// they are needed (start, each poll, each line, describe). GUI thread only.
+// every 20 ms) or LF-terminated text commands. Works with the copy of the configuration it was
+// built with; a changed configuration takes a new trigger. GUI thread only.
 class SerialTrigger : public TriggerSource
 {
     Q_OBJECT
@@ -21,8 +22,10 @@ public:
     // such lines, so tests give their own.
     using LineReader = std::function<QSerialPort::PinoutSignals(QSerialPort &port)>;
 
-    // kind is SerialContact or SerialText. Nothing is opened here.
-    explicit SerialTrigger(TriggerKind kind, QObject *parent = nullptr, LineReader readLines = {});
+    // config.kind is SerialContact (anything else but SerialText counts as one) or SerialText.
+    // Nothing is opened here.
+    explicit SerialTrigger(const TriggerConfig &config, QObject *parent = nullptr,
+                           LineReader readLines = {});
     ~SerialTrigger() override;
 
     bool start() override;
@@ -46,7 +49,8 @@ private slots:
 private:
     void onPortError(QSerialPort::SerialPortError error);
 
-    TriggerKind m_kind;
+    const TriggerConfig m_config;
+    const TriggerKind m_kind;
     QSerialPort *m_port = nullptr; // child; null while closed
     QTimer m_pollTimer;
     QByteArray m_lineBuffer;

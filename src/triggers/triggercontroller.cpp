@@ -6,9 +6,7 @@
 #include <limits>
 #include <utility>
 
-#include "app/appsettings.h"
 #include "recording/recorder.h"
-#include "scheduling/schedule.h"
 #include "triggers/triggerfactory.h"
 #include "triggers/triggersource.h"
 
@@ -23,19 +21,27 @@ int holdMs(int seconds)
 
 } // namespace
 
-TriggerController::TriggerController(Recorder *recorder, QObject *parent, Clock clock,
-                                     SourceFactory createSource)
-    : QObject(parent), m_recorder(recorder), m_holdTimer(this), m_clock(std::move(clock)),
-      m_createSource(std::move(createSource))
+TriggerController::TriggerController(Recorder *recorder, const TriggerConfig &config,
+                                     QObject *parent)
+    : TriggerController(recorder, config, Options(), parent)
 {
-    if (!m_clock)
-        m_clock = systemClock();
-    if (!m_createSource)
-        m_createSource = [](QObject *owner) { return triggerfactory::create(owner); };
+}
+
+TriggerController::TriggerController(Recorder *recorder, const TriggerConfig &config,
+                                     Options options, QObject *parent)
+    : QObject(parent), m_recorder(recorder), m_holdTimer(this), m_config(config),
+      m_options(std::move(options))
+{
+    if (!m_options.clock)
+        m_options.clock = systemClock();
+    if (!m_options.createSource)
+        m_options.createSource = &triggerfactory::create;
+    if (!m_options.recordingAllowed)
+        m_options.recordingAllowed = [](const QDateTime &) { return true; };
     m_holdTimer.setObjectName(QStringLiteral("holdTimer"));
     m_holdTimer.setSingleShot(true);
     connect(&m_holdTimer, &QTimer::timeout, this, &TriggerController::onHoldElapsed);
-    reload();
+    rebuildSource();
     m_constructing = false;
     if (!m_earlyLog.isEmpty()) {
         QMetaObject::invokeMethod(
@@ -55,7 +61,13 @@ TriggerController::~TriggerController()
         m_source->stop();
 }
 
-void TriggerController::reload()
+void TriggerController::reload(const TriggerConfig &config)
+{
+    m_config = config;
+    rebuildSource();
+}
+
+void TriggerController::rebuildSource()
 {
     if (m_source) {
         m_source->stop();
@@ -67,7 +79,7 @@ void TriggerController::reload()
     m_holdTimer.stop();
     m_active = false;
 
-    m_source = m_createSource(this);
+    m_source = m_options.createSource(m_config, this);
     if (!m_source)
         return;
     connect(m_source, &TriggerSource::triggeredOn, this, &TriggerController::onTriggeredOn);
@@ -85,9 +97,8 @@ void TriggerController::evaluate()
 {
     if (!m_recorder || !m_source)
         return;
-    const AppSettings *s = AppSettings::instance();
     const bool recording = m_recorder->isRecording();
-    if (s->autoMode && !s->schedule.isActiveAt(m_clock())) {
+    if (!m_options.recordingAllowed(m_options.clock())) {
         if (recording)
             m_recorder->stop(tr("trigger"));
         return;
@@ -113,7 +124,7 @@ void TriggerController::onTriggeredOff()
 {
     if (!m_active)
         return;
-    const int seconds = AppSettings::instance()->holdSeconds;
+    const int seconds = m_config.holdSeconds;
     if (seconds > 0) {
         m_holdTimer.start(holdMs(seconds));
         return;

@@ -1,21 +1,20 @@
 #include "triggers/triggerfactory.h"
 
-#include "app/appsettings.h"
 #include "triggers/miditrigger.h"
 #include "triggers/serialtrigger.h"
+#include "triggers/triggerconfig.h"
 #include "triggers/triggersource.h"
 
 namespace triggerfactory {
 
-TriggerSource *create(QObject *parent)
+TriggerSource *create(const TriggerConfig &config, QObject *parent)
 {
-    const TriggerKind kind = AppSettings::instance()->triggerKind;
-    switch (kind) {
+    switch (config.kind) {
     case TriggerKind::SerialContact:
     case TriggerKind::SerialText:
-        return new SerialTrigger(kind, parent);
+        return new SerialTrigger(config, parent);
     case TriggerKind::Midi:
-        return new MidiTrigger(parent);
+        return new MidiTrigger(config, parent);
     case TriggerKind::Off:
         break;
     }

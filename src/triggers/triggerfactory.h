@@ -2,12 +2,13 @@
 
 class QObject;
 class TriggerSource;
+struct TriggerConfig;
 
-// Builds the trigger source the settings ask for: the one place that knows every
-// TriggerSource subclass. GUI thread (it reads the settings; the source lives there).
+// Builds the trigger source a configuration asks for: the one place that knows every
+// TriggerSource subclass. GUI thread (the source lives there).
 namespace triggerfactory {
 
-// A new, not yet started source for the stored trigger/kind, or null for Off.
-TriggerSource *create(QObject *parent);
+// A new, not yet started source for config.kind with a copy of the config, or null for Off.
+TriggerSource *create(const TriggerConfig &config, QObject *parent);
 
 } // namespace triggerfactory

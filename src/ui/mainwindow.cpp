@@ -542,7 +542,7 @@ void MainWindow::openSettings()
 
 void MainWindow::openArchive()
 {
-    ArchiveDialog dialog(m_index, this, m_options.clock);
+    ArchiveDialog dialog(m_index, AppSettings::instance()->captureConfig(), this, m_options.clock);
     connect(&dialog, &ArchiveDialog::logMessage, this, &MainWindow::appendLog);
     dialog.exec();
 }
@@ -556,6 +556,7 @@ void MainWindow::openScheduler()
     s->schedule = dialog.schedule();
     s->save();
     appendLog(tr("Schedule updated"));
+    m_scheduleController->setConfig(s->scheduleConfig());
     m_scheduleController->refresh();
     refreshStatus();
 }

@@ -28,10 +28,10 @@
 #include <QTranslator>
 #include <QtEndian>
 
-#include "app/appsettings.h"
 #include "app/theme.h"
 #include "app/translations.h"
 #include "archive/archivemodel.h"
+#include "capture/captureconfig.h"
 #include "pulsefixture.h"
 
 #include <algorithm>
@@ -215,6 +215,7 @@ private:
     void addOtherSink();
 
     PulseFixture pulse;
+    CaptureConfig capture; // what the dialog is opened with
     std::unique_ptr<QTemporaryDir> dir;
     std::unique_ptr<ArchiveIndex> index;
     std::unique_ptr<ArchiveDialog> dialog;
@@ -235,11 +236,8 @@ void ArchiveDialogTest::initTestCase()
 
 void ArchiveDialogTest::init()
 {
-    AppSettings *s = AppSettings::instance();
-    s->playbackId.clear();
-    s->captureSource =
-        CaptureSource::InputDevice; // an input device: nothing played back is recorded
-    s->deviceId.clear();
+    capture = CaptureConfig();
+    capture.source = CaptureSource::InputDevice; // an input device: nothing played back is recorded
     dir = std::make_unique<QTemporaryDir>();
     QVERIFY(dir->isValid());
     QVERIFY(writeArchive(dir->path(), starts, 3600000, 10000));
@@ -257,7 +255,7 @@ void ArchiveDialogTest::cleanup()
 
 void ArchiveDialogTest::openDialog()
 {
-    dialog = std::make_unique<ArchiveDialog>(index.get(), nullptr, [this] { return now; });
+    dialog = std::make_unique<ArchiveDialog>(index.get(), capture, nullptr, [this] { return now; });
     dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
 }
@@ -629,7 +627,7 @@ void ArchiveDialogTest::outputDevice()
     addOtherSink();
     if (QTest::currentTestFailed())
         return;
-    AppSettings::instance()->playbackId = playbackId;
+    capture.playbackId = playbackId;
 
     openDialog();
 
@@ -703,10 +701,9 @@ void ArchiveDialogTest::recordedPlaybackWarning()
     addOtherSink();
     if (QTest::currentTestFailed())
         return;
-    AppSettings *s = AppSettings::instance();
-    s->captureSource = CaptureSource(backend);
-    s->deviceId = deviceId;
-    s->playbackId = playbackId;
+    capture.source = CaptureSource(backend);
+    capture.deviceId = deviceId;
+    capture.playbackId = playbackId;
     openDialog();
     auto *warning = dialog->findChild<QLabel *>(QStringLiteral("recordedPlaybackLabel"));
     QVERIFY(warning);
@@ -787,7 +784,8 @@ void ArchiveDialogTest::screenshot()
     shotIndex.setFolder(shotDir.path());
     QCOMPARE(shotIndex.records().size(), hours.size() + 1);
 
-    dialog = std::make_unique<ArchiveDialog>(&shotIndex, nullptr, [shotNow] { return shotNow; });
+    dialog = std::make_unique<ArchiveDialog>(&shotIndex, capture, nullptr,
+                                             [shotNow] { return shotNow; });
     dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
     child<QComboBox>("presetCombo")->setCurrentIndex(3);

@@ -201,7 +201,7 @@ void ArchivePlaybackTest::playsFromChosenMoment()
     // The monitor runs on the sink's clock even in silence: data means it listens.
     QTRY_VERIFY_WITH_TIMEOUT(pcm.size() > kRate / 10, 10000);
 
-    ArchiveDialog dialog(index.get(), nullptr);
+    ArchiveDialog dialog(index.get(), CaptureConfig());
     dialog.show();
     auto *table = dialog.findChild<QTableView *>(QStringLiteral("table"));
     auto *player = dialog.findChild<QMediaPlayer *>();

@@ -1,7 +1,7 @@
 #include "archive/housekeeper.h"
 
-#include "app/appsettings.h"
 #include "archive/archiveindex.h"
+#include "archive/retentionconfig.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -70,6 +70,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<ArchiveIndex> m_index;
+    RetentionConfig m_config; // what housekeeper() builds with: on, 30 days
 };
 
 void HousekeeperTest::init()
@@ -77,9 +78,9 @@ void HousekeeperTest::init()
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     m_index = std::make_unique<ArchiveIndex>();
-    AppSettings *s = AppSettings::instance();
-    s->housekeepingEnabled = true;
-    s->housekeepingDays = 30;
+    m_config = RetentionConfig();
+    m_config.enabled = true;
+    m_config.days = 30;
 }
 
 void HousekeeperTest::cleanup()
@@ -97,7 +98,7 @@ QString HousekeeperTest::makeFile(const QDateTime &start)
 std::unique_ptr<Housekeeper> HousekeeperTest::housekeeper(Housekeeper::CurrentFile current)
 {
     return std::make_unique<Housekeeper>(
-        m_index.get(), nullptr, [] { return kNow; }, std::move(current));
+        m_index.get(), m_config, nullptr, [] { return kNow; }, std::move(current));
 }
 
 void HousekeeperTest::retention_data()
@@ -126,16 +127,22 @@ void HousekeeperTest::retention()
     QFETCH(int, secondsBack);
     QFETCH(bool, deleted);
 
-    AppSettings::instance()->housekeepingEnabled = enabled;
-    AppSettings::instance()->housekeepingDays = days;
     const QString old = makeFile(kNow.addDays(-daysBack).addSecs(-secondsBack));
     const QString fresh = makeFile(kNow.addSecs(-3600));
     QVERIFY(!old.isEmpty() && !fresh.isEmpty());
     m_index->setFolder(m_dir->path());
     QCOMPARE(m_index->records().size(), 2);
 
+    // Built with retention off; the row's configuration applies from the next pass.
+    m_config.enabled = false;
     auto keeper = housekeeper();
     QSignalSpy log(keeper.get(), &Housekeeper::logMessage);
+    keeper->runNow();
+    QVERIFY(QFileInfo::exists(old));
+    RetentionConfig config;
+    config.enabled = enabled;
+    config.days = days;
+    keeper->setConfig(config);
     keeper->runNow();
 
     QCOMPARE(QFileInfo::exists(old), !deleted);
@@ -339,7 +346,7 @@ void HousekeeperTest::onlyListedRecordingsInTheFolder()
     const QMap<QString, QByteArray> before = treeSnapshot(root.path());
     QVERIFY(before.contains(target));
 
-    AppSettings::instance()->housekeepingDays = 1;
+    m_config.days = 1;
     auto keeper = housekeeper();
     QSignalSpy log(keeper.get(), &Housekeeper::logMessage);
     keeper->runNow();

@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const int number = in.range(-2, 130);
 
     // A trigger that was never started filters with its defaults: any channel, number 60.
-    MidiTrigger trigger;
+    MidiTrigger trigger{TriggerConfig()};
     int reports = 0;
     int expected = 0;
     QObject::connect(&trigger, &TriggerSource::triggeredOn, [&reports] { ++reports; });

@@ -6,7 +6,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/appsettings.h"
 #include "buildconfig.h"
 #include "httpsfixture.h"
 
@@ -128,7 +127,6 @@ void UpdateCheckerTest::initTestCase()
 void UpdateCheckerTest::init()
 {
     QCoreApplication::setApplicationVersion(kRunning);
-    AppSettings::instance()->updatesUrl.clear();
 }
 
 void UpdateCheckerTest::expectOneOutcomeThenIdle(UpdateChecker &checker, Listener &listener)
@@ -137,7 +135,7 @@ void UpdateCheckerTest::expectOneOutcomeThenIdle(UpdateChecker &checker, Listene
     QVERIFY(!listener.heard.first().checkingDuring);
     QVERIFY(!checker.isChecking());
     const bool silent = !listener.heard.first().silent;
-    AppSettings::instance()->updatesUrl = m_https.url(QStringLiteral("/equal.json")).toString();
+    checker.setConfiguredUrl(m_https.url(QStringLiteral("/equal.json")).toString());
     checker.check(silent);
     QVERIFY(listener.waitFor(2));
     QCOMPARE(listener.heard.size(), 2);
@@ -204,10 +202,9 @@ void UpdateCheckerTest::outcome()
 
     UpdateChecker::Options options;
     options.timeoutMs = timeoutMs;
-    UpdateChecker checker(options);
+    UpdateChecker checker(address, options);
     Listener listener(&checker);
     const int requestsBefore = m_https.requests().size();
-    AppSettings::instance()->updatesUrl = address;
     checker.check(silent);
     QVERIFY(listener.waitFor(1));
 
@@ -239,10 +236,10 @@ void UpdateCheckerTest::secondCheckWhilePendingIsIgnored()
     UpdateChecker checker;
     Listener listener(&checker);
     const int requestsBefore = m_https.requests().size();
-    AppSettings::instance()->updatesUrl = m_https.url(QStringLiteral("/newer.json")).toString();
+    checker.setConfiguredUrl(m_https.url(QStringLiteral("/newer.json")).toString());
     checker.check(true);
     QVERIFY(checker.isChecking());
-    AppSettings::instance()->updatesUrl = m_https.url(QStringLiteral("/older.json")).toString();
+    checker.setConfiguredUrl(m_https.url(QStringLiteral("/older.json")).toString());
     checker.check(false);
     QVERIFY(listener.waitFor(1));
     QCOMPARE(listener.heard.first().kind, QStringLiteral("available"));
@@ -281,7 +278,7 @@ void UpdateCheckerTest::critical()
 
     UpdateChecker checker;
     Listener listener(&checker);
-    AppSettings::instance()->updatesUrl = m_https.url(QStringLiteral("/critical.json")).toString();
+    checker.setConfiguredUrl(m_https.url(QStringLiteral("/critical.json")).toString());
     checker.check(false);
     QVERIFY(listener.waitFor(1));
     QCOMPARE(listener.heard.first().kind, QStringLiteral("available"));
@@ -314,8 +311,8 @@ void UpdateCheckerTest::request()
     UpdateChecker checker;
     Listener listener(&checker);
     const int requestsBefore = m_https.requests().size();
-    AppSettings::instance()->updatesUrl =
-        QStringLiteral(" \t") + m_https.url(pathAndQuery).toString() + QStringLiteral("  \n");
+    checker.setConfiguredUrl(QStringLiteral(" \t") + m_https.url(pathAndQuery).toString() +
+                             QStringLiteral("  \n"));
     checker.check(true);
     QVERIFY(listener.waitFor(1));
 
@@ -356,8 +353,12 @@ void UpdateCheckerTest::serviceUrl()
     QFETCH(QString, expected);
 
     QVERIFY(QString::fromLatin1(buildconfig::kUpdateUrl).startsWith(QLatin1String("https://")));
-    AppSettings::instance()->updatesUrl = configured;
-    QCOMPARE(UpdateChecker::serviceUrl(), expected);
+    QCOMPARE(UpdateChecker::serviceUrl(configured), expected);
+    // As a checker asks it, built with the address or given it later.
+    QCOMPARE(UpdateChecker(configured).serviceUrl(), expected);
+    UpdateChecker checker(QStringLiteral("https://example.org/before.json"));
+    checker.setConfiguredUrl(configured);
+    QCOMPARE(checker.serviceUrl(), expected);
 }
 
 void UpdateCheckerTest::compareVersions_data()

@@ -445,7 +445,7 @@ void DiskTroubleTest::autoModeResumesOnceSpaceIsBack()
     index.setFolder(s->folder);
     *m_now = monday(10, 0, 2);
     auto recorder = makeRecorder(&index);
-    ScheduleController controller(recorder.get(), nullptr, clock());
+    ScheduleController controller(recorder.get(), s->scheduleConfig(), nullptr, clock());
     Lines lines;
     lines.follow(recorder.get());
     lines.follow(&controller);
@@ -516,7 +516,7 @@ void DiskTroubleTest::manualModeResumesOnceSpaceIsBack()
 
     *m_now = monday(10, 0, 2);
     auto recorder = makeRecorder(nullptr);
-    ScheduleController controller(recorder.get(), nullptr, clock());
+    ScheduleController controller(recorder.get(), s->scheduleConfig(), nullptr, clock());
     QVERIFY(!controller.autoMode());
 
     QVERIFY(recorder->start(QStringLiteral("manual")));

@@ -99,7 +99,8 @@ public:
         if (mode == Mode::Manual) {
             recorder->start();
         } else {
-            controller = std::make_unique<ScheduleController>(recorder.get());
+            controller = std::make_unique<ScheduleController>(
+                recorder.get(), AppSettings::instance()->scheduleConfig());
             controller->refresh();
         }
         return true;

@@ -11,6 +11,7 @@
 #include "app/appsettings.h"
 #include "recording/recorder.h"
 #include "scheduling/schedule.h"
+#include "scheduling/scheduleconfig.h"
 #include "scheduling/schedulecontroller.h"
 #include "standincapture.h"
 
@@ -63,6 +64,8 @@ private slots:
     void failedStartLeftToRecorder();
     void failureWhileRecordingResumesAtOnce();
     void blockEndEndsRetries();
+    void allowsRecording_data();
+    void allowsRecording();
 
 private:
     std::unique_ptr<Recorder> makeRecorder(bool captureWorks = true);
@@ -74,6 +77,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::shared_ptr<QDateTime> m_now;
+    ScheduleConfig m_config; // automatic, Monday 09:00 to 12:00
 };
 
 void ScheduleControllerTest::init()
@@ -90,11 +94,12 @@ void ScheduleControllerTest::init()
     s->fileTemplate = QStringLiteral("%y%m%d-%hh%mm%ss");
     s->splitMinutes = 60;
     s->alignToClock = true;
-    s->autoMode = true;
-    Schedule schedule;
+
+    m_config = ScheduleConfig();
+    m_config.autoMode = true;
+    m_config.schedule.clear();
     for (int hour = 9; hour <= 11; ++hour)
-        schedule.setMarked(0, hour, true);
-    s->schedule = schedule;
+        m_config.schedule.setMarked(0, hour, true);
 }
 
 std::unique_ptr<Recorder> ScheduleControllerTest::makeRecorder(bool captureWorks)
@@ -110,7 +115,7 @@ void ScheduleControllerTest::blockStartAndStop()
     auto recorder = makeRecorder();
     QSignalSpy recorderLog(recorder.get(), &Recorder::logMessage);
     *m_now = monday(9, 0, 2);
-    ScheduleController controller(recorder.get(), nullptr, clock());
+    ScheduleController controller(recorder.get(), m_config, nullptr, clock());
     QSignalSpy log(&controller, &ScheduleController::logMessage);
 
     // Nothing happens at construction; the decision comes with the poll timer.
@@ -140,10 +145,10 @@ void ScheduleControllerTest::blockStartAndStop()
 
 void ScheduleControllerTest::fullWeekEndText()
 {
-    AppSettings::instance()->schedule.fill();
+    m_config.schedule.fill();
     *m_now = QDateTime(QDate(2026, 3, 4), QTime(9, 40)); // a Wednesday
     auto recorder = makeRecorder();
-    ScheduleController controller(recorder.get(), nullptr, clock());
+    ScheduleController controller(recorder.get(), m_config, nullptr, clock());
     QSignalSpy log(&controller, &ScheduleController::logMessage);
     controller.refresh();
     QVERIFY(recorder->isRecording());
@@ -153,9 +158,9 @@ void ScheduleControllerTest::fullWeekEndText()
 
 void ScheduleControllerTest::enableTwiceLogsOnce()
 {
-    AppSettings::instance()->autoMode = false;
+    m_config.autoMode = false;
     auto recorder = makeRecorder();
-    ScheduleController controller(recorder.get(), nullptr, clock());
+    ScheduleController controller(recorder.get(), m_config, nullptr, clock());
     QSignalSpy log(&controller, &ScheduleController::logMessage);
     QVERIFY(!controller.autoMode());
     controller.setAutoMode(true);
@@ -169,10 +174,10 @@ void ScheduleControllerTest::enableTwiceLogsOnce()
 
 void ScheduleControllerTest::disableLeavesRecordingRunning()
 {
-    AppSettings::instance()->autoMode = false;
+    m_config.autoMode = false;
     *m_now = monday(10, 3);
     auto recorder = makeRecorder();
-    ScheduleController controller(recorder.get(), nullptr, clock());
+    ScheduleController controller(recorder.get(), m_config, nullptr, clock());
     QSignalSpy log(&controller, &ScheduleController::logMessage);
     controller.setAutoMode(true); // decides at once
     QVERIFY(recorder->isRecording());
@@ -195,7 +200,7 @@ void ScheduleControllerTest::handStartOutsideBlockStopped()
     *m_now = monday(14, 0);
     auto recorder = makeRecorder();
     QSignalSpy recorderLog(recorder.get(), &Recorder::logMessage);
-    ScheduleController controller(recorder.get(), nullptr, clock());
+    ScheduleController controller(recorder.get(), m_config, nullptr, clock());
     controller.evaluate();
     QVERIFY(recorderLog.isEmpty());
     QVERIFY(recorder->start(QStringLiteral("manual")));
@@ -210,7 +215,7 @@ void ScheduleControllerTest::handStopInsideBlockRestarted()
 {
     *m_now = monday(9, 30);
     auto recorder = makeRecorder();
-    ScheduleController controller(recorder.get(), nullptr, clock());
+    ScheduleController controller(recorder.get(), m_config, nullptr, clock());
     QSignalSpy log(&controller, &ScheduleController::logMessage);
     controller.evaluate();
     QVERIFY(recorder->isRecording());
@@ -226,13 +231,16 @@ void ScheduleControllerTest::editedScheduleAppliesAtNextTick()
 {
     *m_now = monday(9, 15);
     auto recorder = makeRecorder();
-    ScheduleController controller(recorder.get(), nullptr, clock());
+    ScheduleController controller(recorder.get(), m_config, nullptr, clock());
     controller.evaluate();
     QVERIFY(recorder->isRecording());
-    AppSettings::instance()->schedule.setMarked(0, 9, false);
+    ScheduleConfig edited = m_config;
+    edited.schedule.setMarked(0, 9, false);
+    controller.setConfig(edited);
+    QVERIFY(recorder->isRecording()); // handed in, not yet acted on
     controller.evaluate();
     QVERIFY(!recorder->isRecording());
-    AppSettings::instance()->schedule.setMarked(0, 9, true);
+    controller.setConfig(m_config);
     controller.refresh();
     QVERIFY(recorder->isRecording());
 }
@@ -262,7 +270,7 @@ void ScheduleControllerTest::failedStartLeftToRecorder()
     *m_now = monday(9, 0, 2);
     auto recorder = recorderWith(sources, clock());
     QSignalSpy errors(recorder.get(), &Recorder::errorOccurred);
-    ScheduleController controller(recorder.get(), nullptr, clock());
+    ScheduleController controller(recorder.get(), m_config, nullptr, clock());
     QSignalSpy log(&controller, &ScheduleController::logMessage);
     controller.evaluate();
     QCOMPARE(sources->attempts, 1);
@@ -290,7 +298,7 @@ void ScheduleControllerTest::failureWhileRecordingResumesAtOnce()
     *m_now = monday(9, 0, 2);
     auto recorder = recorderWith(sources, clock());
     QSignalSpy recorderLog(recorder.get(), &Recorder::logMessage);
-    ScheduleController controller(recorder.get(), nullptr, clock());
+    ScheduleController controller(recorder.get(), m_config, nullptr, clock());
     controller.evaluate();
     QVERIFY(recorder->isWriting());
 
@@ -317,7 +325,7 @@ void ScheduleControllerTest::blockEndEndsRetries()
     auto sources = std::make_shared<Sources>();
     *m_now = monday(11, 59, 50);
     auto recorder = recorderWith(sources, clock());
-    ScheduleController controller(recorder.get(), nullptr, clock());
+    ScheduleController controller(recorder.get(), m_config, nullptr, clock());
     controller.evaluate();
     QVERIFY(recorder->isRetrying());
     *m_now = monday(12, 0, 3);
@@ -333,6 +341,40 @@ void ScheduleControllerTest::blockEndEndsRetries()
     controller.setAutoMode(false);
     controller.setAutoMode(true);
     QCOMPARE(sources->attempts, attempts + 1);
+}
+
+// What the trigger is told: only automatic mode outside the marked hours forbids recording.
+void ScheduleControllerTest::allowsRecording_data()
+{
+    QTest::addColumn<bool>("autoMode");
+    QTest::addColumn<QDateTime>("at");
+    QTest::addColumn<bool>("allowed");
+
+    QTest::newRow("automatic, in the block") << true << monday(10, 30) << true;
+    QTest::newRow("automatic, its first second") << true << monday(9, 0) << true;
+    QTest::newRow("automatic, its last second") << true << monday(11, 59, 59) << true;
+    QTest::newRow("automatic, at its end") << true << monday(12, 0) << false;
+    QTest::newRow("automatic, before it") << true << monday(8, 59, 59) << false;
+    QTest::newRow("automatic, another day") << true << monday(10, 30).addDays(1) << false;
+    QTest::newRow("by hand, outside the block") << false << monday(14, 0) << true;
+    QTest::newRow("by hand, in the block") << false << monday(10, 30) << true;
+}
+
+void ScheduleControllerTest::allowsRecording()
+{
+    QFETCH(bool, autoMode);
+    QFETCH(QDateTime, at);
+    m_config.autoMode = autoMode;
+    const ScheduleController controller(nullptr, m_config);
+    QTEST(controller.allowsRecordingAt(at), "allowed");
+
+    // The same once handed in later, from the other mode and an empty plan.
+    ScheduleConfig other;
+    other.autoMode = !autoMode;
+    other.schedule.clear();
+    ScheduleController later(nullptr, other);
+    later.setConfig(m_config);
+    QTEST(later.allowsRecordingAt(at), "allowed");
 }
 
 QTEST_GUILESS_MAIN(ScheduleControllerTest)

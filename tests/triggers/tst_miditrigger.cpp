@@ -20,10 +20,10 @@
 
 #include <unistd.h>
 
-#include "app/appsettings.h"
 #include "app/logcategories.h"
 #include "jackfixture.h"
 #include "triggers/miditrigger.h"
+#include "triggers/triggerconfig.h"
 #include "triggers/triggercontroller.h"
 #include "triggers/triggerfactory.h"
 #include "triggers/triggersource.h"
@@ -171,6 +171,7 @@ private:
     bool waitUntilLinked(OutPort &port, Reports &reports);
 
     JackFixture m_jack;
+    TriggerConfig m_config; // MIDI, the first port, number 60 on any channel
     OutPort m_first;
     OutPort m_second;
 };
@@ -213,12 +214,12 @@ void MidiTriggerTest::cleanupTestCase()
 
 void MidiTriggerTest::init()
 {
-    AppSettings *s = AppSettings::instance();
-    s->triggerKind = TriggerKind::Midi;
-    s->midiDevice = m_first.index;
-    s->midiDeviceName.clear();
-    s->midiChannel = 0;
-    s->midiNumber = 60;
+    m_config = TriggerConfig();
+    m_config.kind = TriggerKind::Midi;
+    m_config.midiDevice = m_first.index;
+    m_config.midiDeviceName.clear();
+    m_config.midiChannel = 0;
+    m_config.midiNumber = 60;
 }
 
 void MidiTriggerTest::cleanup()
@@ -274,11 +275,10 @@ void MidiTriggerTest::describe()
     QFETCH(int, number);
     QFETCH(int, channel);
     QFETCH(QString, text);
-    AppSettings *s = AppSettings::instance();
-    s->midiDeviceName = device;
-    s->midiNumber = number;
-    s->midiChannel = channel;
-    MidiTrigger trigger(nullptr, kJack);
+    m_config.midiDeviceName = device;
+    m_config.midiNumber = number;
+    m_config.midiChannel = channel;
+    MidiTrigger trigger(m_config, nullptr, kJack);
     QCOMPARE(trigger.describe(), text);
 
     QSignalSpy log(&trigger, &TriggerSource::logMessage);
@@ -325,14 +325,11 @@ void MidiTriggerTest::messages()
     QFETCH(int, data1);
     QFETCH(int, data2);
     QFETCH(QString, report);
-    AppSettings::instance()->midiChannel = channel;
-    AppSettings::instance()->midiNumber = number;
-    MidiTrigger trigger(nullptr, kJack);
+    m_config.midiChannel = channel;
+    m_config.midiNumber = number;
+    MidiTrigger trigger(m_config, nullptr, kJack);
     Reports reports(&trigger);
     QVERIFY(trigger.start()); // copies the filters
-    // The settings are not read on the driver's thread.
-    AppSettings::instance()->midiChannel = 5;
-    AppSettings::instance()->midiNumber = 99;
 
     // A note off that passes the filters follows, so a wrong report cannot hide behind it.
     const unsigned char sentinelStatus = 0x80 | (channel > 0 ? channel - 1 : 0);
@@ -348,7 +345,7 @@ void MidiTriggerTest::messages()
 
 void MidiTriggerTest::notesAndControllersOverJack()
 {
-    MidiTrigger trigger(nullptr, kJack);
+    MidiTrigger trigger(m_config, nullptr, kJack);
     Reports reports(&trigger);
     QVERIFY(trigger.start());
     QVERIFY(trigger.isRunning());
@@ -372,7 +369,7 @@ void MidiTriggerTest::notesAndControllersOverJack()
 
 void MidiTriggerTest::noReportAfterStop()
 {
-    MidiTrigger trigger(nullptr, kJack);
+    MidiTrigger trigger(m_config, nullptr, kJack);
     Reports reports(&trigger);
     QVERIFY(trigger.start());
     deliverFromThread(trigger, {{0x90, 60, 100}});
@@ -390,13 +387,13 @@ void MidiTriggerTest::noReportAfterStop()
 
 void MidiTriggerTest::noReportOverJackAfterStop()
 {
-    MidiTrigger stopped(nullptr, kJack);
+    MidiTrigger stopped(m_config, nullptr, kJack);
     Reports stoppedReports(&stopped);
     QVERIFY(stopped.start());
     stopped.stop();
     stopped.stop(); // harmless twice
 
-    MidiTrigger listening(nullptr, kJack);
+    MidiTrigger listening(m_config, nullptr, kJack);
     Reports listeningReports(&listening);
     QVERIFY(listening.start());
     QVERIFY(waitUntilLinked(m_first, listeningReports));
@@ -419,9 +416,9 @@ void MidiTriggerTest::deviceIndexClamped()
 {
     QFETCH(int, stored);
     QFETCH(int, opened);
-    AppSettings::instance()->midiDevice = stored;
-    AppSettings::instance()->midiDeviceName = QStringLiteral("(no MIDI inputs found)");
-    MidiTrigger trigger(nullptr, kJack);
+    m_config.midiDevice = stored;
+    m_config.midiDeviceName = QStringLiteral("(no MIDI inputs found)");
+    MidiTrigger trigger(m_config, nullptr, kJack);
     Reports reports(&trigger);
     QVERIFY(trigger.start());
     OutPort &expected = m_first.index == opened ? m_first : m_second;
@@ -461,7 +458,7 @@ void MidiTriggerTest::noMidiSystem()
     if (serverGone)
         qputenv("JACK_DEFAULT_SERVER", server + "-gone");
     auto text = std::make_unique<LibraryText>();
-    MidiTrigger trigger(nullptr, api);
+    MidiTrigger trigger(m_config, nullptr, api);
     QSignalSpy errors(&trigger, &TriggerSource::errorOccurred);
     const bool started = trigger.start();
     const auto inputs = MidiTrigger::availableInputs(api);
@@ -498,8 +495,7 @@ void MidiTriggerTest::automaticChoiceFindsJack()
     QCOMPARE(inputs.size(), 2);
     QVERIFY(inputs.contains(qMakePair(m_first.index, m_first.name)));
 
-    AppSettings::instance()->triggerKind = TriggerKind::Midi;
-    std::unique_ptr<TriggerSource> source(triggerfactory::create(nullptr));
+    std::unique_ptr<TriggerSource> source(triggerfactory::create(m_config, nullptr));
     QVERIFY(qobject_cast<MidiTrigger *>(source.get()));
     Reports reports(source.get());
     QVERIFY(source->start());
@@ -526,15 +522,14 @@ void MidiTriggerTest::openedOnlyWhenNeeded()
     QFETCH(int, kind);
     QFETCH(bool, controller);
     QFETCH(bool, opened);
-    AppSettings *s = AppSettings::instance();
-    s->triggerKind = triggerKindFromInt(kind);
-    s->serialPort = QStringLiteral("/nonexistent/ttyCorvelle");
+    m_config.kind = triggerKindFromInt(kind);
+    m_config.serialPort = QStringLiteral("/nonexistent/ttyCorvelle");
 
     LibraryText text;
     if (controller) {
-        const TriggerController built(nullptr);
+        const TriggerController built(nullptr, m_config);
     } else {
-        const std::unique_ptr<TriggerSource> built(triggerfactory::create(nullptr));
+        const std::unique_ptr<TriggerSource> built(triggerfactory::create(m_config, nullptr));
         QCOMPARE(built != nullptr, kind != int(TriggerKind::Off));
     }
     const QStringList opens = text.debug().filter(QStringLiteral("Opening the MIDI system"));

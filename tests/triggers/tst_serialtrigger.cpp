@@ -12,10 +12,10 @@
 #include <atomic>
 #include <memory>
 
-#include "app/appsettings.h"
 #include "serialfixture.h"
 #include "triggers/miditrigger.h"
 #include "triggers/serialtrigger.h"
+#include "triggers/triggerconfig.h"
 #include "triggers/triggerfactory.h"
 #include "triggers/triggersource.h"
 
@@ -84,8 +84,16 @@ private slots:
 private:
     // Writes and waits until the trigger has read something of it.
     bool writeAndWaitForRead(SerialTrigger &trigger, const QByteArray &bytes);
+    // The test's configuration with that kind.
+    TriggerConfig config(TriggerKind kind) const
+    {
+        TriggerConfig c = m_config;
+        c.kind = kind;
+        return c;
+    }
 
     SerialFixture m_pty;
+    TriggerConfig m_config; // the pty's near end, 9600 baud, CTS, REC ON / REC OFF
 };
 
 void SerialTriggerTest::initTestCase()
@@ -96,14 +104,13 @@ void SerialTriggerTest::initTestCase()
 
 void SerialTriggerTest::init()
 {
-    AppSettings *s = AppSettings::instance();
-    s->triggerKind = TriggerKind::Off;
-    s->serialPort = m_pty.nearPort();
-    s->baud = 9600;
-    s->line = 0;
-    s->invert = false;
-    s->onCommand = QStringLiteral("REC ON");
-    s->offCommand = QStringLiteral("REC OFF");
+    m_config = TriggerConfig();
+    m_config.serialPort = m_pty.nearPort();
+    m_config.baud = 9600;
+    m_config.line = 0;
+    m_config.invert = false;
+    m_config.onCommand = QStringLiteral("REC ON");
+    m_config.offCommand = QStringLiteral("REC OFF");
 }
 
 bool SerialTriggerTest::writeAndWaitForRead(SerialTrigger &trigger, const QByteArray &bytes)
@@ -135,9 +142,8 @@ void SerialTriggerTest::factory()
     QFETCH(int, kind);
     QFETCH(QString, className);
     QFETCH(int, serialKind);
-    AppSettings::instance()->triggerKind = triggerKindFromInt(kind);
     QObject owner;
-    TriggerSource *source = triggerfactory::create(&owner);
+    TriggerSource *source = triggerfactory::create(config(triggerKindFromInt(kind)), &owner);
     if (className.isEmpty()) {
         QVERIFY(!source);
         return;
@@ -146,8 +152,12 @@ void SerialTriggerTest::factory()
     QCOMPARE(source->parent(), &owner);
     QCOMPARE(QString::fromLatin1(source->metaObject()->className()), className);
     QVERIFY(!source->isRunning());
-    if (auto *serial = qobject_cast<SerialTrigger *>(source))
+    if (auto *serial = qobject_cast<SerialTrigger *>(source)) {
         QCOMPARE(int(serial->kind()), serialKind);
+        // Built with the configuration it was given.
+        QVERIFY2(serial->describe().startsWith(m_pty.nearPort() + QStringLiteral(" (")),
+                 qPrintable(serial->describe()));
+    }
 }
 
 void SerialTriggerTest::describe_data()
@@ -177,12 +187,11 @@ void SerialTriggerTest::describe()
     QFETCH(int, line);
     QFETCH(bool, invert);
     QFETCH(QString, text);
-    AppSettings *s = AppSettings::instance();
-    s->serialPort = port;
-    s->baud = baud;
-    s->line = line;
-    s->invert = invert;
-    SerialTrigger trigger{TriggerKind(kind)};
+    m_config.serialPort = port;
+    m_config.baud = baud;
+    m_config.line = line;
+    m_config.invert = invert;
+    SerialTrigger trigger{config(TriggerKind(kind))};
     QCOMPARE(trigger.describe(), text);
 }
 
@@ -248,12 +257,12 @@ void SerialTriggerTest::firstPollReportsOnce()
     QFETCH(bool, invert);
     QFETCH(int, asserted);
     QFETCH(QString, first);
-    AppSettings::instance()->line = line;
-    AppSettings::instance()->invert = invert;
+    m_config.line = line;
+    m_config.invert = invert;
     auto lines = std::make_shared<Lines>();
     lines->state = QSerialPort::PinoutSignals(asserted);
 
-    SerialTrigger trigger(TriggerKind::SerialContact, nullptr, readerFor(lines));
+    SerialTrigger trigger(config(TriggerKind::SerialContact), nullptr, readerFor(lines));
     Reports reports(&trigger);
     QVERIFY(trigger.start());
     auto *timer = trigger.findChild<QTimer *>(QStringLiteral("pollTimer"));
@@ -274,7 +283,7 @@ void SerialTriggerTest::firstPollReportsOnce()
 void SerialTriggerTest::contactChanges()
 {
     auto lines = std::make_shared<Lines>();
-    SerialTrigger trigger(TriggerKind::SerialContact, nullptr, readerFor(lines));
+    SerialTrigger trigger(config(TriggerKind::SerialContact), nullptr, readerFor(lines));
     Reports reports(&trigger);
     QSignalSpy log(&trigger, &TriggerSource::logMessage);
     QVERIFY(trigger.start());
@@ -288,13 +297,10 @@ void SerialTriggerTest::contactChanges()
     lines->state = QSerialPort::DataSetReadySignal; // not the sensed line
 
     QTRY_COMPARE_WITH_TIMEOUT(reports.events, QStringList({"off", "on", "off"}), 2000);
-    // Inverting while running applies from the next poll.
-    AppSettings::instance()->invert = true;
-    QTRY_COMPARE_WITH_TIMEOUT(reports.events, QStringList({"off", "on", "off", "on"}), 2000);
 
     // A restart reports the current state once more.
     QVERIFY(trigger.start());
-    QTRY_COMPARE_WITH_TIMEOUT(reports.events, QStringList({"off", "on", "off", "on", "on"}), 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(reports.events, QStringList({"off", "on", "off", "off"}), 2000);
 }
 
 void SerialTriggerTest::textCommands_data()
@@ -331,10 +337,10 @@ void SerialTriggerTest::textCommands()
     QFETCH(QString, offCommand);
     QFETCH(QList<QByteArray>, chunks);
     QFETCH(QList<QStringList>, after);
-    AppSettings::instance()->onCommand = onCommand;
-    AppSettings::instance()->offCommand = offCommand;
+    m_config.onCommand = onCommand;
+    m_config.offCommand = offCommand;
 
-    SerialTrigger trigger(TriggerKind::SerialText);
+    SerialTrigger trigger(config(TriggerKind::SerialText));
     Reports reports(&trigger);
     QVERIFY(trigger.start());
     QVERIFY(trigger.isRunning());
@@ -361,7 +367,7 @@ void SerialTriggerTest::lineLimit()
 {
     QFETCH(int, size);
     QFETCH(bool, kept);
-    SerialTrigger trigger(TriggerKind::SerialText);
+    SerialTrigger trigger(config(TriggerKind::SerialText));
     Reports reports(&trigger);
     QVERIFY(trigger.start());
     auto *port = trigger.findChild<QSerialPort *>();
@@ -386,7 +392,7 @@ void SerialTriggerTest::lineLimit()
 
 void SerialTriggerTest::restartReopensPort()
 {
-    SerialTrigger trigger(TriggerKind::SerialText);
+    SerialTrigger trigger(config(TriggerKind::SerialText));
     Reports reports(&trigger);
     QSignalSpy log(&trigger, &TriggerSource::logMessage);
     QVERIFY(trigger.start());
@@ -440,10 +446,10 @@ void SerialTriggerTest::startFails()
     plain.close();
     port.replace(QStringLiteral("@dir@"), dir.path());
     prefix.replace(QStringLiteral("@dir@"), dir.path());
-    AppSettings::instance()->serialPort = port;
+    m_config.serialPort = port;
 
     auto lines = std::make_shared<Lines>();
-    SerialTrigger trigger(TriggerKind::SerialContact, nullptr, readerFor(lines));
+    SerialTrigger trigger(config(TriggerKind::SerialContact), nullptr, readerFor(lines));
     QSignalSpy errors(&trigger, &TriggerSource::errorOccurred);
     QSignalSpy log(&trigger, &TriggerSource::logMessage);
     QVERIFY(!trigger.start());
@@ -466,8 +472,8 @@ void SerialTriggerTest::vanishedPortClosed()
     SerialFixture pty;
     QString error;
     QVERIFY2(pty.start(&error), qPrintable(error));
-    AppSettings::instance()->serialPort = pty.nearPort();
-    SerialTrigger trigger(TriggerKind::SerialText);
+    m_config.serialPort = pty.nearPort();
+    SerialTrigger trigger(config(TriggerKind::SerialText));
     QSignalSpy errors(&trigger, &TriggerSource::errorOccurred);
     QVERIFY(trigger.start());
     pty.stop();

@@ -1,6 +1,7 @@
 // Trigger controller against the real recorder (stand-in audio source, WAV files in a temporary
-// folder) with an injected clock; a stand-in trigger source driven by the test, and once the
-// real serial text trigger on a socat pty pair.
+// folder) with an injected clock and a schedule's say given by the test (once the real schedule
+// controller's); a stand-in trigger source driven by the test, and once the real serial text
+// trigger on a socat pty pair.
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -13,9 +14,11 @@
 #include "app/appsettings.h"
 #include "capture/audiocapture.h"
 #include "recording/recorder.h"
-#include "scheduling/schedule.h"
+#include "scheduling/scheduleconfig.h"
+#include "scheduling/schedulecontroller.h"
 #include "serialfixture.h"
 #include "standincapture.h"
+#include "triggers/triggerconfig.h"
 #include "triggers/triggercontroller.h"
 #include "triggers/triggersource.h"
 
@@ -109,6 +112,8 @@ private slots:
     void repeatedOnLoggedOnce();
     void offWhileIdleIgnored();
     void releaseStopsHandStartedRecording();
+    void scheduleSays_data();
+    void scheduleSays();
     void automaticModeOutsideMarkedHours();
     void reloadWhileActive();
     void failedSourceDroppedAndLogged();
@@ -117,7 +122,9 @@ private slots:
     void serialTextCommandsRecord();
 
 private:
-    std::unique_ptr<TriggerController> makeController(bool sourceWorks = true);
+    // With the stand-in source; the schedule's say is m_allowed unless one is given.
+    std::unique_ptr<TriggerController>
+    makeController(bool sourceWorks = true, TriggerController::RecordingAllowed allowed = {});
     QTimer *holdTimer(TriggerController &controller) const
     {
         return controller.findChild<QTimer *>(QStringLiteral("holdTimer"));
@@ -135,6 +142,10 @@ private:
     QPointer<StandInSource> m_source;
     int m_sourcesMade = 0;
     int m_stops = 0;
+    TriggerConfig m_config;    // handed to the controller; run-on 5 s
+    TriggerConfig m_builtFrom; // what the last source was built for
+    bool m_allowed = true;     // the schedule's say
+    QList<QDateTime> m_askedAt;
 };
 
 void TriggerControllerTest::init()
@@ -144,6 +155,11 @@ void TriggerControllerTest::init()
     m_now = std::make_shared<QDateTime>(monday(10, 0));
     m_sourcesMade = 0;
     m_stops = 0;
+    m_config = TriggerConfig();
+    m_config.holdSeconds = 5;
+    m_builtFrom = TriggerConfig();
+    m_allowed = true;
+    m_askedAt.clear();
 
     AppSettings *s = AppSettings::instance();
     s->codec = Codec::Wav;
@@ -151,12 +167,6 @@ void TriggerControllerTest::init()
     s->channels = 2;
     s->folder = m_dir->filePath(QStringLiteral("rec"));
     s->splitMinutes = 60;
-    s->autoMode = false;
-    s->holdSeconds = 5;
-    Schedule schedule;
-    for (int hour = 9; hour <= 11; ++hour)
-        schedule.setMarked(0, hour, true);
-    s->schedule = schedule;
 
     Recorder::Options o;
     o.clock = clock();
@@ -171,15 +181,23 @@ void TriggerControllerTest::cleanup()
     m_recorder.reset();
 }
 
-std::unique_ptr<TriggerController> TriggerControllerTest::makeController(bool sourceWorks)
+std::unique_ptr<TriggerController>
+TriggerControllerTest::makeController(bool sourceWorks, TriggerController::RecordingAllowed allowed)
 {
-    auto factory = [this, sourceWorks](QObject *parent) {
+    TriggerController::Options options;
+    options.clock = clock();
+    options.createSource = [this, sourceWorks](const TriggerConfig &config, QObject *parent) {
         ++m_sourcesMade;
+        m_builtFrom = config;
         auto *source = new StandInSource(sourceWorks, &m_stops, parent);
         m_source = source;
         return source;
     };
-    return std::make_unique<TriggerController>(m_recorder.get(), nullptr, clock(), factory);
+    options.recordingAllowed = allowed ? std::move(allowed) : [this](const QDateTime &now) {
+        m_askedAt << now;
+        return m_allowed;
+    };
+    return std::make_unique<TriggerController>(m_recorder.get(), m_config, options);
 }
 
 void TriggerControllerTest::runOnCancelledByOn()
@@ -234,7 +252,7 @@ void TriggerControllerTest::secondOffRestartsRunOn()
 
 void TriggerControllerTest::runOnZeroStopsAtOnce()
 {
-    AppSettings::instance()->holdSeconds = 0;
+    m_config.holdSeconds = 0;
     auto controller = makeController();
     QSignalSpy log(controller.get(), &TriggerController::logMessage);
     // Whether the recorder is still running when the controller says "Trigger off".
@@ -282,7 +300,7 @@ void TriggerControllerTest::offWhileIdleIgnored()
 
 void TriggerControllerTest::releaseStopsHandStartedRecording()
 {
-    AppSettings::instance()->holdSeconds = 0;
+    m_config.holdSeconds = 0;
     auto controller = makeController();
     QVERIFY(m_recorder->start(QStringLiteral("manual")));
     m_source->press(); // already recording: nothing to start
@@ -291,12 +309,77 @@ void TriggerControllerTest::releaseStopsHandStartedRecording()
     QCOMPARE(startsAndStops(*m_recorderLog), QStringList({"Recording started (manual)", kStopped}));
 }
 
+// What the trigger does to the recorder where the schedule allows recording and where it does
+// not, from idle and from a recording started by hand; the run-on is off.
+void TriggerControllerTest::scheduleSays_data()
+{
+    QTest::addColumn<bool>("allowed");
+    QTest::addColumn<bool>("byHand");
+    QTest::addColumn<QString>("events"); // p press, r release
+    QTest::addColumn<bool>("recording");
+    QTest::addColumn<QStringList>("recorderLines"); // after the hand start, if any
+
+    const QStringList none;
+    QTest::newRow("allowed, press") << true << false << "p" << true << QStringList{kStarted};
+    QTest::newRow("allowed, press, release")
+        << true << false << "pr" << false << QStringList({kStarted, kStopped});
+    QTest::newRow("allowed, by hand, press") << true << true << "p" << true << none;
+    QTest::newRow("allowed, by hand, press, release")
+        << true << true << "pr" << false << QStringList{kStopped};
+    QTest::newRow("forbidden, press") << false << false << "p" << false << none;
+    QTest::newRow("forbidden, press, release") << false << false << "pr" << false << none;
+    QTest::newRow("forbidden, by hand, press")
+        << false << true << "p" << false << QStringList{kStopped};
+    QTest::newRow("forbidden, by hand, release") << false << true << "r" << true << none;
+}
+
+void TriggerControllerTest::scheduleSays()
+{
+    QFETCH(bool, allowed);
+    QFETCH(bool, byHand);
+    QFETCH(QString, events);
+    QFETCH(bool, recording);
+    QFETCH(QStringList, recorderLines);
+    m_config.holdSeconds = 0;
+    m_allowed = allowed;
+    *m_now = monday(14, 0);
+    auto controller = makeController();
+    QSignalSpy state(controller.get(), &TriggerController::triggerStateChanged);
+    if (byHand)
+        QVERIFY(m_recorder->start(QStringLiteral("manual")));
+    m_recorderLog->clear();
+
+    for (const QChar event : events) {
+        if (event == QLatin1Char('p'))
+            m_source->press();
+        else
+            m_source->release();
+    }
+    QCOMPARE(m_recorder->isRecording(), recording);
+    QCOMPARE(startsAndStops(*m_recorderLog), recorderLines);
+    // The trigger's own state is the same either way: the panel shows it lit while pressed.
+    QCOMPARE(controller->isActive(), events.endsWith(QLatin1Char('p')));
+    QCOMPARE(state.count(), events == QLatin1String("r") ? 0 : int(events.size()));
+    // Asked about the controller's "now" at each decision.
+    QVERIFY(!m_askedAt.isEmpty() || events == QLatin1String("r"));
+    for (const QDateTime &at : std::as_const(m_askedAt))
+        QCOMPARE(at, monday(14, 0));
+}
+
+// The program's wiring: the schedule controller's plan says when a trigger may record.
 void TriggerControllerTest::automaticModeOutsideMarkedHours()
 {
-    AppSettings::instance()->autoMode = true;
-    AppSettings::instance()->holdSeconds = 0;
+    ScheduleConfig plan;
+    plan.autoMode = true;
+    plan.schedule.clear();
+    for (int hour = 9; hour <= 11; ++hour)
+        plan.schedule.setMarked(0, hour, true);
+    // Without a recorder of its own it only answers.
+    const ScheduleController schedule(nullptr, plan);
+    m_config.holdSeconds = 0;
     *m_now = monday(14, 0); // marked: 09:00 to 12:00
-    auto controller = makeController();
+    auto controller = makeController(
+        true, [&schedule](const QDateTime &now) { return schedule.allowsRecordingAt(now); });
     QSignalSpy log(controller.get(), &TriggerController::logMessage);
     QSignalSpy state(controller.get(), &TriggerController::triggerStateChanged);
     QVERIFY(m_recorder->start(QStringLiteral("manual")));
@@ -328,12 +411,18 @@ void TriggerControllerTest::reloadWhileActive()
     old->release(); // in the run-on
     QVERIFY(holdTimer(*controller)->isActive());
 
-    controller->reload();
+    TriggerConfig changed = m_config;
+    changed.kind = TriggerKind::SerialText;
+    changed.serialPort = QStringLiteral("ttyNew");
+    changed.holdSeconds = 7;
+    controller->reload(changed);
     QVERIFY(!controller->isActive());
     QVERIFY(!holdTimer(*controller)->isActive());
     QVERIFY(m_recorder->isRecording()); // left alone
     QCOMPARE(state.count(), 1);         // no report of the reset
     QCOMPARE(m_sourcesMade, 2);
+    QCOMPARE(m_builtFrom.kind, TriggerKind::SerialText);
+    QCOMPARE(m_builtFrom.serialPort, QStringLiteral("ttyNew"));
     QVERIFY(controller->hasSource());
     QVERIFY(m_source != old);
     QCOMPARE(m_source->starts, 1);
@@ -347,6 +436,9 @@ void TriggerControllerTest::reloadWhileActive()
     m_source->press();
     QVERIFY(controller->isActive());
     QCOMPARE(state.count(), 2);
+    // The new run-on applies.
+    m_source->release();
+    QCOMPARE(holdTimer(*controller)->interval(), 7000);
 }
 
 void TriggerControllerTest::failedSourceDroppedAndLogged()
@@ -362,14 +454,16 @@ void TriggerControllerTest::failedSourceDroppedAndLogged()
     QVERIFY(!m_recorder->isRecording());
 
     // A later reload logs at once.
-    controller->reload();
+    controller->reload(m_config);
     QCOMPARE(texts(log), QStringList({"stand-in failed", "stand-in failed"}));
 }
 
 void TriggerControllerTest::noSourceForKindOff()
 {
-    AppSettings::instance()->triggerKind = TriggerKind::Off;
-    TriggerController controller(m_recorder.get(), nullptr, clock());
+    m_config.kind = TriggerKind::Off;
+    TriggerController::Options options;
+    options.clock = clock();
+    TriggerController controller(m_recorder.get(), m_config, options);
     QSignalSpy log(&controller, &TriggerController::logMessage);
     QVERIFY(!controller.hasSource());
     QVERIFY(!controller.isActive());
@@ -395,15 +489,16 @@ void TriggerControllerTest::serialTextCommandsRecord()
     SerialFixture pty;
     QString error;
     QVERIFY2(pty.start(&error), qPrintable(error));
-    AppSettings *s = AppSettings::instance();
-    s->triggerKind = TriggerKind::SerialText;
-    s->serialPort = pty.nearPort();
-    s->baud = 9600;
-    s->onCommand = QStringLiteral("REC ON");
-    s->offCommand = QStringLiteral("REC OFF");
-    s->holdSeconds = 1;
+    m_config.kind = TriggerKind::SerialText;
+    m_config.serialPort = pty.nearPort();
+    m_config.baud = 9600;
+    m_config.onCommand = QStringLiteral("REC ON");
+    m_config.offCommand = QStringLiteral("REC OFF");
+    m_config.holdSeconds = 1;
 
-    TriggerController controller(m_recorder.get(), nullptr, clock());
+    TriggerController::Options options;
+    options.clock = clock();
+    TriggerController controller(m_recorder.get(), m_config, options);
     QSignalSpy log(&controller, &TriggerController::logMessage);
     QVERIFY(controller.hasSource());
     QTRY_COMPARE(

@@ -92,7 +92,8 @@ void MainWindowStatusTest::makeWindow(bool withTrigger)
     options.recorder.createCapture = [] { return new StandInCapture; };
     options.trayAvailable = [] { return false; };
     options.panelTiming.runTimers = false;
-    options.createTriggerSource = [this, withTrigger](QObject *parent) -> TriggerSource * {
+    options.createTriggerSource = [this, withTrigger](const TriggerConfig &,
+                                                      QObject *parent) -> TriggerSource * {
         if (!withTrigger)
             return nullptr;
         m_trigger = new StandInTrigger(parent);

@@ -13,10 +13,10 @@
 #include <iostream>
 #include <string>
 
-#include "app/appsettings.h"
 #include "archive/archiveindex.h"
 #include "archive/housekeeper.h"
 #include "archive/recovery.h"
+#include "archive/retentionconfig.h"
 
 namespace {
 
@@ -35,10 +35,9 @@ int main(int argc, char **argv)
     if (args.size() < 3)
         return 2;
     const QString folder = args.at(1);
-    AppSettings *settings = AppSettings::instance();
-    settings->folder = folder;
-    settings->housekeepingEnabled = true;
-    settings->housekeepingDays = args.at(2).toInt();
+    RetentionConfig retention;
+    retention.enabled = true;
+    retention.days = args.at(2).toInt();
 
     recovery::recoverFolder(folder);
     ArchiveIndex index;
@@ -49,7 +48,7 @@ int main(int argc, char **argv)
         std::getline(std::cin, line);
     }
 
-    Housekeeper keeper(&index);
+    Housekeeper keeper(&index, retention);
     QObject::connect(&keeper, &Housekeeper::logMessage,
                      [](const QString &text) { say(QStringLiteral("log: ") + text); });
     keeper.runNow();
