@@ -40,7 +40,7 @@ private slots:
 
 void EngineLibraryTest::cleanup()
 {
-    for (QTranslator *t : qApp->findChildren<QTranslator *>()) {
+    for (QTranslator *t : QCoreApplication::instance()->findChildren<QTranslator *>()) {
         QCoreApplication::removeTranslator(t);
         delete t;
     }
@@ -108,7 +108,7 @@ void EngineLibraryTest::catalogues()
     QFETCH(QString, started);
 
     const translations::Installed installed =
-        translations::install(qApp, translations::localeFor(language));
+        translations::install(QCoreApplication::instance(), translations::localeFor(language));
     QVERIFY(installed.program);
     const QString text = QCoreApplication::translate("Recorder", "Recording started");
     if (!started.isEmpty())
