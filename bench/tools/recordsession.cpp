@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <sys/resource.h>
 
-#include "app/appsettings.h"
 #include "archive/archiveindex.h"
 #include "recording/levelanalyzer.h"
 #include "recording/recorder.h"
@@ -31,19 +30,19 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: recordsession SECONDS CODEC BITRATE FOLDER DEVICE [hidden]\n");
         return 2;
     }
-    AppSettings *s = AppSettings::instance();
-    s->captureSource = CaptureSource::InputDevice;
-    s->deviceId = args.at(5).toUtf8();
-    s->codec = codecFromText(args.at(2));
-    s->bitrate = args.at(3).toInt();
-    s->sampleRate = 44100;
-    s->channels = 2;
-    s->folder = args.at(4);
-    s->splitMinutes = 0;
+    CaptureConfig capture;
+    capture.source = CaptureSource::InputDevice;
+    capture.deviceId = args.at(5).toUtf8();
+    RecordingConfig recording;
+    recording.encoder.codec = codecFromText(args.at(2));
+    recording.encoder.bitrate = args.at(3).toInt();
+    recording.format = AudioFormat{44100, 2};
+    recording.folder = args.at(4);
+    recording.splitMinutes = 0;
 
     ArchiveIndex index;
-    index.setFolder(s->folder);
-    Recorder recorder(&index);
+    index.setFolder(recording.folder);
+    Recorder recorder(&index, recording, capture);
     recorder.analyzer()->setMetersActive(!hidden);
     QObject::connect(&recorder, &Recorder::errorOccurred, [](const QString &e) {
         std::fprintf(stderr, "error: %s\n", qPrintable(e));

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 
-#include "app/appsettings.h"
 #include "archive/mediaduration.h"
 #include "encoding/ffmpegprogram.h"
 #include "encoding/wavencoder.h"
@@ -36,18 +35,22 @@ QString gapText(qint64 ms)
 
 } // namespace
 
-Recorder::Recorder(ArchiveIndex *index, QObject *parent) : Recorder(index, Options(), parent) {}
+Recorder::Recorder(ArchiveIndex *index, RecordingConfig recording, CaptureConfig capture,
+                   QObject *parent)
+    : Recorder(index, std::move(recording), std::move(capture), Options(), parent)
+{
+}
 
-Recorder::Recorder(ArchiveIndex *index, Options options, QObject *parent)
-    : QObject(parent), m_options(std::move(options)), m_index(index),
-      m_analyzer(new LevelAnalyzer(this)), m_retryTimer(this)
+Recorder::Recorder(ArchiveIndex *index, RecordingConfig recording, CaptureConfig capture,
+                   Options options, QObject *parent)
+    : QObject(parent), m_recordingConfig(std::move(recording)), m_captureConfig(std::move(capture)),
+      m_options(std::move(options)), m_index(index), m_analyzer(new LevelAnalyzer(this)),
+      m_retryTimer(this)
 {
     if (!m_options.clock)
         m_options.clock = systemClock();
     if (!m_options.createCapture)
-        m_options.createCapture = [] {
-            return AudioCapture::create(AppSettings::instance()->captureConfig(), nullptr);
-        };
+        m_options.createCapture = [this] { return AudioCapture::create(m_captureConfig, nullptr); };
     if (!m_options.createEncoder)
         m_options.createEncoder = [](const EncoderOptions &o) { return Encoder::create(o); };
     if (m_options.wavDataLimit < 0)
@@ -88,10 +91,26 @@ QString Recorder::sourceLabel() const
     return m_capture ? m_capture->deviceLabel() : QString();
 }
 
+void Recorder::setConfig(const RecordingConfig &recording, const CaptureConfig &capture)
+{
+    if (m_active) {
+        m_pendingConfig.emplace(recording, capture);
+        return;
+    }
+    m_pendingConfig.reset();
+    m_recordingConfig = recording;
+    m_captureConfig = capture;
+}
+
 bool Recorder::start(const QString &reason)
 {
     if (m_active)
         return true;
+    if (m_pendingConfig) {
+        m_recordingConfig = std::move(m_pendingConfig->first);
+        m_captureConfig = std::move(m_pendingConfig->second);
+        m_pendingConfig.reset();
+    }
     m_active = true;
     m_ladder.reset();
     m_errors.takeRepeats();
@@ -108,22 +127,21 @@ bool Recorder::start(const QString &reason)
 
 bool Recorder::attempt(const QString &reason)
 {
-    AppSettings *s = AppSettings::instance();
-    m_format = s->audioFormat();
+    const RecordingConfig &config = m_recordingConfig;
+    m_format = config.format;
 
     if (!makeFolder())
         return false;
     // Starting onto a full volume would only produce a file that fails at once.
-    const qint64 free = freeBytes(s->folder);
-    if (free >= 0 &&
-        free < reserveBytes() + kStartSeconds * s->recordingConfig().estimatedBytesPerSecond()) {
-        reportError(tr("Not enough free space in the output folder: %1").arg(s->folder));
+    const qint64 free = freeBytes(config.folder);
+    if (free >= 0 && free < reserveBytes() + kStartSeconds * config.estimatedBytesPerSecond()) {
+        reportError(tr("Not enough free space in the output folder: %1").arg(config.folder));
         return false;
     }
 
     m_analyzer->setFormat(m_format);
-    m_analyzer->silenceThresholdDb = s->thresholdDb;
-    m_analyzer->silenceSeconds = s->silenceSeconds;
+    m_analyzer->silenceThresholdDb = config.silenceThresholdDb;
+    m_analyzer->silenceSeconds = config.silenceSeconds;
 
     m_fallbackLogged = false;
     m_startedAt = m_options.clock();
@@ -322,7 +340,7 @@ QString Recorder::writeProblem()
 
 bool Recorder::makeFolder()
 {
-    const QString folder = AppSettings::instance()->folder;
+    const QString &folder = m_recordingConfig.folder;
     if (QDir().mkpath(folder))
         return true;
     reportError(tr("Cannot create the output folder: %1").arg(folder));
@@ -331,24 +349,21 @@ bool Recorder::makeFolder()
 
 bool Recorder::openNextFile(const QDateTime &time)
 {
-    AppSettings *s = AppSettings::instance();
+    const RecordingConfig &config = m_recordingConfig;
     // A folder removed since the last file (a drive plugged out and in) is made again.
     if (!makeFolder())
         return false;
-    EncoderOptions options;
-    options.codec = s->codec;
-    options.bitrate = s->bitrate;
-    options.vorbisQuality = s->vorbisQuality;
-    m_encoder.reset(m_options.createEncoder(options));
+    m_encoder.reset(m_options.createEncoder(config.encoder));
 
     // The name follows the writer actually built, not only the configured codec.
     const QString extension = extensionFor(*m_encoder);
-    if (Encoder::needsFfmpeg(s->codec) && extension == QLatin1String("wav") && !m_fallbackLogged) {
+    if (Encoder::needsFfmpeg(config.encoder.codec) && extension == QLatin1String("wav") &&
+        !m_fallbackLogged) {
         m_fallbackLogged = true;
         emit logMessage(tr("ffmpeg was not found; recording to WAV instead."));
     }
 
-    const QString path = filenaming::uniqueFreeName(s->folder, buildFileName(time), extension);
+    const QString path = filenaming::uniqueFreeName(config.folder, buildFileName(time), extension);
     if (!m_encoder->open(path, m_format)) {
         reportError(tr("Cannot start encoding: %1").arg(m_encoder->errorString()));
         m_encoder.reset();
@@ -371,7 +386,8 @@ bool Recorder::openNextFile(const QDateTime &time)
     m_currentSeen = QFileInfo::exists(path);
     m_nextSplit = nextSplitTime(time);
 
-    s->serial = (s->serial % 9999) + 1;
+    m_recordingConfig.serial = (m_recordingConfig.serial % 9999) + 1;
+    emit serialChanged(m_recordingConfig.serial);
 
     emit fileStarted(path);
     if (m_nextSplit.isValid() && !m_retrying)
@@ -384,7 +400,7 @@ bool Recorder::openNextFile(const QDateTime &time)
 QString Recorder::extensionFor(const Encoder &encoder) const
 {
     const QString ext = encoder.fileExtension();
-    return ext.isEmpty() ? AppSettings::instance()->recordingConfig().fileExtension() : ext;
+    return ext.isEmpty() ? m_recordingConfig.fileExtension() : ext;
 }
 
 RecordInfo Recorder::takeCurrent()
@@ -580,19 +596,19 @@ void Recorder::checkClock(const QDateTime &now)
     // grid; unaligned ones keep their real-time spacing.
     if (m_nextSplit.isValid() && now < m_nextSplit)
         m_nextSplit =
-            AppSettings::instance()->alignToClock ? nextSplitTime(now) : m_nextSplit.addMSecs(step);
+            m_recordingConfig.alignToClock ? nextSplitTime(now) : m_nextSplit.addMSecs(step);
 }
 
 QDateTime Recorder::nextSplitTime(const QDateTime &time) const
 {
-    const AppSettings *s = AppSettings::instance();
-    return filenaming::nextSplit(time, s->splitMinutes, s->alignToClock);
+    return filenaming::nextSplit(time, m_recordingConfig.splitMinutes,
+                                 m_recordingConfig.alignToClock);
 }
 
 QString Recorder::buildFileName(const QDateTime &time) const
 {
-    const AppSettings *s = AppSettings::instance();
-    return filenaming::expandTemplate(s->fileTemplate, time, s->serial);
+    return filenaming::expandTemplate(m_recordingConfig.fileTemplate, time,
+                                      m_recordingConfig.serial);
 }
 
 QString Recorder::plannedExtension(Codec codec)
@@ -602,8 +618,8 @@ QString Recorder::plannedExtension(Codec codec)
                : codecInfo(codec).extension();
 }
 
-QString Recorder::previewFileName(const QDateTime &time) const
+QString Recorder::previewFileName(const RecordingConfig &config, const QDateTime &time)
 {
-    return buildFileName(time) + QLatin1Char('.') +
-           plannedExtension(AppSettings::instance()->codec);
+    return filenaming::expandTemplate(config.fileTemplate, time, config.serial) + QLatin1Char('.') +
+           plannedExtension(config.encoder.codec);
 }

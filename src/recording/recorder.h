@@ -7,13 +7,17 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "archive/archiveindex.h"
 #include "capture/audiocapture.h"
+#include "capture/captureconfig.h"
 #include "core/audioformat.h"
 #include "core/clock.h"
 #include "encoding/encoder.h"
+#include "recording/recordingconfig.h"
 #include "recording/retryladder.h"
 #include "recording/splitplan.h"
 
@@ -37,7 +41,8 @@ public:
         Clock clock = systemClock();
         // Milliseconds of a clock that is never set (pauses, clock steps); default: steady.
         std::function<qint64()> monotonicMs;
-        // Builds the source for each recording (default: AudioCapture::create from the settings).
+        // Builds the source for each recording (default: AudioCapture::create from the
+        // recorder's capture settings).
         std::function<AudioCapture *()> createCapture;
         // Builds the writer for each file (default: Encoder::create).
         std::function<Encoder *(const EncoderOptions &)> createEncoder;
@@ -51,8 +56,10 @@ public:
     // A recording starts only with room for this many seconds of audio beyond the reserve.
     static constexpr int kStartSeconds = 10;
 
-    explicit Recorder(ArchiveIndex *index, QObject *parent = nullptr);
-    Recorder(ArchiveIndex *index, Options options, QObject *parent = nullptr);
+    Recorder(ArchiveIndex *index, RecordingConfig recording, CaptureConfig capture,
+             QObject *parent = nullptr);
+    Recorder(ArchiveIndex *index, RecordingConfig recording, CaptureConfig capture, Options options,
+             QObject *parent = nullptr);
     ~Recorder() override;
 
     // Started and not stopped, also while a fault waits for its retry.
@@ -66,10 +73,19 @@ public:
     QString sourceLabel() const;
     LevelAnalyzer *analyzer() const { return m_analyzer; }
 
-    // The base name a file started at `time` gets from the settings' template and serial.
+    // The settings the next start() uses. While recording, new ones wait for that start (the
+    // owner restarts the recording to apply them); otherwise they apply at once, serial too.
+    void setConfig(const RecordingConfig &recording, const CaptureConfig &capture);
+    const RecordingConfig &recordingConfig() const { return m_recordingConfig; }
+    const CaptureConfig &captureConfig() const { return m_captureConfig; }
+    // The number %sn gives the next file (1 to 9999).
+    int serial() const { return m_recordingConfig.serial; }
+
+    // The base name the next file started at `time` gets from the template and serial.
     QString buildFileName(const QDateTime &time) const;
-    // With the extension of the configured codec, as plannedExtension gives it.
-    QString previewFileName(const QDateTime &time) const;
+    // The name with extension a file started at `time` gets under `config`, as the settings
+    // show it before they are applied.
+    static QString previewFileName(const RecordingConfig &config, const QDateTime &time);
     // The extension a recording of `codec` gets: WAV when its writer needs an ffmpeg that is
     // not there.
     static QString plannedExtension(Codec codec);
@@ -91,6 +107,8 @@ signals:
     void errorOccurred(const QString &text);
     void fileStarted(const QString &path);
     void fileFinished(const RecordInfo &info);
+    // A file took its serial number; `next` is the one the following file gets.
+    void serialChanged(int next);
     void silenceDetected(int seconds);
     void audioRestored();
 
@@ -142,6 +160,10 @@ private:
     QDateTime nextSplitTime(const QDateTime &time) const;
     QString extensionFor(const Encoder &encoder) const;
 
+    RecordingConfig m_recordingConfig;
+    CaptureConfig m_captureConfig;
+    // Settings given while recording, taken by the next start().
+    std::optional<std::pair<RecordingConfig, CaptureConfig>> m_pendingConfig;
     Options m_options;
     ArchiveIndex *m_index = nullptr;
     std::unique_ptr<AudioCapture> m_capture;

@@ -22,7 +22,11 @@ Station::Station(AppSettings &settings, Options options, QObject *parent)
     m_index->setFolder(m_settings.folder);
     Recorder::Options recorderOptions = m_options.recorder;
     recorderOptions.clock = m_options.clock;
-    m_recorder = std::make_unique<Recorder>(m_index.get(), recorderOptions, this);
+    m_recorder = std::make_unique<Recorder>(m_index.get(), m_settings.recordingConfig(),
+                                            m_settings.captureConfig(), recorderOptions, this);
+    // The serial number is kept with the settings and saved with them.
+    connect(m_recorder.get(), &Recorder::serialChanged, this,
+            [this](int next) { m_settings.serial = next; });
     m_scheduleController = std::make_unique<ScheduleController>(
         m_recorder.get(), m_settings.scheduleConfig(), this, m_options.clock);
     TriggerController::Options triggerOptions;
@@ -75,6 +79,7 @@ void Station::start()
 void Station::applySettings(bool wasRecording)
 {
     m_index->setFolder(m_settings.folder);
+    m_recorder->setConfig(m_settings.recordingConfig(), m_settings.captureConfig());
     if (wasRecording && m_recorder->isRecording()) {
         m_recorder->stop(tr("settings changed"));
         m_recorder->start(tr("settings changed"));

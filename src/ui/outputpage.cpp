@@ -120,9 +120,11 @@ void OutputPage::chooseFolder()
 void OutputPage::updateFilenamePreview()
 {
     // From the dialog's own values: the settings change only when the dialog is accepted.
-    const QString name =
-        filenaming::expandTemplate(m_templateEdit->text(), QDateTime::currentDateTime(), m_serial) +
-        QLatin1Char('.') + Recorder::plannedExtension(m_codec);
+    RecordingConfig config;
+    config.fileTemplate = m_templateEdit->text();
+    config.serial = m_serial;
+    config.encoder.codec = m_codec;
+    const QString name = Recorder::previewFileName(config, QDateTime::currentDateTime());
     m_previewLabel->setText(tr("Filename test: %1").arg(name));
 }
 

@@ -170,7 +170,7 @@ void FfmpegFailuresTest::recorderLogsTheCause()
     Recorder::Options o;
     o.clock = [] { return QDateTime(QDate(2026, 3, 2), QTime(10, 20, 30)); };
     o.createCapture = [&source] { return source = new StandInCapture; };
-    Recorder recorder(nullptr, o);
+    Recorder recorder(nullptr, s->recordingConfig(), s->captureConfig(), o);
     QSignalSpy errors(&recorder, &Recorder::errorOccurred);
     QVERIFY(recorder.start());
     const QString path = recorder.currentFile();

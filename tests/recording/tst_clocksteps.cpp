@@ -8,7 +8,6 @@
 
 #include <memory>
 
-#include "app/appsettings.h"
 #include "recording/recorder.h"
 #include "standincapture.h"
 #include "testhome.h"
@@ -119,14 +118,13 @@ void ClockStepsTest::stepped()
 
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
-    AppSettings *s = AppSettings::instance();
-    s->codec = Codec::Wav;
-    s->sampleRate = kRate;
-    s->channels = 1;
-    s->folder = folder.path();
-    s->fileTemplate = QStringLiteral("%y%m%d-%hh%mm%ss");
-    s->splitMinutes = 1;
-    s->alignToClock = aligned;
+    RecordingConfig config;
+    config.encoder.codec = Codec::Wav;
+    config.format = AudioFormat{kRate, 1};
+    config.folder = folder.path();
+    config.fileTemplate = QStringLiteral("%y%m%d-%hh%mm%ss");
+    config.splitMinutes = 1;
+    config.alignToClock = aligned;
 
     auto clocks = std::make_shared<Clocks>();
     clocks->wall = QDateTime(QDate(2026, 3, 2), QTime(10, 20, 30), QTimeZone("Europe/Berlin"));
@@ -136,7 +134,7 @@ void ClockStepsTest::stepped()
     o.clock = [clocks] { return clocks->wall; };
     o.monotonicMs = [clocks] { return clocks->monotonicMs; };
     o.createCapture = [&source] { return source = new StandInCapture; };
-    Recorder recorder(nullptr, o);
+    Recorder recorder(nullptr, config, CaptureConfig(), o);
     QSignalSpy log(&recorder, &Recorder::logMessage);
     QSignalSpy ticks(&recorder, &Recorder::elapsedChanged);
     QSignalSpy finished(&recorder, &Recorder::fileFinished);

@@ -248,7 +248,8 @@ std::unique_ptr<Recorder> DiskTroubleTest::makeRecorder(ArchiveIndex *index)
     Recorder::Options o;
     o.clock = clock();
     o.createCapture = [this] { return m_feeder.source = new StandInCapture; };
-    return std::make_unique<Recorder>(index, o);
+    const AppSettings *s = AppSettings::instance();
+    return std::make_unique<Recorder>(index, s->recordingConfig(), s->captureConfig(), o);
 }
 
 bool DiskTroubleTest::leaveRoomFor(qint64 more) const

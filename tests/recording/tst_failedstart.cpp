@@ -7,7 +7,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/appsettings.h"
 #include "archive/archiveindex.h"
 #include "recording/recorder.h"
 
@@ -48,18 +47,17 @@ void FailedStartTest::leavesNoFile()
 {
     QFETCH(int, backend);
     QFETCH(int, codec);
-    AppSettings *s = AppSettings::instance();
     const QString folder = m_dir.filePath(QStringLiteral("rec-%1").arg(QTest::currentDataTag()));
-    s->folder = folder;
-    s->captureSource = CaptureSource(backend);
-    s->deviceId.clear();
-    s->streamUrl.clear();
-    s->codec = Codec(codec);
-    s->splitMinutes = 60;
+    RecordingConfig recording;
+    recording.folder = folder;
+    recording.encoder.codec = Codec(codec);
+    recording.splitMinutes = 60;
+    CaptureConfig capture; // the default device, no stream address
+    capture.source = CaptureSource(backend);
 
     ArchiveIndex index;
     index.setFolder(folder);
-    Recorder recorder(&index);
+    Recorder recorder(&index, recording, capture);
     QSignalSpy errors(&recorder, &Recorder::errorOccurred);
     QSignalSpy finished(&recorder, &Recorder::fileFinished);
     recorder.start(QStringLiteral("manual"));

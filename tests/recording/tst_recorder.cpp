@@ -158,6 +158,8 @@ private slots:
     void fileNames_data();
     void fileNames();
     void serialWrapsAfter9999();
+    void serialIsRecorderState();
+    void settingsUntouchedByRecording();
     void uniqueNames();
     void splitPoints_data();
     void splitPoints();
@@ -180,6 +182,8 @@ private:
 
     PulseFixture m_pulse;
     std::unique_ptr<QTemporaryDir> m_dir;
+    RecordingConfig m_config;
+    CaptureConfig m_capture;
     std::shared_ptr<TestClock> m_clock;
 };
 
@@ -202,22 +206,23 @@ void RecorderTest::init()
     m_clock = std::make_shared<TestClock>();
     m_clock->now = QDateTime(QDate(2026, 3, 2), QTime(10, 20, 30));
 
-    AppSettings *s = AppSettings::instance();
-    s->captureSource = CaptureSource::InputDevice;
-    s->deviceId = PulseFixture::sourceName().toUtf8();
-    s->codec = Codec::Wav;
-    s->sampleRate = kRate;
-    s->channels = 2;
-    s->bitrate = 128;
-    s->inputGainDb = 0.0;
-    s->softLimit = false; // unity gain without limiter leaves every sample as it is
-    s->folder = m_dir->filePath(QStringLiteral("rec"));
-    s->fileTemplate = QStringLiteral("%y%m%d-%hh%mm%ss");
-    s->serial = 1;
-    s->splitMinutes = 60;
-    s->alignToClock = true;
-    s->thresholdDb = -60.0;
-    s->silenceSeconds = 10;
+    m_capture = CaptureConfig();
+    m_capture.source = CaptureSource::InputDevice;
+    m_capture.deviceId = PulseFixture::sourceName().toUtf8();
+    m_capture.inputGainDb = 0.0;
+    m_capture.softLimit = false; // unity gain without limiter leaves every sample as it is
+
+    m_config = RecordingConfig();
+    m_config.encoder.codec = Codec::Wav;
+    m_config.encoder.bitrate = 128;
+    m_config.format = AudioFormat{kRate, 2};
+    m_config.folder = m_dir->filePath(QStringLiteral("rec"));
+    m_config.fileTemplate = QStringLiteral("%y%m%d-%hh%mm%ss");
+    m_config.serial = 1;
+    m_config.splitMinutes = 60;
+    m_config.alignToClock = true;
+    m_config.silenceThresholdDb = -60.0;
+    m_config.silenceSeconds = 10;
 }
 
 Recorder::Options RecorderTest::options()
@@ -239,7 +244,7 @@ QString RecorderTest::signalFile(qint64 frames)
 
 QStringList RecorderTest::recordedFiles() const
 {
-    return QDir(AppSettings::instance()->folder).entryList(QDir::Files, QDir::Name);
+    return QDir(m_config.folder).entryList(QDir::Files, QDir::Name);
 }
 
 void RecorderTest::fileNames_data()
@@ -286,49 +291,125 @@ void RecorderTest::fileNames()
     QFETCH(int, serial);
     QFETCH(QDateTime, time);
     QFETCH(QString, expected);
-    AppSettings::instance()->fileTemplate = pattern;
-    AppSettings::instance()->serial = serial;
-    Recorder recorder(nullptr, options());
+    m_config.fileTemplate = pattern;
+    m_config.serial = serial;
+    Recorder recorder(nullptr, m_config, m_capture, options());
     QCOMPARE(recorder.buildFileName(time), expected);
-    QCOMPARE(recorder.previewFileName(time), expected + QStringLiteral(".wav"));
+    QCOMPARE(Recorder::previewFileName(m_config, time), expected + QStringLiteral(".wav"));
 }
 
 void RecorderTest::serialWrapsAfter9999()
 {
-    AppSettings *s = AppSettings::instance();
-    s->fileTemplate = QStringLiteral("%sn");
-    s->serial = 9999;
+    m_config.fileTemplate = QStringLiteral("%sn");
+    m_config.serial = 9999;
     StandInCapture *source = nullptr;
     Recorder::Options o = options();
     o.createCapture = [&source] { return source = new StandInCapture; };
-    Recorder recorder(nullptr, o);
+    Recorder recorder(nullptr, m_config, m_capture, o);
     QVERIFY(recorder.start());
     QCOMPARE(QFileInfo(recorder.currentFile()).fileName(), QStringLiteral("9999.wav"));
-    QCOMPARE(s->serial, 1);
+    QCOMPARE(recorder.serial(), 1);
     source->deliver(QByteArray(4410 * 4, '\1'));
     m_clock->now = m_clock->now.addSecs(3600);
     source->deliver(QByteArray(4410 * 4, '\1'));
     QCOMPARE(QFileInfo(recorder.currentFile()).fileName(), QStringLiteral("0001.wav"));
-    QCOMPARE(s->serial, 2);
+    QCOMPARE(recorder.serial(), 2);
     recorder.stop();
+}
+
+void RecorderTest::serialIsRecorderState()
+{
+    m_config.fileTemplate = QStringLiteral("%sn");
+    m_config.serial = 41;
+    StandInCapture *source = nullptr;
+    Recorder::Options o = options();
+    o.createCapture = [&source] { return source = new StandInCapture; };
+    Recorder recorder(nullptr, m_config, m_capture, o);
+    QSignalSpy serials(&recorder, &Recorder::serialChanged);
+    QSignalSpy started(&recorder, &Recorder::fileStarted);
+    const auto split = [&] {
+        source->deliver(QByteArray(441 * 4, '\1'));
+        m_clock->now = m_clock->now.addSecs(3600);
+        source->deliver(QByteArray(441 * 4, '\1'));
+    };
+    QVERIFY(recorder.start());
+    split();
+    QCOMPARE(recorder.serial(), 43);
+    QCOMPARE(serials.size(), 2);
+    QCOMPARE(serials.at(0).at(0).toInt(), 42);
+    QCOMPARE(serials.at(1).at(0).toInt(), 43);
+
+    // New settings while recording wait for the next start; the running file sequence keeps
+    // its own count.
+    RecordingConfig changed = m_config;
+    changed.serial = 7;
+    changed.folder = m_dir->filePath(QStringLiteral("other"));
+    recorder.setConfig(changed, m_capture);
+    split();
+    QCOMPARE(recorder.serial(), 44);
+    recorder.stop();
+    QVERIFY(recorder.start());
+    QCOMPARE(recorder.serial(), 8);
+    recorder.stop();
+
+    // Stopped, they apply at once.
+    changed.serial = 9999;
+    recorder.setConfig(changed, m_capture);
+    QCOMPARE(recorder.serial(), 9999);
+    QVERIFY(recorder.start());
+    recorder.stop();
+
+    QStringList names;
+    for (const auto &args : started)
+        names << QDir(m_dir->path()).relativeFilePath(args.at(0).toString());
+    QCOMPARE(names, QStringList({QStringLiteral("rec/0041.wav"), QStringLiteral("rec/0042.wav"),
+                                 QStringLiteral("rec/0043.wav"), QStringLiteral("other/0007.wav"),
+                                 QStringLiteral("other/9999.wav")}));
+    QCOMPARE(serials.last().at(0).toInt(), 1);
+}
+
+void RecorderTest::settingsUntouchedByRecording()
+{
+    // The global settings hold other values than the recorder's own: none of them is used,
+    // and a recording changes none of them.
+    AppSettings *s = AppSettings::instance();
+    s->folder = m_dir->filePath(QStringLiteral("global"));
+    s->fileTemplate = QStringLiteral("global-%sn");
+    s->serial = 500;
+    s->codec = Codec::Flac;
+    s->splitMinutes = 0;
+    StandInCapture *source = nullptr;
+    Recorder::Options o = options();
+    o.createCapture = [&source] { return source = new StandInCapture; };
+    Recorder recorder(nullptr, m_config, m_capture, o);
+    QVERIFY(recorder.start());
+    source->deliver(QByteArray(441 * 4, '\1'));
+    m_clock->now = m_clock->now.addSecs(3600);
+    source->deliver(QByteArray(441 * 4, '\1'));
+    recorder.stop();
+    QCOMPARE(recordedFiles(), QStringList({QStringLiteral("20260302-102030.wav"),
+                                           QStringLiteral("20260302-112030.wav")}));
+    QVERIFY(!QFileInfo::exists(s->folder));
+    QCOMPARE(s->serial, 500);
+    QCOMPARE(s->codec, Codec::Flac);
+    QCOMPARE(s->fileTemplate, QStringLiteral("global-%sn"));
 }
 
 void RecorderTest::uniqueNames()
 {
-    AppSettings *s = AppSettings::instance();
-    QVERIFY(QDir().mkpath(s->folder));
+    QVERIFY(QDir().mkpath(m_config.folder));
+    const QDir folder(m_config.folder);
     m_clock->now = QDateTime(QDate(2024, 1, 31), QTime(23, 59, 59));
-    QVERIFY(writeFile(QDir(s->folder).filePath(QStringLiteral("20240131-235959.wav")), "taken"));
-    QVERIFY(QDir(s->folder).mkdir(QStringLiteral("20240131-235959_01.wav"))); // a folder counts too
+    QVERIFY(writeFile(folder.filePath(QStringLiteral("20240131-235959.wav")), "taken"));
+    QVERIFY(folder.mkdir(QStringLiteral("20240131-235959_01.wav"))); // a folder counts too
     Recorder::Options o = options();
     o.createCapture = [] { return new StandInCapture; };
-    Recorder recorder(nullptr, o);
+    Recorder recorder(nullptr, m_config, m_capture, o);
     QVERIFY(recorder.start());
     QCOMPARE(QFileInfo(recorder.currentFile()).fileName(),
              QStringLiteral("20240131-235959_02.wav"));
     recorder.stop();
-    QCOMPARE(readAll(QDir(s->folder).filePath(QStringLiteral("20240131-235959.wav"))),
-             QByteArray("taken"));
+    QCOMPARE(readAll(folder.filePath(QStringLiteral("20240131-235959.wav"))), QByteArray("taken"));
 }
 
 void RecorderTest::splitPoints_data()
@@ -356,13 +437,13 @@ void RecorderTest::splitPoints()
     QFETCH(int, minutes);
     QFETCH(bool, aligned);
     QFETCH(QDateTime, split);
-    AppSettings::instance()->splitMinutes = minutes;
-    AppSettings::instance()->alignToClock = aligned;
+    m_config.splitMinutes = minutes;
+    m_config.alignToClock = aligned;
     m_clock->now = startTime;
     StandInCapture *source = nullptr;
     Recorder::Options o = options();
     o.createCapture = [&source] { return source = new StandInCapture; };
-    Recorder recorder(nullptr, o);
+    Recorder recorder(nullptr, m_config, m_capture, o);
     QSignalSpy log(&recorder, &Recorder::logMessage);
     QSignalSpy started(&recorder, &Recorder::fileStarted);
     QVERIFY(recorder.start());
@@ -385,11 +466,11 @@ void RecorderTest::splitPoints()
 
 void RecorderTest::noSplit()
 {
-    AppSettings::instance()->splitMinutes = 0;
+    m_config.splitMinutes = 0;
     StandInCapture *source = nullptr;
     Recorder::Options o = options();
     o.createCapture = [&source] { return source = new StandInCapture; };
-    Recorder recorder(nullptr, o);
+    Recorder recorder(nullptr, m_config, m_capture, o);
     QSignalSpy log(&recorder, &Recorder::logMessage);
     QSignalSpy started(&recorder, &Recorder::fileStarted);
     QVERIFY(recorder.start(QStringLiteral("manual")));
@@ -414,7 +495,7 @@ void RecorderTest::startAndStopAreIdempotent()
         ++built;
         return new StandInCapture;
     };
-    Recorder recorder(nullptr, o);
+    Recorder recorder(nullptr, m_config, m_capture, o);
     QSignalSpy log(&recorder, &Recorder::logMessage);
     QSignalSpy changed(&recorder, &Recorder::recordingChanged);
     recorder.stop(QStringLiteral("nothing to stop"));
@@ -434,10 +515,10 @@ void RecorderTest::startAndStopAreIdempotent()
 void RecorderTest::emptyFileRule()
 {
     ArchiveIndex index;
-    index.setFolder(AppSettings::instance()->folder);
+    index.setFolder(m_config.folder);
     Recorder::Options o = options();
     o.createCapture = [] { return new StandInCapture; };
-    Recorder recorder(&index, o);
+    Recorder recorder(&index, m_config, m_capture, o);
     QSignalSpy finished(&recorder, &Recorder::fileFinished);
     QVERIFY(recorder.start());
     const QString wav = recorder.currentFile();
@@ -465,7 +546,7 @@ void RecorderTest::emptyFileRule()
         };
         return static_cast<Encoder *>(new Nothing);
     };
-    Recorder second(&index, o);
+    Recorder second(&index, m_config, m_capture, o);
     QVERIFY(second.start());
     const QString empty = second.currentFile();
     QVERIFY(QFileInfo::exists(empty));
@@ -477,14 +558,14 @@ void RecorderTest::folderFailure()
 {
     const QString file = m_dir->filePath(QStringLiteral("plain"));
     QVERIFY(writeFile(file, "x"));
-    AppSettings::instance()->folder = file + QStringLiteral("/rec");
+    m_config.folder = file + QStringLiteral("/rec");
     Recorder::Options o = options();
     int built = 0;
     o.createCapture = [&built] {
         ++built;
         return new StandInCapture;
     };
-    Recorder recorder(nullptr, o);
+    Recorder recorder(nullptr, m_config, m_capture, o);
     QSignalSpy errors(&recorder, &Recorder::errorOccurred);
     QSignalSpy log(&recorder, &Recorder::logMessage);
     QVERIFY(!recorder.start());
@@ -510,22 +591,22 @@ void RecorderTest::folderFailure()
 
 void RecorderTest::encoderOpenFailure()
 {
-    AppSettings::instance()->folder = QStringLiteral("/proc/self"); // exists, takes no new files
+    m_config.folder = QStringLiteral("/proc/self"); // exists, takes no new files
     Recorder::Options o = options();
     int built = 0;
     o.createCapture = [&built] {
         ++built;
         return new StandInCapture;
     };
-    Recorder recorder(nullptr, o);
+    Recorder recorder(nullptr, m_config, m_capture, o);
     QSignalSpy errors(&recorder, &Recorder::errorOccurred);
-    const int serial = AppSettings::instance()->serial;
+    const int serial = recorder.serial();
     QVERIFY(!recorder.start());
     QCOMPARE(errors.count(), 1);
     QVERIFY(errors.at(0).at(0).toString().startsWith(QStringLiteral("Cannot start encoding: ")));
     QVERIFY(errors.at(0).at(0).toString().size() >
             QStringLiteral("Cannot start encoding: ").size());
-    QCOMPARE(AppSettings::instance()->serial, serial);
+    QCOMPARE(recorder.serial(), serial);
     QCOMPARE(built, 0);
     QVERIFY(recorder.isRetrying());
     recorder.stop();
@@ -535,11 +616,11 @@ void RecorderTest::encoderOpenFailure()
 void RecorderTest::captureFailureStopsCleanly()
 {
     ArchiveIndex index;
-    index.setFolder(AppSettings::instance()->folder);
+    index.setFolder(m_config.folder);
     StandInCapture *source = nullptr;
     Recorder::Options o = options();
     o.createCapture = [&source] { return source = new StandInCapture; };
-    Recorder recorder(&index, o);
+    Recorder recorder(&index, m_config, m_capture, o);
     QSignalSpy errors(&recorder, &Recorder::errorOccurred);
     QSignalSpy log(&recorder, &Recorder::logMessage);
     QSignalSpy finished(&recorder, &Recorder::fileFinished);
@@ -586,7 +667,7 @@ void RecorderTest::writeFailureStopsCleanly()
     o.createEncoder = [](const EncoderOptions &) {
         return static_cast<Encoder *>(new FailingEncoder(3));
     };
-    Recorder recorder(nullptr, o);
+    Recorder recorder(nullptr, m_config, m_capture, o);
     QSignalSpy errors(&recorder, &Recorder::errorOccurred);
     QSignalSpy log(&recorder, &Recorder::logMessage);
     QSignalSpy finished(&recorder, &Recorder::fileFinished);
@@ -617,7 +698,7 @@ void RecorderTest::splitsAreGapless()
 {
     QFETCH(int, codec);
     QFETCH(bool, stall);
-    AppSettings::instance()->codec = Codec(codec);
+    m_config.encoder.codec = Codec(codec);
     const qint64 frames = qint64(kRate) * 5;
     const QString signal = signalFile(frames);
     QVERIFY(!signal.isEmpty());
@@ -631,8 +712,8 @@ void RecorderTest::splitsAreGapless()
         return static_cast<AudioCapture *>(c);
     };
     ArchiveIndex index;
-    index.setFolder(AppSettings::instance()->folder);
-    Recorder recorder(&index, o);
+    index.setFolder(m_config.folder);
+    Recorder recorder(&index, m_config, m_capture, o);
     QSignalSpy started(&recorder, &Recorder::fileStarted);
     QSignalSpy finished(&recorder, &Recorder::fileFinished);
     QVERIFY(recorder.start());
@@ -685,7 +766,7 @@ void RecorderTest::splitsAreGapless()
 
 void RecorderTest::wavLimitContinuesInNextFile()
 {
-    AppSettings::instance()->splitMinutes = 0;
+    m_config.splitMinutes = 0;
     const qint64 limit = qint64(kRate) * 4; // one second of stereo
     const qint64 frames = qint64(kRate) * 3 + kRate / 2;
     const QString signal = signalFile(frames);
@@ -698,7 +779,7 @@ void RecorderTest::wavLimitContinuesInNextFile()
                          [&captured](const QByteArray &b) { captured += b; });
         return static_cast<AudioCapture *>(c);
     };
-    Recorder recorder(nullptr, o);
+    Recorder recorder(nullptr, m_config, m_capture, o);
     QSignalSpy started(&recorder, &Recorder::fileStarted);
     QVERIFY(recorder.start());
     QTRY_VERIFY_WITH_TIMEOUT(captured.size() > 0, 10000);
@@ -731,13 +812,13 @@ void RecorderTest::wavLimitContinuesInNextFile()
 
 void RecorderTest::fileNamedAfterTheWriterBuilt()
 {
-    AppSettings::instance()->codec = Codec::Mp3;
+    m_config.encoder.codec = Codec::Mp3;
     StandInCapture *source = nullptr;
     Recorder::Options o = options();
     o.createCapture = [&source] { return source = new StandInCapture; };
     // What the factory builds when ffmpeg is missing.
     o.createEncoder = [](const EncoderOptions &) { return static_cast<Encoder *>(new WavEncoder); };
-    Recorder recorder(nullptr, o);
+    Recorder recorder(nullptr, m_config, m_capture, o);
     QSignalSpy log(&recorder, &Recorder::logMessage);
     QVERIFY(recorder.start());
     QVERIFY(recorder.currentFile().endsWith(QStringLiteral(".wav")));

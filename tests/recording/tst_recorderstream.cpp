@@ -94,7 +94,8 @@ void RecorderStreamTest::keepsPaceThroughServerRestart()
         so.stallLimitMs = 3000;
         return new StreamCapture(AppSettings::instance()->captureConfig(), so);
     };
-    Recorder recorder(nullptr, o);
+    const AppSettings *s = AppSettings::instance();
+    Recorder recorder(nullptr, s->recordingConfig(), s->captureConfig(), o);
     QSignalSpy log(&recorder, &Recorder::logMessage);
     QSignalSpy errors(&recorder, &Recorder::errorOccurred);
     const QString connected = QStringLiteral("Stream connected: ");

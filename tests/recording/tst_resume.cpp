@@ -89,7 +89,9 @@ public:
         }
         Recorder::Options options;
         options.createCapture = [this] { return makeCapture(); };
-        recorder = std::make_unique<Recorder>(nullptr, options);
+        const AppSettings *s = AppSettings::instance();
+        recorder =
+            std::make_unique<Recorder>(nullptr, s->recordingConfig(), s->captureConfig(), options);
         connect(recorder.get(), &Recorder::errorOccurred, this,
                 [this](const QString &text) { errors << text; });
         connect(recorder.get(), &Recorder::fileStarted, this, [this](const QString &path) {

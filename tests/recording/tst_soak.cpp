@@ -224,7 +224,7 @@ void SoakTest::splitsLeaveNothingBehind()
         source = new SlicingCapture(AudioCapture::create(AppSettings::instance()->captureConfig()));
         return source;
     };
-    Recorder recorder(nullptr, options);
+    Recorder recorder(nullptr, s->recordingConfig(), s->captureConfig(), options);
     QSignalSpy errors(&recorder, &Recorder::errorOccurred);
     int files = 0;
     int finished = 0;

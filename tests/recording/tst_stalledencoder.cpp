@@ -17,7 +17,6 @@
 #include <sys/types.h>
 #include <unistd.h>
 
-#include "app/appsettings.h"
 #include "archive/archiveindex.h"
 #include "encodertestutil.h"
 #include "encoding/ffmpegencoder.h"
@@ -117,16 +116,15 @@ void StalledEncoderTest::stoppedAndKilled()
 {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
-    AppSettings *s = AppSettings::instance();
-    s->codec = Codec::Flac;
-    s->sampleRate = kFormat.sampleRate;
-    s->channels = kFormat.channels;
-    s->folder = folder.path();
-    s->fileTemplate = QStringLiteral("%y%m%d-%hh%mm%ss");
-    s->splitMinutes = 60;
-    s->alignToClock = true;
-    s->thresholdDb = -60.0;
-    s->silenceSeconds = 600;
+    RecordingConfig config;
+    config.encoder.codec = Codec::Flac;
+    config.format = kFormat;
+    config.folder = folder.path();
+    config.fileTemplate = QStringLiteral("%y%m%d-%hh%mm%ss");
+    config.splitMinutes = 60;
+    config.alignToClock = true;
+    config.silenceThresholdDb = -60.0;
+    config.silenceSeconds = 600;
     ArchiveIndex index;
     index.setFolder(folder.path());
 
@@ -167,7 +165,7 @@ void StalledEncoderTest::stoppedAndKilled()
         o.createEncoder = [take, codec, container, bitrate](const EncoderOptions &) {
             return new TrackedEncoder(codec, container, bitrate, &take->encoder);
         };
-        take->recorder = std::make_unique<Recorder>(&index, o);
+        take->recorder = std::make_unique<Recorder>(&index, config, CaptureConfig(), o);
         connect(take->recorder.get(), &Recorder::fileStarted, this,
                 [take](const QString &path) { take->started << path; });
         connect(take->recorder.get(), &Recorder::fileFinished, this,

@@ -107,7 +107,8 @@ std::unique_ptr<Recorder> ScheduleControllerTest::makeRecorder(bool captureWorks
     Recorder::Options o;
     o.clock = clock();
     o.createCapture = [captureWorks] { return newSource(captureWorks); };
-    return std::make_unique<Recorder>(nullptr, o);
+    const AppSettings *s = AppSettings::instance();
+    return std::make_unique<Recorder>(nullptr, s->recordingConfig(), s->captureConfig(), o);
 }
 
 void ScheduleControllerTest::blockStartAndStop()
@@ -261,7 +262,8 @@ std::unique_ptr<Recorder> recorderWith(const std::shared_ptr<Sources> &sources, 
         ++sources->attempts;
         return sources->last = newSource(sources->work);
     };
-    return std::make_unique<Recorder>(nullptr, o);
+    const AppSettings *s = AppSettings::instance();
+    return std::make_unique<Recorder>(nullptr, s->recordingConfig(), s->captureConfig(), o);
 }
 
 void ScheduleControllerTest::failedStartLeftToRecorder()

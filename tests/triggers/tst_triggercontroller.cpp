@@ -171,7 +171,7 @@ void TriggerControllerTest::init()
     Recorder::Options o;
     o.clock = clock();
     o.createCapture = [] { return new StandInCapture; };
-    m_recorder = std::make_unique<Recorder>(nullptr, o);
+    m_recorder = std::make_unique<Recorder>(nullptr, s->recordingConfig(), s->captureConfig(), o);
     m_recorderLog = std::make_unique<QSignalSpy>(m_recorder.get(), &Recorder::logMessage);
 }
 
