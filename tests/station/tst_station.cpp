@@ -1,6 +1,6 @@
-// The station without a window: the engines it builds from the settings record through a split
-// on an injected clock, catalogue what they wrote and follow changed settings, with a stand-in
-// source and the WAV writer (no sound server, no ffmpeg).
+// The station without a window: the engines it builds from a settings object of the test's own
+// record through a split on an injected clock, catalogue what they wrote and follow changed
+// settings, with a stand-in source and the WAV writer (no sound server, no ffmpeg).
 #include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/appsettings.h"
+#include "app/credentialstore.h"
 #include "archive/archiveindex.h"
 #include "recording/recorder.h"
 #include "standincapture.h"
@@ -58,6 +59,7 @@ private:
 
     QTemporaryDir m_home;
     std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<AppSettings> m_settings;
     std::shared_ptr<QDateTime> m_now;
     StandInCapture *m_source = nullptr; // the recorder's
 };
@@ -75,13 +77,16 @@ void StationTest::init()
     m_now = std::make_shared<QDateTime>(QDate(2026, 3, 2), QTime(10, 20, 30));
     m_source = nullptr;
 
-    AppSettings *s = AppSettings::instance();
+    // No credential store: nothing here is saved.
+    m_settings = std::make_unique<AppSettings>(std::unique_ptr<CredentialStore>());
+    AppSettings *s = m_settings.get();
     s->captureSource = CaptureSource::InputDevice;
     s->codec = Codec::Wav;
     s->sampleRate = 44100;
     s->channels = 2;
     s->folder = m_dir->filePath(QStringLiteral("rec"));
     s->fileTemplate = QStringLiteral("%y%m%d-%hh%mm%ss");
+    s->serial = 1;
     s->splitMinutes = 1;
     s->alignToClock = true;
     s->autoMode = false;
@@ -93,13 +98,12 @@ std::unique_ptr<Station> StationTest::makeStation()
     Station::Options options;
     options.clock = [now = m_now] { return *now; };
     options.recorder.createCapture = [this] { return m_source = new StandInCapture; };
-    return std::make_unique<Station>(*AppSettings::instance(), options);
+    return std::make_unique<Station>(*m_settings, options);
 }
 
 QStringList StationTest::recordedFiles() const
 {
-    return QDir(AppSettings::instance()->folder)
-        .entryList({QStringLiteral("*.wav")}, QDir::Files, QDir::Name);
+    return QDir(m_settings->folder).entryList({QStringLiteral("*.wav")}, QDir::Files, QDir::Name);
 }
 
 void StationTest::recordsThroughASplit()
@@ -134,24 +138,23 @@ void StationTest::changedSettingsContinueInANewFile()
     QSignalSpy log(station.get(), &Station::logMessage);
     QVERIFY(station->recorder()->start(QStringLiteral("manual")));
     m_source->deliver(someAudio());
-    const QString first = station->recorder()->currentFile();
 
-    AppSettings *s = AppSettings::instance();
-    s->fileTemplate = QStringLiteral("after-%hh%mm%ss");
+    // The first file took serial 1: the settings applied must not hand it out again.
+    m_settings->fileTemplate = QStringLiteral("after-%sn");
     *m_now = m_now->addSecs(2);
     station->applySettings();
 
     QVERIFY(station->recorder()->isRecording());
     QCOMPARE(QFileInfo(station->recorder()->currentFile()).fileName(),
-             QStringLiteral("after-102032.wav"));
-    QVERIFY(QFileInfo(first).fileName() != QStringLiteral("after-102032.wav"));
+             QStringLiteral("after-0002.wav"));
+    QCOMPARE(m_settings->serial, 3);
     m_source->deliver(someAudio());
     QVERIFY(texts(log).contains(QStringLiteral("Recording stopped (settings changed)")));
     QVERIFY(texts(log).contains(QStringLiteral("Recording started (settings changed)")));
     station->recorder()->stop(QStringLiteral("manual"));
     QTRY_COMPARE_WITH_TIMEOUT(
         catalogued(*station->index()),
-        QStringList({QStringLiteral("20260302-102030.wav"), QStringLiteral("after-102032.wav")}),
+        QStringList({QStringLiteral("20260302-102030.wav"), QStringLiteral("after-0002.wav")}),
         3000);
 }
 
