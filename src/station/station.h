@@ -52,10 +52,10 @@ public:
 
     // Lets automatic mode take its first decision once the event loop runs.
     void start();
-    // Follows settings that were changed and saved: the catalogue's folder, the trigger source,
-    // automatic mode, the silence alerts. A recording that ran when the change began
-    // (`wasRecording`) and still runs continues in a new file with the new settings; one stopped
-    // meanwhile stays stopped.
+    // Follows settings that were changed and saved: the catalogue's folder, the recorder's
+    // settings, the trigger source, the schedule, retention, the update address and the silence
+    // alerts. A recording that ran when the change began (`wasRecording`) and still runs
+    // continues in a new file with the new settings; one stopped meanwhile stays stopped.
     void applySettings(bool wasRecording = true);
     // Switches automatic mode and stores the choice.
     void setAutoMode(bool on);
