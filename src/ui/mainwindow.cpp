@@ -132,7 +132,7 @@ void MainWindow::init()
         m_options.openUrl = [](const QUrl &url) { QDesktopServices::openUrl(url); };
     if (!m_options.log)
         m_options.log = std::make_shared<OperatorLog>();
-    AppSettings *s = AppSettings::instance();
+    AppSettings *s = &m_station->settings();
 
     setWindowTitle(QStringLiteral("Corvelle"));
     setWindowIcon(QIcon(QStringLiteral(":/branding/icon.png")));
@@ -182,7 +182,7 @@ void MainWindow::init()
     if (!m_options.log->isOpen())
         appendError(m_options.log->errorString());
     // Where the password could not go to the credential store, say so once.
-    if (const QString notice = AppSettings::instance()->credentialNotice(); !notice.isEmpty())
+    if (const QString notice = m_station->settings().credentialNotice(); !notice.isEmpty())
         appendLog(notice);
     if (!s->geometry.isEmpty())
         restoreGeometry(s->geometry);
@@ -342,7 +342,7 @@ void MainWindow::onAboutToQuit()
 
 void MainWindow::saveSettingsForExit()
 {
-    AppSettings *s = AppSettings::instance();
+    AppSettings *s = &m_station->settings();
     s->geometry = saveGeometry();
     s->save();
 }
@@ -374,7 +374,7 @@ void MainWindow::buildStatusBar()
 
 void MainWindow::applySettingsToUi()
 {
-    const AppSettings *s = AppSettings::instance();
+    const AppSettings *s = &m_station->settings();
     {
         const QSignalBlocker blocker(m_autoCheck);
         m_autoCheck->setChecked(s->autoMode);
@@ -400,9 +400,9 @@ QString MainWindow::triggerText() const
     return m_triggerController->isActive() ? tr("Trigger: ON") : tr("Trigger: waiting");
 }
 
-QString MainWindow::sourceText()
+QString MainWindow::sourceText(const AppSettings &settings)
 {
-    const AppSettings *s = AppSettings::instance();
+    const AppSettings *s = &settings;
     QString kind;
     QString name;
     switch (s->captureSource) {
@@ -423,9 +423,9 @@ QString MainWindow::sourceText()
     return QStringLiteral("%1 \u00B7 %2").arg(kind, name);
 }
 
-QString MainWindow::codecText()
+QString MainWindow::codecText(const AppSettings &settings)
 {
-    const AppSettings *s = AppSettings::instance();
+    const AppSettings *s = &settings;
     QString text = QString(codecInfo(s->codec).text).toUpper();
     if (s->codec == Codec::Mp3 || s->codec == Codec::M4a)
         text += QStringLiteral(" %1K").arg(s->bitrate);
@@ -444,9 +444,9 @@ QString MainWindow::remainingTimeText(std::optional<qint64> available, qint64 by
 
 void MainWindow::refreshStatus()
 {
-    const AppSettings *s = AppSettings::instance();
-    m_panel->setSourceText(sourceText());
-    m_panel->setCodecText(codecText());
+    const AppSettings *s = &m_station->settings();
+    m_panel->setSourceText(sourceText(m_station->settings()));
+    m_panel->setCodecText(codecText(m_station->settings()));
     m_panel->setSchedule(s->schedule);
     std::optional<qint64> available;
     if (QDir().mkpath(s->folder))
@@ -526,7 +526,7 @@ void MainWindow::toggleAuto(bool on)
 void MainWindow::openSettings()
 {
     const bool wasRecording = m_recorder->isRecording();
-    SettingsDialog dialog(this); // saves the settings itself when accepted
+    SettingsDialog dialog(m_station->settings(), this); // saves the settings when accepted
     if (dialog.exec() != QDialog::Accepted)
         return;
     // A recording that was stopped while the dialog was open (by the trigger's run-on, the
@@ -538,14 +538,14 @@ void MainWindow::openSettings()
 
 void MainWindow::openArchive()
 {
-    ArchiveDialog dialog(m_index, AppSettings::instance()->captureConfig(), this, m_options.clock);
+    ArchiveDialog dialog(m_index, m_station->settings().captureConfig(), this, m_options.clock);
     connect(&dialog, &ArchiveDialog::logMessage, this, &MainWindow::appendLog);
     dialog.exec();
 }
 
 void MainWindow::openScheduler()
 {
-    AppSettings *s = AppSettings::instance();
+    AppSettings *s = &m_station->settings();
     SchedulerDialog dialog(s->schedule, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
@@ -600,7 +600,7 @@ void MainWindow::runCaptureDiagnostics()
 
 void MainWindow::reportDiagnostics()
 {
-    const AppSettings *s = AppSettings::instance();
+    const AppSettings *s = &m_station->settings();
     updateDisplayActivity();
     const QStringList lines =
         m_diagnostics.report(m_recorder->sourceLabel(), s->sampleRate, s->channels);
@@ -655,7 +655,7 @@ void MainWindow::changeEvent(QEvent *event)
     if (event->type() == QEvent::WindowStateChange)
         updateDisplayActivity();
     if (event->type() == QEvent::WindowStateChange && m_trayIcon &&
-        !AppSettings::instance()->taskbarButton && isMinimized()) {
+        !m_station->settings().taskbarButton && isMinimized()) {
         // Leaves the taskbar; the tray brings it back. Not if it was restored meanwhile.
         QTimer::singleShot(0, this, [this] {
             if (isMinimized())
@@ -667,7 +667,7 @@ void MainWindow::changeEvent(QEvent *event)
 
 int MainWindow::resolveCloseAction()
 {
-    AppSettings *s = AppSettings::instance();
+    AppSettings *s = &m_station->settings();
     const bool trayVisible = m_trayIcon && m_trayIcon->isVisible();
     const bool stored =
         s->closeAction == CloseAction::MinimiseToTray || s->closeAction == CloseAction::Exit;
@@ -715,7 +715,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
 
 void MainWindow::scheduleStartupUpdateCheck()
 {
-    const AppSettings *s = AppSettings::instance();
+    const AppSettings *s = &m_station->settings();
     if (!s->checkAtStartup || within(s->lastCheck, m_options.clock(), kUpdateCheckPauseSecs))
         return;
     // Named for the tests that look for it; gone once the check has started.
@@ -742,7 +742,7 @@ void MainWindow::checkForUpdates()
 // Any outcome counts as a check, so a failing service is not asked again at every start.
 void MainWindow::noteUpdateCheck()
 {
-    AppSettings *s = AppSettings::instance();
+    AppSettings *s = &m_station->settings();
     s->lastCheck = m_options.clock();
     s->save();
 }
@@ -781,7 +781,7 @@ void MainWindow::onUpdateAvailable(const UpdateInfo &info, bool silent)
 {
     noteUpdateCheck();
     appendLog(tr("Update available: version %1").arg(info.latestVersion));
-    const QString skipped = AppSettings::instance()->skippedVersion;
+    const QString skipped = m_station->settings().skippedVersion;
     if (skipped.isEmpty() || UpdateChecker::compareVersions(info.latestVersion, skipped) > 0 ||
         !silent || info.critical)
         showUpdateDialog(info);
@@ -793,7 +793,7 @@ void MainWindow::showUpdateDialog(const UpdateInfo &info)
     connect(&dialog, &UpdateDialog::openUrl, this,
             [this](const QUrl &url) { m_options.openUrl(url); });
     connect(&dialog, &UpdateDialog::skipVersion, this, [this](const QString &version) {
-        AppSettings *s = AppSettings::instance();
+        AppSettings *s = &m_station->settings();
         s->skippedVersion = version;
         s->save();
         appendLog(tr("Skipping version %1").arg(version));

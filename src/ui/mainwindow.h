@@ -18,6 +18,7 @@
 #include "triggers/triggercontroller.h"
 #include "ui/capturediagnostics.h"
 
+class AppSettings;
 class ArchiveIndex;
 class Housekeeper;
 class QCheckBox;
@@ -71,9 +72,9 @@ public:
     // Days and hours of recording time left in `available` bytes at `bytesPerSecond` ("7d 18h"
     // in English, units as the language abbreviates them), or "unknown".
     static QString remainingTimeText(std::optional<qint64> available, qint64 bytesPerSecond);
-    // The panel's source and codec texts for the current settings.
-    static QString sourceText();
-    static QString codecText();
+    // The panel's source and codec texts for `settings`.
+    static QString sourceText(const AppSettings &settings);
+    static QString codecText(const AppSettings &settings);
 
     // Whether the panel and the meters are at work: only while the window can be seen (or a
     // capture diagnostics measurement counts the meter updates).

@@ -12,7 +12,12 @@
 #include "ui/recordingpage.h"
 #include "ui/triggerpage.h"
 
-SettingsDialog::SettingsDialog(QWidget *parent) : QDialog(parent)
+SettingsDialog::SettingsDialog(QWidget *parent) : SettingsDialog(*AppSettings::instance(), parent)
+{
+}
+
+SettingsDialog::SettingsDialog(AppSettings &settings, QWidget *parent)
+    : QDialog(parent), m_settings(settings)
 {
     setWindowTitle(tr("Settings"));
     resize(560, 520);
@@ -42,9 +47,8 @@ SettingsDialog::SettingsDialog(QWidget *parent) : QDialog(parent)
     // The file name preview shows the extension of the codec chosen on the recording page.
     connect(m_recording, &RecordingPage::codecChanged, m_output, &OutputPage::setCodec);
 
-    const AppSettings &settings = *AppSettings::instance();
     for (SettingsPage *page : std::as_const(m_pages))
-        page->load(settings);
+        page->load(m_settings);
     m_output->setCodec(m_recording->selectedCodec());
 }
 
@@ -52,7 +56,7 @@ SettingsDialog::~SettingsDialog() = default;
 
 void SettingsDialog::accept()
 {
-    AppSettings *s = AppSettings::instance();
+    AppSettings *s = &m_settings;
     const Theme::Mode previousTheme = s->theme;
     for (const SettingsPage *page : std::as_const(m_pages))
         page->store(*s);

@@ -163,8 +163,8 @@ void MainWindowTest::statusTexts()
     s->deviceLabel = label;
     s->codec = Codec(codec);
     s->channels = channels;
-    QTEST(MainWindow::sourceText(), "source");
-    QTEST(MainWindow::codecText(), "codecText");
+    QTEST(MainWindow::sourceText(*s), "source");
+    QTEST(MainWindow::codecText(*s), "codecText");
 }
 
 void MainWindowTest::logKeeps500LinesWithErrorsInRed()
