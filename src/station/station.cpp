@@ -47,6 +47,15 @@ Station::Station(AppSettings &settings, Options options, QObject *parent)
     m_silenceAlerts = std::make_unique<SilenceAlerts>(m_settings.alertConfig(), alertOptions, this);
     m_updateChecker = std::make_unique<UpdateChecker>(m_settings.updatesUrl, this);
 
+    Recorder *recorder = m_recorder.get();
+    connect(recorder, &Recorder::recordingChanged, this, &Station::recordingChanged);
+    connect(recorder, &Recorder::elapsedChanged, this, &Station::elapsedChanged);
+    connect(recorder, &Recorder::channelLevels, this, &Station::channelLevels);
+    connect(recorder, &Recorder::fileStarted, this, &Station::fileStarted);
+    connect(recorder, &Recorder::audioRestored, this, &Station::audioRestored);
+    connect(recorder, &Recorder::overloadDetected, this, &Station::overloadDetected);
+    connect(m_triggerController.get(), &TriggerController::triggerStateChanged, this,
+            &Station::triggerStateChanged);
     connect(m_recorder.get(), &Recorder::logMessage, this, &Station::logMessage);
     connect(m_recorder.get(), &Recorder::errorOccurred, this, &Station::errorOccurred);
     connect(m_recorder.get(), &Recorder::fileFinished, this, [this](const RecordInfo &info) {
@@ -67,6 +76,8 @@ Station::Station(AppSettings &settings, Options options, QObject *parent)
         m_silenceAlerts->report(episode);
     });
     connect(m_silenceAlerts.get(), &SilenceAlerts::logMessage, this, &Station::logMessage);
+    // After the mail's own handler, as a view's reaction always came after it.
+    connect(recorder, &Recorder::silenceDetected, this, &Station::silenceDetected);
 }
 
 Station::~Station() = default;

@@ -65,6 +65,15 @@ public:
 signals:
     void logMessage(const QString &text);
     void errorOccurred(const QString &text);
+    // The recording's state as a view shows it (the recorder's own signals, passed on).
+    void recordingChanged(bool recording);
+    void elapsedChanged(qint64 ms);
+    void channelLevels(double leftPeakDb, double rightPeakDb);
+    void fileStarted(const QString &path);
+    void silenceDetected(int seconds);
+    void audioRestored();
+    void overloadDetected();
+    void triggerStateChanged(bool on);
 
 private:
     AppSettings &m_settings;

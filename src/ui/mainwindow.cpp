@@ -149,18 +149,17 @@ void MainWindow::init()
     buildTrayIcon();
     buildStatusBar();
 
-    connect(m_recorder, &Recorder::recordingChanged, this, &MainWindow::onRecordingChanged);
-    connect(m_recorder, &Recorder::elapsedChanged, this, &MainWindow::onElapsedChanged);
-    connect(m_recorder, &Recorder::channelLevels, this, &MainWindow::onChannelLevels);
+    connect(m_station, &Station::recordingChanged, this, &MainWindow::onRecordingChanged);
+    connect(m_station, &Station::elapsedChanged, this, &MainWindow::onElapsedChanged);
+    connect(m_station, &Station::channelLevels, this, &MainWindow::onChannelLevels);
     connect(m_station, &Station::logMessage, this, &MainWindow::appendLog);
     connect(m_station, &Station::errorOccurred, this, &MainWindow::appendError);
-    connect(m_recorder, &Recorder::silenceDetected, this, &MainWindow::onSilenceDetected);
-    connect(m_recorder, &Recorder::audioRestored, this, &MainWindow::onAudioRestored);
-    connect(m_recorder, &Recorder::fileStarted, this,
+    connect(m_station, &Station::silenceDetected, this, &MainWindow::onSilenceDetected);
+    connect(m_station, &Station::audioRestored, this, &MainWindow::onAudioRestored);
+    connect(m_station, &Station::fileStarted, this,
             [this](const QString &path) { m_panel->setFileText(QFileInfo(path).fileName()); });
-    connect(m_triggerController, &TriggerController::triggerStateChanged, this,
-            &MainWindow::onTriggerStateChanged);
-    connect(m_recorder, &Recorder::overloadDetected, this, &MainWindow::onOverload);
+    connect(m_station, &Station::triggerStateChanged, this, &MainWindow::onTriggerStateChanged);
+    connect(m_station, &Station::overloadDetected, this, &MainWindow::onOverload);
     connect(m_recorder, &Recorder::audioReceived, &m_diagnostics, &CaptureDiagnostics::countBlock);
     connect(m_recorder, &Recorder::channelLevels, &m_diagnostics, &CaptureDiagnostics::countLevels);
     connect(&m_diagnostics, &CaptureDiagnostics::finished, this, &MainWindow::reportDiagnostics);
