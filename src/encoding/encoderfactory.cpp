@@ -5,6 +5,8 @@
 
 #include "encoding/ffmpegencoder.h"
 #include "encoding/ffmpegprogram.h"
+#include "encoding/flacencoder.h"
+#include "encoding/lameencoder.h"
 #include "encoding/wavencoder.h"
 
 Encoder *Encoder::create(const EncoderOptions &options)
@@ -14,6 +16,11 @@ Encoder *Encoder::create(const EncoderOptions &options)
 
 Encoder *Encoder::create(const EncoderOptions &options, const QString &ffmpegProgram)
 {
+    // In-process writers whenever they are built in: no program to start or lose.
+    if (options.codec == Codec::Mp3 && LameEncoder::isSupported())
+        return new LameEncoder(options.bitrate);
+    if (options.codec == Codec::Flac && FlacEncoder::isSupported())
+        return new FlacEncoder;
     if (!needsFfmpeg(options.codec) || ffmpegProgram.isEmpty())
         return new WavEncoder;
     const CodecInfo &info = codecInfo(options.codec);

@@ -1,0 +1,251 @@
+// The in-process writers against the real ffmpeg: files split as the recorder splits them
+// decode to exactly the frames given and join back without a gap, a writer killed mid-file
+// leaves a file that plays and measures up to its last second, and formats the library
+// refuses are refused at open.
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+#include <cmath>
+#include <memory>
+
+#include "archive/mediaduration.h"
+#include "encodertestutil.h"
+#include "encoding/encoder.h"
+
+namespace {
+
+// Each sample tells its frame number (negated on odd channels), so that a lost, doubled or
+// moved frame shows.
+QByteArray counter(const AudioFormat &format, qint64 frames, qint64 firstFrame)
+{
+    QByteArray pcm(int(frames * format.channels * 2), '\0');
+    char *d = pcm.data();
+    for (qint64 i = 0; i < frames; ++i)
+        for (int c = 0; c < format.channels; ++c) {
+            const auto v = quint16(c % 2 ? -(firstFrame + i) : firstFrame + i);
+            qToLittleEndian<quint16>(v, d);
+            d += 2;
+        }
+    return pcm;
+}
+
+// The writer the factory picks without any ffmpeg: the native one when it is built in.
+std::unique_ptr<Encoder> nativeWriter(Codec codec, int bitrate)
+{
+    EncoderOptions options;
+    options.codec = codec;
+    options.bitrate = bitrate;
+    std::unique_ptr<Encoder> encoder(Encoder::create(options, QString()));
+    if (encoder->fileExtension() != codecInfo(codec).extension())
+        return nullptr;
+    return encoder;
+}
+
+// RMS of the difference between two equally long PCM pieces, relative to the RMS of `want`.
+double relativeError(const QByteArray &got, const QByteArray &want)
+{
+    const qint64 n = std::min(got.size(), want.size()) / 2;
+    double diff = 0, ref = 0;
+    for (qint64 i = 0; i < n; ++i) {
+        const double a = qFromLittleEndian<qint16>(got.constData() + 2 * i);
+        const double b = qFromLittleEndian<qint16>(want.constData() + 2 * i);
+        diff += (a - b) * (a - b);
+        ref += b * b;
+    }
+    return ref > 0 ? std::sqrt(diff / ref) : 1;
+}
+
+} // namespace
+
+class NativeWritersTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void splits_data();
+    void splits();
+    void killed_data();
+    void killed();
+    void refused_data();
+    void refused();
+
+private:
+    void codecRows();
+    QTemporaryDir m_dir;
+};
+
+void NativeWritersTest::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QVERIFY2(!enctest::tool("ffmpeg").isEmpty(), "ffmpeg is needed to read the files back");
+}
+
+// One row per native writer. `lossless`: the decoded audio must equal what was written;
+// otherwise `maxError` bounds the decoded sine's error relative to its level, at the joins
+// and over the whole.
+void NativeWritersTest::codecRows()
+{
+    QTest::addColumn<int>("codec");
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<int>("bitrate");
+    QTest::addColumn<bool>("lossless");
+    QTest::addColumn<double>("maxError");
+
+    QTest::newRow("mp3 44.1 kHz stereo 128k")
+        << int(Codec::Mp3) << 44100 << 2 << 128 << false << 0.1;
+    QTest::newRow("mp3 22.05 kHz mono 64k") << int(Codec::Mp3) << 22050 << 1 << 64 << false << 0.1;
+}
+
+void NativeWritersTest::splits_data()
+{
+    codecRows();
+}
+
+void NativeWritersTest::splits()
+{
+    QFETCH(int, codec);
+    QFETCH(int, rate);
+    QFETCH(int, channels);
+    QFETCH(int, bitrate);
+    QFETCH(bool, lossless);
+    QFETCH(double, maxError);
+
+    const AudioFormat format{rate, channels};
+    const int frameBytes = channels * 2;
+    // Lengths that are no multiple of any codec's frame.
+    const qint64 parts[3] = {rate * 6 / 10 + 7, rate / 2 + 311, rate * 4 / 10 + 1001};
+    QByteArray joined, written;
+    qint64 first = 0;
+    for (int i = 0; i < 3; ++i) {
+        std::unique_ptr<Encoder> encoder = nativeWriter(Codec(codec), bitrate);
+        if (!encoder)
+            QSKIP("This build has no native writer for the codec.");
+        const QString path = m_dir.filePath(QStringLiteral("%1-%2.%3")
+                                                .arg(QTest::currentDataTag())
+                                                .arg(i)
+                                                .arg(encoder->fileExtension()));
+        QVERIFY2(encoder->open(path, format), qPrintable(encoder->errorString()));
+        const QByteArray pcm =
+            lossless ? counter(format, parts[i], first) : enctest::sine(format, parts[i], first);
+        // Blocks of odd sizes, some splitting a sample frame, as a capture may hand them on.
+        for (int at = 0; at < pcm.size();) {
+            const int n = std::min<int>(pcm.size() - at, 3001 + at % 7);
+            QVERIFY2(encoder->write(pcm.mid(at, n)), qPrintable(encoder->errorString()));
+            at += n;
+        }
+        encoder->close();
+        QCOMPARE(encoder->bytesWritten(), QFileInfo(path).size());
+
+        const QByteArray decoded = enctest::decode(path, format);
+        QCOMPARE(decoded.size() / frameBytes, parts[i]);
+        if (lossless)
+            QVERIFY2(decoded == pcm, "the decoded audio differs from what was written");
+        joined += decoded;
+        written += pcm;
+        first += parts[i];
+    }
+    QCOMPARE(joined.size(), written.size());
+    if (lossless) {
+        QVERIFY(joined == written);
+        return;
+    }
+    // Around each join the decoded sine keeps its phase: a frame lost or doubled there would
+    // put it a sample off, about 0.14 of its level at 1 kHz and 44.1 kHz.
+    const qint64 window = rate / 100 * frameBytes;
+    qint64 join = 0;
+    for (int i = 0; i < 2; ++i) {
+        join += parts[i] * frameBytes;
+        const double error = relativeError(joined.mid(join - window, 2 * window),
+                                           written.mid(join - window, 2 * window));
+        QVERIFY2(error < maxError,
+                 qPrintable(QStringLiteral("join %1: error %2").arg(i).arg(error)));
+    }
+    const double error = relativeError(joined, written);
+    QVERIFY2(error < maxError, qPrintable(QStringLiteral("whole: error %1").arg(error)));
+}
+
+void NativeWritersTest::killed_data()
+{
+    codecRows();
+}
+
+void NativeWritersTest::killed()
+{
+    QFETCH(int, codec);
+    QFETCH(int, rate);
+    QFETCH(int, channels);
+    QFETCH(int, bitrate);
+
+    if (!nativeWriter(Codec(codec), bitrate))
+        QSKIP("This build has no native writer for the codec.");
+    const AudioFormat format{rate, channels};
+    const QString path = m_dir.filePath(QStringLiteral("killed-%1.%2")
+                                            .arg(QTest::currentDataTag())
+                                            .arg(codecInfo(Codec(codec)).extension()));
+    QProcess writer;
+    writer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    writer.start(QStringLiteral(NATIVE_WRITER),
+                 {QString::number(codec), path, QString::number(rate), QString::number(channels),
+                  QString::number(bitrate), QStringLiteral("3.3")});
+    QVERIFY(writer.waitForStarted(10000));
+    QElapsedTimer timer;
+    timer.start();
+    while (!writer.canReadLine() && writer.state() == QProcess::Running && !timer.hasExpired(20000))
+        writer.waitForReadyRead(200);
+    QVERIFY2(writer.canReadLine(), "the writer did not report what it wrote");
+    const qint64 frames = writer.readLine().trimmed().toLongLong();
+    QCOMPARE(frames, qint64(3.3 * rate));
+    writer.kill();
+    QVERIFY(writer.waitForFinished(10000));
+    QCOMPARE(writer.exitStatus(), QProcess::CrashExit);
+
+    const qint64 writtenMs = frames * 1000 / rate;
+    const qint64 decodedFrames = enctest::decode(path, format).size() / (channels * 2);
+    QVERIFY2(decodedFrames >= frames - rate,
+             qPrintable(QStringLiteral("%1 of %2 frames decode").arg(decodedFrames).arg(frames)));
+    const qint64 measured = mediaDurationMs(path);
+    QVERIFY2(std::abs(measured - writtenMs) <= 1000,
+             qPrintable(QStringLiteral("measured %1 ms of %2").arg(measured).arg(writtenMs)));
+}
+
+void NativeWritersTest::refused_data()
+{
+    QTest::addColumn<int>("codec");
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<int>("bitrate");
+    QTest::addColumn<QString>("named"); // what the error must name
+
+    QTest::newRow("mp3 with 3 channels") << int(Codec::Mp3) << 44100 << 3 << 128 << "3";
+    QTest::newRow("mp3 at 96 kHz") << int(Codec::Mp3) << 96000 << 2 << 128 << "96000";
+    QTest::newRow("mp3 at 7 kHz") << int(Codec::Mp3) << 7000 << 1 << 32 << "7000";
+    QTest::newRow("mp3 at 8 kHz and 320k") << int(Codec::Mp3) << 8000 << 1 << 320 << "320";
+}
+
+void NativeWritersTest::refused()
+{
+    QFETCH(int, codec);
+    QFETCH(int, rate);
+    QFETCH(int, channels);
+    QFETCH(int, bitrate);
+    QFETCH(QString, named);
+
+    std::unique_ptr<Encoder> encoder = nativeWriter(Codec(codec), bitrate);
+    if (!encoder)
+        QSKIP("This build has no native writer for the codec.");
+    const QString path = m_dir.filePath(QStringLiteral("refused.") + encoder->fileExtension());
+    QVERIFY(!encoder->open(path, AudioFormat{rate, channels}));
+    QVERIFY(!encoder->isOpen());
+    QVERIFY2(encoder->errorString().contains(named), qPrintable(encoder->errorString()));
+    QVERIFY(!QFile::exists(path));
+    QVERIFY(!encoder->write(QByteArray(4096, '\0')));
+    QVERIFY(!QFile::exists(path));
+}
+
+QTEST_GUILESS_MAIN(NativeWritersTest)
+#include "tst_nativewriters.moc"
