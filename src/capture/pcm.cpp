@@ -153,41 +153,6 @@ void convertFrames(const uchar *in, qint64 frames, int inChannels, int bytesPerS
     }
 }
 
-// Output frames of the resampler: frame k lies at (phase + k * inRate) / outRate input frames,
-// where frame -1 is the previous block's last. CH is the channel count when fixed, else 0.
-template <int CH>
-void interpolate(const qint16 *in, const qint16 *previous, qint64 phase, qint64 count,
-                 qint64 inRate, qint64 outRate, int channels, qint16 *out)
-{
-    const int ch = CH > 0 ? CH : channels;
-    const double scale = 1.0 / double(outRate);
-    const auto emitFrame = [&out, ch](const qint16 *a, const qint16 *b, double f) {
-        for (int c = 0; c < ch; ++c) {
-            double v = a[c] + (double(b[c]) - double(a[c])) * f;
-            v = v > 32767.0 ? 32767.0 : (v < -32768.0 ? -32768.0 : v);
-            *out++ = static_cast<qint16>(roundHalfAway(v));
-        }
-    };
-    qint64 produced = 0;
-    qint64 p = phase;
-    // Between the previous block's last frame and this block's first.
-    for (; p < 0 && produced < count; p += inRate, ++produced)
-        emitFrame(previous, in, double(p + outRate) * scale);
-    qint64 i = p / outRate;
-    qint64 rem = p % outRate;
-    const qint64 whole = inRate / outRate;
-    const qint64 part = inRate % outRate;
-    for (; produced < count; ++produced) {
-        emitFrame(in + i * ch, in + (i + 1) * ch, double(rem) * scale);
-        i += whole;
-        rem += part;
-        if (rem >= outRate) {
-            rem -= outRate;
-            ++i;
-        }
-    }
-}
-
 } // namespace
 
 QByteArray toS16Raw(const char *data, qint64 length, int inChannels, int bitsPerSample,
@@ -289,55 +254,6 @@ void applyGainS16(QByteArray &block, const GainOptions &options)
         qToLittleEndian<qint16>(shape(qFromLittleEndian<qint16>(p)), p);
     if (options.overloadCount)
         *options.overloadCount += shape.overs;
-}
-
-// The position is kept as an exact fraction, not a double: a double rounds differently at
-// different magnitudes, so the same stream cut into other blocks could come out one step
-// apart.
-void Resampler::configure(int channelCount, int inputRate, int outputRate)
-{
-    m_channels = qMax(1, channelCount);
-    m_inRate = qMax(1, inputRate);
-    m_outRate = qMax(1, outputRate);
-    m_passthrough = m_inRate == m_outRate;
-    reset();
-}
-
-void Resampler::reset()
-{
-    m_phase = 0;
-    m_lastFrame.fill(0, m_channels);
-}
-
-QByteArray Resampler::process(const QByteArray &block)
-{
-    if (m_passthrough || block.isEmpty())
-        return block;
-    const qint64 frames = block.size() / (qint64(m_channels) * 2);
-    if (frames <= 0)
-        return {};
-    if (m_lastFrame.size() != m_channels)
-        m_lastFrame.fill(0, m_channels);
-
-    // Positions are phase / outRate input frames; each output frame advances by inRate.
-    const qint64 end = (frames - 1) * m_outRate;
-    const qint64 count = m_phase < end ? (end - m_phase + m_inRate - 1) / m_inRate : 0;
-    QByteArray result(qsizetype(count * m_channels * 2), Qt::Uninitialized);
-    const auto *in = reinterpret_cast<const qint16 *>(block.constData());
-    qint64 p = m_phase;
-    auto *out = reinterpret_cast<qint16 *>(result.data());
-    // Mono and stereo get a loop with a fixed channel count.
-    if (m_channels == 1)
-        interpolate<1>(in, m_lastFrame.constData(), p, count, m_inRate, m_outRate, 1, out);
-    else if (m_channels == 2)
-        interpolate<2>(in, m_lastFrame.constData(), p, count, m_inRate, m_outRate, 2, out);
-    else
-        interpolate<0>(in, m_lastFrame.constData(), p, count, m_inRate, m_outRate, m_channels, out);
-    p = m_phase + count * m_inRate;
-
-    std::memcpy(m_lastFrame.data(), in + (frames - 1) * m_channels, size_t(m_channels) * 2);
-    m_phase = p - frames * m_outRate;
-    return result;
 }
 
 } // namespace pcm

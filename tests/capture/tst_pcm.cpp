@@ -114,7 +114,7 @@ private slots:
     void resamplerLongRunRatio();
     void resamplerBlocksJoinSeamlessly_data();
     void resamplerBlocksJoinSeamlessly();
-    void resamplerCarriesPositionAndLastFrame();
+    void resamplerResetStartsAFreshStream();
     void resamplerIgnoresSubFrameBlock();
 };
 
@@ -338,15 +338,20 @@ void PcmTest::resamplerLongRunRatio()
     r.configure(2, 48000, 44100);
     const QByteArray block = ramp(4800, 2);
     const int blocks = 3000;
+    // The filter holds back some milliseconds and hands out what it has in its own pieces.
+    const qint64 heldBack = 44100 / 20;
     qint64 total = 0;
     for (int i = 0; i < blocks; ++i) {
         const QByteArray out = r.process(block);
         QCOMPARE(out.size() % 4, 0);
         const int frames = out.size() / 4;
-        QVERIFY2(frames >= 4409 && frames <= 4411, qPrintable(QString::number(frames)));
+        QVERIFY2(frames <= 4410 + heldBack, qPrintable(QString::number(frames)));
         total += frames;
+        // Never behind the ratio by more than what is held back, never ahead of it.
+        const qint64 ideal = qint64(i + 1) * 4410;
+        QVERIFY2(total <= ideal + 1 && total >= ideal - heldBack,
+                 qPrintable(QStringLiteral("%1 of %2").arg(total).arg(ideal)));
     }
-    QVERIFY2(std::llabs(total - qint64(blocks) * 4410) <= 1, qPrintable(QString::number(total)));
 }
 
 void PcmTest::resamplerBlocksJoinSeamlessly_data()
@@ -385,18 +390,27 @@ void PcmTest::resamplerBlocksJoinSeamlessly()
     QCOMPARE(samplesOf(joined), samplesOf(expected));
 }
 
-void PcmTest::resamplerCarriesPositionAndLastFrame()
+void PcmTest::resamplerResetStartsAFreshStream()
 {
-    // Doubling the rate: every second output frame lies halfway between two input frames.
-    pcm::Resampler r;
-    r.configure(1, 1, 2);
-    QCOMPARE(samplesOf(r.process(s16({0, 101, 200}))), (Samples{0, 51, 101, 151}));
-    // The next block starts from the previous one's last frame.
-    QCOMPARE(samplesOf(r.process(s16({-1, 0}))), (Samples{200, 100, -1, -1}));
-    r.reset();
-    QCOMPARE(samplesOf(r.process(s16({-1, 10}))), (Samples{-1, 5}));
-    // A one-frame block still interpolates from the previous block's last frame.
-    QCOMPARE(samplesOf(r.process(s16({-3}))), (Samples{10, 4}));
+    const QByteArray before = ramp(3000, 2);
+    QByteArray after(20000 * 4, Qt::Uninitialized);
+    for (int i = 0; i < 20000 * 2; ++i)
+        qToLittleEndian(qint16(std::lround(12000 * std::sin(2 * M_PI * 997 * (i / 2) / 48000.0))),
+                        after.data() + 2 * i);
+    pcm::Resampler fresh;
+    fresh.configure(2, 48000, 44100);
+    const QByteArray expected = fresh.process(after);
+    QVERIFY(!expected.isEmpty());
+
+    pcm::Resampler used;
+    used.configure(2, 48000, 44100);
+    used.process(before);
+    used.reset();
+    QCOMPARE(samplesOf(used.process(after)), samplesOf(expected));
+    // A new configuration forgets the history too.
+    used.process(before);
+    used.configure(2, 48000, 44100);
+    QCOMPARE(samplesOf(used.process(after)), samplesOf(expected));
 }
 
 void PcmTest::resamplerIgnoresSubFrameBlock()
