@@ -4,6 +4,7 @@
 
 #include <FLAC/stream_encoder.h>
 
+#include <algorithm>
 #include <vector>
 
 struct FlacEncoder::State
@@ -81,13 +82,14 @@ bool FlacEncoder::writeOut(const unsigned char *data, qint64 size)
         const qint64 n = m_file.write(reinterpret_cast<const char *>(data) + done, size - done);
         if (n <= 0) {
             m_errorString = m_file.errorString();
-            m_bytesWritten += done;
+            m_bytesWritten = std::max(m_bytesWritten, m_file.pos());
             m_state->failed = true;
             return false;
         }
         done += n;
     }
-    m_bytesWritten += done;
+    // STREAMINFO is rewritten in place at close: the size is how far the file reaches.
+    m_bytesWritten = std::max(m_bytesWritten, m_file.pos());
     return true;
 }
 

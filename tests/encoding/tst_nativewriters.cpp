@@ -2,6 +2,7 @@
 // decode to exactly the frames given and join back without a gap, a writer killed mid-file
 // leaves a file that plays and measures up to its last second, and formats the library
 // refuses are refused at open.
+#include <QCryptographicHash>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -10,10 +11,13 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "archive/mediaduration.h"
 #include "encodertestutil.h"
 #include "encoding/encoder.h"
+#include "encoding/flacencoder.h"
+#include "encoding/lameencoder.h"
 
 namespace {
 
@@ -32,16 +36,26 @@ QByteArray counter(const AudioFormat &format, qint64 frames, qint64 firstFrame)
     return pcm;
 }
 
+// Whether this build has the library of the codec's native writer.
+bool builtIn(Codec codec)
+{
+    switch (codec) {
+    case Codec::Mp3:
+        return LameEncoder::isSupported();
+    case Codec::Flac:
+        return FlacEncoder::isSupported();
+    default:
+        return true;
+    }
+}
+
 // The writer the factory picks without any ffmpeg: the native one when it is built in.
 std::unique_ptr<Encoder> nativeWriter(Codec codec, int bitrate)
 {
     EncoderOptions options;
     options.codec = codec;
     options.bitrate = bitrate;
-    std::unique_ptr<Encoder> encoder(Encoder::create(options, QString()));
-    if (encoder->fileExtension() != codecInfo(codec).extension())
-        return nullptr;
-    return encoder;
+    return std::unique_ptr<Encoder>(Encoder::create(options, QString()));
 }
 
 // RMS of the difference between two equally long PCM pieces, relative to the RMS of `want`.
@@ -56,6 +70,42 @@ double relativeError(const QByteArray &got, const QByteArray &want)
         ref += b * b;
     }
     return ref > 0 ? std::sqrt(diff / ref) : 1;
+}
+
+// The files decoded side by side by ffmpeg, as 16-bit PCM in `format`.
+QList<QByteArray> decodeAll(const QStringList &paths, const AudioFormat &format)
+{
+    std::vector<std::unique_ptr<QProcess>> runs;
+    for (const QString &path : paths) {
+        runs.push_back(std::make_unique<QProcess>());
+        runs.back()->start(enctest::tool("ffmpeg"),
+                           {QStringLiteral("-nostdin"), QStringLiteral("-v"),
+                            QStringLiteral("quiet"), QStringLiteral("-i"), path,
+                            QStringLiteral("-f"), QStringLiteral("s16le"), QStringLiteral("-ar"),
+                            QString::number(format.sampleRate), QStringLiteral("-ac"),
+                            QString::number(format.channels), QStringLiteral("pipe:1")});
+    }
+    QList<QByteArray> out;
+    for (auto &run : runs) {
+        run->waitForFinished(30000);
+        out << run->readAllStandardOutput();
+    }
+    return out;
+}
+
+// STREAMINFO, rewritten at close, holds the length and the MD5 of the 16-bit audio (which is
+// the MD5 of the little-endian PCM given).
+void checkStreamInfo(const QString &path, qint64 frames, const QByteArray &pcm)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray head = file.read(42);
+    QCOMPARE(head.left(4), QByteArray("fLaC"));
+    QCOMPARE(head.at(4) & 0x7f, 0); // the first block is STREAMINFO
+    const auto *info = reinterpret_cast<const uchar *>(head.constData()) + 8;
+    const qint64 total = (qint64(info[13] & 0x0f) << 32) | qFromBigEndian<quint32>(info + 14);
+    QCOMPARE(total, frames);
+    QCOMPARE(head.mid(8 + 18, 16), QCryptographicHash::hash(pcm, QCryptographicHash::Md5));
 }
 
 } // namespace
@@ -99,6 +149,8 @@ void NativeWritersTest::codecRows()
     QTest::newRow("mp3 44.1 kHz stereo 128k")
         << int(Codec::Mp3) << 44100 << 2 << 128 << false << 0.1;
     QTest::newRow("mp3 22.05 kHz mono 64k") << int(Codec::Mp3) << 22050 << 1 << 64 << false << 0.1;
+    QTest::newRow("flac 48 kHz stereo") << int(Codec::Flac) << 48000 << 2 << 0 << true << 0.0;
+    QTest::newRow("flac 96 kHz 6 channels") << int(Codec::Flac) << 96000 << 6 << 0 << true << 0.0;
 }
 
 void NativeWritersTest::splits_data()
@@ -118,19 +170,21 @@ void NativeWritersTest::splits()
     const AudioFormat format{rate, channels};
     const int frameBytes = channels * 2;
     // Lengths that are no multiple of any codec's frame.
-    const qint64 parts[3] = {rate * 6 / 10 + 7, rate / 2 + 311, rate * 4 / 10 + 1001};
-    QByteArray joined, written;
+    if (!builtIn(Codec(codec)))
+        QSKIP("This build has no native writer for the codec.");
+    const qint64 parts[3] = {rate * 3 / 10 + 7, rate / 4 + 311, rate / 5 + 1001};
+    QStringList paths;
+    QByteArray pcms[3];
     qint64 first = 0;
     for (int i = 0; i < 3; ++i) {
         std::unique_ptr<Encoder> encoder = nativeWriter(Codec(codec), bitrate);
-        if (!encoder)
-            QSKIP("This build has no native writer for the codec.");
-        const QString path = m_dir.filePath(QStringLiteral("%1-%2.%3")
-                                                .arg(QTest::currentDataTag())
-                                                .arg(i)
-                                                .arg(encoder->fileExtension()));
-        QVERIFY2(encoder->open(path, format), qPrintable(encoder->errorString()));
-        const QByteArray pcm =
+        QCOMPARE(encoder->fileExtension(), codecInfo(Codec(codec)).extension());
+        paths << m_dir.filePath(QStringLiteral("%1-%2.%3")
+                                    .arg(QTest::currentDataTag())
+                                    .arg(i)
+                                    .arg(encoder->fileExtension()));
+        QVERIFY2(encoder->open(paths.last(), format), qPrintable(encoder->errorString()));
+        const QByteArray &pcm = pcms[i] =
             lossless ? counter(format, parts[i], first) : enctest::sine(format, parts[i], first);
         // Blocks of odd sizes, some splitting a sample frame, as a capture may hand them on.
         for (int at = 0; at < pcm.size();) {
@@ -139,15 +193,19 @@ void NativeWritersTest::splits()
             at += n;
         }
         encoder->close();
-        QCOMPARE(encoder->bytesWritten(), QFileInfo(path).size());
-
-        const QByteArray decoded = enctest::decode(path, format);
-        QCOMPARE(decoded.size() / frameBytes, parts[i]);
-        if (lossless)
-            QVERIFY2(decoded == pcm, "the decoded audio differs from what was written");
-        joined += decoded;
-        written += pcm;
+        QCOMPARE(encoder->bytesWritten(), QFileInfo(paths.last()).size());
+        if (Codec(codec) == Codec::Flac)
+            checkStreamInfo(paths.last(), parts[i], pcm);
         first += parts[i];
+    }
+    const QList<QByteArray> decoded = decodeAll(paths, format);
+    QByteArray joined, written;
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(decoded.at(i).size() / frameBytes, parts[i]);
+        if (lossless)
+            QVERIFY2(decoded.at(i) == pcms[i], "the decoded audio differs from what was written");
+        joined += decoded.at(i);
+        written += pcms[i];
     }
     QCOMPARE(joined.size(), written.size());
     if (lossless) {
@@ -181,7 +239,7 @@ void NativeWritersTest::killed()
     QFETCH(int, channels);
     QFETCH(int, bitrate);
 
-    if (!nativeWriter(Codec(codec), bitrate))
+    if (!builtIn(Codec(codec)))
         QSKIP("This build has no native writer for the codec.");
     const AudioFormat format{rate, channels};
     const QString path = m_dir.filePath(QStringLiteral("killed-%1.%2")
@@ -225,6 +283,8 @@ void NativeWritersTest::refused_data()
     QTest::newRow("mp3 at 96 kHz") << int(Codec::Mp3) << 96000 << 2 << 128 << "96000";
     QTest::newRow("mp3 at 7 kHz") << int(Codec::Mp3) << 7000 << 1 << 32 << "7000";
     QTest::newRow("mp3 at 8 kHz and 320k") << int(Codec::Mp3) << 8000 << 1 << 320 << "320";
+    QTest::newRow("flac with 9 channels") << int(Codec::Flac) << 48000 << 9 << 0 << "9";
+    QTest::newRow("flac at 2 MHz") << int(Codec::Flac) << 2000000 << 2 << 0 << "2000000";
 }
 
 void NativeWritersTest::refused()
@@ -235,9 +295,10 @@ void NativeWritersTest::refused()
     QFETCH(int, bitrate);
     QFETCH(QString, named);
 
-    std::unique_ptr<Encoder> encoder = nativeWriter(Codec(codec), bitrate);
-    if (!encoder)
+    if (!builtIn(Codec(codec)))
         QSKIP("This build has no native writer for the codec.");
+    std::unique_ptr<Encoder> encoder = nativeWriter(Codec(codec), bitrate);
+    QCOMPARE(encoder->fileExtension(), codecInfo(Codec(codec)).extension());
     const QString path = m_dir.filePath(QStringLiteral("refused.") + encoder->fileExtension());
     QVERIFY(!encoder->open(path, AudioFormat{rate, channels}));
     QVERIFY(!encoder->isOpen());
