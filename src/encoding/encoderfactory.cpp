@@ -7,6 +7,8 @@
 #include "encoding/ffmpegprogram.h"
 #include "encoding/flacencoder.h"
 #include "encoding/lameencoder.h"
+#include "encoding/opusencoder.h"
+#include "encoding/vorbisencoder.h"
 #include "encoding/wavencoder.h"
 
 Encoder *Encoder::create(const EncoderOptions &options)
@@ -21,6 +23,11 @@ Encoder *Encoder::create(const EncoderOptions &options, const QString &ffmpegPro
         return new LameEncoder(options.bitrate);
     if (options.codec == Codec::Flac && FlacEncoder::isSupported())
         return new FlacEncoder;
+    if (options.codec == Codec::Ogg && VorbisEncoder::isSupported())
+        return new VorbisEncoder(options.vorbisQuality);
+    // Opus has no ffmpeg path: without its library the recording is WAV.
+    if (options.codec == Codec::Opus && OpusEncoder::isSupported())
+        return new OpusEncoder(options.bitrate);
     if (!needsFfmpeg(options.codec) || ffmpegProgram.isEmpty())
         return new WavEncoder;
     const CodecInfo &info = codecInfo(options.codec);
