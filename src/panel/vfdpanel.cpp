@@ -222,6 +222,7 @@ VfdPanel::VfdPanel(Timing timing, QWidget *parent) : QWidget(parent), m_timing(s
     m_holdRaisedAt = nowMs();
     m_overloadAt = m_holdRaisedAt;
     m_lastFrameAt = m_holdRaisedAt;
+    m_levelAt = m_holdRaisedAt - kFrameMs;
     m_nextBlinkAt = m_holdRaisedAt + kBlinkIntervalMs;
     m_schedule.fill();
 
@@ -342,10 +343,18 @@ void VfdPanel::setLevels(double left, double right)
     m_peakRight = std::max(m_peakRight, right);
     m_recentLeft = std::max(m_recentLeft, left);
     m_recentRight = std::max(m_recentRight, right);
+    const qint64 now = nowMs();
     if (left >= m_holdLeft || right >= m_holdRight) {
         m_holdLeft = std::max(m_holdLeft, left);
         m_holdRight = std::max(m_holdRight, right);
-        m_holdRaisedAt = nowMs();
+        m_holdRaisedAt = now;
+    }
+    m_levelAt = now;
+    // While levels flow, a level that comes when a frame is due takes that frame, so the tick
+    // timer wakes the thread only once they stop.
+    if (m_timing.runTimers && m_active && now - m_lastFrameAt >= kFrameMs) {
+        tick();
+        return;
     }
     updateMeter();
     scheduleTick();
@@ -472,10 +481,13 @@ void VfdPanel::scheduleTick()
     constexpr qint64 never = std::numeric_limits<qint64>::max();
     qint64 due = never;
     const auto wakeAt = [&due](qint64 at) { due = std::min(due, at); };
+    // Levels still flowing take the frame themselves; the timer comes a little later, for
+    // when they stop.
+    const qint64 frameDue = nextFrame + (now - m_levelAt < kFrameMs ? kFrameMs / 2 : 0);
     if (!m_dirty.isEmpty() || m_peakLeft > kFloorDb || m_peakRight > kFloorDb)
-        wakeAt(nextFrame);
+        wakeAt(frameDue);
     if (m_holdLeft > kFloorDb || m_holdRight > kFloorDb)
-        wakeAt(std::max(nextFrame, m_holdRaisedAt + kHoldMs + 1));
+        wakeAt(std::max(frameDue, m_holdRaisedAt + kHoldMs + 1));
     if (m_recording)
         wakeAt(m_nextBlinkAt);
     if (m_clipShown)

@@ -21,7 +21,8 @@ class QPainter;
 // and paints what changed since the last frame, each part in its own region (static artwork
 // is cached per size). The tick runs only while something would change: a bar or hold marker
 // falling, the lamp due to blink or go out, a part waiting to be painted; never while the
-// owner has set the panel inactive. The tick timer is a child of the panel.
+// owner has set the panel inactive. While levels keep coming, a level due for a frame takes
+// it and the tick timer stays quiet. The tick timer is a child of the panel.
 // GUI thread only.
 class VfdPanel : public QWidget
 {
@@ -78,8 +79,9 @@ public:
     QString diskCaption() const;
 
     // One frame at the current time: the fall-back since the last frame, the blink and CLIP
-    // lamps when due, and the repaint of what changed (what the tick timer runs). A level
-    // given since the last frame is shown in this frame before it falls back.
+    // lamps when due, and the repaint of what changed (what the tick timer runs, or a level
+    // that comes when a frame is due). A level given since the last frame is shown in this
+    // frame before it falls back.
     void tick();
     // One 50 ms step of the fall-back, and one change of the REC blink, at once.
     void decayTick();
@@ -178,6 +180,7 @@ private:
     QTimer *m_tick = nullptr; // child
     qint64 m_tickDue = 0;
     qint64 m_lastFrameAt = 0;
+    qint64 m_levelAt = 0;
     qint64 m_nextBlinkAt = 0;
     // Parts changed since the last frame.
     QRegion m_dirty;

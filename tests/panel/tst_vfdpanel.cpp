@@ -129,6 +129,7 @@ private slots:
     void steadyLevelPaintsOnce_data();
     void steadyLevelPaintsOnce();
     void oneTickRunsOnlyForSomethingToShow();
+    void flowingLevelsTakeTheFrames();
     void levelChangesRepaintOnlyTheMeter();
 };
 
@@ -617,7 +618,7 @@ void VfdPanelTest::oneTickRunsOnlyForSomethingToShow()
     panel.flashOverload();
     panel.setElapsedMs(61000);
     QCOMPARE(running(), 1);
-    QVERIFY(tick->remainingTime() <= VfdPanel::kFrameMs);
+    QVERIFY(tick->remainingTime() <= 2 * VfdPanel::kFrameMs);
 
     // Bars down, hold markers fallen, CLIP out: 1.3 s of hold, 34 dB at 0.7 dB per 50 ms.
     panel.setRecording(false);
@@ -653,6 +654,38 @@ void VfdPanelTest::oneTickRunsOnlyForSomethingToShow()
     panel.setLevels(-3, -3);
     panel.resetLevels();
     QVERIFY(framesToRest() == 1);
+}
+
+void VfdPanelTest::flowingLevelsTakeTheFrames()
+{
+    // Levels come every 20 ms: the tick timer must never come due before the next one, or a
+    // steady tone wakes the thread 25 times a second for frames that change nothing.
+    FakeTime time;
+    VfdPanel::Timing timing;
+    timing.wallClock = [] { return kNow; };
+    timing.monotonicMs = [&time] { return time.ms; };
+    VfdPanel panel(timing);
+    panel.resize(panel.sizeHint());
+    QTimer *tick = panel.findChild<QTimer *>();
+    QVERIFY(tick);
+    const auto feed = [&](double level, int count) {
+        for (int i = 0; i < count; ++i) {
+            time.ms += 20;
+            panel.setLevels(level, level);
+            if (tick->remainingTime() <= 20)
+                return false;
+        }
+        return true;
+    };
+    QVERIFY(feed(-6, 100));
+    QCOMPARE(panel.peakLeft(), -6.0);
+    // The five frames the levels take lower the bars: 1.4 dB per 50 ms.
+    QVERIFY(feed(-30, 10));
+    QVERIFY2(std::abs(panel.peakLeft() - (-6 - 5 * 1.4 * 40 / 50)) < 1e-9,
+             qPrintable(QString::number(panel.peakLeft())));
+    // Once they stop, the timer takes over.
+    QVERIFY(tick->isActive());
+    QVERIFY(tick->remainingTime() <= 2 * VfdPanel::kFrameMs);
 }
 
 void VfdPanelTest::levelChangesRepaintOnlyTheMeter()
