@@ -51,6 +51,7 @@ bool OpusEncoder::open(const QString &path, const AudioFormat &format)
     m_path = path;
     m_format = format;
     m_bytesWritten = 0;
+    m_pending.clear();
     m_writeFailed = false;
     m_errorString.clear();
     const QString unsupported = tr("Opus cannot be written at %1 Hz with %2 channels.")
@@ -119,12 +120,15 @@ bool OpusEncoder::write(const QByteArray &pcm)
     if (!m_encoder || m_writeFailed)
         return false;
     const int channels = m_format.channels;
-    const qint64 frames = pcm.size() / (2 * channels);
+    // A block may end inside a sample frame; its rest comes with the next one.
+    const QByteArray whole = m_pending + pcm;
+    const qint64 frames = whole.size() / (2 * channels);
+    m_pending = whole.right(whole.size() - frames * 2 * channels);
     std::vector<opus_int16> samples;
     for (qint64 done = 0; done < frames;) {
         const qint64 n = std::min(kSliceFrames, frames - done);
         samples.resize(size_t(n * channels));
-        qFromLittleEndian<qint16>(pcm.constData() + done * channels * 2, n * channels,
+        qFromLittleEndian<qint16>(whole.constData() + done * channels * 2, n * channels,
                                   samples.data());
         if (ope_encoder_write(m_encoder, samples.data(), int(n)) != OPE_OK || m_writeFailed) {
             if (m_errorString.isEmpty())

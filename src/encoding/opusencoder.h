@@ -41,6 +41,7 @@ private:
     int m_bitrateKbps;
     AudioFormat m_format;
     QFile m_file;
+    QByteArray m_pending; // the start of a sample frame cut by the last block
     OggOpusEnc *m_encoder = nullptr;
     bool m_writeFailed = false;
 };

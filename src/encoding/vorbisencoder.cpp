@@ -64,6 +64,7 @@ bool VorbisEncoder::open(const QString &path, const AudioFormat &format)
     m_path = path;
     m_format = format;
     m_bytesWritten = 0;
+    m_pending.clear();
     m_errorString.clear();
     if (format.channels < 1 || format.channels > 2 || format.sampleRate < 8000 ||
         format.sampleRate > 192000) {
@@ -108,7 +109,9 @@ bool VorbisEncoder::open(const QString &path, const AudioFormat &format)
     // The audio starts on a page of its own, as players expect.
     if (!writePages(true))
         return false;
-    m_state->nextFlush = qint64(format.sampleRate) * kFlushMs / 1000;
+    // The first audio page ends early: a stream whose one audio page is also its last reads
+    // as not trimmed at its end.
+    m_state->nextFlush = qint64(format.sampleRate) / 10;
     return true;
 }
 
@@ -149,10 +152,13 @@ bool VorbisEncoder::write(const QByteArray &pcm)
     if (!isOpen() || !m_state)
         return false;
     const int channels = m_format.channels;
-    const qint64 frames = pcm.size() / (2 * channels);
+    // A block may end inside a sample frame; its rest comes with the next one.
+    QByteArray whole = m_pending + pcm;
+    const qint64 frames = whole.size() / (2 * channels);
+    m_pending = whole.right(whole.size() - frames * 2 * channels);
     if (frames == 0)
         return true;
-    const auto *in = reinterpret_cast<const uchar *>(pcm.constData());
+    const auto *in = reinterpret_cast<const uchar *>(whole.constData());
     // Fed in slices so that the half-second flush lands close to its time in long blocks too.
     const qint64 slice = std::max<qint64>(1, m_format.sampleRate / 10);
     for (qint64 done = 0; done < frames;) {

@@ -45,5 +45,6 @@ private:
     int m_quality;
     AudioFormat m_format;
     QFile m_file;
+    QByteArray m_pending; // the start of a sample frame cut by the last block
     std::unique_ptr<State> m_state;
 };

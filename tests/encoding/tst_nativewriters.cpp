@@ -18,6 +18,8 @@
 #include "encoding/encoder.h"
 #include "encoding/flacencoder.h"
 #include "encoding/lameencoder.h"
+#include "encoding/opusencoder.h"
+#include "encoding/vorbisencoder.h"
 
 namespace {
 
@@ -44,6 +46,10 @@ bool builtIn(Codec codec)
         return LameEncoder::isSupported();
     case Codec::Flac:
         return FlacEncoder::isSupported();
+    case Codec::Ogg:
+        return VorbisEncoder::isSupported();
+    case Codec::Opus:
+        return OpusEncoder::isSupported();
     default:
         return true;
     }
@@ -151,6 +157,10 @@ void NativeWritersTest::codecRows()
     QTest::newRow("mp3 22.05 kHz mono 64k") << int(Codec::Mp3) << 22050 << 1 << 64 << false << 0.1;
     QTest::newRow("flac 48 kHz stereo") << int(Codec::Flac) << 48000 << 2 << 0 << true << 0.0;
     QTest::newRow("flac 96 kHz 6 channels") << int(Codec::Flac) << 96000 << 6 << 0 << true << 0.0;
+    QTest::newRow("vorbis 44.1 kHz stereo") << int(Codec::Ogg) << 44100 << 2 << 0 << false << 0.1;
+    QTest::newRow("vorbis 22.05 kHz mono") << int(Codec::Ogg) << 22050 << 1 << 0 << false << 0.1;
+    QTest::newRow("opus 48 kHz stereo 64k") << int(Codec::Opus) << 48000 << 2 << 64 << false << 0.1;
+    QTest::newRow("opus 48 kHz mono 48k") << int(Codec::Opus) << 48000 << 1 << 48 << false << 0.1;
 }
 
 void NativeWritersTest::splits_data()
@@ -285,6 +295,10 @@ void NativeWritersTest::refused_data()
     QTest::newRow("mp3 at 8 kHz and 320k") << int(Codec::Mp3) << 8000 << 1 << 320 << "320";
     QTest::newRow("flac with 9 channels") << int(Codec::Flac) << 48000 << 9 << 0 << "9";
     QTest::newRow("flac at 2 MHz") << int(Codec::Flac) << 2000000 << 2 << 0 << "2000000";
+    QTest::newRow("vorbis with 3 channels") << int(Codec::Ogg) << 44100 << 3 << 0 << "3";
+    QTest::newRow("vorbis at 4 kHz") << int(Codec::Ogg) << 4000 << 1 << 0 << "4000";
+    QTest::newRow("opus with 3 channels") << int(Codec::Opus) << 48000 << 3 << 64 << "3";
+    QTest::newRow("opus at 4 kHz") << int(Codec::Opus) << 4000 << 2 << 64 << "4000";
 }
 
 void NativeWritersTest::refused()
