@@ -3,6 +3,8 @@
 // resampler directly, and the loopback of private PulseAudio sinks at a rate other than the
 // recording's, where the server converts.
 
+#include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -127,6 +129,14 @@ private:
 void RateConversionTest::initTestCase()
 {
     QVERIFY(m_dir.isValid());
+    // The server converts with its high-quality resampler, as a station's would be set up
+    // (the daemon's own default, a fast low-order filter, stays near -72 dB). Read by the
+    // daemon alone.
+    const QString conf = m_dir.filePath(QStringLiteral("daemon.conf"));
+    QFile file(conf);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("resample-method = soxr-hq\n") > 0);
+    file.close();
+    qputenv("PULSE_CONFIG", QFile::encodeName(conf));
     QString error;
     QVERIFY2(m_fixture.start(&error), qPrintable(error));
 }
@@ -186,6 +196,7 @@ void RateConversionTest::loopbackAtAnotherSinkRateKeepsTheToneClean()
         QByteArray pcm;
         std::unique_ptr<LoopbackCapture> capture;
         std::unique_ptr<QProcess> player;
+        std::unique_ptr<QProcess> keeper;
     };
     std::vector<Row> rows;
     for (const int sinkRate : {48000, 44100}) {
@@ -217,6 +228,29 @@ void RateConversionTest::loopbackAtAnotherSinkRateKeepsTheToneClean()
         const QString wav = m_dir.filePath(row.sink + QStringLiteral(".wav"));
         QVERIFY(writeWav(wav, sineWave(row.sinkRate, row.sinkRate, row.hz, kAmplitude, 2),
                          row.sinkRate, 2));
+        // Silence played throughout keeps the sink busy at its rate: an idle sink would
+        // switch to the rate of the record stream that comes to its monitor.
+        row.keeper = std::make_unique<QProcess>();
+        row.keeper->setProcessEnvironment(m_fixture.environment());
+        row.keeper->start(QStringLiteral("paplay"),
+                          {QStringLiteral("--raw"), QStringLiteral("--format=s16le"),
+                           QStringLiteral("--channels=2"),
+                           QStringLiteral("--rate=%1").arg(row.sinkRate), QStringLiteral("-d"),
+                           row.sink, QStringLiteral("/dev/zero")});
+    }
+    const auto stopKeepers = qScopeGuard([&] {
+        for (Row &row : rows) {
+            row.keeper->kill();
+            row.keeper->waitForFinished(3000);
+        }
+    });
+    const auto sinkInputs = [this] {
+        return m_fixture
+            .pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sink-inputs")})
+            .count(QLatin1Char('\n'));
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(sinkInputs(), int(rows.size()), 5000);
+    for (Row &row : rows) {
         row.capture = std::make_unique<LoopbackCapture>(row.sink.toUtf8(), QString(),
                                                         LoopbackCapture::Options());
         QByteArray *pcm = &row.pcm;
@@ -227,6 +261,39 @@ void RateConversionTest::loopbackAtAnotherSinkRateKeepsTheToneClean()
     // The streams are up once audio (silence) comes.
     for (Row &row : rows)
         QTRY_VERIFY_WITH_TIMEOUT(!row.pcm.isEmpty(), 5000);
+    // Each monitor is read in the recording's format: the server converts, not we.
+    QHash<QString, QString> sourceNames; // index -> name
+    for (const QString &line :
+         m_fixture
+             .pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sources")})
+             .split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QStringList f = line.split(QLatin1Char('\t'));
+        if (f.size() > 1)
+            sourceNames.insert(f.at(0), f.at(1));
+    }
+    QHash<QString, QString> streamSpecs; // source name -> record stream's sample spec
+    for (const QString &line : m_fixture
+                                   .pactl({QStringLiteral("list"), QStringLiteral("short"),
+                                           QStringLiteral("source-outputs")})
+                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QStringList f = line.split(QLatin1Char('\t'));
+        if (f.size() > 4)
+            streamSpecs.insert(sourceNames.value(f.at(1)), f.at(4).trimmed());
+    }
+    // ... and the sinks still run at their own rates.
+    QHash<QString, QString> sinkSpecs;
+    for (const QString &line :
+         m_fixture.pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sinks")})
+             .split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QStringList f = line.split(QLatin1Char('\t'));
+        if (f.size() > 3)
+            sinkSpecs.insert(f.at(1), f.at(3).trimmed());
+    }
+    for (const Row &row : rows)
+        QCOMPARE(sinkSpecs.value(row.sink), QStringLiteral("s16le 2ch %1Hz").arg(row.sinkRate));
+    for (const Row &row : rows)
+        QCOMPARE(streamSpecs.value(row.sink + QStringLiteral(".monitor")),
+                 QStringLiteral("s16le 2ch %1Hz").arg(row.recordRate));
     for (Row &row : rows) {
         row.player = std::make_unique<QProcess>();
         row.player->setProcessEnvironment(m_fixture.environment());
