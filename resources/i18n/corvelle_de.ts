@@ -943,6 +943,14 @@ Entweder wurde damals nicht aufgezeichnet, oder die Aufnahme wurde wegen der Auf
             <source>This codec requires ffmpeg on the PATH.</source>
             <translation>Dieser Codec braucht ffmpeg im Suchpfad (PATH).</translation>
         </message>
+        <message>
+            <source>Opus</source>
+            <translation>Opus</translation>
+        </message>
+        <message>
+            <source>This build was compiled without Opus support; recordings are written as WAV.</source>
+            <translation>Diese Version wurde ohne Opus-Unterstützung erstellt; Aufnahmen werden als WAV geschrieben.</translation>
+        </message>
     </context>
     <context>
         <name>OutputPage</name>
@@ -1437,6 +1445,10 @@ Entweder wurde damals nicht aufgezeichnet, oder die Aufnahme wurde wegen der Auf
             <source>This build was compiled without Ogg Vorbis support.</source>
             <translation>Diese Version wurde ohne Ogg-Vorbis-Unterstützung erstellt.</translation>
         </message>
+        <message>
+            <source>Ogg Vorbis cannot be written at %1 Hz with %2 channels.</source>
+            <translation>Ogg Vorbis kann nicht mit %1 Hz und %2 Kanälen geschrieben werden.</translation>
+        </message>
     </context>
     <context>
         <name>LoopbackCapture</name>
@@ -1762,6 +1774,21 @@ Aktuelle Datei: %5
         <message>
             <source>This build was compiled without FLAC support.</source>
             <translation>Dieser Build wurde ohne FLAC-Unterstützung kompiliert.</translation>
+        </message>
+    </context>
+    <context>
+        <name>OpusEncoder</name>
+        <message>
+            <source>This build was compiled without Opus support.</source>
+            <translation>Diese Version wurde ohne Opus-Unterstützung erstellt.</translation>
+        </message>
+        <message>
+            <source>Opus cannot be written at %1 Hz with %2 channels.</source>
+            <translation>Opus kann nicht mit %1 Hz und %2 Kanälen geschrieben werden.</translation>
+        </message>
+        <message>
+            <source>The Opus encoder failed.</source>
+            <translation>Der Opus-Encoder ist fehlgeschlagen.</translation>
         </message>
     </context>
 </TS>

@@ -943,6 +943,14 @@ Either nothing was being logged then, or the recording has already been deleted 
             <source>This codec requires ffmpeg on the PATH.</source>
             <translation>This codec requires ffmpeg on the PATH.</translation>
         </message>
+        <message>
+            <source>Opus</source>
+            <translation>Opus</translation>
+        </message>
+        <message>
+            <source>This build was compiled without Opus support; recordings are written as WAV.</source>
+            <translation>This build was compiled without Opus support; recordings are written as WAV.</translation>
+        </message>
     </context>
     <context>
         <name>OutputPage</name>
@@ -1437,6 +1445,10 @@ Either nothing was being logged then, or the recording has already been deleted 
             <source>This build was compiled without Ogg Vorbis support.</source>
             <translation>This build was compiled without Ogg Vorbis support.</translation>
         </message>
+        <message>
+            <source>Ogg Vorbis cannot be written at %1 Hz with %2 channels.</source>
+            <translation>Ogg Vorbis cannot be written at %1 Hz with %2 channels.</translation>
+        </message>
     </context>
     <context>
         <name>LoopbackCapture</name>
@@ -1762,6 +1774,21 @@ Current file: %5
         <message>
             <source>This build was compiled without FLAC support.</source>
             <translation>This build was compiled without FLAC support.</translation>
+        </message>
+    </context>
+    <context>
+        <name>OpusEncoder</name>
+        <message>
+            <source>This build was compiled without Opus support.</source>
+            <translation>This build was compiled without Opus support.</translation>
+        </message>
+        <message>
+            <source>Opus cannot be written at %1 Hz with %2 channels.</source>
+            <translation>Opus cannot be written at %1 Hz with %2 channels.</translation>
+        </message>
+        <message>
+            <source>The Opus encoder failed.</source>
+            <translation>The Opus encoder failed.</translation>
         </message>
     </context>
 </TS>

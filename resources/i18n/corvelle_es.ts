@@ -943,6 +943,14 @@ O no se estaba grabando en ese momento, o la grabación ya se eliminó por el pe
             <source>This codec requires ffmpeg on the PATH.</source>
             <translation>Este códec requiere ffmpeg en el PATH.</translation>
         </message>
+        <message>
+            <source>Opus</source>
+            <translation>Opus</translation>
+        </message>
+        <message>
+            <source>This build was compiled without Opus support; recordings are written as WAV.</source>
+            <translation>Esta versión se compiló sin compatibilidad con Opus; las grabaciones se guardan como WAV.</translation>
+        </message>
     </context>
     <context>
         <name>OutputPage</name>
@@ -1437,6 +1445,10 @@ O no se estaba grabando en ese momento, o la grabación ya se eliminó por el pe
             <source>This build was compiled without Ogg Vorbis support.</source>
             <translation>Esta versión se compiló sin soporte para Ogg Vorbis.</translation>
         </message>
+        <message>
+            <source>Ogg Vorbis cannot be written at %1 Hz with %2 channels.</source>
+            <translation>No se puede escribir Ogg Vorbis a %1 Hz con %2 canales.</translation>
+        </message>
     </context>
     <context>
         <name>LoopbackCapture</name>
@@ -1762,6 +1774,21 @@ Archivo actual: %5
         <message>
             <source>This build was compiled without FLAC support.</source>
             <translation>Esta compilación se hizo sin compatibilidad con FLAC.</translation>
+        </message>
+    </context>
+    <context>
+        <name>OpusEncoder</name>
+        <message>
+            <source>This build was compiled without Opus support.</source>
+            <translation>Esta versión se compiló sin compatibilidad con Opus.</translation>
+        </message>
+        <message>
+            <source>Opus cannot be written at %1 Hz with %2 channels.</source>
+            <translation>No se puede escribir Opus a %1 Hz con %2 canales.</translation>
+        </message>
+        <message>
+            <source>The Opus encoder failed.</source>
+            <translation>El codificador Opus ha fallado.</translation>
         </message>
     </context>
 </TS>

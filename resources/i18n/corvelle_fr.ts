@@ -943,6 +943,14 @@ Soit rien n’était enregistré à ce moment-là, soit l’enregistrement a dé
             <source>This codec requires ffmpeg on the PATH.</source>
             <translation>Ce codec nécessite ffmpeg dans le PATH.</translation>
         </message>
+        <message>
+            <source>Opus</source>
+            <translation>Opus</translation>
+        </message>
+        <message>
+            <source>This build was compiled without Opus support; recordings are written as WAV.</source>
+            <translation>Cette version a été compilée sans prise en charge d’Opus ; les enregistrements sont écrits en WAV.</translation>
+        </message>
     </context>
     <context>
         <name>OutputPage</name>
@@ -1437,6 +1445,10 @@ Soit rien n’était enregistré à ce moment-là, soit l’enregistrement a dé
             <source>This build was compiled without Ogg Vorbis support.</source>
             <translation>Cette version a été compilée sans prise en charge d’Ogg Vorbis.</translation>
         </message>
+        <message>
+            <source>Ogg Vorbis cannot be written at %1 Hz with %2 channels.</source>
+            <translation>Impossible d’écrire de l’Ogg Vorbis à %1 Hz avec %2 canaux.</translation>
+        </message>
     </context>
     <context>
         <name>LoopbackCapture</name>
@@ -1762,6 +1774,21 @@ Fichier en cours : %5
         <message>
             <source>This build was compiled without FLAC support.</source>
             <translation>Cette version a été compilée sans prise en charge du FLAC.</translation>
+        </message>
+    </context>
+    <context>
+        <name>OpusEncoder</name>
+        <message>
+            <source>This build was compiled without Opus support.</source>
+            <translation>Cette version a été compilée sans prise en charge d’Opus.</translation>
+        </message>
+        <message>
+            <source>Opus cannot be written at %1 Hz with %2 channels.</source>
+            <translation>Impossible d’écrire de l’Opus à %1 Hz avec %2 canaux.</translation>
+        </message>
+        <message>
+            <source>The Opus encoder failed.</source>
+            <translation>L’encodeur Opus a échoué.</translation>
         </message>
     </context>
 </TS>

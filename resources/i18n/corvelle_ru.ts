@@ -950,6 +950,14 @@ Either nothing was being logged then, or the recording has already been deleted 
             <source>This codec requires ffmpeg on the PATH.</source>
             <translation>Для этого кодека нужен ffmpeg в PATH.</translation>
         </message>
+        <message>
+            <source>Opus</source>
+            <translation>Opus</translation>
+        </message>
+        <message>
+            <source>This build was compiled without Opus support; recordings are written as WAV.</source>
+            <translation>Эта сборка скомпилирована без поддержки Opus; записи сохраняются в формате WAV.</translation>
+        </message>
     </context>
     <context>
         <name>OutputPage</name>
@@ -1444,6 +1452,10 @@ Either nothing was being logged then, or the recording has already been deleted 
             <source>This build was compiled without Ogg Vorbis support.</source>
             <translation>Эта сборка скомпилирована без поддержки Ogg Vorbis.</translation>
         </message>
+        <message>
+            <source>Ogg Vorbis cannot be written at %1 Hz with %2 channels.</source>
+            <translation>Невозможно записать Ogg Vorbis с частотой %1 Гц и числом каналов %2.</translation>
+        </message>
     </context>
     <context>
         <name>LoopbackCapture</name>
@@ -1769,6 +1781,21 @@ Current file: %5
         <message>
             <source>This build was compiled without FLAC support.</source>
             <translation>Эта сборка скомпилирована без поддержки FLAC.</translation>
+        </message>
+    </context>
+    <context>
+        <name>OpusEncoder</name>
+        <message>
+            <source>This build was compiled without Opus support.</source>
+            <translation>Эта сборка скомпилирована без поддержки Opus.</translation>
+        </message>
+        <message>
+            <source>Opus cannot be written at %1 Hz with %2 channels.</source>
+            <translation>Невозможно записать Opus с частотой %1 Гц и числом каналов %2.</translation>
+        </message>
+        <message>
+            <source>The Opus encoder failed.</source>
+            <translation>Сбой кодировщика Opus.</translation>
         </message>
     </context>
 </TS>
