@@ -126,37 +126,6 @@ public:
         return describe(format);
     }
 
-    // *format from m_spec, one of the layouts the worker reads.
-    bool describe(LoopbackMixFormat *format)
-    {
-        int bits = 32;
-        bool isFloat = false;
-        switch (m_spec.format) {
-        case PA_SAMPLE_U8:
-            bits = 8;
-            break;
-        case PA_SAMPLE_S16LE:
-            bits = 16;
-            break;
-        case PA_SAMPLE_S24LE:
-            bits = 24;
-            break;
-        case PA_SAMPLE_S32LE:
-            bits = 32;
-            break;
-        default:
-            isFloat = true;
-            break;
-        }
-        m_frameBytes = pa_frame_size(&m_spec);
-        format->channels = m_spec.channels;
-        format->sampleRate = static_cast<int>(m_spec.rate);
-        format->blockAlign = static_cast<int>(m_frameBytes);
-        format->bitsPerSample = bits;
-        format->isFloat = isFloat;
-        return true;
-    }
-
     bool start(Failure *failure, ErrorCode *code) override
     {
         *failure = Failure::Stream;
@@ -252,6 +221,37 @@ public:
     }
 
 private:
+    // *format from m_spec, one of the layouts the worker reads.
+    bool describe(LoopbackMixFormat *format)
+    {
+        int bits = 32;
+        bool isFloat = false;
+        switch (m_spec.format) {
+        case PA_SAMPLE_U8:
+            bits = 8;
+            break;
+        case PA_SAMPLE_S16LE:
+            bits = 16;
+            break;
+        case PA_SAMPLE_S24LE:
+            bits = 24;
+            break;
+        case PA_SAMPLE_S32LE:
+            bits = 32;
+            break;
+        default:
+            isFloat = true;
+            break;
+        }
+        m_frameBytes = pa_frame_size(&m_spec);
+        format->channels = m_spec.channels;
+        format->sampleRate = static_cast<int>(m_spec.rate);
+        format->blockAlign = static_cast<int>(m_frameBytes);
+        format->bitsPerSample = bits;
+        format->isFloat = isFloat;
+        return true;
+    }
+
     // The monitor's record stream, connected corked; false with the cause in *code.
     bool connectStream(ErrorCode *code)
     {

@@ -80,7 +80,7 @@ QByteArray Resampler::process(const QByteArray &block)
         result.resize(at + qsizetype(qint64(made) * frameBytes));
         in += qint64(used) * frameBytes;
         inLeft -= used;
-        if (made < size_t(room) && inLeft == 0)
+        if ((made < size_t(room) && inLeft == 0) || (used == 0 && made == 0))
             break;
     }
     return result;
