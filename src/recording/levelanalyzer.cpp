@@ -40,7 +40,8 @@ constexpr int kPass = 96;
 
 // Independent lanes of consecutive samples keep the loop free of dependencies and branches.
 // Magnitudes fit 16 unsigned bits (32768 included), their squares 32 and a pass's sum 64.
-WindowStats scanLanes(const char *p, qint64 samples, int channels)
+inline __attribute__((always_inline)) WindowStats scanLanes(const char *p, qint64 samples,
+                                                            int channels)
 {
     quint16 peak[kPass] = {};
     quint64 sumSquares = 0;
@@ -69,6 +70,31 @@ WindowStats scanLanes(const char *p, qint64 samples, int channels)
     }
     return w;
 }
+
+// The same scan with AVX2 (sixteen samples a step), chosen at run time.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+__attribute__((target("avx2"))) WindowStats scanLanesAvx2(const char *p, qint64 samples,
+                                                          int channels)
+{
+    return scanLanes(p, samples, channels);
+}
+
+WindowStats scanLanesBaseline(const char *p, qint64 samples, int channels)
+{
+    return scanLanes(p, samples, channels);
+}
+
+WindowStats scanLanesBest(const char *p, qint64 samples, int channels)
+{
+    static const bool hasAvx2 = __builtin_cpu_supports("avx2");
+    return hasAvx2 ? scanLanesAvx2(p, samples, channels) : scanLanesBaseline(p, samples, channels);
+}
+#else
+WindowStats scanLanesBest(const char *p, qint64 samples, int channels)
+{
+    return scanLanes(p, samples, channels);
+}
+#endif
 
 WindowStats scanFrames(const char *p, qint64 frames, int channels)
 {
@@ -145,8 +171,9 @@ void LevelAnalyzer::process(const QByteArray &pcm)
 
 void LevelAnalyzer::measureWindow(const char *samples, qint64 frames, int channels)
 {
-    const WindowStats w = kPass % channels == 0 ? scanLanes(samples, frames * channels, channels)
-                                                : scanFrames(samples, frames, channels);
+    const WindowStats w = kPass % channels == 0
+                              ? scanLanesBest(samples, frames * channels, channels)
+                              : scanFrames(samples, frames, channels);
     LevelSample s;
     if (channels == 1) {
         s.peakDb = levelDb(w.left);
