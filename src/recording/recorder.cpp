@@ -525,25 +525,28 @@ void Recorder::onData(const QByteArray &pcmS16)
     const QDateTime now = m_options.clock();
     m_timeline.arrive(now.toMSecsSinceEpoch(), pcmS16.size() / frameBytes);
     qint64 offset = 0;
-    qint64 splitDoneAt = -1; // where in the block the last split cut
+    qint64 passedAt = -1; // where in the block a passed-over split was taken
     while (offset < pcmS16.size()) {
         if (!m_encoder) {
             failWrite(tr("no encoder"));
             return;
         }
         qint64 chunk = pcmS16.size() - offset;
-        if (m_nextSplit.isValid() && splitDoneAt != offset) {
+        if (m_nextSplit.isValid()) {
             // The new file begins with the frame of the split time: what precedes it in the
             // block still ends the old one.
             const qint64 at = m_timeline.offsetOf(m_nextSplit.toMSecsSinceEpoch());
-            if (at <= 0) {
-                // A split passed over (the clock stepped forward past it) is named when taken.
+            // A split passed over (the clock stepped forward past it) is named when taken, and
+            // taken once even when the next one is due as well.
+            if (at == 0 || (at < 0 && passedAt != offset)) {
+                if (at < 0)
+                    passedAt = offset;
                 if (!splitAt(at < 0 ? now : m_nextSplit))
                     return;
-                splitDoneAt = offset;
                 continue;
             }
-            chunk = qMin(chunk, at * frameBytes);
+            if (at > 0)
+                chunk = qMin(chunk, at * frameBytes);
         }
         const bool wav = extensionFor(*m_encoder) == QLatin1String("wav");
         if (wav && m_dataBytes + chunk > m_options.wavDataLimit) {
@@ -552,7 +555,6 @@ void Recorder::onData(const QByteArray &pcmS16)
             if (chunk <= 0) {
                 if (!splitAt(m_options.clock()))
                     return;
-                splitDoneAt = offset;
                 continue;
             }
         }
