@@ -11,6 +11,25 @@
 #include "encoding/vorbisencoder.h"
 #include "encoding/wavencoder.h"
 
+bool Encoder::hasBuiltInWriter(Codec codec)
+{
+    switch (codec) {
+    case Codec::Mp3:
+        return LameEncoder::isSupported();
+    case Codec::Flac:
+        return FlacEncoder::isSupported();
+    case Codec::Ogg:
+        return VorbisEncoder::isSupported();
+    case Codec::Opus:
+        return OpusEncoder::isSupported();
+    case Codec::Wav:
+        return true;
+    case Codec::M4a:
+        break;
+    }
+    return false;
+}
+
 Encoder *Encoder::create(const EncoderOptions &options)
 {
     return create(options, ffmpegprogram::path());

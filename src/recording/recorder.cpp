@@ -630,9 +630,11 @@ QString Recorder::buildFileName(const QDateTime &time) const
 
 QString Recorder::plannedExtension(Codec codec)
 {
-    return Encoder::needsFfmpeg(codec) && !ffmpegprogram::available()
-               ? QStringLiteral("wav")
-               : codecInfo(codec).extension();
+    // As the factory chooses: a built-in writer, else ffmpeg where it is needed and found,
+    // else WAV.
+    const bool written = Encoder::hasBuiltInWriter(codec) ||
+                         (Encoder::needsFfmpeg(codec) && ffmpegprogram::available());
+    return written ? codecInfo(codec).extension() : QStringLiteral("wav");
 }
 
 QString Recorder::previewFileName(const RecordingConfig &config, const QDateTime &time)
