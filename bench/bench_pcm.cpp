@@ -4,9 +4,13 @@
 
 #include <QAudioFormat>
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QtEndian>
 
 #include "capture/pcm.h"
+#include "recording/levelanalyzer.h"
+
+#include "benchmain.h"
 
 #include <chrono>
 #include <cmath>
@@ -50,6 +54,22 @@ QByteArray s24Block(int frames, int channels)
         out[3 * i + 1] = char((u >> 8) & 0xff);
         out[3 * i + 2] = char((u >> 16) & 0xff);
     }
+    return out;
+}
+
+QByteArray s32Block(int frames, int channels)
+{
+    QByteArray out(frames * channels * 4, Qt::Uninitialized);
+    for (int i = 0; i < frames * channels; ++i)
+        qToLittleEndian<qint32>(qint32(signalAt(i) * 2147000000.0), out.data() + 4 * i);
+    return out;
+}
+
+QByteArray u8Block(int frames, int channels)
+{
+    QByteArray out(frames * channels, Qt::Uninitialized);
+    for (int i = 0; i < frames * channels; ++i)
+        out[i] = char(int(signalAt(i) * 127.0) + 128);
     return out;
 }
 
@@ -198,6 +218,80 @@ void BM_Memcpy_ResamplerInput(benchmark::State &state)
     memcpyOf(state, s16Block(kFrames, 2), kFrames * 2);
 }
 
+// A conversion of `bits` wide input with the given channel layout and gain, beside a memcpy of
+// the same input bytes.
+void convertBench(benchmark::State &state, const QByteArray &input, int bits, bool isFloat,
+                  int inChannels, int outChannels, double gain)
+{
+    qint64 overs = 0;
+    pcm::GainOptions options;
+    options.gain = gain;
+    options.overloadCount = &overs;
+    const auto start = Clock::now();
+    for (auto _ : state) {
+        QByteArray out = pcm::toS16Raw(input.constData(), input.size(), inChannels, bits, isFloat,
+                                       outChannels, options);
+        benchmark::DoNotOptimize(out.data());
+    }
+    finishVsMemcpy(state, start, input, kFrames * inChannels);
+}
+
+void BM_ToS16_UInt8(benchmark::State &state)
+{
+    convertBench(state, u8Block(kFrames, 2), 8, false, 2, 2, 1.0);
+}
+void BM_Memcpy_UInt8(benchmark::State &state)
+{
+    memcpyOf(state, u8Block(kFrames, 2), kFrames * 2);
+}
+
+void BM_ToS16_Int32(benchmark::State &state)
+{
+    convertBench(state, s32Block(kFrames, 2), 32, false, 2, 2, 1.0);
+}
+void BM_Memcpy_Int32(benchmark::State &state)
+{
+    memcpyOf(state, s32Block(kFrames, 2), kFrames * 2);
+}
+
+void BM_ToS16_Float32Stereo(benchmark::State &state)
+{
+    convertBench(state, f32Block(kFrames, 2), 32, true, 2, 2, 1.0);
+}
+void BM_Memcpy_Float32Stereo(benchmark::State &state)
+{
+    memcpyOf(state, f32Block(kFrames, 2), kFrames * 2);
+}
+
+// The channel mix the other way: mono to both sides.
+void BM_ToS16_Int16MonoToStereo(benchmark::State &state)
+{
+    convertBench(state, s16Block(kFrames, 1), 16, false, 1, 2, 1.0);
+}
+void BM_Memcpy_Int16Mono(benchmark::State &state)
+{
+    memcpyOf(state, s16Block(kFrames, 1), kFrames);
+}
+
+// The level analyzer's scan of one device block (five 20 ms windows at 48 kHz, stereo).
+void BM_LevelScan(benchmark::State &state)
+{
+    const QByteArray input = s16Block(kFrames, 2);
+    LevelAnalyzer analyzer;
+    analyzer.setFormat({48000, 2});
+    analyzer.setMetersActive(false);
+    const auto start = Clock::now();
+    for (auto _ : state) {
+        analyzer.process(input);
+        benchmark::DoNotOptimize(analyzer.lastPeakDb());
+    }
+    finishVsMemcpy(state, start, input, kFrames * 2);
+}
+void BM_Memcpy_LevelScanInput(benchmark::State &state)
+{
+    memcpyOf(state, s16Block(kFrames, 2), kFrames * 2);
+}
+
 } // namespace
 
 BENCHMARK(BM_ToS16_Int16Gain);
@@ -211,4 +305,20 @@ BENCHMARK(BM_Memcpy_ApplyGainInput);
 BENCHMARK(BM_Resampler_48000To44100Stereo);
 BENCHMARK(BM_Memcpy_ResamplerInput);
 
-BENCHMARK_MAIN();
+BENCHMARK(BM_ToS16_UInt8);
+BENCHMARK(BM_Memcpy_UInt8);
+BENCHMARK(BM_ToS16_Int32);
+BENCHMARK(BM_Memcpy_Int32);
+BENCHMARK(BM_ToS16_Float32Stereo);
+BENCHMARK(BM_Memcpy_Float32Stereo);
+BENCHMARK(BM_ToS16_Int16MonoToStereo);
+BENCHMARK(BM_Memcpy_Int16Mono);
+BENCHMARK(BM_LevelScan);
+BENCHMARK(BM_Memcpy_LevelScanInput);
+
+int main(int argc, char **argv)
+{
+    // The level analyzer is a QObject with a timer: it wants an application object.
+    QCoreApplication app(argc, argv);
+    return runBenchmarks(argc, argv);
+}

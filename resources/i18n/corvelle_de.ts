@@ -228,6 +228,30 @@ Entweder wurde damals nicht aufgezeichnet, oder die Aufnahme wurde wegen der Auf
             <source>This build was compiled without LAME support.</source>
             <translation>Diese Version wurde ohne LAME-Unterstützung erstellt.</translation>
         </message>
+        <message>
+            <source>MP3 can hold only mono or stereo, not %1 channels.</source>
+            <translation>MP3 kann nur Mono oder Stereo aufnehmen, nicht %1 Kanäle.</translation>
+        </message>
+        <message>
+            <source>MP3 cannot be written at a sample rate of %1 Hz.</source>
+            <translation>MP3 kann nicht mit einer Abtastrate von %1 Hz geschrieben werden.</translation>
+        </message>
+        <message>
+            <source>The MP3 encoder could not be started.</source>
+            <translation>Der MP3-Encoder konnte nicht gestartet werden.</translation>
+        </message>
+        <message>
+            <source>The MP3 encoder refused %1 Hz with %2 channels.</source>
+            <translation>Der MP3-Encoder hat %1 Hz mit %2 Kanälen abgelehnt.</translation>
+        </message>
+        <message>
+            <source>MP3 at %1 Hz cannot be written at %2 kbit/s.</source>
+            <translation>MP3 mit %1 Hz kann nicht mit %2 kbit/s geschrieben werden.</translation>
+        </message>
+        <message>
+            <source>The MP3 encoder failed (error %1).</source>
+            <translation>Der MP3-Encoder ist fehlgeschlagen (Fehler %1).</translation>
+        </message>
     </context>
     <context>
         <name>MainWindow</name>
@@ -919,6 +943,14 @@ Entweder wurde damals nicht aufgezeichnet, oder die Aufnahme wurde wegen der Auf
             <source>This codec requires ffmpeg on the PATH.</source>
             <translation>Dieser Codec braucht ffmpeg im Suchpfad (PATH).</translation>
         </message>
+        <message>
+            <source>Opus</source>
+            <translation>Opus</translation>
+        </message>
+        <message>
+            <source>This build was compiled without Opus support; recordings are written as WAV.</source>
+            <translation>Diese Version wurde ohne Opus-Unterstützung erstellt; Aufnahmen werden als WAV geschrieben.</translation>
+        </message>
     </context>
     <context>
         <name>OutputPage</name>
@@ -1413,6 +1445,10 @@ Entweder wurde damals nicht aufgezeichnet, oder die Aufnahme wurde wegen der Auf
             <source>This build was compiled without Ogg Vorbis support.</source>
             <translation>Diese Version wurde ohne Ogg-Vorbis-Unterstützung erstellt.</translation>
         </message>
+        <message>
+            <source>Ogg Vorbis cannot be written at %1 Hz with %2 channels.</source>
+            <translation>Ogg Vorbis kann nicht mit %1 Hz und %2 Kanälen geschrieben werden.</translation>
+        </message>
     </context>
     <context>
         <name>LoopbackCapture</name>
@@ -1719,6 +1755,40 @@ Aktuelle Datei: %5
         <message>
             <source>Copyright (c) 2026 Penmarrow. Free software under the GNU General Public License, version 3 or later.</source>
             <translation>Copyright (c) 2026 Penmarrow. Freie Software unter der GNU General Public License, Version 3 oder neuer.</translation>
+        </message>
+    </context>
+    <context>
+        <name>FlacEncoder</name>
+        <message>
+            <source>The FLAC encoder could not be started.</source>
+            <translation>Der FLAC-Encoder konnte nicht gestartet werden.</translation>
+        </message>
+        <message>
+            <source>FLAC cannot be written at %1 Hz with %2 channels.</source>
+            <translation>FLAC kann nicht mit %1 Hz und %2 Kanälen geschrieben werden.</translation>
+        </message>
+        <message>
+            <source>The FLAC encoder failed: %1.</source>
+            <translation>Der FLAC-Encoder ist fehlgeschlagen: %1.</translation>
+        </message>
+        <message>
+            <source>This build was compiled without FLAC support.</source>
+            <translation>Dieser Build wurde ohne FLAC-Unterstützung kompiliert.</translation>
+        </message>
+    </context>
+    <context>
+        <name>OpusEncoder</name>
+        <message>
+            <source>This build was compiled without Opus support.</source>
+            <translation>Diese Version wurde ohne Opus-Unterstützung erstellt.</translation>
+        </message>
+        <message>
+            <source>Opus cannot be written at %1 Hz with %2 channels.</source>
+            <translation>Opus kann nicht mit %1 Hz und %2 Kanälen geschrieben werden.</translation>
+        </message>
+        <message>
+            <source>The Opus encoder failed.</source>
+            <translation>Der Opus-Encoder ist fehlgeschlagen.</translation>
         </message>
     </context>
 </TS>

@@ -228,6 +228,30 @@ Either nothing was being logged then, or the recording has already been deleted 
             <source>This build was compiled without LAME support.</source>
             <translation>This build was compiled without LAME support.</translation>
         </message>
+        <message>
+            <source>MP3 can hold only mono or stereo, not %1 channels.</source>
+            <translation>MP3 can hold only mono or stereo, not %1 channels.</translation>
+        </message>
+        <message>
+            <source>MP3 cannot be written at a sample rate of %1 Hz.</source>
+            <translation>MP3 cannot be written at a sample rate of %1 Hz.</translation>
+        </message>
+        <message>
+            <source>The MP3 encoder could not be started.</source>
+            <translation>The MP3 encoder could not be started.</translation>
+        </message>
+        <message>
+            <source>The MP3 encoder refused %1 Hz with %2 channels.</source>
+            <translation>The MP3 encoder refused %1 Hz with %2 channels.</translation>
+        </message>
+        <message>
+            <source>MP3 at %1 Hz cannot be written at %2 kbit/s.</source>
+            <translation>MP3 at %1 Hz cannot be written at %2 kbit/s.</translation>
+        </message>
+        <message>
+            <source>The MP3 encoder failed (error %1).</source>
+            <translation>The MP3 encoder failed (error %1).</translation>
+        </message>
     </context>
     <context>
         <name>MainWindow</name>
@@ -919,6 +943,14 @@ Either nothing was being logged then, or the recording has already been deleted 
             <source>This codec requires ffmpeg on the PATH.</source>
             <translation>This codec requires ffmpeg on the PATH.</translation>
         </message>
+        <message>
+            <source>Opus</source>
+            <translation>Opus</translation>
+        </message>
+        <message>
+            <source>This build was compiled without Opus support; recordings are written as WAV.</source>
+            <translation>This build was compiled without Opus support; recordings are written as WAV.</translation>
+        </message>
     </context>
     <context>
         <name>OutputPage</name>
@@ -1413,6 +1445,10 @@ Either nothing was being logged then, or the recording has already been deleted 
             <source>This build was compiled without Ogg Vorbis support.</source>
             <translation>This build was compiled without Ogg Vorbis support.</translation>
         </message>
+        <message>
+            <source>Ogg Vorbis cannot be written at %1 Hz with %2 channels.</source>
+            <translation>Ogg Vorbis cannot be written at %1 Hz with %2 channels.</translation>
+        </message>
     </context>
     <context>
         <name>LoopbackCapture</name>
@@ -1719,6 +1755,40 @@ Current file: %5
         <message>
             <source>Copyright (c) 2026 Penmarrow. Free software under the GNU General Public License, version 3 or later.</source>
             <translation>Copyright (c) 2026 Penmarrow. Free software under the GNU General Public License, version 3 or later.</translation>
+        </message>
+    </context>
+    <context>
+        <name>FlacEncoder</name>
+        <message>
+            <source>The FLAC encoder could not be started.</source>
+            <translation>The FLAC encoder could not be started.</translation>
+        </message>
+        <message>
+            <source>FLAC cannot be written at %1 Hz with %2 channels.</source>
+            <translation>FLAC cannot be written at %1 Hz with %2 channels.</translation>
+        </message>
+        <message>
+            <source>The FLAC encoder failed: %1.</source>
+            <translation>The FLAC encoder failed: %1.</translation>
+        </message>
+        <message>
+            <source>This build was compiled without FLAC support.</source>
+            <translation>This build was compiled without FLAC support.</translation>
+        </message>
+    </context>
+    <context>
+        <name>OpusEncoder</name>
+        <message>
+            <source>This build was compiled without Opus support.</source>
+            <translation>This build was compiled without Opus support.</translation>
+        </message>
+        <message>
+            <source>Opus cannot be written at %1 Hz with %2 channels.</source>
+            <translation>Opus cannot be written at %1 Hz with %2 channels.</translation>
+        </message>
+        <message>
+            <source>The Opus encoder failed.</source>
+            <translation>The Opus encoder failed.</translation>
         </message>
     </context>
 </TS>

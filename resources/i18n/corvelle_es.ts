@@ -228,6 +228,30 @@ O no se estaba grabando en ese momento, o la grabación ya se eliminó por el pe
             <source>This build was compiled without LAME support.</source>
             <translation>Esta versión se compiló sin soporte para LAME.</translation>
         </message>
+        <message>
+            <source>MP3 can hold only mono or stereo, not %1 channels.</source>
+            <translation>MP3 solo admite mono o estéreo, no %1 canales.</translation>
+        </message>
+        <message>
+            <source>MP3 cannot be written at a sample rate of %1 Hz.</source>
+            <translation>No se puede escribir MP3 con una frecuencia de muestreo de %1 Hz.</translation>
+        </message>
+        <message>
+            <source>The MP3 encoder could not be started.</source>
+            <translation>No se pudo iniciar el codificador MP3.</translation>
+        </message>
+        <message>
+            <source>The MP3 encoder refused %1 Hz with %2 channels.</source>
+            <translation>El codificador MP3 rechazó %1 Hz con %2 canales.</translation>
+        </message>
+        <message>
+            <source>MP3 at %1 Hz cannot be written at %2 kbit/s.</source>
+            <translation>No se puede escribir MP3 a %1 Hz con %2 kbit/s.</translation>
+        </message>
+        <message>
+            <source>The MP3 encoder failed (error %1).</source>
+            <translation>El codificador MP3 falló (error %1).</translation>
+        </message>
     </context>
     <context>
         <name>MainWindow</name>
@@ -919,6 +943,14 @@ O no se estaba grabando en ese momento, o la grabación ya se eliminó por el pe
             <source>This codec requires ffmpeg on the PATH.</source>
             <translation>Este códec requiere ffmpeg en el PATH.</translation>
         </message>
+        <message>
+            <source>Opus</source>
+            <translation>Opus</translation>
+        </message>
+        <message>
+            <source>This build was compiled without Opus support; recordings are written as WAV.</source>
+            <translation>Esta versión se compiló sin compatibilidad con Opus; las grabaciones se guardan como WAV.</translation>
+        </message>
     </context>
     <context>
         <name>OutputPage</name>
@@ -1413,6 +1445,10 @@ O no se estaba grabando en ese momento, o la grabación ya se eliminó por el pe
             <source>This build was compiled without Ogg Vorbis support.</source>
             <translation>Esta versión se compiló sin soporte para Ogg Vorbis.</translation>
         </message>
+        <message>
+            <source>Ogg Vorbis cannot be written at %1 Hz with %2 channels.</source>
+            <translation>No se puede escribir Ogg Vorbis a %1 Hz con %2 canales.</translation>
+        </message>
     </context>
     <context>
         <name>LoopbackCapture</name>
@@ -1719,6 +1755,40 @@ Archivo actual: %5
         <message>
             <source>Copyright (c) 2026 Penmarrow. Free software under the GNU General Public License, version 3 or later.</source>
             <translation>Copyright (c) 2026 Penmarrow. Software libre bajo la Licencia Pública General de GNU, versión 3 o posterior.</translation>
+        </message>
+    </context>
+    <context>
+        <name>FlacEncoder</name>
+        <message>
+            <source>The FLAC encoder could not be started.</source>
+            <translation>No se pudo iniciar el codificador FLAC.</translation>
+        </message>
+        <message>
+            <source>FLAC cannot be written at %1 Hz with %2 channels.</source>
+            <translation>No se puede escribir FLAC a %1 Hz con %2 canales.</translation>
+        </message>
+        <message>
+            <source>The FLAC encoder failed: %1.</source>
+            <translation>El codificador FLAC falló: %1.</translation>
+        </message>
+        <message>
+            <source>This build was compiled without FLAC support.</source>
+            <translation>Esta compilación se hizo sin compatibilidad con FLAC.</translation>
+        </message>
+    </context>
+    <context>
+        <name>OpusEncoder</name>
+        <message>
+            <source>This build was compiled without Opus support.</source>
+            <translation>Esta versión se compiló sin compatibilidad con Opus.</translation>
+        </message>
+        <message>
+            <source>Opus cannot be written at %1 Hz with %2 channels.</source>
+            <translation>No se puede escribir Opus a %1 Hz con %2 canales.</translation>
+        </message>
+        <message>
+            <source>The Opus encoder failed.</source>
+            <translation>El codificador Opus ha fallado.</translation>
         </message>
     </context>
 </TS>

@@ -228,6 +228,30 @@ Soit rien n’était enregistré à ce moment-là, soit l’enregistrement a dé
             <source>This build was compiled without LAME support.</source>
             <translation>Cette version a été compilée sans prise en charge de LAME.</translation>
         </message>
+        <message>
+            <source>MP3 can hold only mono or stereo, not %1 channels.</source>
+            <translation>Le MP3 ne peut contenir que du mono ou de la stéréo, pas %1 canaux.</translation>
+        </message>
+        <message>
+            <source>MP3 cannot be written at a sample rate of %1 Hz.</source>
+            <translation>Impossible d’écrire du MP3 à une fréquence d’échantillonnage de %1 Hz.</translation>
+        </message>
+        <message>
+            <source>The MP3 encoder could not be started.</source>
+            <translation>Impossible de démarrer l’encodeur MP3.</translation>
+        </message>
+        <message>
+            <source>The MP3 encoder refused %1 Hz with %2 channels.</source>
+            <translation>L’encodeur MP3 a refusé %1 Hz avec %2 canaux.</translation>
+        </message>
+        <message>
+            <source>MP3 at %1 Hz cannot be written at %2 kbit/s.</source>
+            <translation>Impossible d’écrire du MP3 à %1 Hz avec %2 kbit/s.</translation>
+        </message>
+        <message>
+            <source>The MP3 encoder failed (error %1).</source>
+            <translation>L’encodeur MP3 a échoué (erreur %1).</translation>
+        </message>
     </context>
     <context>
         <name>MainWindow</name>
@@ -919,6 +943,14 @@ Soit rien n’était enregistré à ce moment-là, soit l’enregistrement a dé
             <source>This codec requires ffmpeg on the PATH.</source>
             <translation>Ce codec nécessite ffmpeg dans le PATH.</translation>
         </message>
+        <message>
+            <source>Opus</source>
+            <translation>Opus</translation>
+        </message>
+        <message>
+            <source>This build was compiled without Opus support; recordings are written as WAV.</source>
+            <translation>Cette version a été compilée sans prise en charge d’Opus ; les enregistrements sont écrits en WAV.</translation>
+        </message>
     </context>
     <context>
         <name>OutputPage</name>
@@ -1413,6 +1445,10 @@ Soit rien n’était enregistré à ce moment-là, soit l’enregistrement a dé
             <source>This build was compiled without Ogg Vorbis support.</source>
             <translation>Cette version a été compilée sans prise en charge d’Ogg Vorbis.</translation>
         </message>
+        <message>
+            <source>Ogg Vorbis cannot be written at %1 Hz with %2 channels.</source>
+            <translation>Impossible d’écrire de l’Ogg Vorbis à %1 Hz avec %2 canaux.</translation>
+        </message>
     </context>
     <context>
         <name>LoopbackCapture</name>
@@ -1719,6 +1755,40 @@ Fichier en cours : %5
         <message>
             <source>Copyright (c) 2026 Penmarrow. Free software under the GNU General Public License, version 3 or later.</source>
             <translation>Copyright (c) 2026 Penmarrow. Logiciel libre sous licence publique générale GNU, version 3 ou ultérieure.</translation>
+        </message>
+    </context>
+    <context>
+        <name>FlacEncoder</name>
+        <message>
+            <source>The FLAC encoder could not be started.</source>
+            <translation>Impossible de démarrer l’encodeur FLAC.</translation>
+        </message>
+        <message>
+            <source>FLAC cannot be written at %1 Hz with %2 channels.</source>
+            <translation>Impossible d’écrire du FLAC à %1 Hz avec %2 canaux.</translation>
+        </message>
+        <message>
+            <source>The FLAC encoder failed: %1.</source>
+            <translation>L’encodeur FLAC a échoué : %1.</translation>
+        </message>
+        <message>
+            <source>This build was compiled without FLAC support.</source>
+            <translation>Cette version a été compilée sans prise en charge du FLAC.</translation>
+        </message>
+    </context>
+    <context>
+        <name>OpusEncoder</name>
+        <message>
+            <source>This build was compiled without Opus support.</source>
+            <translation>Cette version a été compilée sans prise en charge d’Opus.</translation>
+        </message>
+        <message>
+            <source>Opus cannot be written at %1 Hz with %2 channels.</source>
+            <translation>Impossible d’écrire de l’Opus à %1 Hz avec %2 canaux.</translation>
+        </message>
+        <message>
+            <source>The Opus encoder failed.</source>
+            <translation>L’encodeur Opus a échoué.</translation>
         </message>
     </context>
 </TS>

@@ -232,6 +232,30 @@ Either nothing was being logged then, or the recording has already been deleted 
             <source>This build was compiled without LAME support.</source>
             <translation>Эта сборка скомпилирована без поддержки LAME.</translation>
         </message>
+        <message>
+            <source>MP3 can hold only mono or stereo, not %1 channels.</source>
+            <translation>MP3 может содержать только моно или стерео, а не %1 каналов.</translation>
+        </message>
+        <message>
+            <source>MP3 cannot be written at a sample rate of %1 Hz.</source>
+            <translation>MP3 нельзя записать с частотой дискретизации %1 Гц.</translation>
+        </message>
+        <message>
+            <source>The MP3 encoder could not be started.</source>
+            <translation>Не удалось запустить кодировщик MP3.</translation>
+        </message>
+        <message>
+            <source>The MP3 encoder refused %1 Hz with %2 channels.</source>
+            <translation>Кодировщик MP3 отклонил %1 Гц с %2 каналами.</translation>
+        </message>
+        <message>
+            <source>MP3 at %1 Hz cannot be written at %2 kbit/s.</source>
+            <translation>MP3 с частотой %1 Гц нельзя записать с битрейтом %2 кбит/с.</translation>
+        </message>
+        <message>
+            <source>The MP3 encoder failed (error %1).</source>
+            <translation>Сбой кодировщика MP3 (ошибка %1).</translation>
+        </message>
     </context>
     <context>
         <name>MainWindow</name>
@@ -926,6 +950,14 @@ Either nothing was being logged then, or the recording has already been deleted 
             <source>This codec requires ffmpeg on the PATH.</source>
             <translation>Для этого кодека нужен ffmpeg в PATH.</translation>
         </message>
+        <message>
+            <source>Opus</source>
+            <translation>Opus</translation>
+        </message>
+        <message>
+            <source>This build was compiled without Opus support; recordings are written as WAV.</source>
+            <translation>Эта сборка скомпилирована без поддержки Opus; записи сохраняются в формате WAV.</translation>
+        </message>
     </context>
     <context>
         <name>OutputPage</name>
@@ -1420,6 +1452,10 @@ Either nothing was being logged then, or the recording has already been deleted 
             <source>This build was compiled without Ogg Vorbis support.</source>
             <translation>Эта сборка скомпилирована без поддержки Ogg Vorbis.</translation>
         </message>
+        <message>
+            <source>Ogg Vorbis cannot be written at %1 Hz with %2 channels.</source>
+            <translation>Невозможно записать Ogg Vorbis с частотой %1 Гц и числом каналов %2.</translation>
+        </message>
     </context>
     <context>
         <name>LoopbackCapture</name>
@@ -1726,6 +1762,40 @@ Current file: %5
         <message>
             <source>Copyright (c) 2026 Penmarrow. Free software under the GNU General Public License, version 3 or later.</source>
             <translation>Copyright (c) 2026 Penmarrow. Свободное программное обеспечение под лицензией GNU General Public License версии 3 или более поздней.</translation>
+        </message>
+    </context>
+    <context>
+        <name>FlacEncoder</name>
+        <message>
+            <source>The FLAC encoder could not be started.</source>
+            <translation>Не удалось запустить кодировщик FLAC.</translation>
+        </message>
+        <message>
+            <source>FLAC cannot be written at %1 Hz with %2 channels.</source>
+            <translation>FLAC нельзя записать с частотой %1 Гц и %2 каналами.</translation>
+        </message>
+        <message>
+            <source>The FLAC encoder failed: %1.</source>
+            <translation>Сбой кодировщика FLAC: %1.</translation>
+        </message>
+        <message>
+            <source>This build was compiled without FLAC support.</source>
+            <translation>Эта сборка скомпилирована без поддержки FLAC.</translation>
+        </message>
+    </context>
+    <context>
+        <name>OpusEncoder</name>
+        <message>
+            <source>This build was compiled without Opus support.</source>
+            <translation>Эта сборка скомпилирована без поддержки Opus.</translation>
+        </message>
+        <message>
+            <source>Opus cannot be written at %1 Hz with %2 channels.</source>
+            <translation>Невозможно записать Opus с частотой %1 Гц и числом каналов %2.</translation>
+        </message>
+        <message>
+            <source>The Opus encoder failed.</source>
+            <translation>Сбой кодировщика Opus.</translation>
         </message>
     </context>
 </TS>

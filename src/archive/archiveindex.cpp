@@ -620,7 +620,7 @@ bool ArchiveIndex::isAudioName(const QString &name)
 {
     static const QLatin1String kSuffixes[] = {QLatin1String(".mp3"), QLatin1String(".ogg"),
                                               QLatin1String(".wav"), QLatin1String(".flac"),
-                                              QLatin1String(".m4a")};
+                                              QLatin1String(".m4a"), QLatin1String(".opus")};
     if (!isPlainFileName(name))
         return false;
     for (const QLatin1String &suffix : kSuffixes) {

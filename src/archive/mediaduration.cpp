@@ -1041,7 +1041,7 @@ Measure measureFor(const QString &suffix)
         measure = wavMs;
     else if (ext == QLatin1String("mp3"))
         measure = mp3Ms;
-    else if (ext == QLatin1String("ogg"))
+    else if (ext == QLatin1String("ogg") || ext == QLatin1String("opus"))
         measure = oggMs;
     else if (ext == QLatin1String("flac"))
         measure = flacMs;

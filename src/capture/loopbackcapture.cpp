@@ -107,7 +107,11 @@ void LoopbackWorker::run()
             return false;
         }
         emit endpointResolved(endpoint->friendlyName());
+        // The recording's rate: an endpoint whose system converts delivers it (the system's
+        // resampler, not ours); the others say what they mix. The channels stay the
+        // device's, mixed down here as for every source.
         mix = LoopbackMixFormat();
+        mix.sampleRate = m_target.sampleRate;
         if (!endpoint->mixFormat(&mix) || mix.channels <= 0 || mix.sampleRate <= 0 ||
             mix.blockAlign <= 0) {
             fail(tr("Could not read the device mix format."));

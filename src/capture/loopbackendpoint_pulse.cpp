@@ -82,45 +82,48 @@ public:
 
     QString friendlyName() const override { return QString::fromStdString(m_sink.description); }
 
+    // A rate in *format, when given, is what the recording wants: the server converts to it
+    // (and to s16) as it does on the input-device path, with its band-limited resampler.
+    // Channels given are converted too; without them the sink's own are kept. Without a rate
+    // the sink's own format is taken.
     bool mixFormat(LoopbackMixFormat *format) override
     {
+        if (format->sampleRate > 0) {
+            const bool ownChannels =
+                format->channels <= 0 || format->channels == int(m_sink.spec.channels);
+            m_spec.format = PA_SAMPLE_S16LE;
+            m_spec.rate = static_cast<uint32_t>(format->sampleRate);
+            m_spec.channels =
+                ownChannels
+                    ? m_sink.spec.channels
+                    : static_cast<uint8_t>(qBound(0, format->channels, int(PA_CHANNELS_MAX)));
+            if (ownChannels && pa_channel_map_valid(&m_sink.map) &&
+                m_sink.map.channels == m_spec.channels)
+                m_map = m_sink.map;
+            else if (!pa_channel_map_init_extend(&m_map, m_spec.channels, PA_CHANNEL_MAP_DEFAULT))
+                return false;
+            if (!pa_sample_spec_valid(&m_spec))
+                return false;
+            return describe(format);
+        }
         if (!pa_sample_spec_valid(&m_sink.spec) || !pa_channel_map_valid(&m_sink.map) ||
             m_sink.map.channels != m_sink.spec.channels)
             return false;
         m_spec = m_sink.spec;
-        int bits = 0;
-        bool isFloat = false;
+        m_map = m_sink.map;
         switch (m_spec.format) {
         case PA_SAMPLE_U8:
-            bits = 8;
-            break;
         case PA_SAMPLE_S16LE:
-            bits = 16;
-            break;
         case PA_SAMPLE_S24LE:
-            bits = 24;
-            break;
         case PA_SAMPLE_S32LE:
-            bits = 32;
-            break;
         case PA_SAMPLE_FLOAT32LE:
-            bits = 32;
-            isFloat = true;
             break;
         default:
             // Big-endian, companded and 24-in-32 layouts: the server hands them over as float.
             m_spec.format = PA_SAMPLE_FLOAT32LE;
-            bits = 32;
-            isFloat = true;
             break;
         }
-        m_frameBytes = pa_frame_size(&m_spec);
-        format->channels = m_spec.channels;
-        format->sampleRate = static_cast<int>(m_spec.rate);
-        format->blockAlign = static_cast<int>(m_frameBytes);
-        format->bitsPerSample = bits;
-        format->isFloat = isFloat;
-        return true;
+        return describe(format);
     }
 
     bool start(Failure *failure, ErrorCode *code) override
@@ -218,10 +221,41 @@ public:
     }
 
 private:
+    // *format from m_spec, one of the layouts the worker reads.
+    bool describe(LoopbackMixFormat *format)
+    {
+        int bits = 32;
+        bool isFloat = false;
+        switch (m_spec.format) {
+        case PA_SAMPLE_U8:
+            bits = 8;
+            break;
+        case PA_SAMPLE_S16LE:
+            bits = 16;
+            break;
+        case PA_SAMPLE_S24LE:
+            bits = 24;
+            break;
+        case PA_SAMPLE_S32LE:
+            bits = 32;
+            break;
+        default:
+            isFloat = true;
+            break;
+        }
+        m_frameBytes = pa_frame_size(&m_spec);
+        format->channels = m_spec.channels;
+        format->sampleRate = static_cast<int>(m_spec.rate);
+        format->blockAlign = static_cast<int>(m_frameBytes);
+        format->bitsPerSample = bits;
+        format->isFloat = isFloat;
+        return true;
+    }
+
     // The monitor's record stream, connected corked; false with the cause in *code.
     bool connectStream(ErrorCode *code)
     {
-        m_stream = pa_stream_new(m_session.context(), "Loopback", &m_spec, &m_sink.map);
+        m_stream = pa_stream_new(m_session.context(), "Loopback", &m_spec, &m_map);
         if (!m_stream) {
             *code = m_session.errorNumber();
             return false;
@@ -270,6 +304,7 @@ private:
     bool m_followsDefault = false;
     bool m_watching = false;
     pa_sample_spec m_spec{};
+    pa_channel_map m_map{};
     size_t m_frameBytes = 1;
     pa_stream *m_stream = nullptr;
     size_t m_peeked = 0;

@@ -2,9 +2,11 @@
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 namespace pcm {
 
@@ -38,155 +40,34 @@ int shapeOver(double v, bool softLimit)
     return roundHalfAway(v);
 }
 
-struct Shaper
-{
-    double gain;
-    bool softLimit;
-    qint64 overs = 0;
+namespace baseline {
+constexpr bool kWideLanes = false;
+#include "capture/pcmkernels.inc"
+} // namespace baseline
 
-    inline qint16 operator()(double v)
-    {
-        v *= gain;
-        if (std::fabs(v) <= kLimiterThreshold)
-            return static_cast<qint16>(roundHalfAway(v));
-        if (!std::isnan(v))
-            ++overs;
-        return static_cast<qint16>(shapeOver(v, softLimit));
-    }
-};
+// The same loops for AVX2 (four doubles a step), chosen at run time. Without FMA, so that no
+// multiply and add fuse and the results stay those of the baseline.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#pragma GCC push_options
+#pragma GCC target("avx2")
+namespace avx2 {
+constexpr bool kWideLanes = true;
+#include "capture/pcmkernels.inc"
+} // namespace avx2
+#pragma GCC pop_options
 
-struct DecodeU8
+qint64 convertBlock(const uchar *in, qint64 frames, int inChannels, int bitsPerSample, bool isFloat,
+                    int outChannels, qint16 *out, double gain, bool softLimit)
 {
-    static constexpr int size = 1;
-    static double get(const uchar *p) { return (int(p[0]) - 128) * 256.0; }
-};
-
-struct DecodeS16
-{
-    static constexpr int size = 2;
-    static double get(const uchar *p) { return qFromLittleEndian<qint16>(p); }
-};
-
-struct DecodeS24
-{
-    static constexpr int size = 3;
-    static double get(const uchar *p)
-    {
-        const quint32 u = quint32(p[0]) | (quint32(p[1]) << 8) | (quint32(p[2]) << 16);
-        const qint32 s = qint32(u << 8) >> 8;
-        return s * 0.00390625;
-    }
-};
-
-struct DecodeS32
-{
-    static constexpr int size = 4;
-    static double get(const uchar *p) { return qFromLittleEndian<qint32>(p) * 1.52587890625e-05; }
-};
-
-struct DecodeF32
-{
-    static constexpr int size = 4;
-    static double get(const uchar *p)
-    {
-        const quint32 bits = qFromLittleEndian<quint32>(p);
-        float f;
-        std::memcpy(&f, &bits, sizeof f);
-        return f * 32767.0;
-    }
-};
-
-struct DecodeF64
-{
-    static constexpr int size = 8;
-    static double get(const uchar *p)
-    {
-        const quint64 bits = qFromLittleEndian<quint64>(p);
-        double d;
-        std::memcpy(&d, &bits, sizeof d);
-        return d * 32767.0;
-    }
-};
-
-// Other float widths: the first four bytes of each sample, at the sample's own stride.
-struct DecodeF32Wide
-{
-    static constexpr int size = 0;
-    static double get(const uchar *p) { return DecodeF32::get(p); }
-};
-
-// Widths without a decoding read as silence.
-struct DecodeSilence
-{
-    static constexpr int size = 0;
-    static double get(const uchar *) { return 0.0; }
-};
-
-template <typename D>
-void convertFrames(const uchar *in, qint64 frames, int inChannels, int bytesPerSample,
-                   int outChannels, qint16 *out, Shaper &shape)
-{
-    // The template width is used where it matches, so the common cases keep a constant stride.
-    const int stride = D::size > 0 ? D::size : bytesPerSample;
-    const qint64 frameBytes = qint64(stride) * inChannels;
-    if (outChannels == inChannels) {
-        const qint64 samples = frames * inChannels;
-        for (qint64 i = 0; i < samples; ++i)
-            out[i] = shape(D::get(in + i * stride));
-    } else if (outChannels == 1) {
-        for (qint64 f = 0; f < frames; ++f) {
-            const uchar *frame = in + f * frameBytes;
-            double sum = 0.0;
-            for (int c = 0; c < inChannels; ++c)
-                sum += D::get(frame + c * stride);
-            // Halving is exact; other counts divide, as a reciprocal could round differently.
-            out[f] = shape(inChannels == 2 ? sum * 0.5 : sum / inChannels);
-        }
-    } else {
-        const int last = inChannels - 1;
-        for (qint64 f = 0; f < frames; ++f) {
-            const uchar *frame = in + f * frameBytes;
-            qint16 *o = out + f * outChannels;
-            for (int c = 0; c < outChannels; ++c)
-                o[c] = shape(D::get(frame + (c < last ? c : last) * stride));
-        }
-    }
+    static const bool hasAvx2 = __builtin_cpu_supports("avx2");
+    return hasAvx2 ? avx2::convertBlock(in, frames, inChannels, bitsPerSample, isFloat, outChannels,
+                                        out, gain, softLimit)
+                   : baseline::convertBlock(in, frames, inChannels, bitsPerSample, isFloat,
+                                            outChannels, out, gain, softLimit);
 }
-
-// Output frames of the resampler: frame k lies at (phase + k * inRate) / outRate input frames,
-// where frame -1 is the previous block's last. CH is the channel count when fixed, else 0.
-template <int CH>
-void interpolate(const qint16 *in, const qint16 *previous, qint64 phase, qint64 count,
-                 qint64 inRate, qint64 outRate, int channels, qint16 *out)
-{
-    const int ch = CH > 0 ? CH : channels;
-    const double scale = 1.0 / double(outRate);
-    const auto emitFrame = [&out, ch](const qint16 *a, const qint16 *b, double f) {
-        for (int c = 0; c < ch; ++c) {
-            double v = a[c] + (double(b[c]) - double(a[c])) * f;
-            v = v > 32767.0 ? 32767.0 : (v < -32768.0 ? -32768.0 : v);
-            *out++ = static_cast<qint16>(roundHalfAway(v));
-        }
-    };
-    qint64 produced = 0;
-    qint64 p = phase;
-    // Between the previous block's last frame and this block's first.
-    for (; p < 0 && produced < count; p += inRate, ++produced)
-        emitFrame(previous, in, double(p + outRate) * scale);
-    qint64 i = p / outRate;
-    qint64 rem = p % outRate;
-    const qint64 whole = inRate / outRate;
-    const qint64 part = inRate % outRate;
-    for (; produced < count; ++produced) {
-        emitFrame(in + i * ch, in + (i + 1) * ch, double(rem) * scale);
-        i += whole;
-        rem += part;
-        if (rem >= outRate) {
-            rem -= outRate;
-            ++i;
-        }
-    }
-}
+#else
+using baseline::convertBlock;
+#endif
 
 } // namespace
 
@@ -210,42 +91,10 @@ QByteArray toS16Raw(const char *data, qint64 length, int inChannels, int bitsPer
     QByteArray result(qsizetype(outBytes), Qt::Uninitialized);
     auto *out = reinterpret_cast<qint16 *>(result.data());
     const auto *in = reinterpret_cast<const uchar *>(data);
-    Shaper shape{options.gain, options.softLimit};
-
-    if (isFloat) {
-        if (bitsPerSample == 64)
-            convertFrames<DecodeF64>(in, frames, inChannels, 8, outChannels, out, shape);
-        else if (bytesPerSample == 4)
-            convertFrames<DecodeF32>(in, frames, inChannels, 4, outChannels, out, shape);
-        else if (bytesPerSample > 4)
-            convertFrames<DecodeF32Wide>(in, frames, inChannels, bytesPerSample, outChannels, out,
-                                         shape);
-        else // narrower than a 32-bit float: reading one would run past the data
-            convertFrames<DecodeSilence>(in, frames, inChannels, bytesPerSample, outChannels, out,
-                                         shape);
-    } else {
-        switch (bitsPerSample) {
-        case 8:
-            convertFrames<DecodeU8>(in, frames, inChannels, 1, outChannels, out, shape);
-            break;
-        case 16:
-            convertFrames<DecodeS16>(in, frames, inChannels, 2, outChannels, out, shape);
-            break;
-        case 24:
-            convertFrames<DecodeS24>(in, frames, inChannels, 3, outChannels, out, shape);
-            break;
-        case 32:
-            convertFrames<DecodeS32>(in, frames, inChannels, 4, outChannels, out, shape);
-            break;
-        default:
-            convertFrames<DecodeSilence>(in, frames, inChannels, bytesPerSample, outChannels, out,
-                                         shape);
-            break;
-        }
-    }
-
+    const qint64 overs = convertBlock(in, frames, inChannels, bitsPerSample, isFloat, outChannels,
+                                      out, options.gain, options.softLimit);
     if (options.overloadCount)
-        *options.overloadCount += shape.overs;
+        *options.overloadCount += overs;
     return result;
 }
 
@@ -283,61 +132,16 @@ void applyGainS16(QByteArray &block, const GainOptions &options)
     const qsizetype samples = block.size() / 2;
     if (samples <= 0)
         return;
+    // Each pass is decoded before it is written over, so the block is both input and output.
     auto *p = reinterpret_cast<uchar *>(block.data());
-    Shaper shape{gain, options.softLimit};
-    for (qsizetype i = 0; i < samples; ++i, p += 2)
-        qToLittleEndian<qint16>(shape(qFromLittleEndian<qint16>(p)), p);
+    const qint64 overs = convertBlock(p, samples, 1, 16, false, 1, reinterpret_cast<qint16 *>(p),
+                                      gain, options.softLimit);
+    if constexpr (Q_BYTE_ORDER == Q_BIG_ENDIAN) {
+        for (qsizetype i = 0; i < samples; ++i)
+            qToLittleEndian<qint16>(reinterpret_cast<qint16 *>(p)[i], p + 2 * i);
+    }
     if (options.overloadCount)
-        *options.overloadCount += shape.overs;
-}
-
-// The position is kept as an exact fraction, not a double: a double rounds differently at
-// different magnitudes, so the same stream cut into other blocks could come out one step
-// apart.
-void Resampler::configure(int channelCount, int inputRate, int outputRate)
-{
-    m_channels = qMax(1, channelCount);
-    m_inRate = qMax(1, inputRate);
-    m_outRate = qMax(1, outputRate);
-    m_passthrough = m_inRate == m_outRate;
-    reset();
-}
-
-void Resampler::reset()
-{
-    m_phase = 0;
-    m_lastFrame.fill(0, m_channels);
-}
-
-QByteArray Resampler::process(const QByteArray &block)
-{
-    if (m_passthrough || block.isEmpty())
-        return block;
-    const qint64 frames = block.size() / (qint64(m_channels) * 2);
-    if (frames <= 0)
-        return {};
-    if (m_lastFrame.size() != m_channels)
-        m_lastFrame.fill(0, m_channels);
-
-    // Positions are phase / outRate input frames; each output frame advances by inRate.
-    const qint64 end = (frames - 1) * m_outRate;
-    const qint64 count = m_phase < end ? (end - m_phase + m_inRate - 1) / m_inRate : 0;
-    QByteArray result(qsizetype(count * m_channels * 2), Qt::Uninitialized);
-    const auto *in = reinterpret_cast<const qint16 *>(block.constData());
-    qint64 p = m_phase;
-    auto *out = reinterpret_cast<qint16 *>(result.data());
-    // Mono and stereo get a loop with a fixed channel count.
-    if (m_channels == 1)
-        interpolate<1>(in, m_lastFrame.constData(), p, count, m_inRate, m_outRate, 1, out);
-    else if (m_channels == 2)
-        interpolate<2>(in, m_lastFrame.constData(), p, count, m_inRate, m_outRate, 2, out);
-    else
-        interpolate<0>(in, m_lastFrame.constData(), p, count, m_inRate, m_outRate, m_channels, out);
-    p = m_phase + count * m_inRate;
-
-    std::memcpy(m_lastFrame.data(), in + (frames - 1) * m_channels, size_t(m_channels) * 2);
-    m_phase = p - frames * m_outRate;
-    return result;
+        *options.overloadCount += overs;
 }
 
 } // namespace pcm

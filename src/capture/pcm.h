@@ -4,6 +4,8 @@
 #include <QByteArray>
 #include <QVector>
 
+#include <memory>
+
 // Conversion of whatever a device or decoder delivers into the common stream: signed 16-bit
 // little-endian, interleaved. Plain reentrant functions; a Resampler is used by one thread at
 // a time (the thread on which its source receives data).
@@ -30,11 +32,26 @@ QByteArray toS16Raw(const char *data, qint64 length, int inChannels, int bitsPer
                     bool isFloat, int outChannels, const GainOptions &options);
 void applyGainS16(QByteArray &block, const GainOptions &options);
 
+// Converts the sample rate of an interleaved s16 stream. Band-limited (libsoxr, high quality)
+// where the build has the library, linear interpolation where it has not. The conversion keeps
+// its history across blocks, so the same stream cut into other blocks gives the same samples;
+// the filter holds back a few milliseconds, which come out with the next blocks. Equal rates
+// pass blocks through untouched. Owns its converter; movable, not copyable.
 class Resampler
 {
 public:
+    Resampler();
+    ~Resampler();
+    Resampler(Resampler &&other) noexcept;
+    Resampler &operator=(Resampler &&other) noexcept;
+    Resampler(const Resampler &) = delete;
+    Resampler &operator=(const Resampler &) = delete;
+
     void configure(int channels, int inRate, int outRate);
+    // Forgets the history: the next block starts a new stream.
     void reset();
+    // Whole frames of block in, what the conversion has ready out (a trailing part frame is
+    // ignored).
     QByteArray process(const QByteArray &block);
 
     bool isPassthrough() const { return m_passthrough; }
@@ -43,14 +60,14 @@ public:
     int outputRate() const { return m_outRate; }
 
 private:
+    // The converter's state, defined by the implementation the build chose.
+    struct State;
+
     int m_channels = 2;
     int m_inRate = 48000;
     int m_outRate = 44100;
     bool m_passthrough = true;
-    // Read position of the next output frame relative to the next block's first frame, in
-    // units of 1/outRate input frames: kept exact, so block sizes never change the output.
-    qint64 m_phase = 0;
-    QVector<qint16> m_lastFrame;
+    std::unique_ptr<State> m_state;
 };
 
 } // namespace pcm

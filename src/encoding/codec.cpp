@@ -6,12 +6,13 @@ namespace {
 
 using L = QLatin1String;
 
-const std::array<CodecInfo, 5> kCodecs = {{
+const std::array<CodecInfo, 6> kCodecs = {{
     {Codec::Mp3, L("mp3"), true, true, L("libmp3lame"), L("mp3")},
     {Codec::Ogg, L("ogg"), true, true, L("libvorbis"), L("ogg")},
     {Codec::Wav, L("wav"), false, false, L(""), L("")},
     {Codec::Flac, L("flac"), true, false, L("flac"), L("flac")},
     {Codec::M4a, L("m4a"), true, true, L("aac"), L("ipod")},
+    {Codec::Opus, L("opus"), false, true, L(""), L("")},
 }};
 
 } // namespace

@@ -57,6 +57,8 @@ public:
     static Encoder *create(const EncoderOptions &options, const QString &ffmpegProgram);
     // The codec is written by ffmpeg, so without it the factory falls back to WAV.
     static bool needsFfmpeg(Codec codec) { return codecInfo(codec).needsFfmpeg; }
+    // Whether this build writes `codec` in-process (the factory then prefers it to ffmpeg).
+    static bool hasBuiltInWriter(Codec codec);
 
 protected:
     QString m_path;

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <deque>
 #include <iterator>
+#include <limits>
 
 #include "panel/vfd.h"
 
@@ -220,14 +221,14 @@ VfdPanel::VfdPanel(Timing timing, QWidget *parent) : QWidget(parent), m_timing(s
 
     m_holdRaisedAt = nowMs();
     m_overloadAt = m_holdRaisedAt;
+    m_lastFrameAt = m_holdRaisedAt;
+    m_levelAt = m_holdRaisedAt - kFrameMs;
+    m_nextBlinkAt = m_holdRaisedAt + kBlinkIntervalMs;
     m_schedule.fill();
 
-    m_decayTimer.setInterval(kDecayIntervalMs);
-    m_blinkTimer.setInterval(kBlinkIntervalMs);
-    connect(&m_decayTimer, &QTimer::timeout, this, &VfdPanel::decayTick);
-    connect(&m_blinkTimer, &QTimer::timeout, this, &VfdPanel::blinkTick);
-    m_meterFrame.setSingleShot(true);
-    connect(&m_meterFrame, &QTimer::timeout, this, &VfdPanel::repaintMeter);
+    m_tick = new QTimer(this);
+    m_tick->setSingleShot(true);
+    connect(m_tick, &QTimer::timeout, this, &VfdPanel::tick);
 }
 
 VfdPanel::~VfdPanel() = default;
@@ -291,6 +292,38 @@ QSize VfdPanel::minimumSizeHint() const
     return {520, 158};
 }
 
+QRect VfdPanel::meterRect() const
+{
+    return m_regions.meter.toAlignedRect();
+}
+
+QRect VfdPanel::timecodeRect() const
+{
+    return m_regions.timecode.toAlignedRect().adjusted(-4, -2, 12, 2);
+}
+
+QRect VfdPanel::indicatorsRect() const
+{
+    return m_regions.indicators.toAlignedRect();
+}
+
+bool VfdPanel::isTicking() const
+{
+    return m_tick->isActive();
+}
+
+void VfdPanel::invalidate(const QRect &rect)
+{
+    if (!m_active)
+        return;
+    if (!m_timing.runTimers) {
+        update(rect);
+        return;
+    }
+    m_dirty += rect;
+    scheduleTick();
+}
+
 void VfdPanel::setElapsedMs(qint64 ms)
 {
     ensureLayout();
@@ -298,8 +331,7 @@ void VfdPanel::setElapsedMs(qint64 ms)
     if (ms != 0 && ms / 1000 == m_elapsedMs / 1000)
         return;
     m_elapsedMs = ms;
-    if (m_active)
-        update(m_regions.timecode.toAlignedRect().adjusted(-4, -2, 12, 2));
+    invalidate(timecodeRect());
 }
 
 void VfdPanel::setLevels(double left, double right)
@@ -309,13 +341,23 @@ void VfdPanel::setLevels(double left, double right)
     right = sanitizeLevel(right);
     m_peakLeft = std::max(m_peakLeft, left);
     m_peakRight = std::max(m_peakRight, right);
+    m_recentLeft = std::max(m_recentLeft, left);
+    m_recentRight = std::max(m_recentRight, right);
+    const qint64 now = nowMs();
     if (left >= m_holdLeft || right >= m_holdRight) {
         m_holdLeft = std::max(m_holdLeft, left);
         m_holdRight = std::max(m_holdRight, right);
-        m_holdRaisedAt = nowMs();
+        m_holdRaisedAt = now;
+    }
+    m_levelAt = now;
+    // While levels flow, a level that comes when a frame is due takes that frame, so the tick
+    // timer wakes the thread only once they stop.
+    if (m_timing.runTimers && m_active && now - m_lastFrameAt >= kFrameMs) {
+        tick();
+        return;
     }
     updateMeter();
-    updateTimers();
+    scheduleTick();
 }
 
 VfdPanel::MeterState VfdPanel::meterState() const
@@ -329,30 +371,19 @@ void VfdPanel::updateMeter()
     // The meter shows whole segments: a change that lights or darkens none would repaint the
     // same pixels, and the levels arrive 50 times a second for as long as the program runs.
     const MeterState state = meterState();
-    if (state == m_meterRequested)
+    if (state == m_meterShown)
         return;
-    m_meterRequested = state;
-    if (!m_active || m_meterFrame.isActive())
-        return;
-    const qint64 since = nowMs() - m_meterPaintedAt;
-    if (m_timing.runTimers && m_meterPainted && since >= 0 && since < kMeterFrameMs)
-        m_meterFrame.start(int(kMeterFrameMs - since));
-    else
-        repaintMeter();
-}
-
-void VfdPanel::repaintMeter()
-{
-    m_meterPainted = true;
-    m_meterPaintedAt = nowMs();
-    update(m_regions.meter.toAlignedRect());
+    m_meterShown = state;
+    invalidate(meterRect());
 }
 
 void VfdPanel::setRecording(bool recording)
 {
     m_recording = recording;
-    updateTimers();
+    m_blinkPhase = true;
+    m_nextBlinkAt = nowMs() + kBlinkIntervalMs;
     update();
+    scheduleTick();
 }
 
 void VfdPanel::setAutoMode(bool on)
@@ -393,9 +424,11 @@ void VfdPanel::setSchedule(const Schedule &schedule)
 
 void VfdPanel::flashOverload()
 {
+    ensureLayout();
     m_overloadFlagged = true;
     m_overloadAt = nowMs();
-    update();
+    m_clipShown = true;
+    invalidate(indicatorsRect());
 }
 
 void VfdPanel::setTriggerState(bool enabled, bool active)
@@ -407,10 +440,11 @@ void VfdPanel::setTriggerState(bool enabled, bool active)
 
 void VfdPanel::resetLevels()
 {
+    ensureLayout();
     m_peakLeft = m_peakRight = m_holdLeft = m_holdRight = kFloorDb;
-    m_meterRequested = meterState();
-    updateTimers();
-    update();
+    m_recentLeft = m_recentRight = kFloorDb;
+    updateMeter();
+    scheduleTick();
 }
 
 void VfdPanel::setActive(bool active)
@@ -419,56 +453,103 @@ void VfdPanel::setActive(bool active)
         return;
     m_active = active;
     if (!active) {
-        m_meterFrame.stop();
+        m_dirty = QRegion();
         // Unseen, the bars would only have fallen back to rest by the time they are shown.
         m_peakLeft = m_peakRight = m_holdLeft = m_holdRight = kFloorDb;
-        m_meterRequested = meterState();
-    }
-    updateTimers();
-    if (active)
+        m_recentLeft = m_recentRight = kFloorDb;
+        m_meterShown = meterState();
+    } else {
+        const qint64 now = nowMs();
+        m_lastFrameAt = now;
+        m_nextBlinkAt = std::max(m_nextBlinkAt, now);
+        m_clipShown = clipLit();
         update();
+    }
+    scheduleTick();
 }
 
-void VfdPanel::updateTimers()
+void VfdPanel::scheduleTick()
 {
     if (!m_timing.runTimers)
         return;
-    const bool raised = m_peakLeft > kFloorDb || m_peakRight > kFloorDb || m_holdLeft > kFloorDb ||
-                        m_holdRight > kFloorDb;
-    if (m_active && raised) {
-        if (!m_decayTimer.isActive())
-            m_decayTimer.start();
-    } else {
-        m_decayTimer.stop();
+    if (!m_active) {
+        m_tick->stop();
+        return;
     }
-    if (m_active && m_recording) {
-        if (!m_blinkTimer.isActive())
-            m_blinkTimer.start();
-    } else {
-        m_blinkTimer.stop();
+    const qint64 now = nowMs();
+    const qint64 nextFrame = m_lastFrameAt + kFrameMs;
+    constexpr qint64 never = std::numeric_limits<qint64>::max();
+    qint64 due = never;
+    const auto wakeAt = [&due](qint64 at) { due = std::min(due, at); };
+    // Levels still flowing take the frame themselves; the timer comes a little later, for
+    // when they stop.
+    const qint64 frameDue = nextFrame + (now - m_levelAt < kFrameMs ? kFrameMs / 2 : 0);
+    if (!m_dirty.isEmpty() || m_peakLeft > kFloorDb || m_peakRight > kFloorDb)
+        wakeAt(frameDue);
+    if (m_holdLeft > kFloorDb || m_holdRight > kFloorDb)
+        wakeAt(std::max(frameDue, m_holdRaisedAt + kHoldMs + 1));
+    if (m_recording)
+        wakeAt(m_nextBlinkAt);
+    if (m_clipShown)
+        wakeAt(m_overloadAt + kClipLitMs + 1);
+    if (due == never) {
+        m_tick->stop();
+        return;
     }
+    // A running tick that comes soon enough stays as it is.
+    if (m_tick->isActive() && m_tickDue <= due)
+        return;
+    m_tickDue = due;
+    m_tick->start(int(std::clamp<qint64>(due - now, 0, std::numeric_limits<int>::max())));
+}
+
+void VfdPanel::fallBack(double steps, qint64 now)
+{
+    m_peakLeft = std::max({kFloorDb, m_peakLeft - steps * kPeakFallDb, m_recentLeft});
+    m_peakRight = std::max({kFloorDb, m_peakRight - steps * kPeakFallDb, m_recentRight});
+    m_recentLeft = m_recentRight = kFloorDb;
+    const qint64 over = now - m_holdRaisedAt - kHoldMs;
+    if (over > 0) {
+        const double fall = steps * kHoldFallDb;
+        m_holdLeft = std::max(kFloorDb, m_holdLeft - fall);
+        m_holdRight = std::max(kFloorDb, m_holdRight - fall);
+    }
+}
+
+void VfdPanel::tick()
+{
+    ensureLayout();
+    const qint64 now = nowMs();
+    const qint64 elapsed = std::max<qint64>(0, now - m_lastFrameAt);
+    m_lastFrameAt = now;
+    fallBack(double(elapsed) / kDecayIntervalMs, now);
+    updateMeter();
+    if (m_recording && now >= m_nextBlinkAt) {
+        m_blinkPhase = !m_blinkPhase;
+        m_nextBlinkAt += kBlinkIntervalMs;
+        if (m_nextBlinkAt <= now)
+            m_nextBlinkAt = now + kBlinkIntervalMs;
+        invalidate(indicatorsRect());
+    }
+    const bool lit = clipLit();
+    if (lit != m_clipShown) {
+        m_clipShown = lit;
+        invalidate(indicatorsRect());
+    }
+    if (m_active && !m_dirty.isEmpty()) {
+        update(m_dirty);
+        m_dirty = QRegion();
+    }
+    m_tick->stop();
+    scheduleTick();
 }
 
 void VfdPanel::decayTick()
 {
     ensureLayout();
-    bool changed = false;
-    const auto fall = [&changed](double &value, double step) {
-        if (value > kFloorDb) {
-            value = std::max(kFloorDb, value - step);
-            changed = true;
-        }
-    };
-    fall(m_peakLeft, kPeakFallDb);
-    fall(m_peakRight, kPeakFallDb);
-    if (nowMs() - m_holdRaisedAt > kHoldMs) {
-        fall(m_holdLeft, kHoldFallDb);
-        fall(m_holdRight, kHoldFallDb);
-    }
-    if (changed)
-        updateMeter();
-    else
-        updateTimers(); // everything at rest
+    fallBack(1.0, nowMs());
+    updateMeter();
+    scheduleTick();
 }
 
 void VfdPanel::blinkTick()
@@ -476,7 +557,7 @@ void VfdPanel::blinkTick()
     ensureLayout();
     m_blinkPhase = !m_blinkPhase;
     if (m_recording)
-        update(m_regions.indicators.toAlignedRect());
+        invalidate(indicatorsRect());
 }
 
 void VfdPanel::resizeEvent(QResizeEvent *event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QRectF>
+#include <QRegion>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -16,10 +17,12 @@ class QPainter;
 // The front panel: elapsed time in seven-segment digits, a two-channel peak meter with
 // hold markers, lamps (REC, AUTO, TRIG, CLIP, codec), the source name, today's schedule
 // strip and a footer with disk and file texts. It only shows what the main window pushes
-// in; it animates the meter decay (50 ms) and the REC blink (600 ms) on its own timers.
-// Fast-changing parts repaint only their own region; static artwork is cached per size.
-// The timers run only while there is something to animate: the decay while a bar or hold
-// marker is up, the blink while recording, neither while the owner has set it inactive.
+// in; one tick of at most 25 Hz animates the meter fall-back, the REC blink and the CLIP lamp,
+// and paints what changed since the last frame, each part in its own region (static artwork
+// is cached per size). The tick runs only while something would change: a bar or hold marker
+// falling, the lamp due to blink or go out, a part waiting to be painted; never while the
+// owner has set the panel inactive. While levels keep coming, a level due for a frame takes
+// it and the tick timer stays quiet. The tick timer is a child of the panel.
 // GUI thread only.
 class VfdPanel : public QWidget
 {
@@ -33,8 +36,8 @@ public:
         Clock wallClock;
         // A monotonic millisecond count for the hold and CLIP ages; empty = a steady clock.
         std::function<qint64()> monotonicMs;
-        // False leaves the decay and blink timers stopped; the caller then drives
-        // decayTick() and blinkTick(). Meter repaints are then requested at once, not paced.
+        // False leaves the tick timer stopped; the caller then drives tick(), decayTick() and
+        // blinkTick(). Repaints are then requested at once, not gathered into frames.
         bool runTimers = true;
     };
 
@@ -47,11 +50,12 @@ public:
         QRectF footer;
     };
 
+    // The fall-back rates are given per this step.
     static constexpr int kDecayIntervalMs = 50;
     static constexpr int kBlinkIntervalMs = 600;
-    // The meter is repainted at most once in this time (levels come 50 times a second, decay
-    // steps 20 times, and each repaint costs far more than the values it shows).
-    static constexpr int kMeterFrameMs = 40;
+    // One frame at most in this time (levels come 50 times a second, and each repaint and
+    // each wake-up costs far more than the values it shows).
+    static constexpr int kFrameMs = 40;
     static constexpr qint64 kHoldMs = 1300;
     static constexpr double kFloorDb = -40.0;
 
@@ -74,19 +78,21 @@ public:
     // The footer's disk text as painted ("DISK 7D 18H"); empty while none is set.
     QString diskCaption() const;
 
-    // One step of the meter fall-back and of the REC blink (what the timers run).
+    // One frame at the current time: the fall-back since the last frame, the blink and CLIP
+    // lamps when due, and the repaint of what changed (what the tick timer runs, or a level
+    // that comes when a frame is due). A level given since the last frame is shown in this
+    // frame before it falls back.
+    void tick();
+    // One 50 ms step of the fall-back, and one change of the REC blink, at once.
     void decayTick();
     void blinkTick();
 
     // Inactive while nobody can see the panel (window hidden, minimised or covered by the
-    // system): the timers stop and the meter drops to rest; levels still given are taken.
+    // system): the tick stops and the meter drops to rest; levels still given are taken.
     // Active again, the whole panel is repainted. Active by default.
     void setActive(bool active);
     bool isActive() const { return m_active; }
-    bool isDecaying() const { return m_decayTimer.isActive(); }
-    bool isBlinking() const { return m_blinkTimer.isActive(); }
-    // A meter change waits for its frame.
-    bool isMeterRepaintPending() const { return m_meterFrame.isActive(); }
+    bool isTicking() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -147,24 +153,38 @@ private:
         }
     };
     MeterState meterState() const;
+    // Requests the meter's repaint if what it shows has changed.
     void updateMeter();
-    void repaintMeter();
-    // Starts or stops the timers for the current state.
-    void updateTimers();
+    // Lowers the bars by this many fall-back steps (not below the levels given since the last
+    // frame) and the hold markers once their time is up.
+    void fallBack(double steps, qint64 now);
+    // At once without the tick timer, else with the next frame.
+    void invalidate(const QRect &rect);
+    // Starts the tick for the next moment something would change, or stops it.
+    void scheduleTick();
+    QRect meterRect() const;
+    QRect timecodeRect() const;
+    QRect indicatorsRect() const;
 
-    MeterState m_meterRequested;
+    MeterState m_meterShown;
     double m_peakLeft = kFloorDb;
     double m_peakRight = kFloorDb;
     double m_holdLeft = kFloorDb;
     double m_holdRight = kFloorDb;
     qint64 m_holdRaisedAt = 0;
+    // The highest levels given since the last frame.
+    double m_recentLeft = kFloorDb;
+    double m_recentRight = kFloorDb;
 
     Timing m_timing;
-    QTimer m_decayTimer;
-    QTimer m_blinkTimer;
-    QTimer m_meterFrame;
-    qint64 m_meterPaintedAt = 0;
-    bool m_meterPainted = false;
+    QTimer *m_tick = nullptr; // child
+    qint64 m_tickDue = 0;
+    qint64 m_lastFrameAt = 0;
+    qint64 m_levelAt = 0;
+    qint64 m_nextBlinkAt = 0;
+    // Parts changed since the last frame.
+    QRegion m_dirty;
+    bool m_clipShown = false;
     bool m_blinkPhase = true;
     bool m_active = true;
 

@@ -34,30 +34,34 @@ struct WindowStats
     quint64 sumSquares = 0;
 };
 
-constexpr int kLanes = 8;
+// Samples per pass: a fixed trip count lets the compiler vectorise the pass at -O2; a multiple
+// of 2, 3 and 8, so with a channel count dividing it lane k always holds channel k % channels.
+constexpr int kPass = 96;
 
-// Eight independent lanes of consecutive samples keep the loop free of dependencies (and let
-// the compiler vectorise it). With a channel count dividing 8, lane k always holds channel
-// k % channels.
-WindowStats scanLanes(const char *p, qint64 samples, int channels)
+// Independent lanes of consecutive samples keep the loop free of dependencies and branches.
+// Magnitudes fit 16 unsigned bits (32768 included), their squares 32 and a pass's sum 64.
+inline __attribute__((always_inline)) WindowStats scanLanes(const char *p, qint64 samples,
+                                                            int channels)
 {
-    int peak[kLanes] = {};
-    quint64 sum[kLanes] = {};
+    quint16 peak[kPass] = {};
+    quint64 sumSquares = 0;
     qint64 i = 0;
-    for (; i + kLanes <= samples; i += kLanes) {
-        for (int k = 0; k < kLanes; ++k) {
-            const int m = magnitudeAt(p + 2 * (i + k));
+    for (; i + kPass <= samples; i += kPass) {
+        const char *pass = p + 2 * i;
+        for (int k = 0; k < kPass; ++k) {
+            const qint32 v = qFromLittleEndian<qint16>(pass + 2 * k);
+            const quint16 m = quint16(v < 0 ? -v : v);
             peak[k] = std::max(peak[k], m);
-            sum[k] += quint32(m * m);
+            sumSquares += quint32(m) * quint32(m);
         }
     }
     WindowStats w;
-    for (int k = 0; k < kLanes; ++k) {
+    w.sumSquares = sumSquares;
+    for (int k = 0; k < kPass; ++k) {
         int &side = k % channels == 0 ? w.left : w.right;
-        side = std::max(side, peak[k]);
-        w.sumSquares += sum[k];
+        side = std::max(side, int(peak[k]));
     }
-    // The tail starts on a frame boundary, since channels divides the lane count.
+    // The tail starts on a frame boundary, since channels divides the pass length.
     for (; i < samples; ++i) {
         const int m = magnitudeAt(p + 2 * i);
         int &side = i % channels == 0 ? w.left : w.right;
@@ -66,6 +70,31 @@ WindowStats scanLanes(const char *p, qint64 samples, int channels)
     }
     return w;
 }
+
+// The same scan with AVX2 (sixteen samples a step), chosen at run time.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+__attribute__((target("avx2"))) WindowStats scanLanesAvx2(const char *p, qint64 samples,
+                                                          int channels)
+{
+    return scanLanes(p, samples, channels);
+}
+
+WindowStats scanLanesBaseline(const char *p, qint64 samples, int channels)
+{
+    return scanLanes(p, samples, channels);
+}
+
+WindowStats scanLanesBest(const char *p, qint64 samples, int channels)
+{
+    static const bool hasAvx2 = __builtin_cpu_supports("avx2");
+    return hasAvx2 ? scanLanesAvx2(p, samples, channels) : scanLanesBaseline(p, samples, channels);
+}
+#else
+WindowStats scanLanesBest(const char *p, qint64 samples, int channels)
+{
+    return scanLanes(p, samples, channels);
+}
+#endif
 
 WindowStats scanFrames(const char *p, qint64 frames, int channels)
 {
@@ -142,8 +171,8 @@ void LevelAnalyzer::process(const QByteArray &pcm)
 
 void LevelAnalyzer::measureWindow(const char *samples, qint64 frames, int channels)
 {
-    const WindowStats w = channels <= kLanes && kLanes % channels == 0
-                              ? scanLanes(samples, frames * channels, channels)
+    const WindowStats w = kPass % channels == 0
+                              ? scanLanesBest(samples, frames * channels, channels)
                               : scanFrames(samples, frames, channels);
     LevelSample s;
     if (channels == 1) {

@@ -147,6 +147,7 @@ bool Recorder::attempt(const QString &reason)
     m_startedAt = m_options.clock();
     m_elapsed.start();
     m_clockSteps.reset();
+    m_timeline.reset(m_format.sampleRate, m_startedAt.toMSecsSinceEpoch());
 
     if (!openNextFile(m_startedAt))
         return false;
@@ -490,7 +491,7 @@ void Recorder::finishPendingFiles()
     m_closing.clear();
 }
 
-bool Recorder::splitAt(const QDateTime &now)
+bool Recorder::splitAt(const QDateTime &time)
 {
     // A file gone from disk is a loss to report, not a file to close and catalogue.
     if (currentFileLost()) {
@@ -498,7 +499,7 @@ bool Recorder::splitAt(const QDateTime &now)
         return false;
     }
     closeCurrentFileInBackground();
-    if (!openNextFile(now)) {
+    if (!openNextFile(time)) {
         // The error is reported; the source stops with the recording and starts with the retry.
         fault(QString(), tr("split failed"));
         return false;
@@ -520,20 +521,33 @@ void Recorder::onData(const QByteArray &pcmS16)
     emit audioReceived(pcmS16.size());
     m_analyzer->process(pcmS16);
 
-    if (m_nextSplit.isValid()) {
-        const QDateTime now = m_options.clock();
-        if (now >= m_nextSplit && !splitAt(now))
-            return;
-    }
-
     const int frameBytes = 2 * qMax(1, m_format.channels);
+    const QDateTime now = m_options.clock();
+    m_timeline.arrive(now.toMSecsSinceEpoch(), pcmS16.size() / frameBytes);
     qint64 offset = 0;
+    qint64 passedAt = -1; // where in the block a passed-over split was taken
     while (offset < pcmS16.size()) {
         if (!m_encoder) {
             failWrite(tr("no encoder"));
             return;
         }
         qint64 chunk = pcmS16.size() - offset;
+        if (m_nextSplit.isValid()) {
+            // The new file begins with the frame of the split time: what precedes it in the
+            // block still ends the old one.
+            const qint64 at = m_timeline.offsetOf(m_nextSplit.toMSecsSinceEpoch());
+            // A split passed over (the clock stepped forward past it) is named when taken, and
+            // taken once even when the next one is due as well.
+            if (at == 0 || (at < 0 && passedAt != offset)) {
+                if (at < 0)
+                    passedAt = offset;
+                if (!splitAt(at < 0 ? now : m_nextSplit))
+                    return;
+                continue;
+            }
+            if (at > 0)
+                chunk = qMin(chunk, at * frameBytes);
+        }
         const bool wav = extensionFor(*m_encoder) == QLatin1String("wav");
         if (wav && m_dataBytes + chunk > m_options.wavDataLimit) {
             // Continue in the next file exactly where this one is full, as at a split.
@@ -547,6 +561,7 @@ void Recorder::onData(const QByteArray &pcmS16)
         const QByteArray part =
             (offset == 0 && chunk == pcmS16.size()) ? pcmS16 : pcmS16.mid(offset, chunk);
         const qint64 before = m_encoder->bytesWritten();
+        m_timeline.advance(part.size() / frameBytes);
         if (!m_encoder->write(part)) {
             // What a full disk still took of the block is in the file: count it.
             const qint64 taken = m_encoder->bytesWritten() - before;
@@ -592,6 +607,8 @@ void Recorder::checkClock(const QDateTime &now)
     if (step == 0)
         return;
     emit logMessage(tr("The system clock changed by %1").arg(signedDuration(step)));
+    // The frames keep their place in time; the clock's reading of it moved.
+    m_timeline.shift(step);
     // A split already due is taken with the next block. Aligned splits follow the new clock's
     // grid; unaligned ones keep their real-time spacing.
     if (m_nextSplit.isValid() && now < m_nextSplit)
@@ -613,9 +630,11 @@ QString Recorder::buildFileName(const QDateTime &time) const
 
 QString Recorder::plannedExtension(Codec codec)
 {
-    return Encoder::needsFfmpeg(codec) && !ffmpegprogram::available()
-               ? QStringLiteral("wav")
-               : codecInfo(codec).extension();
+    // As the factory chooses: a built-in writer, else ffmpeg where it is needed and found,
+    // else WAV.
+    const bool written = Encoder::hasBuiltInWriter(codec) ||
+                         (Encoder::needsFfmpeg(codec) && ffmpegprogram::available());
+    return written ? codecInfo(codec).extension() : QStringLiteral("wav");
 }
 
 QString Recorder::previewFileName(const RecordingConfig &config, const QDateTime &time)

@@ -17,6 +17,7 @@
 #include "core/audioformat.h"
 #include "core/clock.h"
 #include "encoding/encoder.h"
+#include "recording/capturetimeline.h"
 #include "recording/recordingconfig.h"
 #include "recording/retryladder.h"
 #include "recording/splitplan.h"
@@ -156,7 +157,8 @@ private:
     void catalogue(RecordInfo info);
     void onBackgroundClosed(Encoder *encoder);
     void finishPendingFiles();
-    bool splitAt(const QDateTime &now);
+    // Ends the current file and opens the next one, named after `time`.
+    bool splitAt(const QDateTime &time);
     QDateTime nextSplitTime(const QDateTime &time) const;
     QString extensionFor(const Encoder &encoder) const;
 
@@ -175,6 +177,8 @@ private:
     RetryLadder m_ladder;
     RepeatedErrorFilter m_errors;
     ClockStepDetector m_clockSteps;
+    // Where the source's frames lie on the wall clock: splits cut blocks at their frame.
+    CaptureTimeline m_timeline;
     bool m_active = false;     // started and not stopped
     bool m_recording = false;  // a file and a source are running
     bool m_retrying = false;   // the attempt under way is a retry

@@ -34,6 +34,7 @@ qint64 RecordingConfig::estimatedBytesPerSecond() const
     }
     case Codec::Mp3:
     case Codec::M4a:
+    case Codec::Opus: // the bit rate is the whole stream's, whatever the channels
         break;
     }
     return qint64(encoder.bitrate) * 125;

@@ -426,7 +426,7 @@ QString MainWindow::codecText(const AppSettings &settings)
 {
     const AppSettings *s = &settings;
     QString text = QString(codecInfo(s->codec).text).toUpper();
-    if (s->codec == Codec::Mp3 || s->codec == Codec::M4a)
+    if (s->codec == Codec::Mp3 || s->codec == Codec::M4a || s->codec == Codec::Opus)
         text += QStringLiteral(" %1K").arg(s->bitrate);
     text += s->channels == 1 ? QStringLiteral(" MONO") : QStringLiteral(" STEREO");
     return text;

@@ -16,6 +16,7 @@
 #include "capture/qtaudiocapture.h"
 #include "encoding/ffmpegprogram.h"
 #include "encoding/lameencoder.h"
+#include "encoding/opusencoder.h"
 #include "encoding/vorbisencoder.h"
 
 using namespace settingspage;
@@ -72,6 +73,7 @@ RecordingPage::RecordingPage(QWidget *parent) : SettingsPage(parent)
         m_codecCombo = named(new QComboBox, "codecCombo");
         m_codecCombo->addItem(tr("MP3"), QStringLiteral("mp3"));
         m_codecCombo->addItem(tr("Ogg Vorbis"), QStringLiteral("ogg"));
+        m_codecCombo->addItem(tr("Opus"), QStringLiteral("opus"));
         m_codecCombo->addItem(tr("FLAC"), QStringLiteral("flac"));
         m_codecCombo->addItem(tr("AAC"), QStringLiteral("m4a"));
         m_codecCombo->addItem(tr("WAV (uncompressed)"), QStringLiteral("wav"));
@@ -230,7 +232,7 @@ void RecordingPage::chooseSource()
 void RecordingPage::updateCodecOptions()
 {
     const Codec codec = selectedCodec();
-    m_bitrateCombo->setEnabled(codec == Codec::Mp3 || codec == Codec::M4a);
+    m_bitrateCombo->setEnabled(codec == Codec::Mp3 || codec == Codec::M4a || codec == Codec::Opus);
     m_qualityLabel->setVisible(codec == Codec::Ogg);
     m_qualitySpin->setVisible(codec == Codec::Ogg);
 
@@ -244,6 +246,11 @@ void RecordingPage::updateCodecOptions()
     case Codec::Ogg:
         if (!VorbisEncoder::isSupported() && !ffmpeg)
             warning = tr("Ogg needs either libvorbis compiled in or ffmpeg on the PATH.");
+        break;
+    case Codec::Opus:
+        if (!OpusEncoder::isSupported())
+            warning = tr("This build was compiled without Opus support; recordings are "
+                         "written as WAV.");
         break;
     case Codec::Flac:
     case Codec::M4a:

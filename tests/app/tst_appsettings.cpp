@@ -442,6 +442,7 @@ void AppSettingsTest::codecText_data()
     QTest::newRow("FLAC") << "FLAC" << 3 << "flac";
     QTest::newRow("wav") << "wav" << 2 << "wav";
     QTest::newRow("Ogg") << "Ogg" << 1 << "ogg";
+    QTest::newRow("Opus") << "Opus" << 5 << "opus";
     QTest::newRow("mp3") << "mp3" << 0 << "mp3";
     QTest::newRow("garbage") << "vorbis!" << 0 << "mp3";
     QTest::newRow("padded") << " ogg" << 0 << "mp3";
@@ -693,6 +694,8 @@ void AppSettingsTest::estimatedBytesPerSecond_data()
     QTest::newRow("flac 44100 stereo") << 3 << 44100 << 2 << 64 << 3 << qint64(97020);
     QTest::newRow("flac 22050 mono") << 3 << 22050 << 1 << 64 << 3 << qint64(24255);
     QTest::newRow("ogg q3 stereo") << 1 << 44100 << 2 << 64 << 3 << qint64(14000);
+    QTest::newRow("opus 32k mono") << 5 << 44100 << 1 << 32 << 3 << qint64(4000);
+    QTest::newRow("opus 64k stereo") << 5 << 48000 << 2 << 64 << 3 << qint64(8000);
     QTest::newRow("ogg q3 mono") << 1 << 44100 << 1 << 64 << 3 << qint64(7000);
     QTest::newRow("ogg q0 mono") << 1 << 44100 << 1 << 64 << 0 << qint64(4000);
     QTest::newRow("ogg q1 mono") << 1 << 44100 << 1 << 64 << 1 << qint64(5000);

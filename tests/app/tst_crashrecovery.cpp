@@ -171,13 +171,14 @@ void CrashRecoveryTest::initTestCase()
         m_sessions.push_back(std::move(s));
     }
 
-    // Each recording runs from the moment its file is opened (a WAV file appears, or the
-    // encoder is started) until its kill.
+    // Each recording runs from the moment its file is opened (a WAV file or one of a built-in
+    // writer appears, or the ffmpeg program is started) until its kill.
     const auto opened = [](Session &s) {
         if (s.codec == QLatin1String("wav"))
             return !QDir(s.folder()).entryList({QStringLiteral("*.wav")}, QDir::Files).isEmpty();
         s.encoderPid = childNamed(s.program->processId(), "ffmpeg");
-        return s.encoderPid != 0;
+        return s.encoderPid != 0 ||
+               !QDir(s.folder()).entryList({QStringLiteral("*.") + s.codec}, QDir::Files).isEmpty();
     };
     const auto archived = [](const Session &s) {
         const QByteArray index = readAll(QDir(s.folder()).filePath(QStringLiteral("records.json")));
@@ -231,11 +232,9 @@ void CrashRecoveryTest::initTestCase()
                 if (s->recording.elapsed() < kRecordMs)
                     break;
                 // A power cut stops both at once: the encoder goes first so that it never
-                // sees its input end.
-                if (s->powerCut) {
-                    QVERIFY2(s->encoderPid, qPrintable(s->row));
+                // sees its input end. A built-in writer has no process of its own.
+                if (s->powerCut && s->encoderPid)
                     ::kill(pid_t(s->encoderPid), SIGKILL);
-                }
                 ::kill(pid_t(s->program->processId()), SIGKILL);
                 s->recordedMs = s->recording.elapsed();
                 s->stage = Stage::Killed;

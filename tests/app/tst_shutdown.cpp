@@ -177,7 +177,8 @@ void ShutdownTest::initTestCase()
     add(QStringLiteral("SIGHUP"), wav, {SIGHUP}, 0);
     // The encoder holds the stop up while the second comes; the same signal again finds a
     // handler reset by the first, should that happen.
-    add(QStringLiteral("SIGTERM, again while stopping"), QStringLiteral("mp3"), {SIGTERM}, SIGTERM);
+    // AAC: a codec still written by the ffmpeg program, which the row holds up.
+    add(QStringLiteral("SIGTERM, again while stopping"), QStringLiteral("m4a"), {SIGTERM}, SIGTERM);
     add(QStringLiteral("SIGTERM + SIGINT + SIGHUP"), wav, {SIGTERM, SIGINT, SIGHUP}, 0);
     for (auto &s : m_sessions) {
         writeSettings(*s);

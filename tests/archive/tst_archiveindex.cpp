@@ -698,7 +698,7 @@ void ArchiveIndexTest::rescanListsAudioFilesInNameOrder()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QStringList audio{"B.mp3", "a.ogg", "c.FLAC", "d.wav", "e.m4a", "f.Mp3"};
+    const QStringList audio{"B.mp3", "a.ogg", "c.FLAC", "d.wav", "e.m4a", "e.opus", "f.Mp3"};
     for (const QString &n : audio)
         QVERIFY(writeFile(dir.filePath(n), "x"));
     for (const char *n : {".hidden.mp3", "notes.txt", "g.mp3.part", "records.json"})
@@ -713,7 +713,7 @@ void ArchiveIndexTest::rescanListsAudioFilesInNameOrder()
     index.setFolder(dir.path());
     // Plain code-unit order: upper case before lower case.
     QCOMPARE(names(index.records()),
-             (QStringList{"B.mp3", "a.ogg", "c.FLAC", "d.wav", "e.m4a", "f.Mp3", "g.wav"}));
+             (QStringList{"B.mp3", "a.ogg", "c.FLAC", "d.wav", "e.m4a", "e.opus", "f.Mp3", "g.wav"}));
     for (const RecordInfo &r : index.records()) {
         QCOMPARE(r.path, QFileInfo(dir.filePath(r.fileName)).absoluteFilePath());
         QCOMPARE(r.bytes, 1);

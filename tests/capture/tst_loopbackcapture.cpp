@@ -357,7 +357,9 @@ void LoopbackCaptureTest::convertsFloatMixToTargetFormat()
                 periods.append(i - previous);
             previous = i;
         }
-        peak = qMax(peak, qAbs(int(m[i])));
+        // Away from the tone's abrupt ends, where a band-limited rate conversion rings.
+        if (i >= first + kRate / 20 && i <= last - kRate / 20)
+            peak = qMax(peak, qAbs(int(m[i])));
     }
     QVERIFY(periods.size() > 500);
     std::sort(periods.begin(), periods.end());

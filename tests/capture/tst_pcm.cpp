@@ -5,8 +5,10 @@
 
 #include "capture/pcm.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 
 using Samples = QVector<qint16>;
@@ -97,6 +99,161 @@ QByteArray ramp(int frames, int channels)
     return blockOf(s);
 }
 
+// A plain per-sample loop of what the conversion promises: decode, mix, gain, then round half
+// away from zero under the limiter's threshold, the limiter and the clip over it (NaN: 0).
+double referenceDecode(const uchar *p, int bits, bool isFloat)
+{
+    if (isFloat) {
+        if (bits == 64) {
+            double d;
+            std::memcpy(&d, p, 8);
+            return d * 32767.0;
+        }
+        float f;
+        std::memcpy(&f, p, 4);
+        return f * 32767.0;
+    }
+    switch (bits) {
+    case 8:
+        return (int(p[0]) - 128) * 256.0;
+    case 16:
+        return qFromLittleEndian<qint16>(p);
+    case 24: {
+        qint32 s = qint32(p[0]) | (qint32(p[1]) << 8) | (qint32(p[2]) << 16);
+        if (s & 0x800000)
+            s -= 0x1000000;
+        return s / 256.0;
+    }
+    default:
+        return qFromLittleEndian<qint32>(p) / 65536.0;
+    }
+}
+
+qint16 referenceShape(double v, double gain, bool softLimit, qint64 &overs)
+{
+    v *= gain;
+    if (std::isnan(v))
+        return 0;
+    if (std::fabs(v) > pcm::kLimiterThreshold) {
+        ++overs;
+        if (softLimit)
+            v = std::copysign(
+                pcm::kLimiterThreshold +
+                    pcm::kLimiterKnee *
+                        std::tanh((std::fabs(v) - pcm::kLimiterThreshold) / pcm::kLimiterKnee),
+                v);
+        if (v > 32767.0)
+            return 32767;
+        if (v < -32768.0)
+            return -32768;
+    }
+    return qint16(std::round(v));
+}
+
+Samples referenceConvert(const QByteArray &input, int inChannels, int bits, bool isFloat,
+                         int outChannels, double gain, bool softLimit, qint64 &overs)
+{
+    const int size = bits / 8;
+    const qint64 frames = input.size() / (size * inChannels);
+    const auto *in = reinterpret_cast<const uchar *>(input.constData());
+    Samples out;
+    for (qint64 f = 0; f < frames; ++f) {
+        const uchar *frame = in + f * size * inChannels;
+        if (outChannels == 1 && inChannels > 1) {
+            double sum = 0.0;
+            for (int c = 0; c < inChannels; ++c)
+                sum += referenceDecode(frame + c * size, bits, isFloat);
+            out.append(referenceShape(sum / inChannels, gain, softLimit, overs));
+            continue;
+        }
+        for (int c = 0; c < outChannels; ++c) {
+            const int from = std::min(c, inChannels - 1);
+            out.append(referenceShape(referenceDecode(frame + from * size, bits, isFloat), gain,
+                                      softLimit, overs));
+        }
+    }
+    return out;
+}
+
+// Random samples of the format, mixed with its extremes, exact ties after the gain, values
+// right at the limiter's threshold, and for floats NaN and the infinities.
+QByteArray randomBlock(quint32 seed, int samples, int bits, bool isFloat)
+{
+    QRandomGenerator gen(seed);
+    const int size = bits / 8;
+    QByteArray out(samples * size, Qt::Uninitialized);
+    for (int i = 0; i < samples; ++i) {
+        char *p = out.data() + i * size;
+        const int kind = gen.bounded(10);
+        if (isFloat) {
+            static const double specials[] = {std::numeric_limits<double>::quiet_NaN(),
+                                              std::numeric_limits<double>::infinity(),
+                                              -std::numeric_limits<double>::infinity(),
+                                              1.0,
+                                              -1.0,
+                                              pcm::kLimiterThreshold / 32767.0,
+                                              -pcm::kLimiterThreshold / 32767.0,
+                                              0.5 / 32767.0,
+                                              1e-30,
+                                              -0.0};
+            const double d = kind < 7 ? gen.generateDouble() * 3.0 - 1.5
+                                      : specials[gen.bounded(int(std::size(specials)))];
+            if (bits == 64) {
+                std::memcpy(p, &d, 8);
+            } else {
+                const float f = float(d);
+                std::memcpy(p, &f, 4);
+            }
+            continue;
+        }
+        quint32 u = gen.generate();
+        if (kind == 0)
+            u = 0;
+        else if (kind == 1)
+            u = 0xffffffffu >> (32 - bits); // all ones: -1 or the u8 maximum
+        else if (kind == 2)
+            u = quint32(1) << (bits - 1); // most negative (u8: silence)
+        else if (kind == 3)
+            u = (quint32(1) << (bits - 1)) - 1; // most positive
+        else if (kind == 4 && bits > 16)
+            u = (u & ~0xffffu) | (quint32(1) << (bits - 17)); // halfway after the shift
+        for (int b = 0; b < size; ++b)
+            p[b] = char((u >> (8 * b)) & 0xff);
+    }
+    return out;
+}
+
+// Samples whose magnitude after the gain lies just under or just over the limiter's threshold,
+// and nothing louder: every over sample must be found on its own.
+QByteArray nearThresholdBlock(quint32 seed, int samples, int bits, bool isFloat, double gain)
+{
+    QRandomGenerator gen(seed);
+    const int size = bits / 8;
+    QByteArray out(samples * size, Qt::Uninitialized);
+    for (int i = 0; i < samples; ++i) {
+        char *p = out.data() + i * size;
+        const double sign = gen.bounded(2) ? 1.0 : -1.0;
+        const double v = sign * (pcm::kLimiterThreshold + gen.bounded(200) - 100) / gain;
+        if (isFloat) {
+            const double d = v / 32767.0;
+            if (bits == 64) {
+                std::memcpy(p, &d, 8);
+            } else {
+                const float f = float(d);
+                std::memcpy(p, &f, 4);
+            }
+            continue;
+        }
+        const double scale = bits == 8 ? 1.0 / 256.0 : std::ldexp(1.0, bits - 16);
+        qint64 q = qRound64(v * scale) + (bits == 8 ? 128 : 0);
+        q = std::clamp<qint64>(q, bits == 8 ? 0 : -(qint64(1) << (bits - 1)),
+                               bits == 8 ? 255 : (qint64(1) << (bits - 1)) - 1);
+        for (int b = 0; b < size; ++b)
+            p[b] = char((quint64(q) >> (8 * b)) & 0xff);
+    }
+    return out;
+}
+
 } // namespace
 
 class PcmTest : public QObject
@@ -110,11 +267,13 @@ private slots:
     void unityGainLeavesBlockAlone();
     void gainInPlace_data();
     void gainInPlace();
+    void matchesReference_data();
+    void matchesReference();
     void resamplerPassthrough();
     void resamplerLongRunRatio();
     void resamplerBlocksJoinSeamlessly_data();
     void resamplerBlocksJoinSeamlessly();
-    void resamplerCarriesPositionAndLastFrame();
+    void resamplerResetStartsAFreshStream();
     void resamplerIgnoresSubFrameBlock();
 };
 
@@ -312,6 +471,99 @@ void PcmTest::gainInPlace()
     QCOMPARE(counter, 3 + overs);
 }
 
+void PcmTest::matchesReference_data()
+{
+    QTest::addColumn<int>("bits");
+    QTest::addColumn<bool>("isFloat");
+    QTest::addColumn<int>("inChannels");
+    QTest::addColumn<int>("outChannels");
+    QTest::addColumn<double>("gain");
+    QTest::addColumn<bool>("softLimit");
+    QTest::addColumn<int>("frames");
+    QTest::addColumn<bool>("nearThreshold");
+
+    struct Format
+    {
+        const char *name;
+        int bits;
+        bool isFloat;
+    };
+    const Format formats[] = {{"u8", 8, false},   {"s16", 16, false}, {"s24", 24, false},
+                              {"s32", 32, false}, {"f32", 32, true},  {"f64", 64, true}};
+    struct Layout
+    {
+        int in;
+        int out;
+    };
+    const Layout layouts[] = {{1, 1}, {2, 2}, {2, 1}, {1, 2}, {6, 1}, {3, 2}};
+    // Lengths around the passes of 64 samples, so that a lost or doubled tail shows.
+    const int lengths[] = {1, 31, 32, 33, 63, 64, 65, 1001};
+    const double gains[] = {1.0, 0.5, 1.12, 3.0, 0.0};
+    int row = 0;
+    for (const Format &format : formats) {
+        for (const Layout &layout : layouts) {
+            for (const double gain : gains) {
+                const bool softLimit = row % 2 == 0;
+                const int frames = lengths[row % std::size(lengths)];
+                QTest::addRow("%s %d>%d gain %g%s, %d frames", format.name, layout.in, layout.out,
+                              gain, softLimit ? " limited" : "", frames)
+                    << format.bits << format.isFloat << layout.in << layout.out << gain << softLimit
+                    << frames << false;
+                ++row;
+            }
+        }
+        for (const double gain : {1.0, 1.12}) {
+            for (const bool softLimit : {false, true}) {
+                QTest::addRow("%s near the threshold, gain %g%s", format.name, gain,
+                              softLimit ? " limited" : "")
+                    << format.bits << format.isFloat << 1 << 1 << gain << softLimit << 1001 << true;
+            }
+        }
+    }
+}
+
+// Bit-exact against the plain loop, over random blocks with extremes, ties and non-numbers.
+void PcmTest::matchesReference()
+{
+    QFETCH(int, bits);
+    QFETCH(bool, isFloat);
+    QFETCH(int, inChannels);
+    QFETCH(int, outChannels);
+    QFETCH(double, gain);
+    QFETCH(bool, softLimit);
+    QFETCH(int, frames);
+    QFETCH(bool, nearThreshold);
+
+    const quint32 seed = quint32(qHash(QByteArray(QTest::currentDataTag())));
+    const QByteArray input =
+        nearThreshold ? nearThresholdBlock(seed, frames * inChannels, bits, isFloat, gain)
+                      : randomBlock(seed, frames * inChannels, bits, isFloat);
+    qint64 expectedOvers = 0;
+    const Samples expected = referenceConvert(input, inChannels, bits, isFloat, outChannels, gain,
+                                              softLimit, expectedOvers);
+
+    qint64 overs = 0;
+    pcm::GainOptions options;
+    options.gain = gain;
+    options.softLimit = softLimit;
+    options.overloadCount = &overs;
+    // A trailing part frame is ignored.
+    const QByteArray block = input + QByteArray(bits / 8 * inChannels - 1, '\x7f');
+    QCOMPARE(samplesOf(pcm::toS16Raw(block.constData(), block.size(), inChannels, bits, isFloat,
+                                     outChannels, options)),
+             expected);
+    QCOMPARE(overs, expectedOvers);
+
+    if (bits == 16 && !isFloat && inChannels == outChannels) {
+        QByteArray inPlace = input;
+        overs = 0;
+        pcm::applyGainS16(inPlace, options);
+        const bool unity = gain == 1.0 && !softLimit;
+        QCOMPARE(samplesOf(inPlace), unity ? samplesOf(input) : expected);
+        QCOMPARE(overs, unity ? 0 : expectedOvers);
+    }
+}
+
 void PcmTest::resamplerPassthrough()
 {
     pcm::Resampler r;
@@ -338,15 +590,20 @@ void PcmTest::resamplerLongRunRatio()
     r.configure(2, 48000, 44100);
     const QByteArray block = ramp(4800, 2);
     const int blocks = 3000;
+    // The filter holds back some milliseconds and hands out what it has in its own pieces.
+    const qint64 heldBack = 44100 / 20;
     qint64 total = 0;
     for (int i = 0; i < blocks; ++i) {
         const QByteArray out = r.process(block);
         QCOMPARE(out.size() % 4, 0);
         const int frames = out.size() / 4;
-        QVERIFY2(frames >= 4409 && frames <= 4411, qPrintable(QString::number(frames)));
+        QVERIFY2(frames <= 4410 + heldBack, qPrintable(QString::number(frames)));
         total += frames;
+        // Never behind the ratio by more than what is held back, never ahead of it.
+        const qint64 ideal = qint64(i + 1) * 4410;
+        QVERIFY2(total <= ideal + 1 && total >= ideal - heldBack,
+                 qPrintable(QStringLiteral("%1 of %2").arg(total).arg(ideal)));
     }
-    QVERIFY2(std::llabs(total - qint64(blocks) * 4410) <= 1, qPrintable(QString::number(total)));
 }
 
 void PcmTest::resamplerBlocksJoinSeamlessly_data()
@@ -385,18 +642,27 @@ void PcmTest::resamplerBlocksJoinSeamlessly()
     QCOMPARE(samplesOf(joined), samplesOf(expected));
 }
 
-void PcmTest::resamplerCarriesPositionAndLastFrame()
+void PcmTest::resamplerResetStartsAFreshStream()
 {
-    // Doubling the rate: every second output frame lies halfway between two input frames.
-    pcm::Resampler r;
-    r.configure(1, 1, 2);
-    QCOMPARE(samplesOf(r.process(s16({0, 101, 200}))), (Samples{0, 51, 101, 151}));
-    // The next block starts from the previous one's last frame.
-    QCOMPARE(samplesOf(r.process(s16({-1, 0}))), (Samples{200, 100, -1, -1}));
-    r.reset();
-    QCOMPARE(samplesOf(r.process(s16({-1, 10}))), (Samples{-1, 5}));
-    // A one-frame block still interpolates from the previous block's last frame.
-    QCOMPARE(samplesOf(r.process(s16({-3}))), (Samples{10, 4}));
+    const QByteArray before = ramp(3000, 2);
+    QByteArray after(20000 * 4, Qt::Uninitialized);
+    for (int i = 0; i < 20000 * 2; ++i)
+        qToLittleEndian(qint16(std::lround(12000 * std::sin(2 * M_PI * 997 * (i / 2) / 48000.0))),
+                        after.data() + 2 * i);
+    pcm::Resampler fresh;
+    fresh.configure(2, 48000, 44100);
+    const QByteArray expected = fresh.process(after);
+    QVERIFY(!expected.isEmpty());
+
+    pcm::Resampler used;
+    used.configure(2, 48000, 44100);
+    used.process(before);
+    used.reset();
+    QCOMPARE(samplesOf(used.process(after)), samplesOf(expected));
+    // A new configuration forgets the history too.
+    used.process(before);
+    used.configure(2, 48000, 44100);
+    QCOMPARE(samplesOf(used.process(after)), samplesOf(expected));
 }
 
 void PcmTest::resamplerIgnoresSubFrameBlock()

@@ -9,7 +9,9 @@
 #include "encoding/encoder.h"
 #include "encoding/ffmpegencoder.h"
 #include "encoding/ffmpegprogram.h"
+#include "encoding/flacencoder.h"
 #include "encoding/lameencoder.h"
+#include "encoding/opusencoder.h"
 #include "encoding/vorbisencoder.h"
 #include "encoding/wavencoder.h"
 
@@ -56,7 +58,9 @@ void EncoderFactoryTest::create_data()
                          << "aac"
                          << "ipod"
                          << "64k";
-    for (int codec : {0, 1, 2, 3, 4})
+    // Opus has no ffmpeg path: without its library it is WAV, ffmpeg or not.
+    QTest::newRow("opus") << 5 << 48 << true << "wav" << none << none << none;
+    for (int codec : {0, 1, 2, 3, 4, 5})
         QTest::addRow("codec %d without ffmpeg", codec)
             << codec << 128 << false << "wav" << none << none << none;
 }
@@ -77,6 +81,26 @@ void EncoderFactoryTest::create()
     options.bitrate = bitrate;
     std::unique_ptr<Encoder> encoder(Encoder::create(options, program));
     QVERIFY(encoder);
+    // A writer built in takes its codec, with or without ffmpeg.
+    if (Codec(codec) == Codec::Mp3 && LameEncoder::isSupported()) {
+        QVERIFY(dynamic_cast<LameEncoder *>(encoder.get()));
+        QCOMPARE(static_cast<LameEncoder *>(encoder.get())->bitrateKbps(), bitrate);
+        return;
+    }
+    if (Codec(codec) == Codec::Flac && FlacEncoder::isSupported()) {
+        QVERIFY(dynamic_cast<FlacEncoder *>(encoder.get()));
+        return;
+    }
+    if (Codec(codec) == Codec::Ogg && VorbisEncoder::isSupported()) {
+        QVERIFY(dynamic_cast<VorbisEncoder *>(encoder.get()));
+        return;
+    }
+    if (Codec(codec) == Codec::Opus && OpusEncoder::isSupported()) {
+        QVERIFY(dynamic_cast<OpusEncoder *>(encoder.get()));
+        QCOMPARE(encoder->fileExtension(), QStringLiteral("opus"));
+        QCOMPARE(static_cast<OpusEncoder *>(encoder.get())->bitrateKbps(), bitrate);
+        return;
+    }
     QCOMPARE(encoder->fileExtension(), extension);
     QCOMPARE(Encoder::needsFfmpeg(Codec(codec)),
              codec == 0 || codec == 1 || codec == 3 || codec == 4);
@@ -163,16 +187,32 @@ void EncoderFactoryTest::nativeWritersWithoutLibrary()
     const QString path = dir.filePath(QStringLiteral("x"));
     LameEncoder lame(128);
     VorbisEncoder vorbis(3);
-    QVERIFY(!LameEncoder::isSupported());
-    QVERIFY(!VorbisEncoder::isSupported());
-    QVERIFY(!lame.open(path, AudioFormat()));
-    QVERIFY(!vorbis.open(path, AudioFormat()));
-    QCOMPARE(lame.errorString(), QStringLiteral("This build was compiled without LAME support."));
-    QCOMPARE(vorbis.errorString(),
-             QStringLiteral("This build was compiled without Ogg Vorbis support."));
-    QVERIFY(!lame.write(QByteArray(4, '\0')) && !vorbis.write(QByteArray(4, '\0')));
-    QVERIFY(!lame.isOpen() && !vorbis.isOpen());
-    QVERIFY(!QFile::exists(path));
+    OpusEncoder opus(64);
+    // Each writer whose library this build lacks says so and leaves no file.
+    const struct
+    {
+        Encoder *writer;
+        bool builtIn;
+        const char *message;
+    } writers[] = {
+        {&lame, LameEncoder::isSupported(), "This build was compiled without LAME support."},
+        {&vorbis, VorbisEncoder::isSupported(),
+         "This build was compiled without Ogg Vorbis support."},
+        {&opus, OpusEncoder::isSupported(), "This build was compiled without Opus support."},
+    };
+    int stubs = 0;
+    for (const auto &w : writers) {
+        if (w.builtIn)
+            continue;
+        ++stubs;
+        QVERIFY(!w.writer->open(path, AudioFormat()));
+        QCOMPARE(w.writer->errorString(), QString::fromLatin1(w.message));
+        QVERIFY(!w.writer->write(QByteArray(4, '\0')));
+        QVERIFY(!w.writer->isOpen());
+        QVERIFY(!QFile::exists(path));
+    }
+    if (stubs == 0)
+        QSKIP("This build has every native writer's library.");
 }
 
 QTEST_GUILESS_MAIN(EncoderFactoryTest)

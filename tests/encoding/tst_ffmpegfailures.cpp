@@ -157,7 +157,8 @@ void FfmpegFailuresTest::recorderLogsTheCause()
     if (!prepareVolume(8 * 1024 * 1024, true))
         QSKIP(qPrintable(m_problem));
     AppSettings *s = AppSettings::instance();
-    s->codec = Codec::Mp3;
+    // A codec that still goes through ffmpeg: the built-in writers fail at open instead.
+    s->codec = Codec::M4a;
     s->sampleRate = kFormat.sampleRate;
     s->channels = kFormat.channels;
     s->bitrate = 128;

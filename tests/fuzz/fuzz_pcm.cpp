@@ -74,11 +74,13 @@ void checkResampler(FuzzInput &in, const QByteArray &stream)
     }
     FUZZ_CHECK(joined == once || frames == 0);
 
-    // Output frames over the run: the rate ratio, one frame of slack at the ends.
+    // Output frames over the run: never ahead of the rate ratio, and behind it by no more than
+    // the filter holds back (a few hundred frames at the lower rate).
     if (frames > 0) {
         const qint64 out = once.size() / frameBytes;
         const qint64 ideal = (frames - 1) * outR; // in units of 1/inR output frames
-        FUZZ_CHECK(out * inR >= ideal && (out - 1) * inR <= ideal);
+        const qint64 heldBack = 256 * ((outR + inR - 1) / inR) + 256;
+        FUZZ_CHECK((out - 1) * inR <= ideal && (out + heldBack) * inR >= ideal);
     }
 }
 

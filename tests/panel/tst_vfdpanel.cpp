@@ -2,8 +2,11 @@
 #include <QImage>
 #include <QPaintEvent>
 #include <QTest>
+#include <QTimer>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "panel/vfd.h"
@@ -123,8 +126,11 @@ private slots:
     void picturesFollowTheirContent();
     void longRecordingStaysInsideTheTimecode_data();
     void longRecordingStaysInsideTheTimecode();
-    void timersRunOnlyForSomethingToShow();
-    void meterRepaintsAtMostOncePerFrame();
+    void steadyLevelPaintsOnce_data();
+    void steadyLevelPaintsOnce();
+    void oneTickRunsOnlyForSomethingToShow();
+    void flowingLevelsTakeTheFrames();
+    void levelChangesRepaintOnlyTheMeter();
 };
 
 void VfdPanelTest::dbToPosition_data()
@@ -234,6 +240,7 @@ void VfdPanelTest::barsDecayAndHoldsWait()
     FakeTime time;
     auto panel = makePanel(time);
     panel->setLevels(-6, -6);
+    panel->decayTick(); // the frame that shows the level
     for (int tick = 1; tick <= 24; ++tick) {
         time.ms += 50;
         panel->decayTick();
@@ -269,6 +276,7 @@ void VfdPanelTest::lowerLevelDoesNotRestartTheHold()
     FakeTime time;
     auto panel = makePanel(time);
     panel->setLevels(-6, -10);
+    panel->decayTick(); // the frame that shows the level
     time.ms += 1301;
     panel->setLevels(-20, -20); // below both holds: the clock keeps running
     panel->decayTick();
@@ -304,7 +312,8 @@ void VfdPanelTest::nonFiniteLevels()
                      std::numeric_limits<double>::quiet_NaN());
     QCOMPARE(panel->peakLeft(), 0.0);
     QCOMPARE(panel->peakRight(), -40.0);
-    for (int i = 0; i < 29; ++i)
+    // One frame shows the level, then 29 steps of 1.4 dB take it down.
+    for (int i = 0; i < 30; ++i)
         panel->decayTick();
     QCOMPARE(panel->peakLeft(), -40.0);
 }
@@ -352,10 +361,12 @@ void VfdPanelTest::updatesStayInTheirRegions()
     QCOMPARE(repainted([&] { panel->setLevels(-6, -6); }), nothing);
     QCOMPARE(repainted([&] { panel->setLevels(-40, -40); }), nothing);
     QCOMPARE(repainted([&] { panel->setLevels(-1, -40); }), meter);
-    QCOMPARE(repainted([&] { panel->resetLevels(); }), everything);
+    QCOMPARE(repainted([&] { panel->resetLevels(); }), meter);
     QCOMPARE(repainted([&] { panel->setLevels(-6, -6); }), meter);
+    // The first step after a level is the frame that shows it; the next one lowers the bars.
+    QCOMPARE(repainted([&] { panel->decayTick(); }), nothing);
     QCOMPARE(repainted([&] { panel->decayTick(); }), meter);
-    QCOMPARE(repainted([&] { panel->resetLevels(); }), everything);
+    QCOMPARE(repainted([&] { panel->resetLevels(); }), meter);
     QCOMPARE(repainted([&] { panel->decayTick(); }), nothing);
 
     QCOMPARE(repainted([&] { panel->blinkTick(); }), nothing);
@@ -535,52 +546,149 @@ void VfdPanelTest::longRecordingStaysInsideTheTimecode()
     QVERIFY(litNearLeft);
 }
 
-void VfdPanelTest::timersRunOnlyForSomethingToShow()
+void VfdPanelTest::steadyLevelPaintsOnce_data()
+{
+    QTest::addColumn<double>("left");
+    QTest::addColumn<double>("right");
+    QTest::newRow("sine at -6 dBFS") << -6.0 << -6.0;
+    QTest::newRow("unequal channels") << -21.0 << -2.5;
+    QTest::newRow("full scale") << 0.0 << 0.0;
+}
+
+void VfdPanelTest::steadyLevelPaintsOnce()
+{
+    // Levels come every 20 ms, frames every 40 ms: a steady tone must not make the bars fall
+    // back between two levels and rise again, which would repaint the meter at every frame.
+    QFETCH(double, left);
+    QFETCH(double, right);
+    FakeTime time;
+    auto panel = makePanel(time);
+    PaintSpy spy;
+    panel->installEventFilter(&spy);
+    panel->show();
+    QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
+    QTRY_VERIFY(!spy.regions.isEmpty());
+
+    const auto feed = [&](int ms) {
+        for (int t = 0; t < ms; t += 20) {
+            panel->setLevels(left, right);
+            time.ms += 20;
+            if (t % 40 == 20)
+                panel->tick();
+            QCoreApplication::processEvents();
+        }
+    };
+    feed(200);
+    spy.regions.clear();
+    feed(2000);
+    QCOMPARE(spy.regions.size(), 0);
+    QVERIFY(panel->peakLeft() == left && panel->peakRight() == right);
+}
+
+void VfdPanelTest::oneTickRunsOnlyForSomethingToShow()
 {
     FakeTime time;
     VfdPanel::Timing timing;
     timing.wallClock = [] { return kNow; };
     timing.monotonicMs = [&time] { return time.ms; };
     VfdPanel panel(timing);
-    QVERIFY(!panel.isDecaying());
-    QVERIFY(!panel.isBlinking());
+    panel.resize(panel.sizeHint());
+    const QList<QTimer *> timers = panel.findChildren<QTimer *>();
+    QCOMPARE(timers.size(), 1);
+    QTimer *tick = timers.first();
+    const auto running = [&] {
+        const QList<QTimer *> all = panel.findChildren<QTimer *>();
+        return int(std::count_if(all.begin(), all.end(), [](QTimer *t) { return t->isActive(); }));
+    };
+    // Frames until the tick stops by itself, or -1.
+    const auto framesToRest = [&] {
+        for (int frame = 1; frame <= 200; ++frame) {
+            time.ms += VfdPanel::kFrameMs;
+            panel.tick();
+            if (!running())
+                return frame;
+        }
+        return -1;
+    };
+    QCOMPARE(running(), 0);
 
+    // Everything at once still runs on the one tick.
     panel.setLevels(-6, -40);
-    QVERIFY(panel.isDecaying());
-    // Bars down and the hold marker fallen: nothing moves any more.
-    time.ms += 1301;
-    for (int i = 0; i < 60 && panel.holdLeft() > -40; ++i)
-        panel.decayTick();
-    QCOMPARE(panel.holdLeft(), -40.0);
-    QVERIFY(panel.isDecaying());
-    panel.decayTick();
-    QVERIFY(!panel.isDecaying());
-
     panel.setRecording(true);
-    QVERIFY(panel.isBlinking());
-    panel.setLevels(-3, -3);
+    panel.flashOverload();
+    panel.setElapsedMs(61000);
+    QCOMPARE(running(), 1);
+    QVERIFY(tick->remainingTime() <= 2 * VfdPanel::kFrameMs);
+
+    // Bars down, hold markers fallen, CLIP out: 1.3 s of hold, 34 dB at 0.7 dB per 50 ms.
+    panel.setRecording(false);
+    const int frames = framesToRest();
+    QVERIFY2(frames > 90 && frames < 100, qPrintable(QString::number(frames)));
+    QCOMPARE(panel.holdLeft(), -40.0);
+    QCOMPARE(panel.peakLeft(), -40.0);
+
+    // Only the REC lamp: the tick waits for its next change instead of running every frame.
+    panel.setRecording(true);
+    QCOMPARE(running(), 1);
+    QVERIFY(tick->remainingTime() > 10 * VfdPanel::kFrameMs);
+    const bool phase = panel.blinkPhase();
+    time.ms += VfdPanel::kBlinkIntervalMs;
+    panel.tick();
+    QCOMPARE(panel.blinkPhase(), !phase);
+    QVERIFY(tick->remainingTime() > 10 * VfdPanel::kFrameMs);
 
     // Unseen: nothing runs and the meter is at rest; levels still arrive.
+    panel.setLevels(-3, -3);
     panel.setActive(false);
-    QVERIFY(!panel.isDecaying());
-    QVERIFY(!panel.isBlinking());
+    QCOMPARE(running(), 0);
     QCOMPARE(panel.peakLeft(), -40.0);
-    QCOMPARE(panel.holdRight(), -40.0);
     panel.setLevels(-10, -10);
     QCOMPARE(panel.peakLeft(), -10.0);
-    QVERIFY(!panel.isDecaying());
+    QCOMPARE(running(), 0);
 
-    // Seen again: the level taken meanwhile falls back, the REC lamp blinks.
+    // Seen again: the level taken meanwhile falls back, the lamp blinks.
     panel.setActive(true);
-    QVERIFY(panel.isDecaying());
-    QVERIFY(panel.isBlinking());
+    QCOMPARE(running(), 1);
     panel.setRecording(false);
-    QVERIFY(!panel.isBlinking());
+    QVERIFY(framesToRest() > 0);
+    panel.setLevels(-3, -3);
     panel.resetLevels();
-    QVERIFY(!panel.isDecaying());
+    QVERIFY(framesToRest() == 1);
 }
 
-void VfdPanelTest::meterRepaintsAtMostOncePerFrame()
+void VfdPanelTest::flowingLevelsTakeTheFrames()
+{
+    // Levels come every 20 ms: the tick timer must never come due before the next one, or a
+    // steady tone wakes the thread 25 times a second for frames that change nothing.
+    FakeTime time;
+    VfdPanel::Timing timing;
+    timing.wallClock = [] { return kNow; };
+    timing.monotonicMs = [&time] { return time.ms; };
+    VfdPanel panel(timing);
+    panel.resize(panel.sizeHint());
+    QTimer *tick = panel.findChild<QTimer *>();
+    QVERIFY(tick);
+    const auto feed = [&](double level, int count) {
+        for (int i = 0; i < count; ++i) {
+            time.ms += 20;
+            panel.setLevels(level, level);
+            if (tick->remainingTime() <= 20)
+                return false;
+        }
+        return true;
+    };
+    QVERIFY(feed(-6, 100));
+    QCOMPARE(panel.peakLeft(), -6.0);
+    // The five frames the levels take lower the bars: 1.4 dB per 50 ms.
+    QVERIFY(feed(-30, 10));
+    QVERIFY2(std::abs(panel.peakLeft() - (-6 - 5 * 1.4 * 40 / 50)) < 1e-9,
+             qPrintable(QString::number(panel.peakLeft())));
+    // Once they stop, the timer takes over.
+    QVERIFY(tick->isActive());
+    QVERIFY(tick->remainingTime() <= 2 * VfdPanel::kFrameMs);
+}
+
+void VfdPanelTest::levelChangesRepaintOnlyTheMeter()
 {
     FakeTime time;
     VfdPanel::Timing timing;
@@ -592,45 +700,31 @@ void VfdPanelTest::meterRepaintsAtMostOncePerFrame()
     panel.installEventFilter(&spy);
     panel.show();
     QVERIFY(QTest::qWaitForWindowExposed(&panel));
-    const QRect meter = panel.regions().meter.toAlignedRect();
-    const auto meterPainted = [&] {
-        for (const QRegion &r : std::as_const(spy.regions))
-            if (r.contains(meter))
-                return true;
-        return false;
-    };
-
-    // The first change after a quiet spell is shown at once.
     QTRY_VERIFY(!spy.regions.isEmpty());
-    spy.regions.clear();
-    panel.setLevels(-6, -6);
-    QVERIFY(!panel.isMeterRepaintPending());
-    QTRY_VERIFY(meterPainted());
+    const QRect meter = panel.regions().meter.toAlignedRect();
 
-    // Within the frame a change waits, and then shows the latest levels. The bars fall back on
-    // a real 50 ms timer; on a slow machine a step may come while the test waits, which starts
-    // a frame of its own. The hold stands still on the test's clock.
-    spy.regions.clear();
-    time.ms += 10;
-    panel.setLevels(-3, -40);
-    QVERIFY(panel.isMeterRepaintPending());
-    panel.setLevels(-1, -40);
-    QTRY_VERIFY(meterPainted());
-    const bool fellBack = panel.peakLeft() != -1.0;
-    if (!fellBack)
-        QVERIFY(!panel.isMeterRepaintPending());
-    int lit = 0;
-    int hold = 0;
-    QVERIFY(readRow(render(panel), panel.regions().meter, false, &lit, &hold));
-    QCOMPARE(hold, 24); // -1 dBFS
-    if (!fellBack)
-        QCOMPARE(lit, 24);
-
-    // A frame later the next change goes straight through again.
-    QTRY_VERIFY(!panel.isMeterRepaintPending());
-    time.ms += VfdPanel::kMeterFrameMs;
-    panel.setLevels(0, 0);
-    QVERIFY(!panel.isMeterRepaintPending());
+    // Each step ends with the frame its change is shown in.
+    const auto frame = [&] {
+        time.ms += VfdPanel::kFrameMs;
+        panel.tick();
+        QCoreApplication::processEvents();
+    };
+    const QList<std::pair<const char *, std::function<void()>>> steps = {
+        {"rise", [&] { panel.setLevels(-6, -12); }},
+        {"rise further", [&] { panel.setLevels(-1, -3); }},
+        {"fall back", [&] { frame(); }},
+        {"hold falls", [&] { time.ms += VfdPanel::kHoldMs; }},
+        {"reset", [&] { panel.resetLevels(); }},
+        {"one channel", [&] { panel.setLevels(-40, -9); }},
+    };
+    for (const auto &[name, step] : steps) {
+        spy.regions.clear();
+        step();
+        frame();
+        QVERIFY2(!spy.regions.isEmpty(), name);
+        for (const QRegion &region : std::as_const(spy.regions))
+            QVERIFY2(meter.contains(region.boundingRect()), name);
+    }
 }
 
 QTEST_MAIN(VfdPanelTest)

@@ -1,5 +1,5 @@
 // The recorder while its wall clock is stepped (NTP, an operator): a stand-in source delivers a
-// second of audio for every second both clocks move, and the wall clock jumps in between.
+// second of audio as both clocks have moved a second, and the wall clock jumps in between.
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -68,10 +68,11 @@ void ClockStepsTest::stepped_data()
                                              QStringLiteral("20260302-092100.wav"),
                                              QStringLiteral("20260302-092200.wav")}
                               << QList<int>{30, 60, 10} << true;
+    // A split the clock jumped over is taken with the next block, named when it arrives.
     QTest::newRow("forward 1 h") << 15 << 3600 << 100
                                  << QStringLiteral("The system clock changed by +1:00:00")
                                  << QStringList{QStringLiteral("20260302-102030.wav"),
-                                                QStringLiteral("20260302-112045.wav"),
+                                                QStringLiteral("20260302-112046.wav"),
                                                 QStringLiteral("20260302-112100.wav"),
                                                 QStringLiteral("20260302-112200.wav")}
                                  << QList<int>{15, 15, 60, 10} << true;
@@ -86,7 +87,7 @@ void ClockStepsTest::stepped_data()
     QTest::newRow("forward 10 s") << 25 << 10 << 100
                                   << QStringLiteral("The system clock changed by +0:00:10")
                                   << QStringList{QStringLiteral("20260302-102030.wav"),
-                                                 QStringLiteral("20260302-102105.wav"),
+                                                 QStringLiteral("20260302-102106.wav"),
                                                  QStringLiteral("20260302-102200.wav")}
                                   << QList<int>{25, 55, 20} << true;
     // A correction within the threshold is no step: the plan stands.
@@ -157,9 +158,10 @@ void ClockStepsTest::stepped()
                 QTRY_VERIFY2(texts(log).contains(logged), qPrintable(texts(log).join('\n')));
             }
         }
-        source->deliver(second);
+        // A block arrives once its second has been captured.
         clocks->wall = clocks->wall.addSecs(1);
         clocks->monotonicMs += 1000;
+        source->deliver(second);
     }
     recorder.stop();
 

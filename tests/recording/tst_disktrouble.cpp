@@ -375,7 +375,7 @@ void DiskTroubleTest::fullDisk()
         // Some seconds in the file, so that its length can be read back from it.
         feedUntilOnDisk(path, 3 * s->recordingConfig().estimatedBytesPerSecond());
         if (atSplit)
-            *m_now = monday(11, 0, 0);
+            *m_now = monday(11, 0, 1); // the next block holds audio of the new hour
         failOnFullDisk(recorder.get());
     } else {
         // Faster than real time, with the event loop running between blocks as in the program,
@@ -580,7 +580,7 @@ void DiskTroubleTest::vanishedFolder()
         QVERIFY(writeFile(drive, "not a folder"));
 
     if (atSplit) {
-        *m_now = monday(11, 0, 0);
+        *m_now = monday(11, 0, 1); // the next block holds audio of the new hour
         m_feeder.deliver(kRate / 10);
         QVERIFY(!recorder->isWriting());
     } else {

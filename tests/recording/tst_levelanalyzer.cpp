@@ -1,11 +1,14 @@
 #include "recording/levelanalyzer.h"
 
 #include <QElapsedTimer>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -56,6 +59,34 @@ QList<LevelAnalyzer::LevelSample> drain(LevelAnalyzer &a)
     return out;
 }
 
+// The meters' values of one window by a plain loop: peak of all channels, of channel 0 and of
+// the others, RMS over all samples, in dBFS floored at -60.
+LevelAnalyzer::LevelSample referenceWindow(const qint16 *samples, qint64 frames, int channels)
+{
+    const auto toDb = [](double magnitude) {
+        const double ratio = magnitude / 32768.0;
+        if (!(ratio > 0.0))
+            return -60.0;
+        return std::max(-60.0, 20.0 * std::log10(ratio));
+    };
+    int left = 0;
+    int right = 0;
+    quint64 sum = 0;
+    for (qint64 i = 0; i < frames * channels; ++i) {
+        const int m = std::abs(int(samples[i]));
+        int &side = i % channels == 0 ? left : right;
+        side = std::max(side, m);
+        sum += quint64(m) * quint64(m);
+    }
+    LevelAnalyzer::LevelSample s;
+    s.peakDb = toDb(std::max(left, right));
+    s.rmsDb =
+        toDb(std::sqrt(double(sum) / (channels == 1 ? double(frames) : double(frames) * channels)));
+    s.leftDb = channels == 1 ? s.peakDb : toDb(left);
+    s.rightDb = channels == 1 ? s.peakDb : toDb(right);
+    return s;
+}
+
 } // namespace
 
 class LevelAnalyzerTest : public QObject
@@ -76,6 +107,8 @@ private slots:
     void silenceLimitDoesNotWrap();
     void channelSides_data();
     void channelSides();
+    void matchesReference_data();
+    void matchesReference();
     void stereoRmsOverAllChannels();
     void queueKeepsNewest600();
     void setFormatAndResetClearState();
@@ -346,6 +379,81 @@ void LevelAnalyzerTest::channelSides()
         QCOMPARE(w.rightDb, right);
     }
     QCOMPARE(s[1].rmsDb, db(16384 / std::sqrt(double(channels))));
+}
+
+void LevelAnalyzerTest::matchesReference_data()
+{
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<int>("frames");
+    QTest::addColumn<int>("kind");
+
+    // Kinds: quiet noise with louder samples anywhere; the loudest sample of each window in
+    // its last frame (the tail of the scan); full-scale noise with both extremes.
+    const char *kinds[] = {"scattered peaks", "peak in the last frame", "full scale"};
+    for (int kind = 0; kind < 3; ++kind) {
+        for (const int channels : {1, 2, 3, 4, 5, 6, 8}) {
+            QTest::addRow("%s, %d ch", kinds[kind], channels) << 44100 << channels << 2647 << kind;
+        }
+    }
+    QTest::newRow("odd window, stereo") << 8050 << 2 << 1001 << 0;
+    QTest::newRow("odd window, peak last, stereo") << 8050 << 2 << 1001 << 1;
+}
+
+// Bit-exact against the plain loop, window by window.
+void LevelAnalyzerTest::matchesReference()
+{
+    QFETCH(int, rate);
+    QFETCH(int, channels);
+    QFETCH(int, frames);
+    QFETCH(int, kind);
+
+    const int window = rate / 50;
+    QRandomGenerator gen(quint32(qHash(QByteArray(QTest::currentDataTag()))));
+    QVector<qint16> samples(frames * channels);
+    for (int i = 0; i < samples.size(); ++i) {
+        if (kind == 2) {
+            const int pick = gen.bounded(8);
+            samples[i] = pick == 0   ? -32768
+                         : pick == 1 ? 32767
+                                     : qint16(gen.bounded(-32768, 32768));
+        } else {
+            samples[i] = qint16(gen.bounded(-2000, 2001));
+            if (gen.bounded(200) == 0)
+                samples[i] = qint16(gen.bounded(-30000, 30001));
+        }
+    }
+    if (kind == 1) {
+        for (int f = window - 1; f < frames; f += window)
+            samples[f * channels + gen.bounded(channels)] = -32768;
+        samples[(frames - 1) * channels + channels - 1] = -32768;
+    }
+    QByteArray block(samples.size() * 2, Qt::Uninitialized);
+    for (int i = 0; i < samples.size(); ++i)
+        qToLittleEndian<qint16>(samples[i], block.data() + 2 * i);
+
+    LevelAnalyzer a;
+    a.setFormat({rate, channels});
+    a.process(block);
+    const auto got = drain(a);
+    QCOMPARE(got.size(), (frames + window - 1) / window);
+    for (int w = 0; w < got.size(); ++w) {
+        const qint64 n = std::min<qint64>(window, frames - qint64(w) * window);
+        const auto want = referenceWindow(samples.constData() + w * window * channels, n, channels);
+        // Exact, not the fuzzy comparison of QCOMPARE on doubles.
+        QVERIFY2(got[w].peakDb == want.peakDb && got[w].rmsDb == want.rmsDb &&
+                     got[w].leftDb == want.leftDb && got[w].rightDb == want.rightDb,
+                 qPrintable(QStringLiteral("window %1: %2 %3 %4 %5, expected %6 %7 %8 %9")
+                                .arg(w)
+                                .arg(got[w].peakDb, 0, 'g', 17)
+                                .arg(got[w].rmsDb, 0, 'g', 17)
+                                .arg(got[w].leftDb, 0, 'g', 17)
+                                .arg(got[w].rightDb, 0, 'g', 17)
+                                .arg(want.peakDb, 0, 'g', 17)
+                                .arg(want.rmsDb, 0, 'g', 17)
+                                .arg(want.leftDb, 0, 'g', 17)
+                                .arg(want.rightDb, 0, 'g', 17)));
+    }
 }
 
 void LevelAnalyzerTest::stereoRmsOverAllChannels()

@@ -264,8 +264,11 @@ void SoakTest::splitsLeaveNothingBehind()
     report(name, atEnd);
     recorder.stop(QStringLiteral("soak"));
     QVERIFY(errors.isEmpty());
-    // Every file closed with audio in it is announced; the last one opened has none.
-    QCOMPARE(finished, splits);
+    // Every file closed with audio in it is announced. A slice arriving at the split time was
+    // captured before it, so the first file holds one slice: on disk as WAV, possibly still
+    // inside an MP3 writer's frame.
+    QVERIFY2(finished == splits + 1 || (codec != int(Codec::Wav) && finished == splits),
+             qPrintable(QString::number(finished)));
     QVERIFY(QDir(s->folder).entryList(QDir::Files).size() >= splits);
 
     // One writer and its program at a time, as at the start; a little slack for descriptors

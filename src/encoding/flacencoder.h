@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QFile>
+
+#include <memory>
+
+#include "encoding/encoder.h"
+
+// Writer for 16-bit FLAC through libFLAC, in the owner's process. Each frame (at most 4096
+// sample frames, well under a second) goes to the file as libFLAC finishes it, so a writer
+// killed mid-file leaves a file that plays up to its last frame; close() rewrites STREAMINFO
+// with the total length and the MD5 of the audio. No file is created when libFLAC refuses the
+// format. In a build without the library open() only says so. Thread: the owner's; the writer
+// owns its libFLAC state and its file.
+class FlacEncoder : public Encoder
+{
+    Q_DECLARE_TR_FUNCTIONS(FlacEncoder)
+
+public:
+    FlacEncoder();
+    ~FlacEncoder() override;
+
+    // True when this build has the library.
+    static bool isSupported();
+
+    bool open(const QString &path, const AudioFormat &format) override;
+    bool write(const QByteArray &pcm) override;
+    void close() override;
+    bool isOpen() const override { return m_file.isOpen(); }
+    QString fileExtension() const override { return QStringLiteral("flac"); }
+
+private:
+    struct State;
+
+    bool writeOut(const unsigned char *data, qint64 size);
+
+    AudioFormat m_format;
+    QFile m_file;
+    std::unique_ptr<State> m_state;
+};

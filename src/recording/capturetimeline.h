@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QtGlobal>
+
+// Where the captured frames lie on the wall clock, so that a split cuts a block at the frame
+// that belongs to the split time rather than at the block's edge. Frames are counted from the
+// capture's start; the count is tied to the clock once, at the first block (its arrival minus
+// its length), and again when the clock is stepped or when a block's arrival disagrees with
+// the count by more than kResyncMs (lost frames, a correction below the step threshold).
+// A plain value class fed wall-clock milliseconds (UTC); not thread-safe: the recorder's thread.
+class CaptureTimeline
+{
+public:
+    // Delivery jitter stays well below this; a larger disagreement means the count is off.
+    static constexpr qint64 kResyncMs = 1000;
+
+    // A new capture at `sampleRate`; none of its frames was taken before `notBeforeMs`.
+    void reset(int sampleRate, qint64 notBeforeMs);
+
+    // A block of `count` frames arrived at `arrivalMs`. Call before cutting it.
+    void arrive(qint64 arrivalMs, qint64 count);
+    // `count` frames of the current block have been passed on.
+    void advance(qint64 count) { m_frames += count; }
+    // The wall clock was stepped by `stepMs` (negative: back).
+    void shift(qint64 stepMs) { m_anchorMs += stepMs; }
+
+    bool isAnchored() const { return m_anchored; }
+    qint64 anchorMs() const { return m_anchorMs; }
+    qint64 frames() const { return m_frames; }
+    int sampleRate() const { return m_rate; }
+
+    // The frame the wall clock reads `wallMs` at, rounded to the nearest.
+    qint64 frameAt(qint64 wallMs) const;
+    // Wall-clock time of `frame`, rounded to the millisecond.
+    qint64 timeOfFrame(qint64 frame) const;
+    // Frames from the next one to pass on up to the frame of `wallMs`; negative when passed.
+    qint64 offsetOf(qint64 wallMs) const { return frameAt(wallMs) - m_frames; }
+    // Where in the next `count` frames a split at `boundaryMs` cuts: 0 when it is due already,
+    // -1 when it lies beyond them.
+    qint64 cutIn(qint64 boundaryMs, qint64 count) const;
+
+private:
+    int m_rate = 48000;
+    qint64 m_notBeforeMs = 0;
+    qint64 m_anchorMs = 0;
+    qint64 m_frames = 0;
+    bool m_anchored = false;
+};
