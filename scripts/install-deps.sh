@@ -7,11 +7,13 @@ build_pkgs=(cmake g++ ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-serialport-dev qt6-svg-dev
   qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n
   libqt6svg6 libpulse-dev librtmidi-dev libbenchmark-dev qtkeychain-qt6-dev
-  libmp3lame-dev libvorbis-dev libogg-dev libflac-dev libopus-dev libopusenc-dev libsoxr-dev)
+  libmp3lame-dev libvorbis-dev libogg-dev libflac-dev libopus-dev libopusenc-dev libsoxr-dev
+  qt6-httpserver-dev qt6-websockets-dev libsystemd-dev libebur128-dev)
 run_pkgs=(ffmpeg gstreamer1.0-pulseaudio gstreamer1.0-plugins-good gstreamer1.0-libav
   qt6-qpa-plugins libsecret-1-0)
 test_pkgs=(pulseaudio pulseaudio-utils sox xvfb xauth imagemagick trayer icecast2 socat jackd2
-  python3-aiosmtpd swaks openssl curl xdotool time gnome-keyring dbus libsecret-tools faketime)
+  python3-aiosmtpd swaks openssl curl xdotool time gnome-keyring dbus libsecret-tools faketime
+  chromium chromium-driver python3-selenium desktop-file-utils appstream systemd dpkg-dev file)
 # Only for running the fuzz targets under libFuzzer (scripts/fuzz.sh); CI replays without them.
 fuzz_pkgs=(clang-14 libclang-rt-14-dev)
 
