@@ -1,0 +1,1 @@
+# The pages, their scripts and styles, and the texts they show (translated).
