@@ -1,7 +1,9 @@
 // Records from the configured sound server for a fixed time with the real recorder, then
 // prints its own CPU time and peak memory and those of its ffmpeg children.
 //   recordsession <seconds> <codec: wav|mp3|...> <bitrate> <folder> <device id or ""> [hidden]
-// "hidden" switches the meters off, as the program does while its window cannot be seen.
+//                 [split=MINUTES] [rate=HZ]
+// "hidden" switches the meters off, as the program does while its window cannot be seen;
+// split= cuts files at clock boundaries (default: none), rate= records at that rate (44100).
 // A measuring tool for the benchmarks, not part of the program.
 #include <QCoreApplication>
 #include <QDir>
@@ -25,9 +27,24 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
-    const bool hidden = args.size() == 7 && args.at(6) == QLatin1String("hidden");
-    if (args.size() != 6 && !hidden) {
-        std::fprintf(stderr, "usage: recordsession SECONDS CODEC BITRATE FOLDER DEVICE [hidden]\n");
+    bool hidden = false;
+    int splitMinutes = 0;
+    int rate = 44100;
+    bool usage = args.size() < 6;
+    for (qsizetype i = 6; i < args.size(); ++i) {
+        const QString &a = args.at(i);
+        if (a == QLatin1String("hidden"))
+            hidden = true;
+        else if (a.startsWith(QLatin1String("split=")))
+            splitMinutes = a.mid(6).toInt();
+        else if (a.startsWith(QLatin1String("rate=")))
+            rate = a.mid(5).toInt();
+        else
+            usage = true;
+    }
+    if (usage) {
+        std::fprintf(stderr, "usage: recordsession SECONDS CODEC BITRATE FOLDER DEVICE [hidden] "
+                             "[split=MINUTES] [rate=HZ]\n");
         return 2;
     }
     CaptureConfig capture;
@@ -36,9 +53,9 @@ int main(int argc, char **argv)
     RecordingConfig recording;
     recording.encoder.codec = codecFromText(args.at(2));
     recording.encoder.bitrate = args.at(3).toInt();
-    recording.format = AudioFormat{44100, 2};
+    recording.format = AudioFormat{rate, 2};
     recording.folder = args.at(4);
-    recording.splitMinutes = 0;
+    recording.splitMinutes = splitMinutes;
 
     ArchiveIndex index;
     index.setFolder(recording.folder);
