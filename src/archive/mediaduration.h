@@ -24,8 +24,8 @@ qint64 mp4Ms(QIODevice &device);
 } // namespace mediaduration
 
 // What decodes from a recording of any of the recorded formats, told by its suffix ("wav",
-// "mp3", "ogg", "flac", "m4a", in any case), as it is on disk, also one that its writer left
-// unfinished or lost the end of: never more than a player gets from it, and at most a frame or
+// "mp3", "ogg", "opus", "flac", "m4a", in any case), as it is on disk, also one that its writer
+// left unfinished or lost the end of: never more than a player gets from it, and at most a frame or
 // page less. 0 when nothing decodes, the file cannot be read, or the suffix is another one.
 // The one length reader of the recorder, the catalogue's scan and the start-up recovery.
 qint64 mediaDurationMs(const QString &path);

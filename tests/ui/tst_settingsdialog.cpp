@@ -436,6 +436,7 @@ void SettingsDialogTest::codecOptions_data()
     QTest::newRow("FLAC") << QStringLiteral("flac") << false << false;
     QTest::newRow("MP3") << QStringLiteral("mp3") << true << false;
     QTest::newRow("AAC") << QStringLiteral("m4a") << true << false;
+    QTest::newRow("Opus") << QStringLiteral("opus") << true << false;
 }
 
 void SettingsDialogTest::codecOptions()
