@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QtMath>
@@ -230,16 +231,34 @@ QString AppSettings::defaultFolder()
         QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/Log"));
 }
 
+std::unique_ptr<QSettings> AppSettings::openStore() const
+{
+    if (m_storeName.isEmpty())
+        return std::make_unique<QSettings>();
+    return std::make_unique<QSettings>(QCoreApplication::organizationName(),
+                                       QCoreApplication::applicationName() + QLatin1Char('-') +
+                                           m_storeName);
+}
+
+bool AppSettings::isValidStoreName(const QString &name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9_-]{1,64}$"));
+    return pattern.match(name).hasMatch();
+}
+
+bool AppSettings::storeHasKey(const QString &key) const
+{
+    return openStore()->contains(key);
+}
+
 void AppSettings::load()
 {
-    QSettings store;
-    load(store);
+    load(*openStore());
 }
 
 void AppSettings::save()
 {
-    QSettings store;
-    save(store);
+    save(*openStore());
 }
 
 void AppSettings::load(QSettings &s)

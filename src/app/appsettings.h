@@ -73,6 +73,15 @@ public:
     void load(QSettings &store);
     void save(QSettings &store);
 
+    // The store load() and save() use: empty for the program's own, else one of that name
+    // beside it (Corvelle-NAME), for a further station of the same user. Set before load().
+    void setStoreName(const QString &name) { m_storeName = name; }
+    QString storeName() const { return m_storeName; }
+    // A store name is 1 to 64 letters, digits, '-' and '_'.
+    static bool isValidStoreName(const QString &name);
+    // Whether the store holds "group/name" at all, rather than leaving it to its default.
+    bool storeHasKey(const QString &key) const;
+
     // A translated log line when the SMTP password is not where it belongs (left scrambled in
     // the settings store, or not readable from the credential store); empty otherwise. Set by
     // the last load() or save().
@@ -185,6 +194,10 @@ private:
     void loadPassword(QSettings &store);
     void savePassword(QSettings &store);
 
+    // The native per-user store of m_storeName.
+    std::unique_ptr<QSettings> openStore() const;
+
+    QString m_storeName;
     std::unique_ptr<CredentialStore> m_credentials;
     // What the credential store is known to hold ("" for nothing); unset while unknown.
     std::optional<QString> m_inCredentials;
