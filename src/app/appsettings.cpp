@@ -182,6 +182,13 @@ const QList<AppSettings::Key> &AppSettings::keys()
         plain<&S::lastCheck>("updates", "lastCheck"),
         plain<&S::skippedVersion>("updates", "skippedVersion"),
 
+        plain<&S::webEnabled>("web", "enabled"),
+        plain<&S::webAddress>("web", "address"),
+        plain<&S::webPort>("web", "port"),
+        plain<&S::webCertificate>("web", "certificate"),
+        plain<&S::webKey>("web", "key"),
+        plain<&S::webPasswordHash>("web", "passwordHash"),
+
         plain<&S::startWithSystem>("general", "startWithSystem"),
         number<&S::closeAction, &closeActionFromInt>("general", "closeAction"),
         number<&S::theme, &Theme::fromInt>("general", "theme"),

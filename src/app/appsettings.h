@@ -170,6 +170,14 @@ public:
     QDateTime lastCheck;
     QString skippedVersion;
 
+    // web interface: PEM files (both set = HTTPS); the password's stored form (webpassword)
+    bool webEnabled = false;
+    QString webAddress = QStringLiteral("127.0.0.1");
+    int webPort = 8470;
+    QString webCertificate;
+    QString webKey;
+    QString webPasswordHash;
+
     // general
     bool startWithSystem = false;
     CloseAction closeAction = CloseAction::Ask;

@@ -98,6 +98,7 @@ const QMap<QString, QStringList> &expectedKeys()
          {"kind", "serialPort", "baud", "line", "invert", "onCommand", "offCommand", "midiDevice",
           "midiDeviceName", "midiChannel", "midiNumber", "holdSeconds"}},
         {"updates", {"url", "checkAtStartup", "lastCheck", "skippedVersion"}},
+        {"web", {"enabled", "address", "port", "certificate", "key", "passwordHash"}},
         {"general",
          {"startWithSystem", "closeAction", "theme", "taskbarButton", "restartOnCrash",
           "language"}},
@@ -178,6 +179,12 @@ void setNonDefaults(AppSettings &s)
     s.checkAtStartup = false;
     s.lastCheck = QDateTime(QDate(2024, 3, 5), QTime(6, 7, 8, 9));
     s.skippedVersion = QStringLiteral("1.2.3");
+    s.webEnabled = true;
+    s.webAddress = QStringLiteral("0.0.0.0");
+    s.webPort = 8471;
+    s.webCertificate = QStringLiteral("/etc/corvelle/cert.pem");
+    s.webKey = QStringLiteral("/etc/corvelle/key.pem");
+    s.webPasswordHash = QStringLiteral("pbkdf2-sha256$1$AAAA$BBBB");
     s.startWithSystem = true;
     s.closeAction = CloseAction::Exit;
     s.theme = Theme::Dark;
@@ -242,6 +249,12 @@ void compareAll(const AppSettings &a, const AppSettings &b)
     QCOMPARE(a.checkAtStartup, b.checkAtStartup);
     QCOMPARE(a.lastCheck, b.lastCheck);
     QCOMPARE(a.skippedVersion, b.skippedVersion);
+    QCOMPARE(a.webEnabled, b.webEnabled);
+    QCOMPARE(a.webAddress, b.webAddress);
+    QCOMPARE(a.webPort, b.webPort);
+    QCOMPARE(a.webCertificate, b.webCertificate);
+    QCOMPARE(a.webKey, b.webKey);
+    QCOMPARE(a.webPasswordHash, b.webPasswordHash);
     QCOMPARE(a.startWithSystem, b.startWithSystem);
     QCOMPARE(a.closeAction, b.closeAction);
     QCOMPARE(a.theme, b.theme);
