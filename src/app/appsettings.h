@@ -81,6 +81,8 @@ public:
     static bool isValidStoreName(const QString &name);
     // Whether the store holds "group/name" at all, rather than leaving it to its default.
     bool storeHasKey(const QString &key) const;
+    // The native per-user store of storeName(), for a single key written on its own.
+    std::unique_ptr<QSettings> openStore() const;
 
     // A translated log line when the SMTP password is not where it belongs (left scrambled in
     // the settings store, or not readable from the credential store); empty otherwise. Set by
@@ -201,9 +203,6 @@ private:
     // Both within the group "alerts".
     void loadPassword(QSettings &store);
     void savePassword(QSettings &store);
-
-    // The native per-user store of m_storeName.
-    std::unique_ptr<QSettings> openStore() const;
 
     QString m_storeName;
     std::unique_ptr<CredentialStore> m_credentials;
