@@ -377,6 +377,7 @@ QList<RecordInfo> ArchiveIndex::parseRecords(const QByteArray &json, const QStri
         r.start = parseStart(o.value(QStringLiteral("start")).toString());
         r.durationMs = toInt64(o.value(QStringLiteral("durationMs")));
         r.bytes = toInt64(o.value(QStringLiteral("bytes")));
+        r.sha256 = o.value(QStringLiteral("sha256")).toString().toLower();
         records.append(r);
     }
     return records;
@@ -453,6 +454,7 @@ void ArchiveIndex::rescan()
         if (const RecordInfo *old = findKnown(e.name)) {
             r.start = old->start;
             r.durationMs = old->durationMs;
+            r.sha256 = old->sha256;
             // Shares the known strings: nothing is allocated for a file seen before.
             r.fileName = old->fileName;
             if (old->path.size() == prefix.size() + e.name.size() && old->path.startsWith(prefix))
@@ -512,6 +514,10 @@ void ArchiveIndex::writeIndex() const
         appendJsonNumber(text, r.durationMs);
         text.append(",\"file\":");
         appendJsonString(text, r.fileName);
+        if (!r.sha256.isEmpty()) {
+            text.append(",\"sha256\":");
+            appendJsonString(text, r.sha256);
+        }
         text.append(",\"start\":\"");
         appendLocalIso(text, r.start);
         text.append("\"}");
@@ -536,10 +542,15 @@ void ArchiveIndex::addOrUpdate(const RecordInfo &info)
 {
     const auto it = std::find_if(m_records.begin(), m_records.end(),
                                  [&](const RecordInfo &r) { return r.fileName == info.fileName; });
-    if (it != m_records.end())
+    if (it != m_records.end()) {
+        const QString sha256 = it->sha256;
+        const qint64 bytes = it->bytes;
         *it = info;
-    else
+        if (info.sha256.isEmpty() && info.bytes == bytes)
+            it->sha256 = sha256;
+    } else {
         m_records.append(info);
+    }
     invalidateTimeline();
     save();
     emit changed();

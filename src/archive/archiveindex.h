@@ -19,6 +19,7 @@ struct RecordInfo
     QDateTime start;       // local time; may be invalid (unknown)
     qint64 durationMs = 0; // 0 or less: unknown
     qint64 bytes = 0;
+    QString sha256;          // lower-case hex SHA-256 of the file; empty: not hashed yet
     bool inProgress = false; // still being written; never stored in records.json
 };
 
@@ -48,7 +49,8 @@ public:
     // Writes records.json atomically (compact JSON array); silent on failure.
     void save() const;
 
-    // Replaces the record with the same fileName in place, or appends; saves; changed().
+    // Replaces the record with the same fileName in place, or appends; saves; changed(). A
+    // record without a hash keeps the one held for the same file at the same size.
     void addOrUpdate(const RecordInfo &info);
     // Removes the first record with this path (the file is not touched); saves; changed().
     void remove(const QString &path);
