@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "archive/archivehasher.h"
 #include "archive/folderlisting.h"
 #include "archive/mediaduration.h"
 #include "archive/wavrepair.h"
@@ -87,7 +88,7 @@ Summary recoverFolder(const QString &folder, int maxCatalogued)
         if (ms > 0)
             measured.append({c.name, ms});
     }
-    if (measured.isEmpty())
+    if (measured.isEmpty() && summary.repaired.isEmpty())
         return summary;
 
     // The index's own load and rescan fill in start, path and size as it would for any file.
@@ -103,6 +104,18 @@ Summary recoverFolder(const QString &folder, int maxCatalogued)
         info.durationMs = ms;
         index.addOrUpdate(info);
         summary.catalogued.append(info);
+    }
+
+    // What was repaired or catalogued here never had its hash taken at its close.
+    QStringList toHash = summary.repaired;
+    for (const RecordInfo &r : std::as_const(summary.catalogued)) {
+        if (!toHash.contains(r.fileName))
+            toHash << r.fileName;
+    }
+    for (const QString &name : std::as_const(toHash)) {
+        const archivehash::Result hash = archivehash::hashFile(dir.filePath(name));
+        if (hash.ok())
+            archivehash::store(&index, name, hash.sha256, hash.bytes);
     }
     return summary;
 }
