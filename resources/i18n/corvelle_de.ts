@@ -1791,4 +1791,275 @@ Aktuelle Datei: %5
             <translation>Der Opus-Encoder ist fehlgeschlagen.</translation>
         </message>
     </context>
+    <context>
+        <name>WebTexts</name>
+        <message>
+            <source>Status</source>
+            <translation>Status</translation>
+        </message>
+        <message>
+            <source>Archive</source>
+            <translation>Archiv</translation>
+        </message>
+        <message>
+            <source>Sign out</source>
+            <translation>Abmelden</translation>
+        </message>
+        <message>
+            <source>Main menu</source>
+            <translation>Hauptmenü</translation>
+        </message>
+        <message>
+            <source>Sign in</source>
+            <translation>Anmelden</translation>
+        </message>
+        <message>
+            <source>Password</source>
+            <translation>Passwort</translation>
+        </message>
+        <message>
+            <source>Wrong password.</source>
+            <translation>Falsches Passwort.</translation>
+        </message>
+        <message>
+            <source>Too many failed attempts. Wait a minute, then try again.</source>
+            <translation>Zu viele Fehlversuche. Warten Sie eine Minute und versuchen Sie es dann erneut.</translation>
+        </message>
+        <message>
+            <source>No password is set, so nobody can sign in and the web interface answers on this computer only.</source>
+            <translation>Es ist kein Passwort gesetzt: Niemand kann sich anmelden, und die Weboberfläche antwortet nur auf diesem Computer.</translation>
+        </message>
+        <message>
+            <source>To set one, run "corvelled --set-web-password", or open the web interface page of Corvelle's settings.</source>
+            <translation>Um eines zu setzen, führen Sie „corvelled --set-web-password“ aus oder öffnen Sie in den Einstellungen von Corvelle die Seite der Weboberfläche.</translation>
+        </message>
+        <message>
+            <source>You are signed out.</source>
+            <translation>Sie sind abgemeldet.</translation>
+        </message>
+        <message>
+            <source>Your session has ended. Please sign in again.</source>
+            <translation>Ihre Sitzung ist abgelaufen. Bitte melden Sie sich erneut an.</translation>
+        </message>
+        <message>
+            <source>No connection to the recorder; retrying…</source>
+            <translation>Keine Verbindung zum Rekorder; neuer Versuch läuft…</translation>
+        </message>
+        <message>
+            <source>The request failed: %1</source>
+            <translation>Die Anfrage ist fehlgeschlagen: %1</translation>
+        </message>
+        <message>
+            <source>Version %1</source>
+            <translation>Version %1</translation>
+        </message>
+        <message>
+            <source>Recording</source>
+            <translation>Aufnahme</translation>
+        </message>
+        <message>
+            <source>Idle</source>
+            <translation>Bereit</translation>
+        </message>
+        <message>
+            <source>Source</source>
+            <translation>Quelle</translation>
+        </message>
+        <message>
+            <source>Format</source>
+            <translation>Format</translation>
+        </message>
+        <message>
+            <source>Elapsed</source>
+            <translation>Verstrichen</translation>
+        </message>
+        <message>
+            <source>Current file</source>
+            <translation>Aktuelle Datei</translation>
+        </message>
+        <message>
+            <source>None</source>
+            <translation>Keine</translation>
+        </message>
+        <message>
+            <source>Disk time left</source>
+            <translation>Verbleibende Aufnahmezeit</translation>
+        </message>
+        <message>
+            <source>Unknown</source>
+            <translation>Unbekannt</translation>
+        </message>
+        <message>
+            <source>%1 h %2 min</source>
+            <translation>%1 h %2 min</translation>
+        </message>
+        <message>
+            <source>%1 d %2 h</source>
+            <translation>%1 T %2 h</translation>
+        </message>
+        <message>
+            <source>Playback loopback</source>
+            <translation>Wiedergabe-Mitschnitt</translation>
+        </message>
+        <message>
+            <source>Input device</source>
+            <translation>Eingabegerät</translation>
+        </message>
+        <message>
+            <source>Internet stream</source>
+            <translation>Internet-Stream</translation>
+        </message>
+        <message>
+            <source>Indicators</source>
+            <translation>Anzeigen</translation>
+        </message>
+        <message>
+            <source>Silence</source>
+            <translation>Stille</translation>
+        </message>
+        <message>
+            <source>Overload</source>
+            <translation>Übersteuerung</translation>
+        </message>
+        <message>
+            <source>Trigger</source>
+            <translation>Auslöser</translation>
+        </message>
+        <message>
+            <source>Levels</source>
+            <translation>Pegel</translation>
+        </message>
+        <message>
+            <source>L</source>
+            <translation>L</translation>
+        </message>
+        <message>
+            <source>R</source>
+            <translation>R</translation>
+        </message>
+        <message>
+            <source>Today's schedule</source>
+            <translation>Heutiger Zeitplan</translation>
+        </message>
+        <message>
+            <source>Nothing is scheduled today.</source>
+            <translation>Für heute ist nichts geplant.</translation>
+        </message>
+        <message>
+            <source>Log</source>
+            <translation>Protokoll</translation>
+        </message>
+        <message>
+            <source>The log is empty.</source>
+            <translation>Das Protokoll ist leer.</translation>
+        </message>
+        <message>
+            <source>Control</source>
+            <translation>Steuerung</translation>
+        </message>
+        <message>
+            <source>Start recording</source>
+            <translation>Aufnahme starten</translation>
+        </message>
+        <message>
+            <source>Stop recording</source>
+            <translation>Aufnahme beenden</translation>
+        </message>
+        <message>
+            <source>Automatic mode</source>
+            <translation>Automatikbetrieb</translation>
+        </message>
+        <message>
+            <source>In automatic mode the schedule and the trigger start and stop the recording.</source>
+            <translation>Im Automatikbetrieb starten und beenden der Zeitplan und der Auslöser die Aufnahme.</translation>
+        </message>
+        <message>
+            <source>Previous month</source>
+            <translation>Vorheriger Monat</translation>
+        </message>
+        <message>
+            <source>Next month</source>
+            <translation>Nächster Monat</translation>
+        </message>
+        <message>
+            <source>There are no recordings yet.</source>
+            <translation>Es gibt noch keine Aufnahmen.</translation>
+        </message>
+        <message>
+            <source>%1 recorded</source>
+            <translation>%1 aufgenommen</translation>
+        </message>
+        <message>
+            <source>Nothing was recorded on this day.</source>
+            <translation>An diesem Tag wurde nichts aufgenommen.</translation>
+        </message>
+        <message>
+            <source>Timeline</source>
+            <translation>Zeitleiste</translation>
+        </message>
+        <message>
+            <source>Click the timeline to play from that moment.</source>
+            <translation>Klicken Sie auf die Zeitleiste, um ab diesem Moment abzuspielen.</translation>
+        </message>
+        <message>
+            <source>Play from</source>
+            <translation>Abspielen ab</translation>
+        </message>
+        <message>
+            <source>Play</source>
+            <translation>Abspielen</translation>
+        </message>
+        <message>
+            <source>Nothing was recorded at %1.</source>
+            <translation>Um %1 wurde nichts aufgenommen.</translation>
+        </message>
+        <message>
+            <source>%1 from %2</source>
+            <translation>%1 ab %2</translation>
+        </message>
+        <message>
+            <source>Recorded</source>
+            <translation>Aufgenommen</translation>
+        </message>
+        <message>
+            <source>Not recorded</source>
+            <translation>Nicht aufgenommen</translation>
+        </message>
+        <message>
+            <source>Files</source>
+            <translation>Dateien</translation>
+        </message>
+        <message>
+            <source>File</source>
+            <translation>Datei</translation>
+        </message>
+        <message>
+            <source>Time</source>
+            <translation>Zeit</translation>
+        </message>
+        <message>
+            <source>Length</source>
+            <translation>Länge</translation>
+        </message>
+        <message>
+            <source>Size</source>
+            <translation>Größe</translation>
+        </message>
+        <message>
+            <source>Download</source>
+            <translation>Herunterladen</translation>
+        </message>
+        <message>
+            <source>%1 MB</source>
+            <translation>%1 MB</translation>
+        </message>
+        <message>
+            <source>%1 kB</source>
+            <translation>%1 kB</translation>
+        </message>
+        <message>
+            <source>The recording could not be played.</source>
+            <translation>Die Aufnahme konnte nicht abgespielt werden.</translation>
+        </message>
+    </context>
 </TS>

@@ -1791,4 +1791,275 @@ Current file: %5
             <translation>The Opus encoder failed.</translation>
         </message>
     </context>
+    <context>
+        <name>WebTexts</name>
+        <message>
+            <source>Status</source>
+            <translation>Status</translation>
+        </message>
+        <message>
+            <source>Archive</source>
+            <translation>Archive</translation>
+        </message>
+        <message>
+            <source>Sign out</source>
+            <translation>Sign out</translation>
+        </message>
+        <message>
+            <source>Main menu</source>
+            <translation>Main menu</translation>
+        </message>
+        <message>
+            <source>Sign in</source>
+            <translation>Sign in</translation>
+        </message>
+        <message>
+            <source>Password</source>
+            <translation>Password</translation>
+        </message>
+        <message>
+            <source>Wrong password.</source>
+            <translation>Wrong password.</translation>
+        </message>
+        <message>
+            <source>Too many failed attempts. Wait a minute, then try again.</source>
+            <translation>Too many failed attempts. Wait a minute, then try again.</translation>
+        </message>
+        <message>
+            <source>No password is set, so nobody can sign in and the web interface answers on this computer only.</source>
+            <translation>No password is set, so nobody can sign in and the web interface answers on this computer only.</translation>
+        </message>
+        <message>
+            <source>To set one, run "corvelled --set-web-password", or open the web interface page of Corvelle's settings.</source>
+            <translation>To set one, run "corvelled --set-web-password", or open the web interface page of Corvelle's settings.</translation>
+        </message>
+        <message>
+            <source>You are signed out.</source>
+            <translation>You are signed out.</translation>
+        </message>
+        <message>
+            <source>Your session has ended. Please sign in again.</source>
+            <translation>Your session has ended. Please sign in again.</translation>
+        </message>
+        <message>
+            <source>No connection to the recorder; retrying…</source>
+            <translation>No connection to the recorder; retrying…</translation>
+        </message>
+        <message>
+            <source>The request failed: %1</source>
+            <translation>The request failed: %1</translation>
+        </message>
+        <message>
+            <source>Version %1</source>
+            <translation>Version %1</translation>
+        </message>
+        <message>
+            <source>Recording</source>
+            <translation>Recording</translation>
+        </message>
+        <message>
+            <source>Idle</source>
+            <translation>Idle</translation>
+        </message>
+        <message>
+            <source>Source</source>
+            <translation>Source</translation>
+        </message>
+        <message>
+            <source>Format</source>
+            <translation>Format</translation>
+        </message>
+        <message>
+            <source>Elapsed</source>
+            <translation>Elapsed</translation>
+        </message>
+        <message>
+            <source>Current file</source>
+            <translation>Current file</translation>
+        </message>
+        <message>
+            <source>None</source>
+            <translation>None</translation>
+        </message>
+        <message>
+            <source>Disk time left</source>
+            <translation>Disk time left</translation>
+        </message>
+        <message>
+            <source>Unknown</source>
+            <translation>Unknown</translation>
+        </message>
+        <message>
+            <source>%1 h %2 min</source>
+            <translation>%1 h %2 min</translation>
+        </message>
+        <message>
+            <source>%1 d %2 h</source>
+            <translation>%1 d %2 h</translation>
+        </message>
+        <message>
+            <source>Playback loopback</source>
+            <translation>Playback loopback</translation>
+        </message>
+        <message>
+            <source>Input device</source>
+            <translation>Input device</translation>
+        </message>
+        <message>
+            <source>Internet stream</source>
+            <translation>Internet stream</translation>
+        </message>
+        <message>
+            <source>Indicators</source>
+            <translation>Indicators</translation>
+        </message>
+        <message>
+            <source>Silence</source>
+            <translation>Silence</translation>
+        </message>
+        <message>
+            <source>Overload</source>
+            <translation>Overload</translation>
+        </message>
+        <message>
+            <source>Trigger</source>
+            <translation>Trigger</translation>
+        </message>
+        <message>
+            <source>Levels</source>
+            <translation>Levels</translation>
+        </message>
+        <message>
+            <source>L</source>
+            <translation>L</translation>
+        </message>
+        <message>
+            <source>R</source>
+            <translation>R</translation>
+        </message>
+        <message>
+            <source>Today's schedule</source>
+            <translation>Today's schedule</translation>
+        </message>
+        <message>
+            <source>Nothing is scheduled today.</source>
+            <translation>Nothing is scheduled today.</translation>
+        </message>
+        <message>
+            <source>Log</source>
+            <translation>Log</translation>
+        </message>
+        <message>
+            <source>The log is empty.</source>
+            <translation>The log is empty.</translation>
+        </message>
+        <message>
+            <source>Control</source>
+            <translation>Control</translation>
+        </message>
+        <message>
+            <source>Start recording</source>
+            <translation>Start recording</translation>
+        </message>
+        <message>
+            <source>Stop recording</source>
+            <translation>Stop recording</translation>
+        </message>
+        <message>
+            <source>Automatic mode</source>
+            <translation>Automatic mode</translation>
+        </message>
+        <message>
+            <source>In automatic mode the schedule and the trigger start and stop the recording.</source>
+            <translation>In automatic mode the schedule and the trigger start and stop the recording.</translation>
+        </message>
+        <message>
+            <source>Previous month</source>
+            <translation>Previous month</translation>
+        </message>
+        <message>
+            <source>Next month</source>
+            <translation>Next month</translation>
+        </message>
+        <message>
+            <source>There are no recordings yet.</source>
+            <translation>There are no recordings yet.</translation>
+        </message>
+        <message>
+            <source>%1 recorded</source>
+            <translation>%1 recorded</translation>
+        </message>
+        <message>
+            <source>Nothing was recorded on this day.</source>
+            <translation>Nothing was recorded on this day.</translation>
+        </message>
+        <message>
+            <source>Timeline</source>
+            <translation>Timeline</translation>
+        </message>
+        <message>
+            <source>Click the timeline to play from that moment.</source>
+            <translation>Click the timeline to play from that moment.</translation>
+        </message>
+        <message>
+            <source>Play from</source>
+            <translation>Play from</translation>
+        </message>
+        <message>
+            <source>Play</source>
+            <translation>Play</translation>
+        </message>
+        <message>
+            <source>Nothing was recorded at %1.</source>
+            <translation>Nothing was recorded at %1.</translation>
+        </message>
+        <message>
+            <source>%1 from %2</source>
+            <translation>%1 from %2</translation>
+        </message>
+        <message>
+            <source>Recorded</source>
+            <translation>Recorded</translation>
+        </message>
+        <message>
+            <source>Not recorded</source>
+            <translation>Not recorded</translation>
+        </message>
+        <message>
+            <source>Files</source>
+            <translation>Files</translation>
+        </message>
+        <message>
+            <source>File</source>
+            <translation>File</translation>
+        </message>
+        <message>
+            <source>Time</source>
+            <translation>Time</translation>
+        </message>
+        <message>
+            <source>Length</source>
+            <translation>Length</translation>
+        </message>
+        <message>
+            <source>Size</source>
+            <translation>Size</translation>
+        </message>
+        <message>
+            <source>Download</source>
+            <translation>Download</translation>
+        </message>
+        <message>
+            <source>%1 MB</source>
+            <translation>%1 MB</translation>
+        </message>
+        <message>
+            <source>%1 kB</source>
+            <translation>%1 kB</translation>
+        </message>
+        <message>
+            <source>The recording could not be played.</source>
+            <translation>The recording could not be played.</translation>
+        </message>
+    </context>
 </TS>

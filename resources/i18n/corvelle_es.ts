@@ -1791,4 +1791,275 @@ Archivo actual: %5
             <translation>El codificador Opus ha fallado.</translation>
         </message>
     </context>
+    <context>
+        <name>WebTexts</name>
+        <message>
+            <source>Status</source>
+            <translation>Estado</translation>
+        </message>
+        <message>
+            <source>Archive</source>
+            <translation>Archivo</translation>
+        </message>
+        <message>
+            <source>Sign out</source>
+            <translation>Cerrar sesión</translation>
+        </message>
+        <message>
+            <source>Main menu</source>
+            <translation>Menú principal</translation>
+        </message>
+        <message>
+            <source>Sign in</source>
+            <translation>Iniciar sesión</translation>
+        </message>
+        <message>
+            <source>Password</source>
+            <translation>Contraseña</translation>
+        </message>
+        <message>
+            <source>Wrong password.</source>
+            <translation>Contraseña incorrecta.</translation>
+        </message>
+        <message>
+            <source>Too many failed attempts. Wait a minute, then try again.</source>
+            <translation>Demasiados intentos fallidos. Espere un minuto y vuelva a intentarlo.</translation>
+        </message>
+        <message>
+            <source>No password is set, so nobody can sign in and the web interface answers on this computer only.</source>
+            <translation>No hay ninguna contraseña establecida: nadie puede iniciar sesión y la interfaz web solo responde en este equipo.</translation>
+        </message>
+        <message>
+            <source>To set one, run "corvelled --set-web-password", or open the web interface page of Corvelle's settings.</source>
+            <translation>Para establecerla, ejecute «corvelled --set-web-password» o abra la página de la interfaz web en los ajustes de Corvelle.</translation>
+        </message>
+        <message>
+            <source>You are signed out.</source>
+            <translation>Ha cerrado la sesión.</translation>
+        </message>
+        <message>
+            <source>Your session has ended. Please sign in again.</source>
+            <translation>Su sesión ha terminado. Inicie sesión de nuevo.</translation>
+        </message>
+        <message>
+            <source>No connection to the recorder; retrying…</source>
+            <translation>Sin conexión con la grabadora; reintentando…</translation>
+        </message>
+        <message>
+            <source>The request failed: %1</source>
+            <translation>La solicitud falló: %1</translation>
+        </message>
+        <message>
+            <source>Version %1</source>
+            <translation>Versión %1</translation>
+        </message>
+        <message>
+            <source>Recording</source>
+            <translation>Grabando</translation>
+        </message>
+        <message>
+            <source>Idle</source>
+            <translation>En espera</translation>
+        </message>
+        <message>
+            <source>Source</source>
+            <translation>Fuente</translation>
+        </message>
+        <message>
+            <source>Format</source>
+            <translation>Formato</translation>
+        </message>
+        <message>
+            <source>Elapsed</source>
+            <translation>Transcurrido</translation>
+        </message>
+        <message>
+            <source>Current file</source>
+            <translation>Archivo actual</translation>
+        </message>
+        <message>
+            <source>None</source>
+            <translation>Ninguno</translation>
+        </message>
+        <message>
+            <source>Disk time left</source>
+            <translation>Tiempo de disco restante</translation>
+        </message>
+        <message>
+            <source>Unknown</source>
+            <translation>Desconocido</translation>
+        </message>
+        <message>
+            <source>%1 h %2 min</source>
+            <translation>%1 h %2 min</translation>
+        </message>
+        <message>
+            <source>%1 d %2 h</source>
+            <translation>%1 d %2 h</translation>
+        </message>
+        <message>
+            <source>Playback loopback</source>
+            <translation>Captura de la reproducción</translation>
+        </message>
+        <message>
+            <source>Input device</source>
+            <translation>Dispositivo de entrada</translation>
+        </message>
+        <message>
+            <source>Internet stream</source>
+            <translation>Emisión por Internet</translation>
+        </message>
+        <message>
+            <source>Indicators</source>
+            <translation>Indicadores</translation>
+        </message>
+        <message>
+            <source>Silence</source>
+            <translation>Silencio</translation>
+        </message>
+        <message>
+            <source>Overload</source>
+            <translation>Saturación</translation>
+        </message>
+        <message>
+            <source>Trigger</source>
+            <translation>Disparador</translation>
+        </message>
+        <message>
+            <source>Levels</source>
+            <translation>Niveles</translation>
+        </message>
+        <message>
+            <source>L</source>
+            <translation>I</translation>
+        </message>
+        <message>
+            <source>R</source>
+            <translation>D</translation>
+        </message>
+        <message>
+            <source>Today's schedule</source>
+            <translation>Programación de hoy</translation>
+        </message>
+        <message>
+            <source>Nothing is scheduled today.</source>
+            <translation>No hay nada programado para hoy.</translation>
+        </message>
+        <message>
+            <source>Log</source>
+            <translation>Registro</translation>
+        </message>
+        <message>
+            <source>The log is empty.</source>
+            <translation>El registro está vacío.</translation>
+        </message>
+        <message>
+            <source>Control</source>
+            <translation>Control</translation>
+        </message>
+        <message>
+            <source>Start recording</source>
+            <translation>Iniciar grabación</translation>
+        </message>
+        <message>
+            <source>Stop recording</source>
+            <translation>Detener grabación</translation>
+        </message>
+        <message>
+            <source>Automatic mode</source>
+            <translation>Modo automático</translation>
+        </message>
+        <message>
+            <source>In automatic mode the schedule and the trigger start and stop the recording.</source>
+            <translation>En modo automático, la programación y el disparador inician y detienen la grabación.</translation>
+        </message>
+        <message>
+            <source>Previous month</source>
+            <translation>Mes anterior</translation>
+        </message>
+        <message>
+            <source>Next month</source>
+            <translation>Mes siguiente</translation>
+        </message>
+        <message>
+            <source>There are no recordings yet.</source>
+            <translation>Todavía no hay grabaciones.</translation>
+        </message>
+        <message>
+            <source>%1 recorded</source>
+            <translation>%1 grabado</translation>
+        </message>
+        <message>
+            <source>Nothing was recorded on this day.</source>
+            <translation>Este día no se grabó nada.</translation>
+        </message>
+        <message>
+            <source>Timeline</source>
+            <translation>Línea de tiempo</translation>
+        </message>
+        <message>
+            <source>Click the timeline to play from that moment.</source>
+            <translation>Haga clic en la línea de tiempo para reproducir desde ese momento.</translation>
+        </message>
+        <message>
+            <source>Play from</source>
+            <translation>Reproducir desde</translation>
+        </message>
+        <message>
+            <source>Play</source>
+            <translation>Reproducir</translation>
+        </message>
+        <message>
+            <source>Nothing was recorded at %1.</source>
+            <translation>A las %1 no se grabó nada.</translation>
+        </message>
+        <message>
+            <source>%1 from %2</source>
+            <translation>%1 desde %2</translation>
+        </message>
+        <message>
+            <source>Recorded</source>
+            <translation>Grabado</translation>
+        </message>
+        <message>
+            <source>Not recorded</source>
+            <translation>No grabado</translation>
+        </message>
+        <message>
+            <source>Files</source>
+            <translation>Archivos</translation>
+        </message>
+        <message>
+            <source>File</source>
+            <translation>Archivo</translation>
+        </message>
+        <message>
+            <source>Time</source>
+            <translation>Hora</translation>
+        </message>
+        <message>
+            <source>Length</source>
+            <translation>Duración</translation>
+        </message>
+        <message>
+            <source>Size</source>
+            <translation>Tamaño</translation>
+        </message>
+        <message>
+            <source>Download</source>
+            <translation>Descargar</translation>
+        </message>
+        <message>
+            <source>%1 MB</source>
+            <translation>%1 MB</translation>
+        </message>
+        <message>
+            <source>%1 kB</source>
+            <translation>%1 kB</translation>
+        </message>
+        <message>
+            <source>The recording could not be played.</source>
+            <translation>No se pudo reproducir la grabación.</translation>
+        </message>
+    </context>
 </TS>

@@ -1791,4 +1791,275 @@ Fichier en cours : %5
             <translation>L’encodeur Opus a échoué.</translation>
         </message>
     </context>
+    <context>
+        <name>WebTexts</name>
+        <message>
+            <source>Status</source>
+            <translation>État</translation>
+        </message>
+        <message>
+            <source>Archive</source>
+            <translation>Archives</translation>
+        </message>
+        <message>
+            <source>Sign out</source>
+            <translation>Se déconnecter</translation>
+        </message>
+        <message>
+            <source>Main menu</source>
+            <translation>Menu principal</translation>
+        </message>
+        <message>
+            <source>Sign in</source>
+            <translation>Se connecter</translation>
+        </message>
+        <message>
+            <source>Password</source>
+            <translation>Mot de passe</translation>
+        </message>
+        <message>
+            <source>Wrong password.</source>
+            <translation>Mot de passe incorrect.</translation>
+        </message>
+        <message>
+            <source>Too many failed attempts. Wait a minute, then try again.</source>
+            <translation>Trop de tentatives échouées. Patientez une minute, puis réessayez.</translation>
+        </message>
+        <message>
+            <source>No password is set, so nobody can sign in and the web interface answers on this computer only.</source>
+            <translation>Aucun mot de passe n’est défini : personne ne peut se connecter et l’interface web ne répond que sur cet ordinateur.</translation>
+        </message>
+        <message>
+            <source>To set one, run "corvelled --set-web-password", or open the web interface page of Corvelle's settings.</source>
+            <translation>Pour en définir un, exécutez « corvelled --set-web-password » ou ouvrez la page de l’interface web dans les réglages de Corvelle.</translation>
+        </message>
+        <message>
+            <source>You are signed out.</source>
+            <translation>Vous êtes déconnecté.</translation>
+        </message>
+        <message>
+            <source>Your session has ended. Please sign in again.</source>
+            <translation>Votre session a pris fin. Veuillez vous reconnecter.</translation>
+        </message>
+        <message>
+            <source>No connection to the recorder; retrying…</source>
+            <translation>Pas de connexion avec l’enregistreur ; nouvelle tentative…</translation>
+        </message>
+        <message>
+            <source>The request failed: %1</source>
+            <translation>La requête a échoué : %1</translation>
+        </message>
+        <message>
+            <source>Version %1</source>
+            <translation>Version %1</translation>
+        </message>
+        <message>
+            <source>Recording</source>
+            <translation>Enregistrement</translation>
+        </message>
+        <message>
+            <source>Idle</source>
+            <translation>En attente</translation>
+        </message>
+        <message>
+            <source>Source</source>
+            <translation>Source</translation>
+        </message>
+        <message>
+            <source>Format</source>
+            <translation>Format</translation>
+        </message>
+        <message>
+            <source>Elapsed</source>
+            <translation>Écoulé</translation>
+        </message>
+        <message>
+            <source>Current file</source>
+            <translation>Fichier en cours</translation>
+        </message>
+        <message>
+            <source>None</source>
+            <translation>Aucun</translation>
+        </message>
+        <message>
+            <source>Disk time left</source>
+            <translation>Durée restante sur le disque</translation>
+        </message>
+        <message>
+            <source>Unknown</source>
+            <translation>Inconnue</translation>
+        </message>
+        <message>
+            <source>%1 h %2 min</source>
+            <translation>%1 h %2 min</translation>
+        </message>
+        <message>
+            <source>%1 d %2 h</source>
+            <translation>%1 j %2 h</translation>
+        </message>
+        <message>
+            <source>Playback loopback</source>
+            <translation>Boucle de lecture</translation>
+        </message>
+        <message>
+            <source>Input device</source>
+            <translation>Périphérique d’entrée</translation>
+        </message>
+        <message>
+            <source>Internet stream</source>
+            <translation>Flux Internet</translation>
+        </message>
+        <message>
+            <source>Indicators</source>
+            <translation>Voyants</translation>
+        </message>
+        <message>
+            <source>Silence</source>
+            <translation>Silence</translation>
+        </message>
+        <message>
+            <source>Overload</source>
+            <translation>Saturation</translation>
+        </message>
+        <message>
+            <source>Trigger</source>
+            <translation>Déclencheur</translation>
+        </message>
+        <message>
+            <source>Levels</source>
+            <translation>Niveaux</translation>
+        </message>
+        <message>
+            <source>L</source>
+            <translation>G</translation>
+        </message>
+        <message>
+            <source>R</source>
+            <translation>D</translation>
+        </message>
+        <message>
+            <source>Today's schedule</source>
+            <translation>Programme du jour</translation>
+        </message>
+        <message>
+            <source>Nothing is scheduled today.</source>
+            <translation>Rien n’est programmé aujourd’hui.</translation>
+        </message>
+        <message>
+            <source>Log</source>
+            <translation>Journal</translation>
+        </message>
+        <message>
+            <source>The log is empty.</source>
+            <translation>Le journal est vide.</translation>
+        </message>
+        <message>
+            <source>Control</source>
+            <translation>Commande</translation>
+        </message>
+        <message>
+            <source>Start recording</source>
+            <translation>Démarrer l’enregistrement</translation>
+        </message>
+        <message>
+            <source>Stop recording</source>
+            <translation>Arrêter l’enregistrement</translation>
+        </message>
+        <message>
+            <source>Automatic mode</source>
+            <translation>Mode automatique</translation>
+        </message>
+        <message>
+            <source>In automatic mode the schedule and the trigger start and stop the recording.</source>
+            <translation>En mode automatique, le programme et le déclencheur démarrent et arrêtent l’enregistrement.</translation>
+        </message>
+        <message>
+            <source>Previous month</source>
+            <translation>Mois précédent</translation>
+        </message>
+        <message>
+            <source>Next month</source>
+            <translation>Mois suivant</translation>
+        </message>
+        <message>
+            <source>There are no recordings yet.</source>
+            <translation>Il n’y a encore aucun enregistrement.</translation>
+        </message>
+        <message>
+            <source>%1 recorded</source>
+            <translation>%1 enregistré</translation>
+        </message>
+        <message>
+            <source>Nothing was recorded on this day.</source>
+            <translation>Rien n’a été enregistré ce jour-là.</translation>
+        </message>
+        <message>
+            <source>Timeline</source>
+            <translation>Frise chronologique</translation>
+        </message>
+        <message>
+            <source>Click the timeline to play from that moment.</source>
+            <translation>Cliquez sur la frise pour écouter à partir de cet instant.</translation>
+        </message>
+        <message>
+            <source>Play from</source>
+            <translation>Écouter à partir de</translation>
+        </message>
+        <message>
+            <source>Play</source>
+            <translation>Écouter</translation>
+        </message>
+        <message>
+            <source>Nothing was recorded at %1.</source>
+            <translation>Rien n’a été enregistré à %1.</translation>
+        </message>
+        <message>
+            <source>%1 from %2</source>
+            <translation>%1 à partir de %2</translation>
+        </message>
+        <message>
+            <source>Recorded</source>
+            <translation>Enregistré</translation>
+        </message>
+        <message>
+            <source>Not recorded</source>
+            <translation>Non enregistré</translation>
+        </message>
+        <message>
+            <source>Files</source>
+            <translation>Fichiers</translation>
+        </message>
+        <message>
+            <source>File</source>
+            <translation>Fichier</translation>
+        </message>
+        <message>
+            <source>Time</source>
+            <translation>Heure</translation>
+        </message>
+        <message>
+            <source>Length</source>
+            <translation>Durée</translation>
+        </message>
+        <message>
+            <source>Size</source>
+            <translation>Taille</translation>
+        </message>
+        <message>
+            <source>Download</source>
+            <translation>Télécharger</translation>
+        </message>
+        <message>
+            <source>%1 MB</source>
+            <translation>%1 Mo</translation>
+        </message>
+        <message>
+            <source>%1 kB</source>
+            <translation>%1 ko</translation>
+        </message>
+        <message>
+            <source>The recording could not be played.</source>
+            <translation>L’enregistrement n’a pas pu être lu.</translation>
+        </message>
+    </context>
 </TS>

@@ -1798,4 +1798,275 @@ Current file: %5
             <translation>Сбой кодировщика Opus.</translation>
         </message>
     </context>
+    <context>
+        <name>WebTexts</name>
+        <message>
+            <source>Status</source>
+            <translation>Состояние</translation>
+        </message>
+        <message>
+            <source>Archive</source>
+            <translation>Архив</translation>
+        </message>
+        <message>
+            <source>Sign out</source>
+            <translation>Выйти</translation>
+        </message>
+        <message>
+            <source>Main menu</source>
+            <translation>Главное меню</translation>
+        </message>
+        <message>
+            <source>Sign in</source>
+            <translation>Войти</translation>
+        </message>
+        <message>
+            <source>Password</source>
+            <translation>Пароль</translation>
+        </message>
+        <message>
+            <source>Wrong password.</source>
+            <translation>Неверный пароль.</translation>
+        </message>
+        <message>
+            <source>Too many failed attempts. Wait a minute, then try again.</source>
+            <translation>Слишком много неудачных попыток. Подождите минуту и попробуйте снова.</translation>
+        </message>
+        <message>
+            <source>No password is set, so nobody can sign in and the web interface answers on this computer only.</source>
+            <translation>Пароль не задан: войти никто не может, а веб-интерфейс отвечает только на этом компьютере.</translation>
+        </message>
+        <message>
+            <source>To set one, run "corvelled --set-web-password", or open the web interface page of Corvelle's settings.</source>
+            <translation>Чтобы задать его, выполните «corvelled --set-web-password» или откройте страницу веб-интерфейса в настройках Corvelle.</translation>
+        </message>
+        <message>
+            <source>You are signed out.</source>
+            <translation>Вы вышли из системы.</translation>
+        </message>
+        <message>
+            <source>Your session has ended. Please sign in again.</source>
+            <translation>Сеанс завершён. Войдите снова.</translation>
+        </message>
+        <message>
+            <source>No connection to the recorder; retrying…</source>
+            <translation>Нет связи с регистратором; повторная попытка…</translation>
+        </message>
+        <message>
+            <source>The request failed: %1</source>
+            <translation>Запрос не выполнен: %1</translation>
+        </message>
+        <message>
+            <source>Version %1</source>
+            <translation>Версия %1</translation>
+        </message>
+        <message>
+            <source>Recording</source>
+            <translation>Запись</translation>
+        </message>
+        <message>
+            <source>Idle</source>
+            <translation>Ожидание</translation>
+        </message>
+        <message>
+            <source>Source</source>
+            <translation>Источник</translation>
+        </message>
+        <message>
+            <source>Format</source>
+            <translation>Формат</translation>
+        </message>
+        <message>
+            <source>Elapsed</source>
+            <translation>Прошло</translation>
+        </message>
+        <message>
+            <source>Current file</source>
+            <translation>Текущий файл</translation>
+        </message>
+        <message>
+            <source>None</source>
+            <translation>Нет</translation>
+        </message>
+        <message>
+            <source>Disk time left</source>
+            <translation>Осталось места на диске</translation>
+        </message>
+        <message>
+            <source>Unknown</source>
+            <translation>Неизвестно</translation>
+        </message>
+        <message>
+            <source>%1 h %2 min</source>
+            <translation>%1 ч %2 мин</translation>
+        </message>
+        <message>
+            <source>%1 d %2 h</source>
+            <translation>%1 д %2 ч</translation>
+        </message>
+        <message>
+            <source>Playback loopback</source>
+            <translation>Петля воспроизведения</translation>
+        </message>
+        <message>
+            <source>Input device</source>
+            <translation>Устройство ввода</translation>
+        </message>
+        <message>
+            <source>Internet stream</source>
+            <translation>Интернет-поток</translation>
+        </message>
+        <message>
+            <source>Indicators</source>
+            <translation>Индикаторы</translation>
+        </message>
+        <message>
+            <source>Silence</source>
+            <translation>Тишина</translation>
+        </message>
+        <message>
+            <source>Overload</source>
+            <translation>Перегрузка</translation>
+        </message>
+        <message>
+            <source>Trigger</source>
+            <translation>Триггер</translation>
+        </message>
+        <message>
+            <source>Levels</source>
+            <translation>Уровни</translation>
+        </message>
+        <message>
+            <source>L</source>
+            <translation>Л</translation>
+        </message>
+        <message>
+            <source>R</source>
+            <translation>П</translation>
+        </message>
+        <message>
+            <source>Today's schedule</source>
+            <translation>Расписание на сегодня</translation>
+        </message>
+        <message>
+            <source>Nothing is scheduled today.</source>
+            <translation>На сегодня ничего не запланировано.</translation>
+        </message>
+        <message>
+            <source>Log</source>
+            <translation>Журнал</translation>
+        </message>
+        <message>
+            <source>The log is empty.</source>
+            <translation>Журнал пуст.</translation>
+        </message>
+        <message>
+            <source>Control</source>
+            <translation>Управление</translation>
+        </message>
+        <message>
+            <source>Start recording</source>
+            <translation>Начать запись</translation>
+        </message>
+        <message>
+            <source>Stop recording</source>
+            <translation>Остановить запись</translation>
+        </message>
+        <message>
+            <source>Automatic mode</source>
+            <translation>Автоматический режим</translation>
+        </message>
+        <message>
+            <source>In automatic mode the schedule and the trigger start and stop the recording.</source>
+            <translation>В автоматическом режиме запись запускают и останавливают расписание и триггер.</translation>
+        </message>
+        <message>
+            <source>Previous month</source>
+            <translation>Предыдущий месяц</translation>
+        </message>
+        <message>
+            <source>Next month</source>
+            <translation>Следующий месяц</translation>
+        </message>
+        <message>
+            <source>There are no recordings yet.</source>
+            <translation>Записей пока нет.</translation>
+        </message>
+        <message>
+            <source>%1 recorded</source>
+            <translation>Записано: %1</translation>
+        </message>
+        <message>
+            <source>Nothing was recorded on this day.</source>
+            <translation>В этот день ничего не записано.</translation>
+        </message>
+        <message>
+            <source>Timeline</source>
+            <translation>Шкала времени</translation>
+        </message>
+        <message>
+            <source>Click the timeline to play from that moment.</source>
+            <translation>Щёлкните по шкале, чтобы воспроизвести с этого момента.</translation>
+        </message>
+        <message>
+            <source>Play from</source>
+            <translation>Воспроизвести с</translation>
+        </message>
+        <message>
+            <source>Play</source>
+            <translation>Воспроизвести</translation>
+        </message>
+        <message>
+            <source>Nothing was recorded at %1.</source>
+            <translation>В %1 ничего не записано.</translation>
+        </message>
+        <message>
+            <source>%1 from %2</source>
+            <translation>%1 с %2</translation>
+        </message>
+        <message>
+            <source>Recorded</source>
+            <translation>Записано</translation>
+        </message>
+        <message>
+            <source>Not recorded</source>
+            <translation>Не записано</translation>
+        </message>
+        <message>
+            <source>Files</source>
+            <translation>Файлы</translation>
+        </message>
+        <message>
+            <source>File</source>
+            <translation>Файл</translation>
+        </message>
+        <message>
+            <source>Time</source>
+            <translation>Время</translation>
+        </message>
+        <message>
+            <source>Length</source>
+            <translation>Длительность</translation>
+        </message>
+        <message>
+            <source>Size</source>
+            <translation>Размер</translation>
+        </message>
+        <message>
+            <source>Download</source>
+            <translation>Скачать</translation>
+        </message>
+        <message>
+            <source>%1 MB</source>
+            <translation>%1 МБ</translation>
+        </message>
+        <message>
+            <source>%1 kB</source>
+            <translation>%1 КБ</translation>
+        </message>
+        <message>
+            <source>The recording could not be played.</source>
+            <translation>Не удалось воспроизвести запись.</translation>
+        </message>
+    </context>
 </TS>

@@ -1,0 +1,96 @@
+#include "web/webtexts.h"
+
+#include <QLocale>
+
+QJsonObject WebTexts::all()
+{
+    return {
+        {QStringLiteral("lang"), QLocale().bcp47Name()},
+        // The program's name is not translated.
+        {QStringLiteral("app.name"), QStringLiteral("Corvelle")},
+
+        {QStringLiteral("nav.status"), tr("Status")},
+        {QStringLiteral("nav.archive"), tr("Archive")},
+        {QStringLiteral("nav.signOut"), tr("Sign out")},
+        {QStringLiteral("nav.main"), tr("Main menu")},
+
+        {QStringLiteral("login.title"), tr("Sign in")},
+        {QStringLiteral("login.password"), tr("Password")},
+        {QStringLiteral("login.submit"), tr("Sign in")},
+        {QStringLiteral("login.wrong"), tr("Wrong password.")},
+        {QStringLiteral("login.tooMany"),
+         tr("Too many failed attempts. Wait a minute, then try again.")},
+        {QStringLiteral("login.noPassword"),
+         tr("No password is set, so nobody can sign in and the web interface answers on this "
+            "computer only.")},
+        {QStringLiteral("login.howToSet"),
+         tr("To set one, run \"corvelled --set-web-password\", or open the web interface "
+            "page of Corvelle's settings.")},
+        {QStringLiteral("login.signedOut"), tr("You are signed out.")},
+        {QStringLiteral("login.expired"), tr("Your session has ended. Please sign in again.")},
+
+        {QStringLiteral("common.offline"), tr("No connection to the recorder; retrying…")},
+        {QStringLiteral("common.failed"), tr("The request failed: %1")},
+        {QStringLiteral("common.version"), tr("Version %1")},
+
+        {QStringLiteral("status.title"), tr("Status")},
+        {QStringLiteral("status.recording"), tr("Recording")},
+        {QStringLiteral("status.idle"), tr("Idle")},
+        {QStringLiteral("status.source"), tr("Source")},
+        {QStringLiteral("status.format"), tr("Format")},
+        {QStringLiteral("status.elapsed"), tr("Elapsed")},
+        {QStringLiteral("status.file"), tr("Current file")},
+        {QStringLiteral("status.noFile"), tr("None")},
+        {QStringLiteral("status.diskLeft"), tr("Disk time left")},
+        {QStringLiteral("status.diskUnknown"), tr("Unknown")},
+        {QStringLiteral("status.hoursMinutes"), tr("%1 h %2 min")},
+        {QStringLiteral("status.daysHours"), tr("%1 d %2 h")},
+        {QStringLiteral("status.sourceLoopback"), tr("Playback loopback")},
+        {QStringLiteral("status.sourceDevice"), tr("Input device")},
+        {QStringLiteral("status.sourceStream"), tr("Internet stream")},
+        {QStringLiteral("status.lamps"), tr("Indicators")},
+        {QStringLiteral("status.silence"), tr("Silence")},
+        {QStringLiteral("status.overload"), tr("Overload")},
+        {QStringLiteral("status.trigger"), tr("Trigger")},
+        {QStringLiteral("status.levels"), tr("Levels")},
+        {QStringLiteral("status.left"), tr("L")},
+        {QStringLiteral("status.right"), tr("R")},
+        {QStringLiteral("status.schedule"), tr("Today's schedule")},
+        {QStringLiteral("status.noSchedule"), tr("Nothing is scheduled today.")},
+        {QStringLiteral("status.log"), tr("Log")},
+        {QStringLiteral("status.noLog"), tr("The log is empty.")},
+
+        {QStringLiteral("control.title"), tr("Control")},
+        {QStringLiteral("control.start"), tr("Start recording")},
+        {QStringLiteral("control.stop"), tr("Stop recording")},
+        {QStringLiteral("control.auto"), tr("Automatic mode")},
+        {QStringLiteral("control.autoHint"),
+         tr("In automatic mode the schedule and the trigger start and stop the recording.")},
+
+        {QStringLiteral("archive.title"), tr("Archive")},
+        {QStringLiteral("archive.previousMonth"), tr("Previous month")},
+        {QStringLiteral("archive.nextMonth"), tr("Next month")},
+        {QStringLiteral("archive.noDays"), tr("There are no recordings yet.")},
+        {QStringLiteral("archive.dayRecorded"), tr("%1 recorded")},
+        {QStringLiteral("archive.noRecords"), tr("Nothing was recorded on this day.")},
+        {QStringLiteral("archive.timeline"), tr("Timeline")},
+        {QStringLiteral("archive.timelineHint"),
+         tr("Click the timeline to play from that moment.")},
+        {QStringLiteral("archive.playFrom"), tr("Play from")},
+        {QStringLiteral("archive.play"), tr("Play")},
+        {QStringLiteral("archive.nothingAt"), tr("Nothing was recorded at %1.")},
+        {QStringLiteral("archive.playing"), tr("%1 from %2")},
+        {QStringLiteral("archive.recorded"), tr("Recorded")},
+        {QStringLiteral("archive.gap"), tr("Not recorded")},
+        {QStringLiteral("archive.inProgress"), tr("Recording")},
+        {QStringLiteral("archive.files"), tr("Files")},
+        {QStringLiteral("archive.file"), tr("File")},
+        {QStringLiteral("archive.time"), tr("Time")},
+        {QStringLiteral("archive.duration"), tr("Length")},
+        {QStringLiteral("archive.size"), tr("Size")},
+        {QStringLiteral("archive.download"), tr("Download")},
+        {QStringLiteral("archive.megabytes"), tr("%1 MB")},
+        {QStringLiteral("archive.kilobytes"), tr("%1 kB")},
+        {QStringLiteral("archive.playError"), tr("The recording could not be played.")},
+    };
+}
