@@ -33,6 +33,9 @@ public:
         QString tempFolder = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
         // How long a lock held by another copy is waited for.
         int waitMs = 200;
+        // A named station's lock (corvelle-NAME.lock); empty: the program's own. Both programs
+        // take the same one for the same settings, so they never record into one folder.
+        QString name;
     };
 
     enum class Outcome {
@@ -41,7 +44,11 @@ public:
         Refused,        // no safe place for it, or it cannot be written: see errorString()
     };
 
-    static QString fileName() { return QStringLiteral("corvelle.lock"); }
+    static QString fileName(const QString &name = QString())
+    {
+        return name.isEmpty() ? QStringLiteral("corvelle.lock")
+                              : QStringLiteral("corvelle-%1.lock").arg(name);
+    }
 
     InstanceLock();
     explicit InstanceLock(Options options);

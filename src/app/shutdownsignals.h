@@ -13,6 +13,9 @@
 // by themselves; the kHardEndAt-th request ends the process at once, as the system would have,
 // for a stop that hangs.
 //
+// A program that reloads its settings on SIGHUP (the service) asks for it at install(): SIGHUP
+// is then reported as reloadRequested() and never counts towards ending the process.
+//
 // One instance per process, created, used and destroyed on the GUI thread. Signals that were
 // ignored when the program started (nohup, a background job) stay ignored. A Windows program
 // without a console hears of the session's end from the toolkit instead (see MainWindow).
@@ -23,17 +26,22 @@ class ShutdownSignals : public QObject
 public:
     static constexpr int kHardEndAt = 3;
 
+    // What SIGHUP is on POSIX systems (Windows has none).
+    enum class HangUp { Ends, Reloads };
+
     explicit ShutdownSignals(QObject *parent = nullptr);
     // Gives the requests back to the system's handling.
     ~ShutdownSignals() override;
 
     // Starts listening. False with the reason when the system refused: the requests then end
     // the program at once, as before.
-    bool install(QString *error = nullptr);
+    bool install(QString *error = nullptr, HangUp hangUp = HangUp::Ends);
 
 signals:
     // `cause` is the system's name of the request, e.g. "SIGTERM" or "CTRL_CLOSE_EVENT".
     void requested(const QString &cause);
+    // SIGHUP, when installed with HangUp::Reloads; one per signal received.
+    void reloadRequested();
 
 private:
     void readRequests();

@@ -21,6 +21,9 @@ constexpr size_t kCount = std::size(kSignals);
 // ends: a handler running on another thread must never meet a closed or reused descriptor.
 int g_pair[2] = {-1, -1};
 std::atomic<int> g_requests{0};
+// SIGHUP asks for a reload: reported, never counted towards the hard end.
+std::atomic<bool> g_hangUpReloads{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "the handler must not take a lock");
 static_assert(std::atomic<int>::is_always_lock_free, "the handler must not take a lock");
 struct sigaction g_previous[kCount];
 bool g_handled[kCount] = {};
@@ -30,7 +33,10 @@ bool g_handled[kCount] = {};
 void requestHandler(int sig)
 {
     const int savedErrno = errno;
-    if (g_requests.fetch_add(1) + 1 >= ShutdownSignals::kHardEndAt) {
+    if (sig == SIGHUP && g_hangUpReloads.load()) {
+        const auto byte = static_cast<unsigned char>(sig);
+        [[maybe_unused]] const ssize_t written = write(g_pair[1], &byte, 1);
+    } else if (g_requests.fetch_add(1) + 1 >= ShutdownSignals::kHardEndAt) {
         struct sigaction defaults
         {
         };
@@ -92,15 +98,17 @@ ShutdownSignals::~ShutdownSignals()
             sigaction(kSignals[i], &g_previous[i], nullptr);
         g_handled[i] = false;
     }
+    g_hangUpReloads = false;
 }
 
-bool ShutdownSignals::install(QString *error)
+bool ShutdownSignals::install(QString *error, HangUp hangUp)
 {
     if (m_installed)
         return true;
     if (!makePair(error))
         return false;
     g_requests = 0;
+    g_hangUpReloads = hangUp == HangUp::Reloads;
     auto *notifier = new QSocketNotifier(g_pair[0], QSocketNotifier::Read, this);
     connect(notifier, &QSocketNotifier::activated, this, &ShutdownSignals::readRequests);
 
@@ -133,7 +141,11 @@ void ShutdownSignals::readRequests()
         const ssize_t n = read(g_pair[0], bytes, sizeof bytes);
         if (n <= 0)
             break;
-        for (ssize_t i = 0; i < n; ++i)
-            emit requested(nameOf(bytes[i]));
+        for (ssize_t i = 0; i < n; ++i) {
+            if (bytes[i] == SIGHUP && g_hangUpReloads.load())
+                emit reloadRequested();
+            else
+                emit requested(nameOf(bytes[i]));
+        }
     }
 }

@@ -67,7 +67,7 @@ ShutdownSignals::~ShutdownSignals()
         SetConsoleCtrlHandler(consoleHandler, FALSE);
 }
 
-bool ShutdownSignals::install(QString *error)
+bool ShutdownSignals::install(QString *error, HangUp)
 {
     if (m_installed)
         return true;

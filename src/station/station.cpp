@@ -10,6 +10,14 @@
 #include "scheduling/schedulecontroller.h"
 #include "station/silencealerts.h"
 
+namespace {
+
+// A start-up check is skipped when the last one lies less than 20 hours back.
+constexpr qint64 kUpdateCheckPauseSecs = 71999;
+constexpr int kStartupUpdateCheckMs = 8000;
+
+} // namespace
+
 Station::Station(AppSettings &settings, QObject *parent) : Station(settings, Options(), parent) {}
 
 Station::Station(AppSettings &settings, Options options, QObject *parent)
@@ -78,6 +86,22 @@ Station::Station(AppSettings &settings, Options options, QObject *parent)
     connect(m_silenceAlerts.get(), &SilenceAlerts::logMessage, this, &Station::logMessage);
     // After the mail's own handler, as a view's reaction always came after it.
     connect(recorder, &Recorder::silenceDetected, this, &Station::silenceDetected);
+
+    // Noted and logged before a view shows anything of the outcome.
+    UpdateChecker *checker = m_updateChecker.get();
+    connect(checker, &UpdateChecker::upToDate, this, [this] { noteUpdateCheck(); });
+    connect(checker, &UpdateChecker::noInformation, this, [this] {
+        noteUpdateCheck();
+        emit logMessage(tr("No update information is currently published."));
+    });
+    connect(checker, &UpdateChecker::checkFailed, this, [this](const QString &reason) {
+        noteUpdateCheck();
+        emit errorOccurred(tr("Update check failed: %1").arg(reason));
+    });
+    connect(checker, &UpdateChecker::updateAvailable, this, [this](const UpdateInfo &info) {
+        noteUpdateCheck();
+        emit logMessage(tr("Update available: version %1").arg(info.latestVersion));
+    });
 }
 
 Station::~Station() = default;
@@ -85,6 +109,37 @@ Station::~Station() = default;
 void Station::start()
 {
     QTimer::singleShot(0, m_scheduleController.get(), &ScheduleController::refresh);
+    scheduleStartupUpdateCheck();
+}
+
+void Station::scheduleStartupUpdateCheck()
+{
+    if (!m_settings.checkAtStartup)
+        return;
+    // A clock set back puts the last check ahead of now: that holds nothing back.
+    const QDateTime now = m_options.clock();
+    if (m_settings.lastCheck.isValid()) {
+        const qint64 passed = m_settings.lastCheck.secsTo(now);
+        if (passed >= 0 && passed <= kUpdateCheckPauseSecs)
+            return;
+    }
+    // Named for the tests that look for it; gone once the check has started.
+    auto *timer = new QTimer(this);
+    timer->setObjectName(QStringLiteral("startupUpdateCheck"));
+    timer->setSingleShot(true);
+    timer->setTimerType(Qt::CoarseTimer);
+    timer->setInterval(kStartupUpdateCheckMs);
+    connect(timer, &QTimer::timeout, this, [this, timer] {
+        timer->deleteLater();
+        m_updateChecker->check(true);
+    });
+    timer->start();
+}
+
+void Station::noteUpdateCheck()
+{
+    m_settings.lastCheck = m_options.clock();
+    m_settings.save();
 }
 
 void Station::applySettings(bool wasRecording)

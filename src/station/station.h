@@ -50,7 +50,9 @@ public:
     SilenceAlerts *silenceAlerts() const { return m_silenceAlerts.get(); }
     UpdateChecker *updateChecker() const { return m_updateChecker.get(); }
 
-    // Lets automatic mode take its first decision once the event loop runs.
+    // What both programs do once they run: automatic mode takes its first decision once the
+    // event loop runs, and the update check at start-up is armed (8 s on, unless switched off
+    // or the last check lies less than 20 hours back).
     void start();
     // Follows settings that were changed and saved: the catalogue's folder, the recorder's
     // settings, the trigger source, the schedule, retention, the update address and the silence
@@ -76,6 +78,10 @@ signals:
     void triggerStateChanged(bool on);
 
 private:
+    void scheduleStartupUpdateCheck();
+    // Any outcome of a check counts as one, so a failing service is not asked at every start.
+    void noteUpdateCheck();
+
     AppSettings &m_settings;
     Options m_options;
     // In dependency order: each is destroyed before what it uses. The recorder goes before the

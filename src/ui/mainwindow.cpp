@@ -47,9 +47,6 @@ namespace {
 
 constexpr int kMaxLogLines = 500;
 constexpr qint64 kOverloadLogPauseSecs = 59;
-// A start-up check is skipped when the last one lies less than 20 hours back.
-constexpr qint64 kUpdateCheckPauseSecs = 71999;
-constexpr int kStartupUpdateCheckMs = 8000;
 
 const char kSideButtonStyle[] =
     "QPushButton {  padding: 6px 14px;  border: 1px solid #3a4a4c;  border-radius: 4px;"
@@ -187,7 +184,6 @@ void MainWindow::init()
         restoreGeometry(s->geometry);
     // Automatic mode takes its first decision as soon as the event loop runs.
     m_station->start();
-    scheduleStartupUpdateCheck();
 
     connect(qApp, &QCoreApplication::aboutToQuit, this, &MainWindow::onAboutToQuit);
 #ifndef QT_NO_SESSIONMANAGER
@@ -712,24 +708,6 @@ void MainWindow::closeEvent(QCloseEvent *event)
     QCoreApplication::quit();
 }
 
-void MainWindow::scheduleStartupUpdateCheck()
-{
-    const AppSettings *s = &m_station->settings();
-    if (!s->checkAtStartup || within(s->lastCheck, m_options.clock(), kUpdateCheckPauseSecs))
-        return;
-    // Named for the tests that look for it; gone once the check has started.
-    auto *timer = new QTimer(this);
-    timer->setObjectName(QStringLiteral("startupUpdateCheck"));
-    timer->setSingleShot(true);
-    timer->setTimerType(Qt::CoarseTimer);
-    timer->setInterval(kStartupUpdateCheckMs);
-    connect(timer, &QTimer::timeout, this, [this, timer] {
-        timer->deleteLater();
-        m_updateChecker->check(true);
-    });
-    timer->start();
-}
-
 void MainWindow::checkForUpdates()
 {
     if (m_updateChecker->isChecking())
@@ -738,17 +716,9 @@ void MainWindow::checkForUpdates()
     m_updateChecker->check(false);
 }
 
-// Any outcome counts as a check, so a failing service is not asked again at every start.
-void MainWindow::noteUpdateCheck()
-{
-    AppSettings *s = &m_station->settings();
-    s->lastCheck = m_options.clock();
-    s->save();
-}
-
+// The station has noted the check and logged its outcome already.
 void MainWindow::onUpToDate(bool silent)
 {
-    noteUpdateCheck();
     if (!silent)
         QMessageBox::information(this, tr("Check for Updates"),
                                  tr("You are running the latest version (%1).").arg(appVersion()),
@@ -757,8 +727,6 @@ void MainWindow::onUpToDate(bool silent)
 
 void MainWindow::onNoUpdateInformation(bool silent)
 {
-    noteUpdateCheck();
-    appendLog(tr("No update information is currently published."));
     if (!silent)
         QMessageBox::information(
             this, tr("Check for Updates"),
@@ -769,8 +737,6 @@ void MainWindow::onNoUpdateInformation(bool silent)
 
 void MainWindow::onUpdateCheckFailed(const QString &reason, bool silent)
 {
-    noteUpdateCheck();
-    appendError(tr("Update check failed: %1").arg(reason));
     if (!silent)
         QMessageBox::warning(this, tr("Check for Updates"),
                              tr("Could not check for updates.\n\n%1").arg(reason), QMessageBox::Ok);
@@ -778,8 +744,6 @@ void MainWindow::onUpdateCheckFailed(const QString &reason, bool silent)
 
 void MainWindow::onUpdateAvailable(const UpdateInfo &info, bool silent)
 {
-    noteUpdateCheck();
-    appendLog(tr("Update available: version %1").arg(info.latestVersion));
     const QString skipped = m_station->settings().skippedVersion;
     if (skipped.isEmpty() || UpdateChecker::compareVersions(info.latestVersion, skipped) > 0 ||
         !silent || info.critical)

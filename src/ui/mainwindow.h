@@ -148,9 +148,6 @@ private:
     void addLogLine(const QString &text, bool error);
     // Logs the diagnostics' report and copies it to the clipboard.
     void reportDiagnostics();
-    // Arms the silent check unless checks at start-up are off or the last one is recent.
-    void scheduleStartupUpdateCheck();
-    void noteUpdateCheck();
     void showUpdateDialog(const UpdateInfo &info);
     // Switches panel animation and meter pacing on or off as the window can be seen or not.
     void updateDisplayActivity();
