@@ -19,7 +19,7 @@ function dbToPosition(db) {
 class Meter {
   constructor(el) {
     this.el = el;
-    this.lit = el.querySelector('.lit');
+    this.fill = el.querySelector('.fill');
     this.holdMark = el.querySelector('.hold');
     this.label = el.querySelector('.db');
     this.hold = -120;
@@ -34,7 +34,7 @@ class Meter {
       this.holdAt = now;
     }
     const p = dbToPosition(value);
-    this.lit.style.clipPath = 'inset(0 ' + ((1 - p) * 100).toFixed(2) + '% 0 0)';
+    this.fill.style.clipPath = 'inset(0 ' + ((1 - p) * 100).toFixed(2) + '% 0 0)';
     const h = dbToPosition(this.hold);
     this.holdMark.style.left = (h * 100).toFixed(2) + '%';
     this.holdMark.hidden = h <= 0;
