@@ -1,6 +1,5 @@
 #include "archive/archivehasher.h"
 
-#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -10,6 +9,7 @@
 #include <algorithm>
 
 #include "archive/archiveindex.h"
+#include "archive/sha256.h"
 
 namespace archivehash {
 
@@ -22,7 +22,7 @@ Result hashFile(const QString &path, const std::atomic_bool *cancel,
         result.error = file.errorString();
         return result;
     }
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    Sha256 hash;
     QByteArray chunk(int(kChunkBytes), Qt::Uninitialized);
     for (;;) {
         if (cancel && cancel->load(std::memory_order_relaxed)) {
@@ -36,7 +36,7 @@ Result hashFile(const QString &path, const std::atomic_bool *cancel,
         }
         if (n == 0)
             break;
-        hash.addData(QByteArrayView(chunk.constData(), n));
+        hash.addData(chunk.constData(), n);
         result.bytes += n;
         if (onBytes)
             onBytes(n);
