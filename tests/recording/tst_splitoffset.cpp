@@ -8,6 +8,8 @@
 #include <QTimeZone>
 #include <QtEndian>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "files.h"
@@ -31,6 +33,8 @@ private slots:
     void initTestCase();
     void cut_data();
     void cut();
+    void followsTheEarliestArrivals_data();
+    void followsTheEarliestArrivals();
     void recorderCutsAtTheFrame();
 
 private:
@@ -140,6 +144,70 @@ void SplitOffsetTest::cut()
     }
     QCOMPARE(cutBlock, block);
     QCOMPARE(cutOffset, offset);
+}
+
+void SplitOffsetTest::followsTheEarliestArrivals_data()
+{
+    QTest::addColumn<int>("stalled");  // the first blocks, all arriving with the one after them
+    QTest::addColumn<int>("jitterMs"); // every block arrives up to this much late
+    QTest::addColumn<int>("ppm");      // the capture's clock against the wall clock
+    QTest::addColumn<qint64>("boundaryMs"); // after the anchor, on the clock after any step
+    QTest::addColumn<qint64>("stepMs");     // the clock is stepped after 5 s
+
+    QTest::newRow("first block late") << 1 << 0 << 0 << qint64(60000) << qint64(0);
+    QTest::newRow("start stalled for 300 ms") << 3 << 0 << 0 << qint64(60000) << qint64(0);
+    QTest::newRow("stalled start, jitter") << 3 << 7 << 0 << qint64(60000) << qint64(0);
+    QTest::newRow("capture clock slow") << 0 << 3 << -100 << qint64(20 * 60000) << qint64(0);
+    QTest::newRow("capture clock fast") << 0 << 3 << 100 << qint64(20 * 60000) << qint64(0);
+    QTest::newRow("capture clock slow, no jitter")
+        << 0 << 0 << -50 << qint64(30 * 60000) << qint64(0);
+    QTest::newRow("capture clock slow, clock stepped back")
+        << 0 << 3 << -100 << qint64(-3600000 + 20 * 60000) << qint64(-3600000);
+}
+
+void SplitOffsetTest::followsTheEarliestArrivals()
+{
+    // Blocks of 100 ms at 48 kHz, each arriving once its last frame is taken (or later), on a
+    // clock that reads whole milliseconds. The split must cut within 2 ms of the frame taken
+    // at the boundary, however late the first blocks came.
+    QFETCH(int, stalled);
+    QFETCH(int, jitterMs);
+    QFETCH(int, ppm);
+    QFETCH(qint64, boundaryMs);
+    QFETCH(qint64, stepMs);
+
+    constexpr int kRate = 48000;
+    constexpr qint64 kCount = 4800;
+    const qint64 firstUs = (kAnchorMs + 12) * 1000 + 345; // the first frame is taken
+    // Microseconds a frame lasts on the wall clock.
+    const double frameUs = 1e6 / kRate * (1.0 - ppm * 1e-6);
+    const auto takenUs = [&](qint64 frame) { return firstUs + qint64(frame * frameUs); };
+    CaptureTimeline timeline;
+    timeline.reset(kRate, kAnchorMs);
+    const qint64 boundary = kAnchorMs + boundaryMs;
+    const qint64 expected = qint64(std::llround(((boundary - stepMs) * 1000 - firstUs) / frameUs));
+    qint64 clockMs = 0; // what the clock is off by
+    for (qint64 i = 0;; ++i) {
+        if (i == 50) {
+            clockMs = stepMs;
+            timeline.shift(stepMs);
+        }
+        const qint64 end = (std::max<qint64>(i, stalled) + 1) * kCount;
+        const qint64 lateUs = jitterMs > 0 ? (i * 7919 % (jitterMs * 1000)) : 0;
+        timeline.arrive((takenUs(end) + lateUs) / 1000 + clockMs, kCount);
+        // A boundary on the stepped clock is planned at the step.
+        const qint64 at = i >= 50 ? timeline.cutIn(boundary, kCount) : -1;
+        if (at >= 0) {
+            const qint64 cut = timeline.frames() + at;
+            QVERIFY2(qAbs(cut - expected) <= 2 * kRate / 1000,
+                     qPrintable(QStringLiteral("cut at frame %1, taken at the boundary: %2")
+                                    .arg(cut)
+                                    .arg(expected)));
+            return;
+        }
+        timeline.advance(kCount);
+        QVERIFY(i < 100 * 60 * 60);
+    }
 }
 
 void SplitOffsetTest::recorderCutsAtTheFrame()
