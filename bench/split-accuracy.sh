@@ -6,19 +6,26 @@
 # decoded by ffmpeg, is found in the logged stream by correlation: its first frame's time
 # against the time in its name, and at each join whether the next file goes on exactly where
 # the last one ended.
-# Usage: bench/split-accuracy.sh [BUILD_DIR] [SECONDS]   (defaults: build, 190)
+# With CORES, everything runs on that many processors beside one busy loop on each, as on a
+# small loaded machine.
+# Usage: bench/split-accuracy.sh [BUILD_DIR] [SECONDS] [CORES]   (defaults: build, 190, all)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build}"
 secs="${2:-190}"
+cores="${3:-}"
+if [ -n "$cores" ] && [ "$(nproc)" -gt "$cores" ]; then
+  exec taskset -c "0-$((cores - 1))" "$0" "$build" "$secs" "$cores"
+fi
 rate=48000
 . "$root/scripts/lib/pulse.sh"
 recorder="$build/bench/recordsession"
 [ -x "$recorder" ] || { echo "build first: $recorder missing" >&2; exit 2; }
 
 work="$(mktemp -d)"
-player_pid="" logger_pid="" parec_pid=""
+player_pid="" logger_pid="" parec_pid="" busy_pids=""
 cleanup() {
+  for p in $busy_pids; do kill "$p" 2>/dev/null || true; done
   [ -n "$parec_pid" ] && kill "$parec_pid" 2>/dev/null || true
   [ -n "$player_pid" ] && kill "$player_pid" 2>/dev/null || true
   [ -n "$logger_pid" ] && wait "$logger_pid" 2>/dev/null || true
@@ -27,6 +34,13 @@ cleanup() {
   [ -n "${KEEP:-}" ] && echo "kept $work" >&2 || rm -rf "$work"
 }
 trap cleanup EXIT
+
+if [ -n "$cores" ]; then
+  for _ in $(seq "$cores"); do
+    sh -c 'while :; do :; done' &
+    busy_pids="$busy_pids $!"
+  done
+fi
 
 tool="$work/splitaccuracy"
 g++ -std=c++17 -O3 -march=native -ffast-math -Wall -Wextra -o "$tool" "$root/bench/tools/splitaccuracy.cpp"
@@ -65,7 +79,10 @@ kill "$parec_pid"; wait "$parec_pid" 2>/dev/null || true; parec_pid=""
 wait "$logger_pid"; logger_pid=""
 kill "$player_pid" 2>/dev/null || true; wait "$player_pid" 2>/dev/null || true; player_pid=""
 
-echo "== ${secs} s at $rate Hz stereo, split every minute, from a null-sink monitor =="
+for p in $busy_pids; do kill "$p" 2>/dev/null || true; done
+busy_pids=""
+
+echo "== ${secs} s at $rate Hz stereo, split every minute, from a null-sink monitor${cores:+, on $cores busy processors} =="
 rows="$work/rows"
 : >"$rows"
 for f in $formats; do
