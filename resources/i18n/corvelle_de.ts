@@ -792,6 +792,10 @@ Entweder wurde damals nicht aufgezeichnet, oder die Aufnahme wurde wegen der Auf
             <source>&amp;General</source>
             <translation>A&amp;llgemein</translation>
         </message>
+        <message>
+            <source>&amp;Web</source>
+            <translation>W&amp;eb</translation>
+        </message>
     </context>
     <context>
         <name>RecordingPage</name>
@@ -2060,6 +2064,96 @@ Aktuelle Datei: %5
         <message>
             <source>The recording could not be played.</source>
             <translation>Die Aufnahme konnte nicht abgespielt werden.</translation>
+        </message>
+    </context>
+    <context>
+        <name>WebPage</name>
+        <message>
+            <source>Web interface</source>
+            <translation>Weboberfläche</translation>
+        </message>
+        <message>
+            <source>Watch and control the station from a browser</source>
+            <translation>Die Station im Browser beobachten und steuern</translation>
+        </message>
+        <message>
+            <source>127.0.0.1 answers this computer only; 0.0.0.0 answers on every network this computer is on.</source>
+            <translation>127.0.0.1 antwortet nur diesem Computer; 0.0.0.0 antwortet in jedem Netzwerk, in dem dieser Computer ist.</translation>
+        </message>
+        <message>
+            <source>Address:</source>
+            <translation>Adresse:</translation>
+        </message>
+        <message>
+            <source>any free port</source>
+            <translation>beliebiger freier Port</translation>
+        </message>
+        <message>
+            <source>Port:</source>
+            <translation>Port:</translation>
+        </message>
+        <message>
+            <source>HTTPS certificate:</source>
+            <translation>HTTPS-Zertifikat:</translation>
+        </message>
+        <message>
+            <source>Select the certificate file</source>
+            <translation>Zertifikatsdatei auswählen</translation>
+        </message>
+        <message>
+            <source>HTTPS key:</source>
+            <translation>HTTPS-Schlüssel:</translation>
+        </message>
+        <message>
+            <source>Select the key file</source>
+            <translation>Schlüsseldatei auswählen</translation>
+        </message>
+        <message>
+            <source>Without both a certificate and a key, the password and the pages travel unencrypted over the network.</source>
+            <translation>Ohne Zertifikat und Schlüssel gehen das Passwort und die Seiten unverschlüsselt über das Netzwerk.</translation>
+        </message>
+        <message>
+            <source>Password</source>
+            <translation>Passwort</translation>
+        </message>
+        <message>
+            <source>Set password...</source>
+            <translation>Passwort festlegen...</translation>
+        </message>
+        <message>
+            <source>Remove password</source>
+            <translation>Passwort entfernen</translation>
+        </message>
+        <message>
+            <source>A password is set.</source>
+            <translation>Ein Passwort ist festgelegt.</translation>
+        </message>
+        <message>
+            <source>No password is set: the web interface answers on this computer only (127.0.0.1).</source>
+            <translation>Kein Passwort festgelegt: Die Weboberfläche antwortet nur auf diesem Computer (127.0.0.1).</translation>
+        </message>
+        <message>
+            <source>PEM files (*.pem *.crt *.key);;All files (*)</source>
+            <translation>PEM-Dateien (*.pem *.crt *.key);;Alle Dateien (*)</translation>
+        </message>
+    </context>
+    <context>
+        <name>WebPasswordDialog</name>
+        <message>
+            <source>Web interface password</source>
+            <translation>Passwort der Weboberfläche</translation>
+        </message>
+        <message>
+            <source>New password:</source>
+            <translation>Neues Passwort:</translation>
+        </message>
+        <message>
+            <source>Repeat:</source>
+            <translation>Wiederholen:</translation>
+        </message>
+        <message>
+            <source>The two entries differ.</source>
+            <translation>Die beiden Eingaben unterscheiden sich.</translation>
         </message>
     </context>
 </TS>

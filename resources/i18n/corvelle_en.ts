@@ -792,6 +792,10 @@ Either nothing was being logged then, or the recording has already been deleted 
             <source>&amp;General</source>
             <translation>&amp;General</translation>
         </message>
+        <message>
+            <source>&amp;Web</source>
+            <translation>&amp;Web</translation>
+        </message>
     </context>
     <context>
         <name>RecordingPage</name>
@@ -2060,6 +2064,96 @@ Current file: %5
         <message>
             <source>The recording could not be played.</source>
             <translation>The recording could not be played.</translation>
+        </message>
+    </context>
+    <context>
+        <name>WebPage</name>
+        <message>
+            <source>Web interface</source>
+            <translation>Web interface</translation>
+        </message>
+        <message>
+            <source>Watch and control the station from a browser</source>
+            <translation>Watch and control the station from a browser</translation>
+        </message>
+        <message>
+            <source>127.0.0.1 answers this computer only; 0.0.0.0 answers on every network this computer is on.</source>
+            <translation>127.0.0.1 answers this computer only; 0.0.0.0 answers on every network this computer is on.</translation>
+        </message>
+        <message>
+            <source>Address:</source>
+            <translation>Address:</translation>
+        </message>
+        <message>
+            <source>any free port</source>
+            <translation>any free port</translation>
+        </message>
+        <message>
+            <source>Port:</source>
+            <translation>Port:</translation>
+        </message>
+        <message>
+            <source>HTTPS certificate:</source>
+            <translation>HTTPS certificate:</translation>
+        </message>
+        <message>
+            <source>Select the certificate file</source>
+            <translation>Select the certificate file</translation>
+        </message>
+        <message>
+            <source>HTTPS key:</source>
+            <translation>HTTPS key:</translation>
+        </message>
+        <message>
+            <source>Select the key file</source>
+            <translation>Select the key file</translation>
+        </message>
+        <message>
+            <source>Without both a certificate and a key, the password and the pages travel unencrypted over the network.</source>
+            <translation>Without both a certificate and a key, the password and the pages travel unencrypted over the network.</translation>
+        </message>
+        <message>
+            <source>Password</source>
+            <translation>Password</translation>
+        </message>
+        <message>
+            <source>Set password...</source>
+            <translation>Set password...</translation>
+        </message>
+        <message>
+            <source>Remove password</source>
+            <translation>Remove password</translation>
+        </message>
+        <message>
+            <source>A password is set.</source>
+            <translation>A password is set.</translation>
+        </message>
+        <message>
+            <source>No password is set: the web interface answers on this computer only (127.0.0.1).</source>
+            <translation>No password is set: the web interface answers on this computer only (127.0.0.1).</translation>
+        </message>
+        <message>
+            <source>PEM files (*.pem *.crt *.key);;All files (*)</source>
+            <translation>PEM files (*.pem *.crt *.key);;All files (*)</translation>
+        </message>
+    </context>
+    <context>
+        <name>WebPasswordDialog</name>
+        <message>
+            <source>Web interface password</source>
+            <translation>Web interface password</translation>
+        </message>
+        <message>
+            <source>New password:</source>
+            <translation>New password:</translation>
+        </message>
+        <message>
+            <source>Repeat:</source>
+            <translation>Repeat:</translation>
+        </message>
+        <message>
+            <source>The two entries differ.</source>
+            <translation>The two entries differ.</translation>
         </message>
     </context>
 </TS>

@@ -792,6 +792,10 @@ O no se estaba grabando en ese momento, o la grabación ya se eliminó por el pe
             <source>&amp;General</source>
             <translation>Ge&amp;neral</translation>
         </message>
+        <message>
+            <source>&amp;Web</source>
+            <translation>&amp;Web</translation>
+        </message>
     </context>
     <context>
         <name>RecordingPage</name>
@@ -2060,6 +2064,96 @@ Archivo actual: %5
         <message>
             <source>The recording could not be played.</source>
             <translation>No se pudo reproducir la grabación.</translation>
+        </message>
+    </context>
+    <context>
+        <name>WebPage</name>
+        <message>
+            <source>Web interface</source>
+            <translation>Interfaz web</translation>
+        </message>
+        <message>
+            <source>Watch and control the station from a browser</source>
+            <translation>Supervisar y controlar la estación desde un navegador</translation>
+        </message>
+        <message>
+            <source>127.0.0.1 answers this computer only; 0.0.0.0 answers on every network this computer is on.</source>
+            <translation>127.0.0.1 responde solo a este equipo; 0.0.0.0 responde en todas las redes en las que está este equipo.</translation>
+        </message>
+        <message>
+            <source>Address:</source>
+            <translation>Dirección:</translation>
+        </message>
+        <message>
+            <source>any free port</source>
+            <translation>cualquier puerto libre</translation>
+        </message>
+        <message>
+            <source>Port:</source>
+            <translation>Puerto:</translation>
+        </message>
+        <message>
+            <source>HTTPS certificate:</source>
+            <translation>Certificado HTTPS:</translation>
+        </message>
+        <message>
+            <source>Select the certificate file</source>
+            <translation>Seleccionar el archivo del certificado</translation>
+        </message>
+        <message>
+            <source>HTTPS key:</source>
+            <translation>Clave HTTPS:</translation>
+        </message>
+        <message>
+            <source>Select the key file</source>
+            <translation>Seleccionar el archivo de la clave</translation>
+        </message>
+        <message>
+            <source>Without both a certificate and a key, the password and the pages travel unencrypted over the network.</source>
+            <translation>Sin un certificado y una clave, la contraseña y las páginas viajan sin cifrar por la red.</translation>
+        </message>
+        <message>
+            <source>Password</source>
+            <translation>Contraseña</translation>
+        </message>
+        <message>
+            <source>Set password...</source>
+            <translation>Establecer contraseña...</translation>
+        </message>
+        <message>
+            <source>Remove password</source>
+            <translation>Quitar la contraseña</translation>
+        </message>
+        <message>
+            <source>A password is set.</source>
+            <translation>Hay una contraseña establecida.</translation>
+        </message>
+        <message>
+            <source>No password is set: the web interface answers on this computer only (127.0.0.1).</source>
+            <translation>No hay contraseña: la interfaz web solo responde en este equipo (127.0.0.1).</translation>
+        </message>
+        <message>
+            <source>PEM files (*.pem *.crt *.key);;All files (*)</source>
+            <translation>Archivos PEM (*.pem *.crt *.key);;Todos los archivos (*)</translation>
+        </message>
+    </context>
+    <context>
+        <name>WebPasswordDialog</name>
+        <message>
+            <source>Web interface password</source>
+            <translation>Contraseña de la interfaz web</translation>
+        </message>
+        <message>
+            <source>New password:</source>
+            <translation>Nueva contraseña:</translation>
+        </message>
+        <message>
+            <source>Repeat:</source>
+            <translation>Repetir:</translation>
+        </message>
+        <message>
+            <source>The two entries differ.</source>
+            <translation>Las dos entradas no coinciden.</translation>
         </message>
     </context>
 </TS>

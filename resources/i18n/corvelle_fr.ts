@@ -792,6 +792,10 @@ Soit rien n’était enregistré à ce moment-là, soit l’enregistrement a dé
             <source>&amp;General</source>
             <translation>&amp;Général</translation>
         </message>
+        <message>
+            <source>&amp;Web</source>
+            <translation>&amp;Web</translation>
+        </message>
     </context>
     <context>
         <name>RecordingPage</name>
@@ -2060,6 +2064,96 @@ Fichier en cours : %5
         <message>
             <source>The recording could not be played.</source>
             <translation>L’enregistrement n’a pas pu être lu.</translation>
+        </message>
+    </context>
+    <context>
+        <name>WebPage</name>
+        <message>
+            <source>Web interface</source>
+            <translation>Interface web</translation>
+        </message>
+        <message>
+            <source>Watch and control the station from a browser</source>
+            <translation>Surveiller et piloter la station depuis un navigateur</translation>
+        </message>
+        <message>
+            <source>127.0.0.1 answers this computer only; 0.0.0.0 answers on every network this computer is on.</source>
+            <translation>127.0.0.1 ne répond qu'à cet ordinateur ; 0.0.0.0 répond sur tous les réseaux où se trouve cet ordinateur.</translation>
+        </message>
+        <message>
+            <source>Address:</source>
+            <translation>Adresse :</translation>
+        </message>
+        <message>
+            <source>any free port</source>
+            <translation>n'importe quel port libre</translation>
+        </message>
+        <message>
+            <source>Port:</source>
+            <translation>Port :</translation>
+        </message>
+        <message>
+            <source>HTTPS certificate:</source>
+            <translation>Certificat HTTPS :</translation>
+        </message>
+        <message>
+            <source>Select the certificate file</source>
+            <translation>Choisir le fichier du certificat</translation>
+        </message>
+        <message>
+            <source>HTTPS key:</source>
+            <translation>Clé HTTPS :</translation>
+        </message>
+        <message>
+            <source>Select the key file</source>
+            <translation>Choisir le fichier de la clé</translation>
+        </message>
+        <message>
+            <source>Without both a certificate and a key, the password and the pages travel unencrypted over the network.</source>
+            <translation>Sans certificat et clé, le mot de passe et les pages circulent en clair sur le réseau.</translation>
+        </message>
+        <message>
+            <source>Password</source>
+            <translation>Mot de passe</translation>
+        </message>
+        <message>
+            <source>Set password...</source>
+            <translation>Définir le mot de passe...</translation>
+        </message>
+        <message>
+            <source>Remove password</source>
+            <translation>Supprimer le mot de passe</translation>
+        </message>
+        <message>
+            <source>A password is set.</source>
+            <translation>Un mot de passe est défini.</translation>
+        </message>
+        <message>
+            <source>No password is set: the web interface answers on this computer only (127.0.0.1).</source>
+            <translation>Aucun mot de passe n'est défini : l'interface web ne répond que sur cet ordinateur (127.0.0.1).</translation>
+        </message>
+        <message>
+            <source>PEM files (*.pem *.crt *.key);;All files (*)</source>
+            <translation>Fichiers PEM (*.pem *.crt *.key);;Tous les fichiers (*)</translation>
+        </message>
+    </context>
+    <context>
+        <name>WebPasswordDialog</name>
+        <message>
+            <source>Web interface password</source>
+            <translation>Mot de passe de l'interface web</translation>
+        </message>
+        <message>
+            <source>New password:</source>
+            <translation>Nouveau mot de passe :</translation>
+        </message>
+        <message>
+            <source>Repeat:</source>
+            <translation>Répéter :</translation>
+        </message>
+        <message>
+            <source>The two entries differ.</source>
+            <translation>Les deux saisies diffèrent.</translation>
         </message>
     </context>
 </TS>

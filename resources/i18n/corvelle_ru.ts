@@ -799,6 +799,10 @@ Either nothing was being logged then, or the recording has already been deleted 
             <source>&amp;General</source>
             <translation>Об&amp;щие</translation>
         </message>
+        <message>
+            <source>&amp;Web</source>
+            <translation>&amp;Веб</translation>
+        </message>
     </context>
     <context>
         <name>RecordingPage</name>
@@ -2067,6 +2071,96 @@ Current file: %5
         <message>
             <source>The recording could not be played.</source>
             <translation>Не удалось воспроизвести запись.</translation>
+        </message>
+    </context>
+    <context>
+        <name>WebPage</name>
+        <message>
+            <source>Web interface</source>
+            <translation>Веб-интерфейс</translation>
+        </message>
+        <message>
+            <source>Watch and control the station from a browser</source>
+            <translation>Наблюдать за станцией и управлять ею из браузера</translation>
+        </message>
+        <message>
+            <source>127.0.0.1 answers this computer only; 0.0.0.0 answers on every network this computer is on.</source>
+            <translation>127.0.0.1 отвечает только этому компьютеру; 0.0.0.0 отвечает во всех сетях, к которым подключён этот компьютер.</translation>
+        </message>
+        <message>
+            <source>Address:</source>
+            <translation>Адрес:</translation>
+        </message>
+        <message>
+            <source>any free port</source>
+            <translation>любой свободный порт</translation>
+        </message>
+        <message>
+            <source>Port:</source>
+            <translation>Порт:</translation>
+        </message>
+        <message>
+            <source>HTTPS certificate:</source>
+            <translation>Сертификат HTTPS:</translation>
+        </message>
+        <message>
+            <source>Select the certificate file</source>
+            <translation>Выберите файл сертификата</translation>
+        </message>
+        <message>
+            <source>HTTPS key:</source>
+            <translation>Ключ HTTPS:</translation>
+        </message>
+        <message>
+            <source>Select the key file</source>
+            <translation>Выберите файл ключа</translation>
+        </message>
+        <message>
+            <source>Without both a certificate and a key, the password and the pages travel unencrypted over the network.</source>
+            <translation>Без сертификата и ключа пароль и страницы передаются по сети незашифрованными.</translation>
+        </message>
+        <message>
+            <source>Password</source>
+            <translation>Пароль</translation>
+        </message>
+        <message>
+            <source>Set password...</source>
+            <translation>Задать пароль...</translation>
+        </message>
+        <message>
+            <source>Remove password</source>
+            <translation>Удалить пароль</translation>
+        </message>
+        <message>
+            <source>A password is set.</source>
+            <translation>Пароль задан.</translation>
+        </message>
+        <message>
+            <source>No password is set: the web interface answers on this computer only (127.0.0.1).</source>
+            <translation>Пароль не задан: веб-интерфейс отвечает только на этом компьютере (127.0.0.1).</translation>
+        </message>
+        <message>
+            <source>PEM files (*.pem *.crt *.key);;All files (*)</source>
+            <translation>Файлы PEM (*.pem *.crt *.key);;Все файлы (*)</translation>
+        </message>
+    </context>
+    <context>
+        <name>WebPasswordDialog</name>
+        <message>
+            <source>Web interface password</source>
+            <translation>Пароль веб-интерфейса</translation>
+        </message>
+        <message>
+            <source>New password:</source>
+            <translation>Новый пароль:</translation>
+        </message>
+        <message>
+            <source>Repeat:</source>
+            <translation>Повтор:</translation>
+        </message>
+        <message>
+            <source>The two entries differ.</source>
+            <translation>Введённые значения не совпадают.</translation>
         </message>
     </context>
 </TS>

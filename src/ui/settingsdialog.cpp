@@ -11,6 +11,7 @@
 #include "ui/outputpage.h"
 #include "ui/recordingpage.h"
 #include "ui/triggerpage.h"
+#include "ui/webpage.h"
 
 SettingsDialog::SettingsDialog(QWidget *parent) : SettingsDialog(*AppSettings::instance(), parent)
 {
@@ -38,7 +39,7 @@ SettingsDialog::SettingsDialog(AppSettings &settings, QWidget *parent)
     const QList<QPair<SettingsPage *, QString>> tabs = {
         {m_recording, tr("&Recording")},    {m_output, tr("&Output")},
         {new TriggerPage, tr("&Triggers")}, {new AlertsPage, tr("&Alerts")},
-        {new GeneralPage, tr("&General")},
+        {new GeneralPage, tr("&General")},  {new WebPage, tr("&Web")},
     };
     for (const auto &[page, title] : tabs) {
         m_tabs->addTab(page, title);

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -37,6 +38,8 @@
 #include "ui/recordingpage.h"
 #include "ui/settingsdialog.h"
 #include "ui/triggerpage.h"
+#include "ui/webpage.h"
+#include "web/webpassword.h"
 
 namespace {
 
@@ -130,6 +133,8 @@ std::unique_ptr<SettingsPage> newPage(const QString &name)
         return std::make_unique<AlertsPage>();
     if (name == QLatin1String("general"))
         return std::make_unique<GeneralPage>();
+    if (name == QLatin1String("web"))
+        return std::make_unique<WebPage>();
     return nullptr;
 }
 
@@ -161,6 +166,7 @@ private slots:
     void unchangedAppearanceIsNotReapplied();
     void pageUsesOnlyTheSettingsItIsGiven_data();
     void pageUsesOnlyTheSettingsItIsGiven();
+    void webPasswordStoredAsItsHash();
 
 private:
     PulseFixture m_pulse;
@@ -271,6 +277,13 @@ void SettingsDialogTest::acceptStoresEveryKeyUnchanged()
     schedule.setMarked(0, 3, true);
     s->schedule = schedule;
     s->geometry = QByteArray("geometry");
+    s->webEnabled = true;
+    s->webAddress = QStringLiteral("0.0.0.0");
+    s->webPort = 18470;
+    s->webCertificate = m_home.filePath(QStringLiteral("cert.pem"));
+    s->webKey = m_home.filePath(QStringLiteral("key.pem"));
+    const QString passwordHash = webpassword::hash(QStringLiteral("letmein"), 1000);
+    s->webPasswordHash = passwordHash;
 
     {
         SettingsDialog dialog;
@@ -350,6 +363,12 @@ void SettingsDialogTest::acceptStoresEveryKeyUnchanged()
         QCOMPARE(a->autoMode, false);
         QCOMPARE(a->schedule.toString(), schedule.toString());
         QCOMPARE(a->geometry, QByteArray("geometry"));
+        QCOMPARE(a->webEnabled, true);
+        QCOMPARE(a->webAddress, QStringLiteral("0.0.0.0"));
+        QCOMPARE(a->webPort, 18470);
+        QCOMPARE(a->webCertificate, m_home.filePath(QStringLiteral("cert.pem")));
+        QCOMPARE(a->webKey, m_home.filePath(QStringLiteral("key.pem")));
+        QCOMPARE(a->webPasswordHash, passwordHash);
     }
     s->startWithSystem = false;
     s->applyStartWithSystem();
@@ -744,6 +763,9 @@ void SettingsDialogTest::pageUsesOnlyTheSettingsItIsGiven_data()
                                             "general/startWithSystem", "general/closeAction",
                                             "general/theme",           "general/taskbarButton",
                                             "general/restartOnCrash",  "general/language"};
+    QTest::newRow("web") << QStringLiteral("web")
+                         << QStringList{"web/enabled",     "web/address", "web/port",
+                                        "web/certificate", "web/key",     "web/passwordHash"};
 }
 
 // A page shows the settings it is handed and writes its own keys, and only those, back into
@@ -826,6 +848,12 @@ void SettingsDialogTest::pageUsesOnlyTheSettingsItIsGiven()
     given.language = QStringLiteral("fr");
     given.autoMode = false;
     given.geometry = QByteArray("geometry");
+    given.webEnabled = true;
+    given.webAddress = QStringLiteral("192.0.2.7");
+    given.webPort = 18470;
+    given.webCertificate = QStringLiteral("/etc/corvelle/cert.pem");
+    given.webKey = QStringLiteral("/etc/corvelle/key.pem");
+    given.webPasswordHash = webpassword::hash(QStringLiteral("letmein"), 1000);
     const QVariantMap g = savedKeys(given, dir.filePath(QStringLiteral("given.ini")));
     for (const QString &key : std::as_const(keys)) {
         QVERIFY2(g.contains(key), qPrintable(key));
@@ -853,6 +881,74 @@ void SettingsDialogTest::pageUsesOnlyTheSettingsItIsGiven()
     const QVariantMap instance =
         savedKeys(*AppSettings::instance(), dir.filePath(QStringLiteral("instance.ini")));
     QCOMPARE(instance, d);
+}
+
+// "Set password..." asks twice and keeps only the stored form; the page never shows the
+// password nor its stored form, and "Remove password" leaves none.
+void SettingsDialogTest::webPasswordStoredAsItsHash()
+{
+    const QString password = QStringLiteral("correct horse 7");
+    AppSettings given(std::unique_ptr<CredentialStore>{});
+    given.webPasswordHash = webpassword::hash(QStringLiteral("old one"), 1000);
+    WebPage page;
+    page.load(given);
+    page.show();
+    auto *label = child<QLabel>(page, "webPasswordLabel");
+    QVERIFY(label);
+    QCOMPARE(label->text(), QStringLiteral("A password is set."));
+
+    child<QPushButton>(page, "webSetPasswordButton")->click();
+    QPointer<WebPasswordDialog> dialog = page.findChild<WebPasswordDialog *>();
+    QVERIFY(dialog);
+    QTRY_VERIFY(dialog->isVisible());
+    auto *first = child<QLineEdit>(*dialog, "webPasswordEdit");
+    auto *second = child<QLineEdit>(*dialog, "webPasswordRepeatEdit");
+    QCOMPARE(first->echoMode(), QLineEdit::Password);
+    QCOMPARE(second->echoMode(), QLineEdit::Password);
+    QPushButton *ok =
+        child<QDialogButtonBox>(*dialog, "webPasswordButtons")->button(QDialogButtonBox::Ok);
+    QVERIFY(!ok->isEnabled());
+    QTest::keyClicks(first, password);
+    QTest::keyClicks(second, password.chopped(1));
+    QVERIFY(!ok->isEnabled());
+    QVERIFY(child<QLabel>(*dialog, "webPasswordMismatch")->isVisible());
+    QTest::keyClicks(second, password.right(1));
+    QVERIFY(ok->isEnabled());
+    ok->click();
+    QTRY_VERIFY(dialog.isNull());
+
+    AppSettings out(std::unique_ptr<CredentialStore>{});
+    page.store(out);
+    QVERIFY(out.webPasswordHash.startsWith(QLatin1String("pbkdf2-sha256$")));
+    QVERIFY(webpassword::verify(password, out.webPasswordHash));
+    QVERIFY(!webpassword::verify(QStringLiteral("old one"), out.webPasswordHash));
+    QVERIFY(!out.webPasswordHash.contains(password));
+    QCOMPARE(label->text(), QStringLiteral("A password is set."));
+    const QList<QLineEdit *> edits = page.findChildren<QLineEdit *>();
+    for (const QLineEdit *edit : edits) {
+        QVERIFY2(!edit->text().contains(password), qPrintable(edit->objectName()));
+        QVERIFY2(!edit->text().contains(out.webPasswordHash), qPrintable(edit->objectName()));
+    }
+
+    // Cancel keeps what there was.
+    child<QPushButton>(page, "webSetPasswordButton")->click();
+    dialog = page.findChild<WebPasswordDialog *>();
+    QVERIFY(dialog);
+    QTest::keyClicks(child<QLineEdit>(*dialog, "webPasswordEdit"), QStringLiteral("other"));
+    QTest::keyClicks(child<QLineEdit>(*dialog, "webPasswordRepeatEdit"), QStringLiteral("other"));
+    dialog->reject();
+    QTRY_VERIFY(dialog.isNull());
+    AppSettings kept(std::unique_ptr<CredentialStore>{});
+    page.store(kept);
+    QCOMPARE(kept.webPasswordHash, out.webPasswordHash);
+
+    child<QPushButton>(page, "webRemovePasswordButton")->click();
+    AppSettings removed(std::unique_ptr<CredentialStore>{});
+    removed.webPasswordHash = out.webPasswordHash;
+    page.store(removed);
+    QVERIFY(removed.webPasswordHash.isEmpty());
+    QVERIFY(label->text().startsWith(QLatin1String("No password is set")));
+    QVERIFY(!child<QPushButton>(page, "webRemovePasswordButton")->isEnabled());
 }
 
 QTEST_MAIN(SettingsDialogTest)
