@@ -1,12 +1,14 @@
 // Records from the configured sound server for a fixed time with the real recorder, then
 // prints its own CPU time and peak memory and those of its ffmpeg children.
 //   recordsession <seconds> <codec: wav|mp3|...> <bitrate> <folder> <device id or ""> [hidden]
-//                 [split=MINUTES] [rate=HZ]
+//                 [split=MINUTES] [rate=HZ] [stall=MS]
 // "hidden" switches the meters off, as the program does while its window cannot be seen;
-// split= cuts files at clock boundaries (default: none), rate= records at that rate (44100).
+// split= cuts files at clock boundaries (default: none), rate= records at that rate (44100),
+// stall= keeps the event loop busy that long after the start, as a slow start-up would.
 // A measuring tool for the benchmarks, not part of the program.
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <cstdio>
@@ -30,6 +32,7 @@ int main(int argc, char **argv)
     bool hidden = false;
     int splitMinutes = 0;
     int rate = 44100;
+    int stallMs = 0;
     bool usage = args.size() < 6;
     for (qsizetype i = 6; i < args.size(); ++i) {
         const QString &a = args.at(i);
@@ -39,12 +42,14 @@ int main(int argc, char **argv)
             splitMinutes = a.mid(6).toInt();
         else if (a.startsWith(QLatin1String("rate=")))
             rate = a.mid(5).toInt();
+        else if (a.startsWith(QLatin1String("stall=")))
+            stallMs = a.mid(6).toInt();
         else
             usage = true;
     }
     if (usage) {
         std::fprintf(stderr, "usage: recordsession SECONDS CODEC BITRATE FOLDER DEVICE [hidden] "
-                             "[split=MINUTES] [rate=HZ]\n");
+                             "[split=MINUTES] [rate=HZ] [stall=MS]\n");
         return 2;
     }
     CaptureConfig capture;
@@ -67,6 +72,12 @@ int main(int argc, char **argv)
     });
     if (!recorder.start(QStringLiteral("benchmark")))
         return 1;
+    if (stallMs > 0) {
+        QElapsedTimer busy;
+        busy.start();
+        while (busy.elapsed() < stallMs) {
+        }
+    }
     QTimer::singleShot(args.at(1).toInt() * 1000, &app, [&recorder] {
         recorder.stop(QStringLiteral("benchmark"));
         QCoreApplication::quit();
