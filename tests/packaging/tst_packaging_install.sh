@@ -57,11 +57,16 @@ else
     fail "icon is a 256 x 256 PNG"
 fi
 
-sysusers=$dest/usr/lib/sysusers.d/corvelle.conf
-if grep -q '^u corvelle - .* /var/lib/corvelle ' "$sysusers"; then
-    pass "sysusers.d makes corvelle with the home /var/lib/corvelle"
+# The user as systemd-sysusers makes it from the entry, in a root of the test's own.
+sysroot=$work/sysroot
+mkdir -p "$sysroot/etc"
+if out=$(systemd-sysusers --root="$sysroot" "$dest/usr/lib/sysusers.d/corvelle.conf" 2>&1) &&
+    grep -Eq '^corvelle:x:[0-9]+:[0-9]+:[^:]*:/var/lib/corvelle:/usr/sbin/nologin$' "$sysroot/etc/passwd" &&
+    grep -q '^corvelle:x:' "$sysroot/etc/group"; then
+    pass "systemd-sysusers makes corvelle, home /var/lib/corvelle, no login"
 else
-    fail "sysusers.d makes corvelle with the home /var/lib/corvelle" "$(cat "$sysusers")"
+    fail "systemd-sysusers makes corvelle, home /var/lib/corvelle, no login" \
+        "$out$(cat "$sysroot/etc/passwd" 2>/dev/null)"
 fi
 
 # The unit checker needs each ExecStart program to exist: copies of the units that point at the
