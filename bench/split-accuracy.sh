@@ -7,15 +7,18 @@
 # against the time in its name, and at each join whether the next file goes on exactly where
 # the last one ended.
 # With CORES, everything runs on that many processors beside one busy loop on each, as on a
-# small loaded machine.
-# Usage: bench/split-accuracy.sh [BUILD_DIR] [SECONDS] [CORES]   (defaults: build, 190, all)
+# small loaded machine; with STALL_MS, each recorder's event loop is held up that long right
+# after its start, so that its first blocks come late.
+# Usage: bench/split-accuracy.sh [BUILD_DIR] [SECONDS] [CORES] [STALL_MS]
+#        (defaults: build, 190, all, 0; CORES "" for all)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build}"
 secs="${2:-190}"
 cores="${3:-}"
+stall="${4:-0}"
 if [ -n "$cores" ] && [ "$(nproc)" -gt "$cores" ]; then
-  exec taskset -c "0-$((cores - 1))" "$0" "$build" "$secs" "$cores"
+  exec taskset -c "0-$((cores - 1))" "$0" "$build" "$secs" "$cores" "$stall"
 fi
 rate=48000
 . "$root/scripts/lib/pulse.sh"
@@ -69,7 +72,7 @@ formats="wav flac mp3 ogg opus"
 pids=""
 for f in $formats; do
   mkdir -p "$work/rec-$f"
-  TZ=UTC "$recorder" "$secs" "$f" 128 "$work/rec-$f" $monitor hidden split=1 rate=$rate \
+  TZ=UTC "$recorder" "$secs" "$f" 128 "$work/rec-$f" $monitor hidden split=1 rate=$rate stall="$stall" \
     >"$work/rec-$f.log" 2>&1 &
   pids="$pids $!"
 done
@@ -82,7 +85,7 @@ kill "$player_pid" 2>/dev/null || true; wait "$player_pid" 2>/dev/null || true; 
 for p in $busy_pids; do kill "$p" 2>/dev/null || true; done
 busy_pids=""
 
-echo "== ${secs} s at $rate Hz stereo, split every minute, from a null-sink monitor${cores:+, on $cores busy processors} =="
+echo "== ${secs} s at $rate Hz stereo, split every minute, from a null-sink monitor${cores:+, on $cores busy processors}, start stalled ${stall} ms =="
 rows="$work/rows"
 : >"$rows"
 for f in $formats; do
