@@ -262,7 +262,7 @@ class Corvelled:
 
     def __init__(self, procs, program, root, pulse_env, folder):
         self.procs = procs
-        self.program = program
+        self.program = os.path.abspath(program)
         self.root = root
         self.log_path = os.path.join(root, "program.log")
         for d in ("home", "tmp", "config/Penmarrow", "data", "cache", "state", "run"):
@@ -354,6 +354,15 @@ class Standin:
         return ""
 
 
+# A key shown where its text belongs: a text missing from /api/texts, or not applied.
+TEXT_KEY = re.compile(r"\b(?:app|nav|login|common|status|control|archive)\.[a-z][A-Za-z]*\b")
+
+
+def shows_no_keys(driver, page):
+    keys = TEXT_KEY.findall(driver.execute_script("return document.body.innerText + ' ' + document.title"))
+    check(not keys, "the %s page shows keys instead of texts: %s" % (page, sorted(set(keys))))
+
+
 def browser(download_dir):
     options = webdriver.ChromeOptions()
     options.binary_location = CHROMIUM
@@ -417,6 +426,7 @@ def run(args, root):
         driver.get(base + "/")
         wait_for("the sign-in page", lambda: driver.current_url.endswith("/login") and by_id("password"))
         wait_for("the texts", lambda: js("return document.body.classList.contains('ready')"))
+        shows_no_keys(driver, "sign-in")
         check(not by_id("no-password").is_displayed(), "a password is set, yet the page says none is")
         by_id("password").send_keys("not it")
         by_id("login-submit").click()
@@ -426,6 +436,7 @@ def run(args, root):
         by_id("login-submit").click()
         wait_for("the status page", lambda: re.search(r"/$", driver.current_url) and by_id("meter-left"))
         wait_for("the status", lambda: by_id("codec").text.strip() != "")
+        shows_no_keys(driver, "status")
 
         # Control: start a recording (the program captures only while it records); the display
         # follows.
@@ -460,30 +471,49 @@ def run(args, root):
         today = now.strftime("%Y-%m-%d")
         wait_for("today's day view", lambda: by_id("timeline").get_attribute("data-loaded") == today)
         names = [e.text for e in driver.find_elements(By.CSS_SELECTOR, "#files button.link")]
+        shows_no_keys(driver, "archive")
         for name in list(made) + recorded:
             check(name in names, "%s not in the day's files: %s" % (name, names))
         check(driver.find_elements(By.CSS_SELECTOR, "#timeline .rec"), "no recorded stretch on the timeline")
         check(driver.find_elements(By.CSS_SELECTOR, "#timeline .gap"), "no gap on the timeline")
 
-        # Click a moment: first the day's line picks the hour, then the hour's line the minute.
+        # Click a moment: the day's line plays from about there (a file not loaded yet), then
+        # the hour's close-up from the very second (the same file, already loaded).
         wav = next(n for n in made if n.endswith(".wav"))
         start, length = made[wav]
-        target = start + datetime.timedelta(seconds=415)
-        day_seconds = target.hour * 3600 + target.minute * 60 + target.second
+        start_seconds = start.hour * 3600 + start.minute * 60 + start.second
+        player = by_id("player")
 
         def click_at(element_id, fraction):
             el = by_id(element_id)
             width = el.size["width"]
             x = int(round(fraction * width - width / 2))
             ActionChains(driver).move_to_element_with_offset(el, x, 0).click().perform()
+            return el.size["width"]
 
-        click_at("timeline", (day_seconds + 0.5) / 86400)
-        click_at("hour-line", (day_seconds % 3600 + 0.5) / 3600)
-        wait_for("the player to pick the file", lambda: by_id("player").get_attribute("data-offset"))
-        offset = float(by_id("player").get_attribute("data-offset"))
-        wanted = day_seconds - (start.hour * 3600 + start.minute * 60 + start.second)
-        hour_px = 3600.0 / by_id("hour-line").size["width"]
-        check(abs(offset - wanted) <= hour_px + 1, "clicked %.1f s into %s, the player starts at %.1f s" % (wanted, wav, offset))
+        def plays_from(wanted, span, previous):
+            """Waits for the player to start at the offset the page chose for the click, and to
+            go on from there; checks that offset against the clicked moment."""
+            offset = float(wait_for("the player to take the click", lambda: (
+                lambda o: o if o and o != previous else None)(player.get_attribute("data-offset"))))
+            check(abs(offset - wanted) <= span + 1,
+                  "clicked %.1f s into %s, the player starts at %.1f s" % (wanted, wav, offset))
+            t1 = wait_for("playback from the clicked moment", lambda: (
+                lambda t: t if offset - 0.05 <= t and not js("return arguments[0].paused", player) else None)(
+                    js("return arguments[0].currentTime", player)), 10)
+            check(t1 < offset + 3, "playback is at %.2f s, far past the chosen %.2f s" % (t1, offset))
+            wait_for("the playing time to advance",
+                     lambda: js("return arguments[0].currentTime", player) > t1 + 0.25, 5)
+            return offset
+
+        rough = start_seconds + 300
+        width = click_at("timeline", (rough + 0.5) / 86400)
+        first_offset = plays_from(rough - start_seconds, 86400.0 / width, None)
+        exact = start_seconds + 415
+        previous = player.get_attribute("data-offset")
+        width = click_at("hour-line", (exact % 3600 + 0.5) / 3600)
+        offset = plays_from(exact - start_seconds, 3600.0 / width, previous)
+        check(abs(offset - first_offset) > 1, "the close-up's click did not move the player")
         audio_url = js("return new URL(arguments[0].src).pathname", by_id("player"))
         wav_link = next(e for e in driver.find_elements(By.CSS_SELECTOR, "#files a.download")
                         if e.get_attribute("download") == wav)
