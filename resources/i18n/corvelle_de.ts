@@ -2156,4 +2156,116 @@ Aktuelle Datei: %5
             <translation>Die beiden Eingaben unterscheiden sich.</translation>
         </message>
     </context>
+    <context>
+        <name>CoverageLedger</name>
+        <message>
+            <source>Clock set forward by %1</source>
+            <translation>Uhr um %1 vorgestellt</translation>
+        </message>
+        <message>
+            <source>Recorded</source>
+            <translation>Aufgenommen</translation>
+        </message>
+        <message>
+            <source>No record</source>
+            <translation>Keine Angaben</translation>
+        </message>
+        <message>
+            <source>Stopped by the schedule</source>
+            <translation>Vom Zeitplan gestoppt</translation>
+        </message>
+        <message>
+            <source>Stopped by a trigger</source>
+            <translation>Von einem Auslöser gestoppt</translation>
+        </message>
+        <message>
+            <source>Stopped by the operator</source>
+            <translation>Vom Bediener gestoppt</translation>
+        </message>
+        <message>
+            <source>The program was closed</source>
+            <translation>Das Programm war beendet</translation>
+        </message>
+        <message>
+            <source>Not recording</source>
+            <translation>Keine Aufnahme</translation>
+        </message>
+        <message>
+            <source>Capture error</source>
+            <translation>Fehler der Audioquelle</translation>
+        </message>
+        <message>
+            <source>Encoder error</source>
+            <translation>Fehler des Encoders</translation>
+        </message>
+        <message>
+            <source>The program was not running</source>
+            <translation>Das Programm lief nicht</translation>
+        </message>
+        <message>
+            <source>Clock change</source>
+            <translation>Uhrzeitänderung</translation>
+        </message>
+        <message>
+            <source>recorded in %1</source>
+            <translation>aufgenommen in %1</translation>
+        </message>
+        <message>
+            <source>stream out, silence recorded in %1</source>
+            <translation>Stream ausgefallen, Stille aufgenommen in %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>ArchiveVerifier</name>
+        <message numerus="yes">
+            <source>Archive check: %n file(s) verified</source>
+            <translation>
+                <numerusform>Archivprüfung: %n Datei geprüft</numerusform>
+                <numerusform>Archivprüfung: %n Dateien geprüft</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>%n changed</source>
+            <translation>
+                <numerusform>%n verändert</numerusform>
+                <numerusform>%n verändert</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>%n missing</source>
+            <translation>
+                <numerusform>%n fehlt</numerusform>
+                <numerusform>%n fehlen</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>%n not in the catalogue</source>
+            <translation>
+                <numerusform>%n nicht im Katalog</numerusform>
+                <numerusform>%n nicht im Katalog</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>%n unreadable</source>
+            <translation>
+                <numerusform>%n nicht lesbar</numerusform>
+                <numerusform>%n nicht lesbar</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>%n not yet hashed</source>
+            <translation>
+                <numerusform>%n noch ohne Prüfsumme</numerusform>
+                <numerusform>%n noch ohne Prüfsumme</numerusform>
+            </translation>
+        </message>
+        <message>
+            <source>cancelled</source>
+            <translation>abgebrochen</translation>
+        </message>
+        <message>
+            <source>all unaltered</source>
+            <translation>alle unverändert</translation>
+        </message>
+    </context>
 </TS>

@@ -2156,4 +2156,116 @@ Current file: %5
             <translation>The two entries differ.</translation>
         </message>
     </context>
+    <context>
+        <name>CoverageLedger</name>
+        <message>
+            <source>Clock set forward by %1</source>
+            <translation>Clock set forward by %1</translation>
+        </message>
+        <message>
+            <source>Recorded</source>
+            <translation>Recorded</translation>
+        </message>
+        <message>
+            <source>No record</source>
+            <translation>No record</translation>
+        </message>
+        <message>
+            <source>Stopped by the schedule</source>
+            <translation>Stopped by the schedule</translation>
+        </message>
+        <message>
+            <source>Stopped by a trigger</source>
+            <translation>Stopped by a trigger</translation>
+        </message>
+        <message>
+            <source>Stopped by the operator</source>
+            <translation>Stopped by the operator</translation>
+        </message>
+        <message>
+            <source>The program was closed</source>
+            <translation>The program was closed</translation>
+        </message>
+        <message>
+            <source>Not recording</source>
+            <translation>Not recording</translation>
+        </message>
+        <message>
+            <source>Capture error</source>
+            <translation>Capture error</translation>
+        </message>
+        <message>
+            <source>Encoder error</source>
+            <translation>Encoder error</translation>
+        </message>
+        <message>
+            <source>The program was not running</source>
+            <translation>The program was not running</translation>
+        </message>
+        <message>
+            <source>Clock change</source>
+            <translation>Clock change</translation>
+        </message>
+        <message>
+            <source>recorded in %1</source>
+            <translation>recorded in %1</translation>
+        </message>
+        <message>
+            <source>stream out, silence recorded in %1</source>
+            <translation>stream out, silence recorded in %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>ArchiveVerifier</name>
+        <message numerus="yes">
+            <source>Archive check: %n file(s) verified</source>
+            <translation>
+                <numerusform>Archive check: %n file verified</numerusform>
+                <numerusform>Archive check: %n files verified</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>%n changed</source>
+            <translation>
+                <numerusform>%n changed</numerusform>
+                <numerusform>%n changed</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>%n missing</source>
+            <translation>
+                <numerusform>%n missing</numerusform>
+                <numerusform>%n missing</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>%n not in the catalogue</source>
+            <translation>
+                <numerusform>%n not in the catalogue</numerusform>
+                <numerusform>%n not in the catalogue</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>%n unreadable</source>
+            <translation>
+                <numerusform>%n unreadable</numerusform>
+                <numerusform>%n unreadable</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>%n not yet hashed</source>
+            <translation>
+                <numerusform>%n not yet hashed</numerusform>
+                <numerusform>%n not yet hashed</numerusform>
+            </translation>
+        </message>
+        <message>
+            <source>cancelled</source>
+            <translation>cancelled</translation>
+        </message>
+        <message>
+            <source>all unaltered</source>
+            <translation>all unaltered</translation>
+        </message>
+    </context>
 </TS>

@@ -2156,4 +2156,116 @@ Archivo actual: %5
             <translation>Las dos entradas no coinciden.</translation>
         </message>
     </context>
+    <context>
+        <name>CoverageLedger</name>
+        <message>
+            <source>Clock set forward by %1</source>
+            <translation>Reloj adelantado %1</translation>
+        </message>
+        <message>
+            <source>Recorded</source>
+            <translation>Grabado</translation>
+        </message>
+        <message>
+            <source>No record</source>
+            <translation>Sin registro</translation>
+        </message>
+        <message>
+            <source>Stopped by the schedule</source>
+            <translation>Detenida por la programación</translation>
+        </message>
+        <message>
+            <source>Stopped by a trigger</source>
+            <translation>Detenida por un disparador</translation>
+        </message>
+        <message>
+            <source>Stopped by the operator</source>
+            <translation>Detenida por el operador</translation>
+        </message>
+        <message>
+            <source>The program was closed</source>
+            <translation>El programa estaba cerrado</translation>
+        </message>
+        <message>
+            <source>Not recording</source>
+            <translation>Sin grabar</translation>
+        </message>
+        <message>
+            <source>Capture error</source>
+            <translation>Error de captura</translation>
+        </message>
+        <message>
+            <source>Encoder error</source>
+            <translation>Error del codificador</translation>
+        </message>
+        <message>
+            <source>The program was not running</source>
+            <translation>El programa no se estaba ejecutando</translation>
+        </message>
+        <message>
+            <source>Clock change</source>
+            <translation>Cambio de hora</translation>
+        </message>
+        <message>
+            <source>recorded in %1</source>
+            <translation>grabado en %1</translation>
+        </message>
+        <message>
+            <source>stream out, silence recorded in %1</source>
+            <translation>flujo caído, silencio grabado en %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>ArchiveVerifier</name>
+        <message numerus="yes">
+            <source>Archive check: %n file(s) verified</source>
+            <translation>
+                <numerusform>Comprobación del archivo: %n fichero verificado</numerusform>
+                <numerusform>Comprobación del archivo: %n ficheros verificados</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>%n changed</source>
+            <translation>
+                <numerusform>%n modificado</numerusform>
+                <numerusform>%n modificados</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>%n missing</source>
+            <translation>
+                <numerusform>%n falta</numerusform>
+                <numerusform>%n faltan</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>%n not in the catalogue</source>
+            <translation>
+                <numerusform>%n fuera del catálogo</numerusform>
+                <numerusform>%n fuera del catálogo</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>%n unreadable</source>
+            <translation>
+                <numerusform>%n ilegible</numerusform>
+                <numerusform>%n ilegibles</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>%n not yet hashed</source>
+            <translation>
+                <numerusform>%n aún sin suma de control</numerusform>
+                <numerusform>%n aún sin suma de control</numerusform>
+            </translation>
+        </message>
+        <message>
+            <source>cancelled</source>
+            <translation>cancelada</translation>
+        </message>
+        <message>
+            <source>all unaltered</source>
+            <translation>todos sin alterar</translation>
+        </message>
+    </context>
 </TS>

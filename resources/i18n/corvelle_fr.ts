@@ -2156,4 +2156,116 @@ Fichier en cours : %5
             <translation>Les deux saisies diffèrent.</translation>
         </message>
     </context>
+    <context>
+        <name>CoverageLedger</name>
+        <message>
+            <source>Clock set forward by %1</source>
+            <translation>Horloge avancée de %1</translation>
+        </message>
+        <message>
+            <source>Recorded</source>
+            <translation>Enregistré</translation>
+        </message>
+        <message>
+            <source>No record</source>
+            <translation>Aucune trace</translation>
+        </message>
+        <message>
+            <source>Stopped by the schedule</source>
+            <translation>Arrêté par le planning</translation>
+        </message>
+        <message>
+            <source>Stopped by a trigger</source>
+            <translation>Arrêté par un déclencheur</translation>
+        </message>
+        <message>
+            <source>Stopped by the operator</source>
+            <translation>Arrêté par l’opérateur</translation>
+        </message>
+        <message>
+            <source>The program was closed</source>
+            <translation>Le programme était fermé</translation>
+        </message>
+        <message>
+            <source>Not recording</source>
+            <translation>Pas d’enregistrement</translation>
+        </message>
+        <message>
+            <source>Capture error</source>
+            <translation>Erreur de capture</translation>
+        </message>
+        <message>
+            <source>Encoder error</source>
+            <translation>Erreur de l’encodeur</translation>
+        </message>
+        <message>
+            <source>The program was not running</source>
+            <translation>Le programme ne tournait pas</translation>
+        </message>
+        <message>
+            <source>Clock change</source>
+            <translation>Changement d’heure</translation>
+        </message>
+        <message>
+            <source>recorded in %1</source>
+            <translation>enregistré dans %1</translation>
+        </message>
+        <message>
+            <source>stream out, silence recorded in %1</source>
+            <translation>flux coupé, silence enregistré dans %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>ArchiveVerifier</name>
+        <message numerus="yes">
+            <source>Archive check: %n file(s) verified</source>
+            <translation>
+                <numerusform>Vérification des archives : %n fichier vérifié</numerusform>
+                <numerusform>Vérification des archives : %n fichiers vérifiés</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>%n changed</source>
+            <translation>
+                <numerusform>%n modifié</numerusform>
+                <numerusform>%n modifiés</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>%n missing</source>
+            <translation>
+                <numerusform>%n manquant</numerusform>
+                <numerusform>%n manquants</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>%n not in the catalogue</source>
+            <translation>
+                <numerusform>%n absent du catalogue</numerusform>
+                <numerusform>%n absents du catalogue</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>%n unreadable</source>
+            <translation>
+                <numerusform>%n illisible</numerusform>
+                <numerusform>%n illisibles</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>%n not yet hashed</source>
+            <translation>
+                <numerusform>%n encore sans empreinte</numerusform>
+                <numerusform>%n encore sans empreinte</numerusform>
+            </translation>
+        </message>
+        <message>
+            <source>cancelled</source>
+            <translation>annulée</translation>
+        </message>
+        <message>
+            <source>all unaltered</source>
+            <translation>tous intacts</translation>
+        </message>
+    </context>
 </TS>

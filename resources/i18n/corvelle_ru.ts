@@ -2163,4 +2163,122 @@ Current file: %5
             <translation>Введённые значения не совпадают.</translation>
         </message>
     </context>
+    <context>
+        <name>CoverageLedger</name>
+        <message>
+            <source>Clock set forward by %1</source>
+            <translation>Часы переведены вперёд на %1</translation>
+        </message>
+        <message>
+            <source>Recorded</source>
+            <translation>Записано</translation>
+        </message>
+        <message>
+            <source>No record</source>
+            <translation>Нет сведений</translation>
+        </message>
+        <message>
+            <source>Stopped by the schedule</source>
+            <translation>Остановлено расписанием</translation>
+        </message>
+        <message>
+            <source>Stopped by a trigger</source>
+            <translation>Остановлено триггером</translation>
+        </message>
+        <message>
+            <source>Stopped by the operator</source>
+            <translation>Остановлено оператором</translation>
+        </message>
+        <message>
+            <source>The program was closed</source>
+            <translation>Программа была закрыта</translation>
+        </message>
+        <message>
+            <source>Not recording</source>
+            <translation>Запись не шла</translation>
+        </message>
+        <message>
+            <source>Capture error</source>
+            <translation>Ошибка захвата</translation>
+        </message>
+        <message>
+            <source>Encoder error</source>
+            <translation>Ошибка кодировщика</translation>
+        </message>
+        <message>
+            <source>The program was not running</source>
+            <translation>Программа не работала</translation>
+        </message>
+        <message>
+            <source>Clock change</source>
+            <translation>Перевод часов</translation>
+        </message>
+        <message>
+            <source>recorded in %1</source>
+            <translation>записано в %1</translation>
+        </message>
+        <message>
+            <source>stream out, silence recorded in %1</source>
+            <translation>поток пропал, тишина записана в %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>ArchiveVerifier</name>
+        <message numerus="yes">
+            <source>Archive check: %n file(s) verified</source>
+            <translation>
+                <numerusform>Проверка архива: проверен %n файл</numerusform>
+                <numerusform>Проверка архива: проверено %n файла</numerusform>
+                <numerusform>Проверка архива: проверено %n файлов</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>%n changed</source>
+            <translation>
+                <numerusform>%n изменён</numerusform>
+                <numerusform>%n изменены</numerusform>
+                <numerusform>%n изменены</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>%n missing</source>
+            <translation>
+                <numerusform>%n отсутствует</numerusform>
+                <numerusform>%n отсутствуют</numerusform>
+                <numerusform>%n отсутствуют</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>%n not in the catalogue</source>
+            <translation>
+                <numerusform>%n не в каталоге</numerusform>
+                <numerusform>%n не в каталоге</numerusform>
+                <numerusform>%n не в каталоге</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>%n unreadable</source>
+            <translation>
+                <numerusform>%n не читается</numerusform>
+                <numerusform>%n не читаются</numerusform>
+                <numerusform>%n не читаются</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>%n not yet hashed</source>
+            <translation>
+                <numerusform>%n ещё без контрольной суммы</numerusform>
+                <numerusform>%n ещё без контрольной суммы</numerusform>
+                <numerusform>%n ещё без контрольной суммы</numerusform>
+            </translation>
+        </message>
+        <message>
+            <source>cancelled</source>
+            <translation>прервана</translation>
+        </message>
+        <message>
+            <source>all unaltered</source>
+            <translation>все без изменений</translation>
+        </message>
+    </context>
 </TS>
