@@ -8,6 +8,10 @@
 #include <limits>
 #include <type_traits>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace pcm {
 
 namespace {
@@ -43,6 +47,73 @@ int shapeOver(double v, bool softLimit)
 namespace baseline {
 constexpr bool kWideLanes = false;
 #include "capture/pcmkernels.inc"
+
+#if defined(__x86_64__)
+inline IntLanes widenShorts(const uchar *p)
+{
+    const __m128i x = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(p));
+    return (IntLanes)_mm_srai_epi32(_mm_unpacklo_epi16(x, x), 16);
+}
+inline IntLanes widenBytes(const uchar *p)
+{
+    quint32 word;
+    std::memcpy(&word, p, sizeof word);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i x = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(word)), zero);
+    return (IntLanes)_mm_unpacklo_epi16(x, zero);
+}
+inline IntLanes truncateLanes(FloatLanes v)
+{
+    return (IntLanes)_mm_cvttps_epi32((__m128)v);
+}
+inline IntLanes widen24(const uchar *p)
+{
+    IntLanes v;
+    for (int k = 0; k < kLanes; ++k)
+        v[k] = DecodeS24::raw(p + 3 * k);
+    return v;
+}
+inline void storeShorts(IntLanes a, IntLanes b, qint16 *out)
+{
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(out), _mm_packs_epi32((__m128i)a, (__m128i)b));
+}
+#else
+inline IntLanes widenShorts(const uchar *p)
+{
+    ShortLanes s;
+    std::memcpy(&s, p, sizeof s);
+    return __builtin_convertvector(s, IntLanes);
+}
+inline IntLanes widenBytes(const uchar *p)
+{
+    typedef uchar ByteLanes __attribute__((vector_size(kLanes)));
+    ByteLanes b;
+    std::memcpy(&b, p, sizeof b);
+    return __builtin_convertvector(b, IntLanes);
+}
+// Lanes out of range are zeroed first: the generic conversion defines no result for them.
+inline IntLanes truncateLanes(FloatLanes v)
+{
+    const IntLanes inRange = (v > -32768.0f) & (v < 32768.0f);
+    return __builtin_convertvector((FloatLanes)((IntLanes)v & inRange), IntLanes);
+}
+inline IntLanes widen24(const uchar *p)
+{
+    IntLanes v;
+    for (int k = 0; k < kLanes; ++k)
+        v[k] = DecodeS24::raw(p + 3 * k);
+    return v;
+}
+inline void storeShorts(IntLanes a, IntLanes b, qint16 *out)
+{
+    const IntLanes low = IntLanes{} - 32768;
+    const IntLanes high = IntLanes{} + 32767;
+    const ShortLanes s[2] = {
+        __builtin_convertvector(a < low ? low : (a > high ? high : a), ShortLanes),
+        __builtin_convertvector(b < low ? low : (b > high ? high : b), ShortLanes)};
+    std::memcpy(out, s, sizeof s);
+}
+#endif
 } // namespace baseline
 
 // The same loops for AVX2 (four doubles a step), chosen at run time. Without FMA, so that no
@@ -53,6 +124,35 @@ constexpr bool kWideLanes = false;
 namespace avx2 {
 constexpr bool kWideLanes = true;
 #include "capture/pcmkernels.inc"
+
+inline IntLanes widenShorts(const uchar *p)
+{
+    return (IntLanes)_mm256_cvtepi16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p)));
+}
+inline IntLanes widenBytes(const uchar *p)
+{
+    return (IntLanes)_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(p)));
+}
+inline IntLanes truncateLanes(FloatLanes v)
+{
+    return (IntLanes)_mm256_cvttps_epi32((__m256)v);
+}
+// Each sample's three bytes to the top of its lane, then shifted down with its sign. The upper
+// half is read from byte 8, so that nothing past the 24 bytes is touched.
+inline IntLanes widen24(const uchar *p)
+{
+    const __m256i bytes = _mm256_loadu2_m128i(reinterpret_cast<const __m128i *>(p + 8),
+                                              reinterpret_cast<const __m128i *>(p));
+    const __m256i order = _mm256_setr_epi8(-1, 0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1,
+                                           4, 5, 6, -1, 7, 8, 9, -1, 10, 11, 12, -1, 13, 14, 15);
+    return (IntLanes)_mm256_srai_epi32(_mm256_shuffle_epi8(bytes, order), 8);
+}
+inline void storeShorts(IntLanes a, IntLanes b, qint16 *out)
+{
+    // The pack works within halves; the permutation puts the quarters back in order.
+    const __m256i packed = _mm256_packs_epi32((__m256i)a, (__m256i)b);
+    _mm256_storeu_si256(reinterpret_cast<__m256i *>(out), _mm256_permute4x64_epi64(packed, 0xd8));
+}
 } // namespace avx2
 #pragma GCC pop_options
 

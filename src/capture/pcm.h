@@ -35,8 +35,8 @@ void applyGainS16(QByteArray &block, const GainOptions &options);
 // Converts the sample rate of an interleaved s16 stream. Band-limited (libsoxr, high quality)
 // where the build has the library, linear interpolation where it has not. The conversion keeps
 // its history across blocks, so the same stream cut into other blocks gives the same samples;
-// the filter holds back a few milliseconds, which come out with the next blocks. Equal rates
-// pass blocks through untouched. Owns its converter; movable, not copyable.
+// the filter holds back a few milliseconds, which come out with the next blocks or flush(). Equal
+// rates pass blocks through untouched. Owns its converter; movable, not copyable.
 class Resampler
 {
 public:
@@ -53,6 +53,10 @@ public:
     // Whole frames of block in, what the conversion has ready out (a trailing part frame is
     // ignored).
     QByteArray process(const QByteArray &block);
+    // Ends the stream (the source stopped): returns the frames the filter still holds, so that
+    // N frames in come out as about N * outputRate / inputRate frames in all. The next block
+    // then starts a new stream, as after reset(). Empty when passing through.
+    QByteArray flush();
 
     bool isPassthrough() const { return m_passthrough; }
     int channelCount() const { return m_channels; }

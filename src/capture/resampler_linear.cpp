@@ -123,4 +123,22 @@ QByteArray Resampler::process(const QByteArray &block)
     return result;
 }
 
+// The frames between the last block's last frame and where the next block would have begun
+// hold that last frame: there is nothing after it to interpolate toward.
+QByteArray Resampler::flush()
+{
+    if (m_passthrough || !m_state || m_state->lastFrame.size() != m_channels)
+        return {};
+    const qint64 phase = m_state->phase;
+    const qint64 count = phase < 0 ? (-phase + m_inRate - 1) / m_inRate : 0;
+    QByteArray result(qsizetype(count * m_channels * 2), Qt::Uninitialized);
+    auto *out = reinterpret_cast<qint16 *>(result.data());
+    for (qint64 k = 0; k < count; ++k) {
+        std::memcpy(out, m_state->lastFrame.constData(), size_t(m_channels) * 2);
+        out += m_channels;
+    }
+    reset();
+    return result;
+}
+
 } // namespace pcm

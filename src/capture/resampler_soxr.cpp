@@ -86,4 +86,29 @@ QByteArray Resampler::process(const QByteArray &block)
     return result;
 }
 
+QByteArray Resampler::flush()
+{
+    if (m_passthrough || !m_state)
+        return {};
+    const qint64 frameBytes = qint64(m_channels) * 2;
+    // No input tells the converter that the stream has ended; it hands out its tail in pieces.
+    const qint64 room = qint64(m_outRate) / 10 + 64;
+    QByteArray result;
+    for (;;) {
+        const qsizetype at = result.size();
+        result.resize(at + qsizetype(room * frameBytes));
+        size_t made = 0;
+        if (soxr_process(m_state->soxr, nullptr, 0, nullptr, result.data() + at, size_t(room),
+                         &made)) {
+            result.resize(at);
+            break;
+        }
+        result.resize(at + qsizetype(qint64(made) * frameBytes));
+        if (made == 0)
+            break;
+    }
+    soxr_clear(m_state->soxr);
+    return result;
+}
+
 } // namespace pcm

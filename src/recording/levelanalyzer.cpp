@@ -4,6 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -71,24 +76,137 @@ inline __attribute__((always_inline)) WindowStats scanLanes(const char *p, qint6
     return w;
 }
 
-// The same scan with AVX2 (sixteen samples a step), chosen at run time.
+// The same scan in SSE2/AVX2 instructions, chosen at run time: per lane the largest and the
+// smallest sample (the magnitude of -32768 is 32768, which no 16-bit maximum holds), and the
+// squares summed in pairs by one multiply-add. A pair of squares fits 32 unsigned bits (at most
+// 2^31), so each pair sum is widened to 64 bits before it is added up.
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
-__attribute__((target("avx2"))) WindowStats scanLanesAvx2(const char *p, qint64 samples,
-                                                          int channels)
+// The scan is always inlined into its caller of the same instruction set, so no vector crosses
+// a call of another ABI.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+template <typename V, typename Ops>
+inline __attribute__((always_inline)) WindowStats scanVectors(const char *p, qint64 samples,
+                                                              int channels)
 {
-    return scanLanes(p, samples, channels);
+    constexpr int width = int(sizeof(V)) / 2;
+    constexpr int vectors = kPass / width;
+    V high[vectors];
+    V low[vectors];
+    for (int v = 0; v < vectors; ++v) {
+        high[v] = Ops::set1(-32768);
+        low[v] = Ops::set1(32767);
+    }
+    V sum = Ops::zero();
+    qint64 i = 0;
+    for (; i + kPass <= samples; i += kPass) {
+        for (int v = 0; v < vectors; ++v) {
+            const V x = Ops::load(p + 2 * (i + v * width));
+            high[v] = Ops::max(high[v], x);
+            low[v] = Ops::min(low[v], x);
+            sum = Ops::add64(sum, Ops::squarePairs(x));
+        }
+    }
+    WindowStats w;
+    w.sumSquares = Ops::total(sum);
+    // Where the channels divide a vector, lane k holds channel k % channels in every vector:
+    // one vector of extremes is enough.
+    const int folded = width % channels == 0 ? 1 : vectors;
+    if (folded == 1) {
+        for (int v = 1; v < vectors; ++v) {
+            high[0] = Ops::max(high[0], high[v]);
+            low[0] = Ops::min(low[0], low[v]);
+        }
+    }
+    for (int v = 0; v < folded; ++v) {
+        qint16 hi[width];
+        qint16 lo[width];
+        std::memcpy(hi, &high[v], sizeof hi);
+        std::memcpy(lo, &low[v], sizeof lo);
+        for (int k = 0; k < width; ++k) {
+            int &side = (v * width + k) % channels == 0 ? w.left : w.right;
+            side = std::max({side, int(hi[k]), -int(lo[k])});
+        }
+    }
+    // The tail starts on a frame boundary, since channels divides the pass length.
+    for (; i < samples; ++i) {
+        const int m = magnitudeAt(p + 2 * i);
+        int &side = i % channels == 0 ? w.left : w.right;
+        side = std::max(side, m);
+        w.sumSquares += quint64(m) * quint64(m);
+    }
+    // An empty pass leaves the start values, which the tail or a zero must replace.
+    w.left = std::max(w.left, 0);
+    w.right = std::max(w.right, 0);
+    return w;
 }
 
-WindowStats scanLanesBaseline(const char *p, qint64 samples, int channels)
+struct Sse2
 {
-    return scanLanes(p, samples, channels);
+    static __m128i set1(int v) { return _mm_set1_epi16(qint16(v)); }
+    static __m128i zero() { return _mm_setzero_si128(); }
+    static __m128i load(const char *p)
+    {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+    }
+    static __m128i max(__m128i a, __m128i b) { return _mm_max_epi16(a, b); }
+    static __m128i min(__m128i a, __m128i b) { return _mm_min_epi16(a, b); }
+    static __m128i squarePairs(__m128i x) { return _mm_madd_epi16(x, x); }
+    // Even and odd 32-bit pair sums, each widened, into the two 64-bit lanes.
+    static __m128i add64(__m128i sum, __m128i pairs)
+    {
+        const __m128i mask = _mm_set1_epi64x(0xffffffff);
+        return _mm_add_epi64(_mm_add_epi64(sum, _mm_and_si128(pairs, mask)),
+                             _mm_srli_epi64(pairs, 32));
+    }
+    static quint64 total(__m128i sum)
+    {
+        quint64 lanes[2];
+        std::memcpy(lanes, &sum, sizeof lanes);
+        return lanes[0] + lanes[1];
+    }
+};
+
+#pragma GCC push_options
+#pragma GCC target("avx2")
+struct Avx2
+{
+    static __m256i set1(int v) { return _mm256_set1_epi16(qint16(v)); }
+    static __m256i zero() { return _mm256_setzero_si256(); }
+    static __m256i load(const char *p)
+    {
+        return _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p));
+    }
+    static __m256i max(__m256i a, __m256i b) { return _mm256_max_epi16(a, b); }
+    static __m256i min(__m256i a, __m256i b) { return _mm256_min_epi16(a, b); }
+    static __m256i squarePairs(__m256i x) { return _mm256_madd_epi16(x, x); }
+    static __m256i add64(__m256i sum, __m256i pairs)
+    {
+        const __m256i mask = _mm256_set1_epi64x(0xffffffff);
+        return _mm256_add_epi64(_mm256_add_epi64(sum, _mm256_and_si256(pairs, mask)),
+                                _mm256_srli_epi64(pairs, 32));
+    }
+    static quint64 total(__m256i sum)
+    {
+        quint64 lanes[4];
+        std::memcpy(lanes, &sum, sizeof lanes);
+        return lanes[0] + lanes[1] + lanes[2] + lanes[3];
+    }
+};
+
+WindowStats scanLanesAvx2(const char *p, qint64 samples, int channels)
+{
+    return scanVectors<__m256i, Avx2>(p, samples, channels);
 }
+#pragma GCC pop_options
 
 WindowStats scanLanesBest(const char *p, qint64 samples, int channels)
 {
     static const bool hasAvx2 = __builtin_cpu_supports("avx2");
-    return hasAvx2 ? scanLanesAvx2(p, samples, channels) : scanLanesBaseline(p, samples, channels);
+    return hasAvx2 ? scanLanesAvx2(p, samples, channels)
+                   : scanVectors<__m128i, Sse2>(p, samples, channels);
 }
+#pragma GCC diagnostic pop
 #else
 WindowStats scanLanesBest(const char *p, qint64 samples, int channels)
 {

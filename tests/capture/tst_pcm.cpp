@@ -99,7 +99,7 @@ QByteArray ramp(int frames, int channels)
     return blockOf(s);
 }
 
-// A plain per-sample loop of what the conversion promises: decode, mix, gain, then round half
+// A plain per-sample loop of the exact result: decode, mix, gain in double, then round half
 // away from zero under the limiter's threshold, the limiter and the clip over it (NaN: 0).
 double referenceDecode(const uchar *p, int bits, bool isFloat)
 {
@@ -150,27 +150,92 @@ qint16 referenceShape(double v, double gain, bool softLimit, qint64 &overs)
     return qint16(std::round(v));
 }
 
-Samples referenceConvert(const QByteArray &input, int inChannels, int bits, bool isFloat,
-                         int outChannels, double gain, bool softLimit, qint64 &overs)
+// The value of each output sample before the gain, in double (exact) and in float (as the
+// conversion computes it: mixed in float from samples decoded in float).
+template <typename T>
+QVector<T> referenceValues(const QByteArray &input, int inChannels, int bits, bool isFloat,
+                           int outChannels, T (*decode)(const uchar *, int, bool))
 {
     const int size = bits / 8;
     const qint64 frames = input.size() / (size * inChannels);
     const auto *in = reinterpret_cast<const uchar *>(input.constData());
-    Samples out;
+    QVector<T> out;
     for (qint64 f = 0; f < frames; ++f) {
         const uchar *frame = in + f * size * inChannels;
-        if (outChannels == 1 && inChannels > 1) {
-            double sum = 0.0;
-            for (int c = 0; c < inChannels; ++c)
-                sum += referenceDecode(frame + c * size, bits, isFloat);
-            out.append(referenceShape(sum / inChannels, gain, softLimit, overs));
+        if (outChannels == 1 && inChannels == 2) {
+            out.append((decode(frame, bits, isFloat) + decode(frame + size, bits, isFloat)) *
+                       T(0.5));
             continue;
         }
-        for (int c = 0; c < outChannels; ++c) {
-            const int from = std::min(c, inChannels - 1);
-            out.append(referenceShape(referenceDecode(frame + from * size, bits, isFloat), gain,
-                                      softLimit, overs));
+        if (outChannels == 1 && inChannels > 1) {
+            T sum = 0;
+            for (int c = 0; c < inChannels; ++c)
+                sum += decode(frame + c * size, bits, isFloat);
+            out.append(sum / T(inChannels));
+            continue;
         }
+        for (int c = 0; c < outChannels; ++c)
+            out.append(decode(frame + std::min(c, inChannels - 1) * size, bits, isFloat));
+    }
+    return out;
+}
+
+// The exact result: every sample in double, rounded half away from zero.
+Samples referenceConvert(const QByteArray &input, int inChannels, int bits, bool isFloat,
+                         int outChannels, double gain, bool softLimit, qint64 &overs)
+{
+    Samples out;
+    for (const double v :
+         referenceValues<double>(input, inChannels, bits, isFloat, outChannels, referenceDecode))
+        out.append(referenceShape(v, gain, softLimit, overs));
+    return out;
+}
+
+float referenceDecodeFloat(const uchar *p, int bits, bool isFloat)
+{
+    if (isFloat) {
+        if (bits == 64) {
+            const double v = referenceDecode(p, bits, isFloat);
+            return std::fabs(v) < 1e9 ? float(v) : 1e9f;
+        }
+        float f;
+        std::memcpy(&f, p, 4);
+        return f * 32767.0f;
+    }
+    switch (bits) {
+    case 8:
+    case 16:
+        return float(referenceDecode(p, bits, isFloat));
+    case 24:
+        return float(referenceDecode(p, bits, isFloat) * 256.0) * 0.00390625f;
+    default:
+        return float(qFromLittleEndian<qint32>(p)) * 1.52587890625e-05f;
+    }
+}
+
+// The conversion's own arithmetic, one sample at a time. Integer input at a gain of exactly 1,
+// in its own layout or mono to stereo, is exact. Otherwise the value after the gain in float
+// rounds half away from zero, unless it lies at or over 29200 (or is NaN or infinite): then
+// the sample takes the exact path, so that the over count and the limiter are those of double.
+Samples referenceFastConvert(const QByteArray &input, int inChannels, int bits, bool isFloat,
+                             int outChannels, double gain, bool softLimit, qint64 &overs)
+{
+    const bool integerUnity = !isFloat && gain == 1.0 &&
+                              (bits == 8 || bits == 16 || bits == 24 || bits == 32) &&
+                              (inChannels == outChannels || (inChannels == 1 && outChannels == 2));
+    const QVector<double> exact =
+        referenceValues<double>(input, inChannels, bits, isFloat, outChannels, referenceDecode);
+    const QVector<float> fast =
+        referenceValues<float>(input, inChannels, bits, isFloat, outChannels, referenceDecodeFloat);
+    Samples out;
+    for (int i = 0; i < exact.size(); ++i) {
+        const float v = fast[i] * float(gain);
+        if (integerUnity || !(std::fabs(v) < 29200.0f)) {
+            out.append(referenceShape(exact[i], gain, softLimit, overs));
+            continue;
+        }
+        const float rounded = std::trunc(v + std::copysign(0.49999997f, v));
+        out.append(qint16(rounded));
     }
     return out;
 }
@@ -275,6 +340,8 @@ private slots:
     void resamplerBlocksJoinSeamlessly();
     void resamplerResetStartsAFreshStream();
     void resamplerIgnoresSubFrameBlock();
+    void resamplerFlushDrainsTheTail_data();
+    void resamplerFlushDrainsTheTail();
 };
 
 void PcmTest::convert_data()
@@ -522,7 +589,8 @@ void PcmTest::matchesReference_data()
     }
 }
 
-// Bit-exact against the plain loop, over random blocks with extremes, ties and non-numbers.
+// Bit-exact against a plain loop of the same arithmetic, and within one step of the exact
+// double result, over random blocks with extremes, ties and non-numbers.
 void PcmTest::matchesReference()
 {
     QFETCH(int, bits);
@@ -539,8 +607,19 @@ void PcmTest::matchesReference()
         nearThreshold ? nearThresholdBlock(seed, frames * inChannels, bits, isFloat, gain)
                       : randomBlock(seed, frames * inChannels, bits, isFloat);
     qint64 expectedOvers = 0;
-    const Samples expected = referenceConvert(input, inChannels, bits, isFloat, outChannels, gain,
-                                              softLimit, expectedOvers);
+    const Samples expected = referenceFastConvert(input, inChannels, bits, isFloat, outChannels,
+                                                  gain, softLimit, expectedOvers);
+    // The arithmetic in float is at most one step from the exact result, and counts the same.
+    qint64 exactOvers = 0;
+    const Samples exact = referenceConvert(input, inChannels, bits, isFloat, outChannels, gain,
+                                           softLimit, exactOvers);
+    QCOMPARE(exactOvers, expectedOvers);
+    QCOMPARE(expected.size(), exact.size());
+    for (int i = 0; i < exact.size(); ++i) {
+        if (std::abs(int(expected[i]) - int(exact[i])) > 1)
+            QFAIL(qPrintable(
+                QStringLiteral("sample %1: %2, exactly %3").arg(i).arg(expected[i]).arg(exact[i])));
+    }
 
     qint64 overs = 0;
     pcm::GainOptions options;
@@ -680,6 +759,60 @@ void PcmTest::resamplerIgnoresSubFrameBlock()
     QByteArray plain = b.process(first);
     plain += b.process(second);
     QCOMPARE(withGap, plain);
+}
+
+void PcmTest::resamplerFlushDrainsTheTail_data()
+{
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<int>("inRate");
+    QTest::addColumn<int>("outRate");
+    QTest::addColumn<int>("frames");
+    QTest::newRow("48000 to 44100 stereo, 100 ms") << 2 << 48000 << 44100 << 4800;
+    QTest::newRow("48000 to 44100 stereo, 1 s and a bit") << 2 << 48000 << 44100 << 48013;
+    QTest::newRow("44100 to 48000 mono, 30 ms") << 1 << 44100 << 48000 << 1323;
+    QTest::newRow("8000 to 44100 stereo, 1 s") << 2 << 8000 << 44100 << 8000;
+    QTest::newRow("48000 to 8000 six channels") << 6 << 48000 << 8000 << 7777;
+}
+
+// At the end of a stream the frames the filter held back come out too: N frames in give
+// N * out / in frames in all, whatever the blocks; afterwards a new stream starts afresh.
+void PcmTest::resamplerFlushDrainsTheTail()
+{
+    QFETCH(int, channels);
+    QFETCH(int, inRate);
+    QFETCH(int, outRate);
+    QFETCH(int, frames);
+
+    const QByteArray input = ramp(frames, channels);
+    const int frameBytes = channels * 2;
+    pcm::Resampler r;
+    r.configure(channels, inRate, outRate);
+    QRandomGenerator rng{quint32(frames)};
+    QByteArray out;
+    for (int at = 0; at < input.size();) {
+        const int n = qMin(input.size() - at, int(rng.bounded(1, 2000)) * frameBytes);
+        out += r.process(input.mid(at, n));
+        at += n;
+    }
+    const QByteArray tail = r.flush();
+    QCOMPARE(tail.size() % frameBytes, 0);
+    const qint64 total = (out.size() + tail.size()) / frameBytes;
+    const qint64 ideal = qRound64(double(frames) * outRate / inRate);
+    QVERIFY2(std::abs(total - ideal) <= 1,
+             qPrintable(QStringLiteral("%1 frames of %2").arg(total).arg(ideal)));
+    QVERIFY(r.flush().isEmpty());
+
+    // The next stream is the same as on a fresh resampler.
+    pcm::Resampler fresh;
+    fresh.configure(channels, inRate, outRate);
+    const QByteArray again = ramp(3000, channels);
+    QCOMPARE(samplesOf(r.process(again)), samplesOf(fresh.process(again)));
+    QCOMPARE(samplesOf(r.flush()), samplesOf(fresh.flush()));
+
+    pcm::Resampler same;
+    same.configure(channels, 48000, 48000);
+    same.process(again);
+    QVERIFY(same.flush().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(PcmTest)
