@@ -126,7 +126,8 @@ Corvelle.ready(() => {
 
   function drawHour() {
     drawLine(hourLine, 3600, hour * 3600);
-    Corvelle.hourTicks($('hour-ticks'), 60, 10, (m) => (m === 60 ? pad((hour + 1) % 24 || 24) : pad(hour)) + ':' + pad(m % 60));
+    // Labels every ten minutes where they fit, else every twenty.
+    Corvelle.hourTicks($('hour-ticks'), 60, hourLine.clientWidth < 560 ? 20 : 10, (m) => (m === 60 ? pad((hour + 1) % 24 || 24) : pad(hour)) + ':' + pad(m % 60));
     hourLine.setAttribute('aria-label', Corvelle.t('archive.timeline') + ' ' + pad(hour) + ':00');
     moveCursor();
   }
