@@ -303,11 +303,12 @@ QDateTime CoverageLedger::programStarted(const QDateTime &now)
     if (!m_folder.isEmpty() && file.open(QIODevice::ReadOnly)) {
         // Lines are short: the tail holds the last complete ones.
         constexpr qint64 kTail = 64 * 1024;
-        if (file.size() > kTail)
+        const bool cut = file.size() > kTail;
+        if (cut)
             file.seek(file.size() - kTail);
         QByteArray tail = file.readAll();
-        if (file.pos() > kTail || file.size() > kTail)
-            tail = tail.mid(tail.indexOf('\n') + 1); // the first line may be cut by the seek
+        if (cut)
+            tail = tail.mid(tail.indexOf('\n') + 1); // the seek may land inside a line
         const QList<LedgerEvent> events = parseEvents(tail);
         if (!events.isEmpty() && leavesRecording(events.last().kind))
             lastSeen = QDateTime::fromMSecsSinceEpoch(events.last().utcMs, Qt::UTC);
