@@ -11,15 +11,7 @@
 #include "recording/recorder.h"
 #include "station/station.h"
 
-// The web interface comes with the web library; until it is there the program records alone.
-#if __has_include("web/webinterface.h")
 #include "web/webinterface.h"
-#define CORVELLE_HAS_WEB_INTERFACE 1
-#else
-class WebInterface : public QObject
-{
-};
-#endif
 
 namespace {
 
@@ -85,9 +77,10 @@ void Daemon::start()
     if (const QString notice = m_settings.credentialNotice(); !notice.isEmpty())
         logLine(notice, false);
 
-#ifdef CORVELLE_HAS_WEB_INTERFACE
-    m_web = std::make_unique<WebInterface>(*station);
-#endif
+    WebInterface::Options webOptions;
+    if (!m_settings.storeName().isEmpty())
+        webOptions.stationName = m_settings.storeName();
+    m_web = std::make_unique<WebInterface>(*station, webOptions);
     applyWeb();
     station->start();
     // After the schedule's first decision, which the station posts for the event loop.
@@ -141,11 +134,9 @@ void Daemon::logLine(const QString &text, bool error)
 
 void Daemon::applyWeb()
 {
-#ifdef CORVELLE_HAS_WEB_INTERFACE
     // Recording goes on without it; the interface logs where it listens.
     if (m_web && !m_web->apply())
         logLine(tr("The web interface cannot start: %1").arg(m_web->errorString()), true);
-#endif
 }
 
 QString Daemon::statusText() const

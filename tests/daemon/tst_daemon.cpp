@@ -40,12 +40,6 @@ const QString kDaemon = QStringLiteral(CORVELLE_DAEMON);
 const QString kPassword = QStringLiteral("s3cret horse");
 constexpr int kRate = 44100;
 
-#if __has_include("web/webinterface.h")
-constexpr bool kWebInterface = true;
-#else
-constexpr bool kWebInterface = false;
-#endif
-
 int freePort()
 {
     QTcpServer probe;
@@ -255,6 +249,22 @@ bool endsInOrder(QProcess &p, int timeoutMs = 20000)
            p.exitCode() == 0;
 }
 
+// The minutes from the start to the split of the last "Recording HH:mm - HH:mm" line, or -1.
+int lastSplitMinutes(const QString &log)
+{
+    static const QRegularExpression line(
+        QStringLiteral(R"(info: Recording (\d\d:\d\d) - (\d\d:\d\d)$)"),
+        QRegularExpression::MultilineOption);
+    int minutes = -1;
+    for (auto it = line.globalMatch(log); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QTime from = QTime::fromString(m.captured(1), QStringLiteral("HH:mm"));
+        const QTime to = QTime::fromString(m.captured(2), QStringLiteral("HH:mm"));
+        minutes = (from.secsTo(to) / 60 + 24 * 60) % (24 * 60);
+    }
+    return minutes;
+}
+
 QString why(const Daemon &d)
 {
     return QStringLiteral("\n--- event log ---\n") + d.log() + QStringLiteral("--- output ---\n") +
@@ -285,8 +295,6 @@ private:
 
     PulseFixture m_pulse;
     IcecastFixture m_icecast;
-    // Frozen by serviceNotifications, so apart from the other cases' stream.
-    IcecastFixture m_watchedIcecast;
     QTemporaryDir m_dir;
     std::unique_ptr<QProcess> m_player;
     QNetworkAccessManager m_network;
@@ -311,7 +319,6 @@ void DaemonTest::initTestCase()
     QString error;
     QVERIFY2(m_pulse.start(&error), qPrintable(error));
     QVERIFY2(m_icecast.start(&error), qPrintable(error));
-    QVERIFY2(m_watchedIcecast.start(&error), qPrintable(error));
     const QString tone = m_dir.filePath(QStringLiteral("tone.wav"));
     QVERIFY(writeWav(tone, sineWave(120 * kRate, kRate, 440, 16000), kRate, 2));
     m_player = m_pulse.play(tone);
@@ -329,12 +336,15 @@ void DaemonTest::initTestCase()
         QVERIFY(d->process->state() == QProcess::Running);
     }
 
-    // A station under a service manager with a watchdog of 2 s, recording a stream.
+    // A station under a service manager with a watchdog of 2 s, recording the input device that
+    // serviceNotifications unplugs (no other case records it).
     m_watched.root = root(QStringLiteral("watched"));
     m_watched.port = freePort();
     m_watched.writeBaseSettings(m_watched.port);
-    m_watched.writeSettings({{QStringLiteral("capture/backend"), 2},
-                             {QStringLiteral("capture/streamUrl"), m_watchedIcecast.streamUrl()}});
+    m_watched.writeSettings(
+        {{QStringLiteral("capture/backend"), 1},
+         {QStringLiteral("capture/deviceId"), PulseFixture::sourceName().toUtf8()},
+         {QStringLiteral("capture/deviceLabel"), PulseFixture::sourceDescription()}});
     const QString socket = m_dir.filePath(QStringLiteral("notify.sock"));
     QVERIFY(m_notify.open(socket));
     QProcessEnvironment manager;
@@ -375,7 +385,7 @@ void DaemonTest::commandLine_data()
         << QStringList{QStringLiteral("--config"), QString(65, QLatin1Char('x'))} << 2 << QString()
         << QStringLiteral("Not a station name");
     QTest::newRow("unknown option")
-        << QStringList{QStringLiteral("--record")} << 2 << QString() << QStringLiteral("--record");
+        << QStringList{QStringLiteral("--record")} << 2 << QString() << QStringLiteral("'record'");
 }
 
 // No display, no lock, no settings written: these end before anything starts.
@@ -423,8 +433,6 @@ void DaemonTest::webPassword()
 
 void DaemonTest::statusOverHttp()
 {
-    if (!kWebInterface)
-        QSKIP("built without the web interface");
     Daemon d;
     d.root = root(QStringLiteral("http"));
     d.port = freePort();
@@ -458,16 +466,19 @@ void DaemonTest::reloadContinuesInNewFile()
     d.writeSettings({{QStringLiteral("output/splitMinutes"), 60},
                      {QStringLiteral("output/alignToClock"), true},
                      {QStringLiteral("capture/backend"), 0}});
-    const QDateTime soon = QDateTime::currentDateTime().addSecs(3);
-    const int offset = (45 - soon.time().second() + 60) % 60;
+    // Its clock starts at second 46 of a minute: started and recording, the reload comes before
+    // the minute is over.
+    const int offset = (46 - QTime::currentTime().second() + 60) % 60;
     QProcessEnvironment clock;
     clock.insert(QStringLiteral("FAKETIME"), QStringLiteral("+%1").arg(offset));
     clock.insert(QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC"), QStringLiteral("1"));
     clock.insert(QStringLiteral("LD_PRELOAD"),
                  QStringLiteral("/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1"));
     d.process = launch(d, m_pulse.environment(), clock);
+    // An hour's file, with audio in it (an empty one is not kept).
     QTRY_VERIFY2_WITH_TIMEOUT(
         d.audioFiles().size() == 1 &&
+            QFileInfo(d.folder() + QLatin1Char('/') + d.audioFiles().constFirst()).size() > 65536 &&
             d.logHas(QStringLiteral("info: Recording \\d\\d:\\d\\d - \\d\\d:00")),
         qPrintable(why(d)), 10000);
     const QString first = d.audioFiles().constFirst();
@@ -483,9 +494,10 @@ void DaemonTest::reloadContinuesInNewFile()
     QTRY_VERIFY2_WITH_TIMEOUT(d.audioFiles().size() == 2, qPrintable(why(d)), 10000);
     QVERIFY(d.catalogued(first));
     const QString second = d.audioFiles().at(1);
-    QTRY_VERIFY2_WITH_TIMEOUT(d.logHas(QStringLiteral("warning: Stream connected: .*")) ||
-                                  d.logHas(QStringLiteral("info: Stream connected: .*")),
+    // From the stream now, in files of a minute.
+    QTRY_VERIFY2_WITH_TIMEOUT(d.logHas(QStringLiteral("info: Stream connected: 127.0.0.1/live")),
                               qPrintable(why(d)), 10000);
+    QCOMPARE(lastSplitMinutes(d.log()), 1);
     // The next file is cut at the whole minute and named after it.
     QTRY_VERIFY2_WITH_TIMEOUT(d.audioFiles().size() == 3, qPrintable(why(d)), 25000);
     const QString third = d.audioFiles().at(2);
@@ -513,7 +525,7 @@ void DaemonTest::terminateWhileClientReads()
     d.process = launch(d, m_pulse.environment());
     QTRY_VERIFY2_WITH_TIMEOUT(d.audioFiles().size() == 2, qPrintable(why(d)), 15000);
 
-    if (kWebInterface) {
+    {
         std::unique_ptr<QNetworkReply> day(get(d.port, QStringLiteral("/api/days/2026-01-01")));
         QTRY_VERIFY_WITH_TIMEOUT(day->isFinished(), 10000);
         const QJsonArray records =
@@ -532,8 +544,6 @@ void DaemonTest::terminateWhileClientReads()
         QVERIFY2(endsInOrder(*d.process, 15000), qPrintable(why(d)));
         qInfo("ended %lld ms after SIGTERM with a client reading", ending.elapsed());
         QVERIFY(slow->bytesAvailable() < 10 * 1024 * 1024);
-    } else {
-        QVERIFY2(endsInOrder(*d.process, 15000), qPrintable(why(d)));
     }
     QVERIFY2(d.logHas(QStringLiteral("info: Recording stopped \\(exit\\)")), qPrintable(why(d)));
     QVERIFY(d.catalogued(d.audioFiles().at(1)));
@@ -548,11 +558,12 @@ void DaemonTest::twoStations()
                 QStringLiteral("info: Corvelle service started \\(settings %1\\)").arg(d->config)),
             qPrintable(why(*d)));
         QVERIFY(!d->log().contains(d == &m_north ? "south" : "north"));
-        if (kWebInterface) {
-            std::unique_ptr<QNetworkReply> reply(get(d->port, QStringLiteral("/api/status")));
-            QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), 10000);
-            QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
-        }
+        std::unique_ptr<QNetworkReply> reply(get(d->port, QStringLiteral("/api/status")));
+        QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), 10000);
+        QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+        const QJsonObject status = QJsonDocument::fromJson(reply->readAll()).object();
+        QCOMPARE(status.value(QStringLiteral("station")).toString(), d->config);
+        QCOMPARE(status.value(QStringLiteral("file")).toString(), d->audioFiles().constFirst());
     }
     // A second copy of one of them finds its lock held.
     QByteArray err;
@@ -564,8 +575,8 @@ void DaemonTest::twoStations()
     }
 }
 
-// READY once recording, STATUS lines, the watchdog fed at half its interval while the stream
-// delivers and no more once it stops, RELOADING and READY around a reload, STOPPING at the end.
+// READY once recording, STATUS lines, the watchdog fed at half its interval while the device
+// delivers and no more once it is gone, RELOADING and READY around a reload, STOPPING at the end.
 void DaemonTest::serviceNotifications()
 {
     Daemon &d = m_watched;
@@ -575,7 +586,7 @@ void DaemonTest::serviceNotifications()
     QTRY_VERIFY_WITH_TIMEOUT(m_notify.count("WATCHDOG=1", beforePings) >= 2, 5000);
     bool statusSeen = false;
     for (const QByteArray &m : m_notify.messages)
-        statusSeen = statusSeen || m.startsWith("STATUS=Recording ");
+        statusSeen = statusSeen || m.contains("STATUS=Recording " + d.audioFiles().at(0).toUtf8());
     QVERIFY2(statusSeen, m_notify.messages.join(" | ").constData());
 
     const int beforeReload = m_notify.messages.size();
@@ -584,17 +595,18 @@ void DaemonTest::serviceNotifications()
     const int reloading = m_notify.indexOf("RELOADING=1", beforeReload);
     QTRY_VERIFY_WITH_TIMEOUT(m_notify.indexOf("READY=1", reloading) > reloading, 5000);
 
-    // The source stops delivering: after the limit (10 s at this interval) nothing is fed.
-    m_watchedIcecast.freezeServer();
+    // The source stops delivering: after the limit (10 s at this interval) nothing is fed. (A
+    // stream that stalls is no such case: its recording goes on with silence, on time.)
+    QVERIFY(m_pulse.unplugMic());
     QTRY_VERIFY2_WITH_TIMEOUT(m_notify.count("STATUS=No audio from the source") == 1,
                               qPrintable(why(d)), 30000);
     const int stalled = m_notify.messages.size();
     QTest::qWait(2500);
     QCOMPARE(m_notify.count("WATCHDOG=1", stalled), 0);
-    m_watchedIcecast.thawServer();
+    QVERIFY(m_pulse.replugMic());
 
     QVERIFY2(endsInOrder(*d.process), qPrintable(why(d)));
-    QVERIFY(m_notify.indexOf("STOPPING=1", stalled) >= 0);
+    QTRY_VERIFY_WITH_TIMEOUT(m_notify.indexOf("STOPPING=1", stalled) >= 0, 5000);
 }
 
 QTEST_GUILESS_MAIN(DaemonTest)
