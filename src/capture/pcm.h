@@ -32,11 +32,11 @@ QByteArray toS16Raw(const char *data, qint64 length, int inChannels, int bitsPer
                     bool isFloat, int outChannels, const GainOptions &options);
 void applyGainS16(QByteArray &block, const GainOptions &options);
 
-// Converts the sample rate of an interleaved s16 stream. Band-limited (libsoxr, high quality)
-// where the build has the library, linear interpolation where it has not. The conversion keeps
-// its history across blocks, so the same stream cut into other blocks gives the same samples;
-// the filter holds back a few milliseconds, which come out with the next blocks or flush(). Equal
-// rates pass blocks through untouched. Owns its converter; movable, not copyable.
+// Converts the sample rate of an interleaved s16 stream. Band-limited (libsoxr, at the quality for
+// 16-bit output) where the build has the library, linear interpolation where it has not. The
+// conversion keeps its history across blocks, so the same stream cut into other blocks gives the
+// same samples; the filter holds back a few milliseconds, which come out with the next blocks or
+// flush(). Equal rates pass blocks through untouched. Owns its converter; movable, not copyable.
 class Resampler
 {
 public:

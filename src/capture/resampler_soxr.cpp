@@ -36,7 +36,10 @@ void Resampler::configure(int channelCount, int inputRate, int outputRate)
     // No dither: the same input gives the same output, whatever the blocks.
     soxr_io_spec_t io = soxr_io_spec(SOXR_INT16_I, SOXR_INT16_I);
     io.flags |= SOXR_NO_DITHER;
-    const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
+    // The quality made for 16-bit output: THD+N stays under -80 dB at 1 and 10 kHz both ways
+    // between 44.1 and 48 kHz (tst_rateconversion), at about three quarters of the high
+    // quality's time.
+    const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_16_BITQ, 0);
     // One thread: the caller's, which runs the capture.
     const soxr_runtime_spec_t runtime = soxr_runtime_spec(1);
     soxr_error_t error = nullptr;
