@@ -546,6 +546,11 @@ def run(args, root):
         driver.get(base + "/archive")
         wait_for("the sign-in page for the archive", lambda: "/login" in driver.current_url)
 
+        # The pages ran within the server's content policy and without a script error.
+        faults = [e["message"] for e in driver.get_log("browser")
+                  if re.search(r"Content Security Policy|Refused to|Uncaught", e.get("message", ""))]
+        check(not faults, "the browser reported:\n  " + "\n  ".join(faults))
+
         server.stop()
         print("ok: signed in, meters moved (%s -> ...), recording started, played %s from %.1f s "
               "(Range %s), downloaded %s, signed out; recorded %s" % (first, wav, offset, ranges[-1][2], mp3, recorded))

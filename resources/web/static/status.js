@@ -126,7 +126,9 @@ Corvelle.ready(() => {
     showSchedule(s.schedule);
   }
 
+  // A page in a background tab asks for nothing; it catches up when shown again.
   async function pollStatus() {
+    if (document.hidden) return setTimeout(pollStatus, 1000);
     try {
       showStatus(await Corvelle.get('/api/status'));
     } catch (e) {
@@ -138,6 +140,7 @@ Corvelle.ready(() => {
   const log = $('log');
   let lastLog = '';
   async function pollLog() {
+    if (document.hidden) return setTimeout(pollLog, 2000);
     try {
       const body = await Corvelle.get('/api/log');
       const text = (body.lines || []).join('\n');
@@ -157,8 +160,9 @@ Corvelle.ready(() => {
 
   let levels = null;
   function listen() {
-    levels = new EventSource('/api/levels');
-    levels.onmessage = (ev) => {
+    const stream = new EventSource('/api/levels');
+    levels = stream;
+    stream.onmessage = (ev) => {
       let d;
       try {
         d = JSON.parse(ev.data);
@@ -169,10 +173,11 @@ Corvelle.ready(() => {
       meters[1].set(d.right);
       if (typeof d.recording === 'boolean' && d.recording === recording) setRecording(d.recording, d.elapsedSeconds);
     };
-    levels.onerror = () => {
+    stream.onerror = () => {
       // The browser retries by itself unless the stream was refused; then the session is
       // checked (a 401 leads to the sign-in page) and the stream opened again.
-      if (levels.readyState === EventSource.CLOSED) {
+      if (stream === levels && stream.readyState === EventSource.CLOSED) {
+        levels = null;
         for (const m of meters) m.set(-120);
         setTimeout(async () => {
           try {
@@ -180,7 +185,7 @@ Corvelle.ready(() => {
           } catch (e) {
             // Offline: try again below.
           }
-          listen();
+          if (!levels && !document.hidden) listen();
         }, 2000);
       }
     };
@@ -208,6 +213,15 @@ Corvelle.ready(() => {
   startButton.addEventListener('click', () => control('/api/recording/start'));
   stopButton.addEventListener('click', () => control('/api/recording/stop'));
   autoBox.addEventListener('change', () => control('/api/auto', { on: autoBox.checked }));
+
+  document.addEventListener('visibilitychange', () => {
+    if (document.hidden && levels) {
+      levels.close();
+      levels = null;
+    } else if (!document.hidden && !levels) {
+      listen();
+    }
+  });
 
   setRecording(false, 0);
   pollStatus();
