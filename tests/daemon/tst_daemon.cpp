@@ -284,10 +284,11 @@ private slots:
     void commandLine();
     void webPassword();
     void statusOverHttp();
+    void serviceNotifications();
     void reloadContinuesInNewFile();
     void terminateWhileClientReads();
     void twoStations();
-    void serviceNotifications();
+    void watchdogStarved();
 
 private:
     QNetworkReply *get(int port, const QString &path, bool signedIn = true);
@@ -302,6 +303,7 @@ private:
     Daemon m_south;
     Daemon m_watched;
     NotifySocket m_notify;
+    QElapsedTimer m_unplugged;
 };
 
 QNetworkReply *DaemonTest::get(int port, const QString &path, bool signedIn)
@@ -403,7 +405,7 @@ void DaemonTest::commandLine()
     QVERIFY2(QString::fromLocal8Bit(out).contains(stdoutHas), out.constData());
     QVERIFY2(QString::fromLocal8Bit(err).contains(stderrHas), err.constData());
     QVERIFY(!QFileInfo::exists(d.settingsFile()));
-    QVERIFY(QDir(root(QStringLiteral("cli")) + QStringLiteral("/run")).isEmpty());
+    QVERIFY(QDir(d.root + QStringLiteral("/run")).isEmpty());
 }
 
 // Only the hash goes into the (named) settings, nothing else of them changes; empty is refused.
@@ -596,10 +598,20 @@ void DaemonTest::serviceNotifications()
     QTRY_VERIFY_WITH_TIMEOUT(m_notify.indexOf("READY=1", reloading) > reloading, 5000);
 
     // The source stops delivering: after the limit (10 s at this interval) nothing is fed. (A
-    // stream that stalls is no such case: its recording goes on with silence, on time.)
+    // stream that stalls is no such case: its recording goes on with silence, on time.) The
+    // other cases run meanwhile; watchdogStarved() looks at the outcome.
     QVERIFY(m_pulse.unplugMic());
+    m_unplugged.start();
+}
+
+void DaemonTest::watchdogStarved()
+{
+    Daemon &d = m_watched;
+    QVERIFY(m_unplugged.isValid());
     QTRY_VERIFY2_WITH_TIMEOUT(m_notify.count("STATUS=No audio from the source") == 1,
                               qPrintable(why(d)), 30000);
+    qInfo("watchdog starved %lld ms after the device was unplugged", m_unplugged.elapsed());
+    QVERIFY(m_unplugged.elapsed() >= 10000);
     const int stalled = m_notify.messages.size();
     QTest::qWait(2500);
     QCOMPARE(m_notify.count("WATCHDOG=1", stalled), 0);
