@@ -21,6 +21,7 @@
 #include "archive/recovery.h"
 #include "station/station.h"
 #include "ui/mainwindow.h"
+#include "web/webinterface.h"
 
 namespace {
 
@@ -142,6 +143,8 @@ int main(int argc, char **argv)
     {
         // The station outlives the window over it.
         Station station(*settings);
+        // Between the two: it serves the station and goes before it, after the window.
+        WebInterface web(station);
         // The event log is opened only by the copy that holds the lock: no two write it.
         MainWindow::Options options;
         options.log = std::make_shared<OperatorLog>();
@@ -149,6 +152,9 @@ int main(int argc, char **argv)
         QObject::connect(&shutdownSignals, &ShutdownSignals::requested, window.get(),
                          &MainWindow::quitInOrder);
         window->show();
+        // Once the window shows the station's log, so that it shows where the interface is.
+        web.apply();
+        QObject::connect(settings, &AppSettings::changed, &web, [&web] { web.apply(); });
         result = app.exec();
     }
     lock.reset();
