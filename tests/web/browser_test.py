@@ -506,12 +506,18 @@ def run(args, root):
                      lambda: js("return arguments[0].currentTime", player) > t1 + 0.25, 5)
             return offset
 
-        rough = start_seconds + 300
+        # The rough moment lies in the exact one's hour, far enough from the hour's and the
+        # file's ends that a pixel of the day's line (over a minute) cannot leave them.
+        exact = start_seconds + 300
+        hour = exact // 3600 * 3600
+        rough = exact + 150 if exact - hour < 250 else exact - 150
         width = click_at("timeline", (rough + 0.5) / 86400)
         first_offset = plays_from(rough - start_seconds, 86400.0 / width, None)
-        exact = start_seconds + 415
+        ticks = driver.find_elements(By.CSS_SELECTOR, "#hour-ticks span")
+        check(ticks and ticks[0].text == "%02d:00" % (hour // 3600),
+              "the close-up shows another hour: %s" % [t.text for t in ticks])
         previous = player.get_attribute("data-offset")
-        width = click_at("hour-line", (exact % 3600 + 0.5) / 3600)
+        width = click_at("hour-line", (exact - hour + 0.5) / 3600)
         offset = plays_from(exact - start_seconds, 3600.0 / width, previous)
         check(abs(offset - first_offset) > 1, "the close-up's click did not move the player")
         audio_url = js("return new URL(arguments[0].src).pathname", by_id("player"))
