@@ -2268,4 +2268,47 @@ Aktuelle Datei: %5
             <translation>alle unverändert</translation>
         </message>
     </context>
+    <context>
+        <name>WebInterface</name>
+        <message>
+            <source>Web interface stopped.</source>
+            <translation>Weboberfläche beendet.</translation>
+        </message>
+        <message>
+            <source>The web interface cannot listen on %1: not an address.</source>
+            <translation>Die Weboberfläche kann nicht auf %1 lauschen: keine Adresse.</translation>
+        </message>
+        <message>
+            <source>The web interface cannot listen on port %1.</source>
+            <translation>Die Weboberfläche kann nicht auf Port %1 lauschen.</translation>
+        </message>
+        <message>
+            <source>The web interface needs both a certificate and a key for HTTPS; only one is set.</source>
+            <translation>Die Weboberfläche braucht für HTTPS ein Zertifikat und einen Schlüssel; nur eines davon ist angegeben.</translation>
+        </message>
+        <message>
+            <source>The web interface cannot use its certificate %1 and key %2: they cannot be read.</source>
+            <translation>Die Weboberfläche kann ihr Zertifikat %1 und ihren Schlüssel %2 nicht verwenden: sie sind nicht lesbar.</translation>
+        </message>
+        <message>
+            <source>The web interface cannot listen on %1 port %2: %3</source>
+            <translation>Die Weboberfläche kann nicht auf %1 Port %2 lauschen: %3</translation>
+        </message>
+        <message>
+            <source>Web interface at %1</source>
+            <translation>Weboberfläche unter %1</translation>
+        </message>
+        <message>
+            <source>No web interface password is set: it listens on 127.0.0.1 only and serves only its sign-in page.</source>
+            <translation>Für die Weboberfläche ist kein Passwort gesetzt: Sie lauscht nur auf 127.0.0.1 und zeigt nur ihre Anmeldeseite.</translation>
+        </message>
+        <message>
+            <source>The web interface is reachable from the network without HTTPS: the password and the recordings cross it unencrypted.</source>
+            <translation>Die Weboberfläche ist ohne HTTPS aus dem Netz erreichbar: Passwort und Aufnahmen gehen unverschlüsselt darüber.</translation>
+        </message>
+        <message>
+            <source>web interface</source>
+            <translation>Weboberfläche</translation>
+        </message>
+    </context>
 </TS>

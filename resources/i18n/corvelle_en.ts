@@ -2268,4 +2268,47 @@ Current file: %5
             <translation>all unaltered</translation>
         </message>
     </context>
+    <context>
+        <name>WebInterface</name>
+        <message>
+            <source>Web interface stopped.</source>
+            <translation>Web interface stopped.</translation>
+        </message>
+        <message>
+            <source>The web interface cannot listen on %1: not an address.</source>
+            <translation>The web interface cannot listen on %1: not an address.</translation>
+        </message>
+        <message>
+            <source>The web interface cannot listen on port %1.</source>
+            <translation>The web interface cannot listen on port %1.</translation>
+        </message>
+        <message>
+            <source>The web interface needs both a certificate and a key for HTTPS; only one is set.</source>
+            <translation>The web interface needs both a certificate and a key for HTTPS; only one is set.</translation>
+        </message>
+        <message>
+            <source>The web interface cannot use its certificate %1 and key %2: they cannot be read.</source>
+            <translation>The web interface cannot use its certificate %1 and key %2: they cannot be read.</translation>
+        </message>
+        <message>
+            <source>The web interface cannot listen on %1 port %2: %3</source>
+            <translation>The web interface cannot listen on %1 port %2: %3</translation>
+        </message>
+        <message>
+            <source>Web interface at %1</source>
+            <translation>Web interface at %1</translation>
+        </message>
+        <message>
+            <source>No web interface password is set: it listens on 127.0.0.1 only and serves only its sign-in page.</source>
+            <translation>No web interface password is set: it listens on 127.0.0.1 only and serves only its sign-in page.</translation>
+        </message>
+        <message>
+            <source>The web interface is reachable from the network without HTTPS: the password and the recordings cross it unencrypted.</source>
+            <translation>The web interface is reachable from the network without HTTPS: the password and the recordings cross it unencrypted.</translation>
+        </message>
+        <message>
+            <source>web interface</source>
+            <translation>web interface</translation>
+        </message>
+    </context>
 </TS>

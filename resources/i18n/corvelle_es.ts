@@ -2268,4 +2268,47 @@ Archivo actual: %5
             <translation>todos sin alterar</translation>
         </message>
     </context>
+    <context>
+        <name>WebInterface</name>
+        <message>
+            <source>Web interface stopped.</source>
+            <translation>Interfaz web detenida.</translation>
+        </message>
+        <message>
+            <source>The web interface cannot listen on %1: not an address.</source>
+            <translation>La interfaz web no puede escuchar en %1: no es una dirección.</translation>
+        </message>
+        <message>
+            <source>The web interface cannot listen on port %1.</source>
+            <translation>La interfaz web no puede escuchar en el puerto %1.</translation>
+        </message>
+        <message>
+            <source>The web interface needs both a certificate and a key for HTTPS; only one is set.</source>
+            <translation>La interfaz web necesita un certificado y una clave para HTTPS; solo se ha indicado uno de los dos.</translation>
+        </message>
+        <message>
+            <source>The web interface cannot use its certificate %1 and key %2: they cannot be read.</source>
+            <translation>La interfaz web no puede usar su certificado %1 y su clave %2: no se pueden leer.</translation>
+        </message>
+        <message>
+            <source>The web interface cannot listen on %1 port %2: %3</source>
+            <translation>La interfaz web no puede escuchar en %1, puerto %2: %3</translation>
+        </message>
+        <message>
+            <source>Web interface at %1</source>
+            <translation>Interfaz web en %1</translation>
+        </message>
+        <message>
+            <source>No web interface password is set: it listens on 127.0.0.1 only and serves only its sign-in page.</source>
+            <translation>No hay contraseña para la interfaz web: solo escucha en 127.0.0.1 y solo sirve su página de inicio de sesión.</translation>
+        </message>
+        <message>
+            <source>The web interface is reachable from the network without HTTPS: the password and the recordings cross it unencrypted.</source>
+            <translation>La interfaz web es accesible desde la red sin HTTPS: la contraseña y las grabaciones viajan por ella sin cifrar.</translation>
+        </message>
+        <message>
+            <source>web interface</source>
+            <translation>interfaz web</translation>
+        </message>
+    </context>
 </TS>

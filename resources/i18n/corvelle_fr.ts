@@ -2268,4 +2268,47 @@ Fichier en cours : %5
             <translation>tous intacts</translation>
         </message>
     </context>
+    <context>
+        <name>WebInterface</name>
+        <message>
+            <source>Web interface stopped.</source>
+            <translation>Interface web arrêtée.</translation>
+        </message>
+        <message>
+            <source>The web interface cannot listen on %1: not an address.</source>
+            <translation>L'interface web ne peut pas écouter sur %1 : ce n'est pas une adresse.</translation>
+        </message>
+        <message>
+            <source>The web interface cannot listen on port %1.</source>
+            <translation>L'interface web ne peut pas écouter sur le port %1.</translation>
+        </message>
+        <message>
+            <source>The web interface needs both a certificate and a key for HTTPS; only one is set.</source>
+            <translation>L'interface web a besoin d'un certificat et d'une clé pour HTTPS ; un seul des deux est indiqué.</translation>
+        </message>
+        <message>
+            <source>The web interface cannot use its certificate %1 and key %2: they cannot be read.</source>
+            <translation>L'interface web ne peut pas utiliser son certificat %1 et sa clé %2 : ils sont illisibles.</translation>
+        </message>
+        <message>
+            <source>The web interface cannot listen on %1 port %2: %3</source>
+            <translation>L'interface web ne peut pas écouter sur %1, port %2 : %3</translation>
+        </message>
+        <message>
+            <source>Web interface at %1</source>
+            <translation>Interface web à l'adresse %1</translation>
+        </message>
+        <message>
+            <source>No web interface password is set: it listens on 127.0.0.1 only and serves only its sign-in page.</source>
+            <translation>Aucun mot de passe n'est défini pour l'interface web : elle n'écoute que sur 127.0.0.1 et ne sert que sa page de connexion.</translation>
+        </message>
+        <message>
+            <source>The web interface is reachable from the network without HTTPS: the password and the recordings cross it unencrypted.</source>
+            <translation>L'interface web est accessible depuis le réseau sans HTTPS : le mot de passe et les enregistrements y circulent en clair.</translation>
+        </message>
+        <message>
+            <source>web interface</source>
+            <translation>interface web</translation>
+        </message>
+    </context>
 </TS>

@@ -2281,4 +2281,47 @@ Current file: %5
             <translation>все без изменений</translation>
         </message>
     </context>
+    <context>
+        <name>WebInterface</name>
+        <message>
+            <source>Web interface stopped.</source>
+            <translation>Веб-интерфейс остановлен.</translation>
+        </message>
+        <message>
+            <source>The web interface cannot listen on %1: not an address.</source>
+            <translation>Веб-интерфейс не может ожидать подключений на %1: это не адрес.</translation>
+        </message>
+        <message>
+            <source>The web interface cannot listen on port %1.</source>
+            <translation>Веб-интерфейс не может ожидать подключений на порту %1.</translation>
+        </message>
+        <message>
+            <source>The web interface needs both a certificate and a key for HTTPS; only one is set.</source>
+            <translation>Для HTTPS веб-интерфейсу нужны и сертификат, и ключ; указан только один из них.</translation>
+        </message>
+        <message>
+            <source>The web interface cannot use its certificate %1 and key %2: they cannot be read.</source>
+            <translation>Веб-интерфейс не может использовать сертификат %1 и ключ %2: их не удаётся прочитать.</translation>
+        </message>
+        <message>
+            <source>The web interface cannot listen on %1 port %2: %3</source>
+            <translation>Веб-интерфейс не может ожидать подключений на %1, порт %2: %3</translation>
+        </message>
+        <message>
+            <source>Web interface at %1</source>
+            <translation>Веб-интерфейс по адресу %1</translation>
+        </message>
+        <message>
+            <source>No web interface password is set: it listens on 127.0.0.1 only and serves only its sign-in page.</source>
+            <translation>Пароль веб-интерфейса не задан: он ожидает подключений только на 127.0.0.1 и показывает только страницу входа.</translation>
+        </message>
+        <message>
+            <source>The web interface is reachable from the network without HTTPS: the password and the recordings cross it unencrypted.</source>
+            <translation>Веб-интерфейс доступен из сети без HTTPS: пароль и записи передаются по ней незашифрованными.</translation>
+        </message>
+        <message>
+            <source>web interface</source>
+            <translation>веб-интерфейс</translation>
+        </message>
+    </context>
 </TS>
