@@ -463,16 +463,8 @@ Entweder wurde damals nicht aufgezeichnet, oder die Aufnahme wurde wegen der Auf
             <translation>Sie verwenden die neueste Version (%1).</translation>
         </message>
         <message>
-            <source>No update information is currently published.</source>
-            <translation>Derzeit sind keine Update-Informationen veröffentlicht.</translation>
-        </message>
-        <message>
             <source>The update service has nothing published for Corvelle on this platform at the moment.</source>
             <translation>Der Updatedienst hat derzeit nichts für Corvelle auf dieser Plattform veröffentlicht.</translation>
-        </message>
-        <message>
-            <source>Update check failed: %1</source>
-            <translation>Update-Suche fehlgeschlagen: %1</translation>
         </message>
         <message>
             <source>Could not check for updates.
@@ -481,10 +473,6 @@ Entweder wurde damals nicht aufgezeichnet, oder die Aufnahme wurde wegen der Auf
             <translation>Die Suche nach Updates war nicht möglich.
 
 %1</translation>
-        </message>
-        <message>
-            <source>Update available: version %1</source>
-            <translation>Update verfügbar: Version %1</translation>
         </message>
         <message>
             <source>Skipping version %1</source>
@@ -1605,6 +1593,18 @@ Entweder wurde damals nicht aufgezeichnet, oder die Aufnahme wurde wegen der Auf
             <source>exit</source>
             <translation>Beenden</translation>
         </message>
+        <message>
+            <source>No update information is currently published.</source>
+            <translation>Derzeit sind keine Update-Informationen veröffentlicht.</translation>
+        </message>
+        <message>
+            <source>Update check failed: %1</source>
+            <translation>Update-Suche fehlgeschlagen: %1</translation>
+        </message>
+        <message>
+            <source>Update available: version %1</source>
+            <translation>Update verfügbar: Version %1</translation>
+        </message>
     </context>
     <context>
         <name>SilenceAlerts</name>
@@ -2309,6 +2309,92 @@ Aktuelle Datei: %5
         <message>
             <source>web interface</source>
             <translation>Weboberfläche</translation>
+        </message>
+    </context>
+    <context>
+        <name>Daemon</name>
+        <message>
+            <source>Corvelle service started</source>
+            <translation>Corvelle-Dienst gestartet</translation>
+        </message>
+        <message>
+            <source>Corvelle service started (settings %1)</source>
+            <translation>Corvelle-Dienst gestartet (Einstellungen %1)</translation>
+        </message>
+        <message>
+            <source>Settings reloaded</source>
+            <translation>Einstellungen neu geladen</translation>
+        </message>
+        <message>
+            <source>Exit requested (%1)</source>
+            <translation>Beenden angefordert (%1)</translation>
+        </message>
+        <message>
+            <source>Stopping</source>
+            <translation>Wird beendet</translation>
+        </message>
+        <message>
+            <source>The web interface cannot start: %1</source>
+            <translation>Die Weboberfläche kann nicht starten: %1</translation>
+        </message>
+        <message>
+            <source>Idle (automatic mode)</source>
+            <translation>Bereit (Automatikbetrieb)</translation>
+        </message>
+        <message>
+            <source>Idle</source>
+            <translation>Bereit</translation>
+        </message>
+        <message>
+            <source>Recording, waiting for the source</source>
+            <translation>Aufnahme, warte auf die Quelle</translation>
+        </message>
+        <message>
+            <source>Recording %1</source>
+            <translation>Aufnahme %1</translation>
+        </message>
+        <message>
+            <source>The station records again; the service watchdog is fed again</source>
+            <translation>Die Station nimmt wieder auf; der Watchdog des Dienstes wird wieder bedient</translation>
+        </message>
+        <message>
+            <source>No audio from the source for %1 s; the service watchdog is no longer fed</source>
+            <translation>Seit %1 s kein Audio von der Quelle; der Watchdog des Dienstes wird nicht mehr bedient</translation>
+        </message>
+        <message>
+            <source>No audio from the source</source>
+            <translation>Kein Audio von der Quelle</translation>
+        </message>
+        <message>
+            <source>The recording's file has not grown for %1 s; the service watchdog is no longer fed</source>
+            <translation>Die Aufnahmedatei ist seit %1 s nicht gewachsen; der Watchdog des Dienstes wird nicht mehr bedient</translation>
+        </message>
+        <message>
+            <source>The recording's file does not grow</source>
+            <translation>Die Aufnahmedatei wächst nicht</translation>
+        </message>
+    </context>
+    <context>
+        <name>corvelled</name>
+        <message>
+            <source>New web password: </source>
+            <translation>Neues Web-Passwort: </translation>
+        </message>
+        <message>
+            <source>No password given: the web password is unchanged.</source>
+            <translation>Kein Passwort angegeben: Das Web-Passwort bleibt unverändert.</translation>
+        </message>
+        <message>
+            <source>The web password could not be stored in %1.</source>
+            <translation>Das Web-Passwort konnte nicht in %1 gespeichert werden.</translation>
+        </message>
+        <message>
+            <source>The web password is set in %1. A running corvelled takes it on SIGHUP (systemctl reload).</source>
+            <translation>Das Web-Passwort ist in %1 gesetzt. Ein laufendes corvelled übernimmt es bei SIGHUP (systemctl reload).</translation>
+        </message>
+        <message>
+            <source>Corvelle is already running with the settings %1.</source>
+            <translation>Corvelle läuft bereits mit den Einstellungen %1.</translation>
         </message>
     </context>
 </TS>

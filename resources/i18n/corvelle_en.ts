@@ -463,16 +463,8 @@ Either nothing was being logged then, or the recording has already been deleted 
             <translation>You are running the latest version (%1).</translation>
         </message>
         <message>
-            <source>No update information is currently published.</source>
-            <translation>No update information is currently published.</translation>
-        </message>
-        <message>
             <source>The update service has nothing published for Corvelle on this platform at the moment.</source>
             <translation>The update service has nothing published for Corvelle on this platform at the moment.</translation>
-        </message>
-        <message>
-            <source>Update check failed: %1</source>
-            <translation>Update check failed: %1</translation>
         </message>
         <message>
             <source>Could not check for updates.
@@ -481,10 +473,6 @@ Either nothing was being logged then, or the recording has already been deleted 
             <translation>Could not check for updates.
 
 %1</translation>
-        </message>
-        <message>
-            <source>Update available: version %1</source>
-            <translation>Update available: version %1</translation>
         </message>
         <message>
             <source>Skipping version %1</source>
@@ -1605,6 +1593,18 @@ Either nothing was being logged then, or the recording has already been deleted 
             <source>exit</source>
             <translation>exit</translation>
         </message>
+        <message>
+            <source>No update information is currently published.</source>
+            <translation>No update information is currently published.</translation>
+        </message>
+        <message>
+            <source>Update check failed: %1</source>
+            <translation>Update check failed: %1</translation>
+        </message>
+        <message>
+            <source>Update available: version %1</source>
+            <translation>Update available: version %1</translation>
+        </message>
     </context>
     <context>
         <name>SilenceAlerts</name>
@@ -2309,6 +2309,92 @@ Current file: %5
         <message>
             <source>web interface</source>
             <translation>web interface</translation>
+        </message>
+    </context>
+    <context>
+        <name>Daemon</name>
+        <message>
+            <source>Corvelle service started</source>
+            <translation>Corvelle service started</translation>
+        </message>
+        <message>
+            <source>Corvelle service started (settings %1)</source>
+            <translation>Corvelle service started (settings %1)</translation>
+        </message>
+        <message>
+            <source>Settings reloaded</source>
+            <translation>Settings reloaded</translation>
+        </message>
+        <message>
+            <source>Exit requested (%1)</source>
+            <translation>Exit requested (%1)</translation>
+        </message>
+        <message>
+            <source>Stopping</source>
+            <translation>Stopping</translation>
+        </message>
+        <message>
+            <source>The web interface cannot start: %1</source>
+            <translation>The web interface cannot start: %1</translation>
+        </message>
+        <message>
+            <source>Idle (automatic mode)</source>
+            <translation>Idle (automatic mode)</translation>
+        </message>
+        <message>
+            <source>Idle</source>
+            <translation>Idle</translation>
+        </message>
+        <message>
+            <source>Recording, waiting for the source</source>
+            <translation>Recording, waiting for the source</translation>
+        </message>
+        <message>
+            <source>Recording %1</source>
+            <translation>Recording %1</translation>
+        </message>
+        <message>
+            <source>The station records again; the service watchdog is fed again</source>
+            <translation>The station records again; the service watchdog is fed again</translation>
+        </message>
+        <message>
+            <source>No audio from the source for %1 s; the service watchdog is no longer fed</source>
+            <translation>No audio from the source for %1 s; the service watchdog is no longer fed</translation>
+        </message>
+        <message>
+            <source>No audio from the source</source>
+            <translation>No audio from the source</translation>
+        </message>
+        <message>
+            <source>The recording's file has not grown for %1 s; the service watchdog is no longer fed</source>
+            <translation>The recording's file has not grown for %1 s; the service watchdog is no longer fed</translation>
+        </message>
+        <message>
+            <source>The recording's file does not grow</source>
+            <translation>The recording's file does not grow</translation>
+        </message>
+    </context>
+    <context>
+        <name>corvelled</name>
+        <message>
+            <source>New web password: </source>
+            <translation>New web password: </translation>
+        </message>
+        <message>
+            <source>No password given: the web password is unchanged.</source>
+            <translation>No password given: the web password is unchanged.</translation>
+        </message>
+        <message>
+            <source>The web password could not be stored in %1.</source>
+            <translation>The web password could not be stored in %1.</translation>
+        </message>
+        <message>
+            <source>The web password is set in %1. A running corvelled takes it on SIGHUP (systemctl reload).</source>
+            <translation>The web password is set in %1. A running corvelled takes it on SIGHUP (systemctl reload).</translation>
+        </message>
+        <message>
+            <source>Corvelle is already running with the settings %1.</source>
+            <translation>Corvelle is already running with the settings %1.</translation>
         </message>
     </context>
 </TS>

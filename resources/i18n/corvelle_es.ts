@@ -463,16 +463,8 @@ O no se estaba grabando en ese momento, o la grabación ya se eliminó por el pe
             <translation>Está usando la versión más reciente (%1).</translation>
         </message>
         <message>
-            <source>No update information is currently published.</source>
-            <translation>Actualmente no hay información de actualizaciones publicada.</translation>
-        </message>
-        <message>
             <source>The update service has nothing published for Corvelle on this platform at the moment.</source>
             <translation>El servicio de actualizaciones no tiene nada publicado para Corvelle en esta plataforma por ahora.</translation>
-        </message>
-        <message>
-            <source>Update check failed: %1</source>
-            <translation>Falló la búsqueda de actualizaciones: %1</translation>
         </message>
         <message>
             <source>Could not check for updates.
@@ -481,10 +473,6 @@ O no se estaba grabando en ese momento, o la grabación ya se eliminó por el pe
             <translation>No se pudieron buscar actualizaciones.
 
 %1</translation>
-        </message>
-        <message>
-            <source>Update available: version %1</source>
-            <translation>Actualización disponible: versión %1</translation>
         </message>
         <message>
             <source>Skipping version %1</source>
@@ -1605,6 +1593,18 @@ O no se estaba grabando en ese momento, o la grabación ya se eliminó por el pe
             <source>exit</source>
             <translation>salida</translation>
         </message>
+        <message>
+            <source>No update information is currently published.</source>
+            <translation>Actualmente no hay información de actualizaciones publicada.</translation>
+        </message>
+        <message>
+            <source>Update check failed: %1</source>
+            <translation>Falló la búsqueda de actualizaciones: %1</translation>
+        </message>
+        <message>
+            <source>Update available: version %1</source>
+            <translation>Actualización disponible: versión %1</translation>
+        </message>
     </context>
     <context>
         <name>SilenceAlerts</name>
@@ -2309,6 +2309,92 @@ Archivo actual: %5
         <message>
             <source>web interface</source>
             <translation>interfaz web</translation>
+        </message>
+    </context>
+    <context>
+        <name>Daemon</name>
+        <message>
+            <source>Corvelle service started</source>
+            <translation>Servicio de Corvelle iniciado</translation>
+        </message>
+        <message>
+            <source>Corvelle service started (settings %1)</source>
+            <translation>Servicio de Corvelle iniciado (ajustes %1)</translation>
+        </message>
+        <message>
+            <source>Settings reloaded</source>
+            <translation>Ajustes recargados</translation>
+        </message>
+        <message>
+            <source>Exit requested (%1)</source>
+            <translation>Salida solicitada (%1)</translation>
+        </message>
+        <message>
+            <source>Stopping</source>
+            <translation>Deteniéndose</translation>
+        </message>
+        <message>
+            <source>The web interface cannot start: %1</source>
+            <translation>La interfaz web no puede iniciarse: %1</translation>
+        </message>
+        <message>
+            <source>Idle (automatic mode)</source>
+            <translation>En espera (modo automático)</translation>
+        </message>
+        <message>
+            <source>Idle</source>
+            <translation>En espera</translation>
+        </message>
+        <message>
+            <source>Recording, waiting for the source</source>
+            <translation>Grabando, esperando a la fuente</translation>
+        </message>
+        <message>
+            <source>Recording %1</source>
+            <translation>Grabando %1</translation>
+        </message>
+        <message>
+            <source>The station records again; the service watchdog is fed again</source>
+            <translation>La estación vuelve a grabar; el watchdog del servicio vuelve a recibir señales</translation>
+        </message>
+        <message>
+            <source>No audio from the source for %1 s; the service watchdog is no longer fed</source>
+            <translation>Sin audio de la fuente desde hace %1 s; el watchdog del servicio ya no recibe señales</translation>
+        </message>
+        <message>
+            <source>No audio from the source</source>
+            <translation>Sin audio de la fuente</translation>
+        </message>
+        <message>
+            <source>The recording's file has not grown for %1 s; the service watchdog is no longer fed</source>
+            <translation>El archivo de la grabación no ha crecido desde hace %1 s; el watchdog del servicio ya no recibe señales</translation>
+        </message>
+        <message>
+            <source>The recording's file does not grow</source>
+            <translation>El archivo de la grabación no crece</translation>
+        </message>
+    </context>
+    <context>
+        <name>corvelled</name>
+        <message>
+            <source>New web password: </source>
+            <translation>Nueva contraseña web: </translation>
+        </message>
+        <message>
+            <source>No password given: the web password is unchanged.</source>
+            <translation>No se indicó ninguna contraseña: la contraseña web no cambia.</translation>
+        </message>
+        <message>
+            <source>The web password could not be stored in %1.</source>
+            <translation>No se pudo guardar la contraseña web en %1.</translation>
+        </message>
+        <message>
+            <source>The web password is set in %1. A running corvelled takes it on SIGHUP (systemctl reload).</source>
+            <translation>La contraseña web está establecida en %1. Un corvelled en ejecución la adopta con SIGHUP (systemctl reload).</translation>
+        </message>
+        <message>
+            <source>Corvelle is already running with the settings %1.</source>
+            <translation>Corvelle ya se está ejecutando con los ajustes %1.</translation>
         </message>
     </context>
 </TS>

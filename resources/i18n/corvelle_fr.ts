@@ -463,16 +463,8 @@ Soit rien n’était enregistré à ce moment-là, soit l’enregistrement a dé
             <translation>Vous utilisez la dernière version (%1).</translation>
         </message>
         <message>
-            <source>No update information is currently published.</source>
-            <translation>Aucune information de mise à jour n’est publiée pour le moment.</translation>
-        </message>
-        <message>
             <source>The update service has nothing published for Corvelle on this platform at the moment.</source>
             <translation>Le service de mise à jour n’a rien publié pour Corvelle sur cette plateforme pour le moment.</translation>
-        </message>
-        <message>
-            <source>Update check failed: %1</source>
-            <translation>Échec de la recherche de mises à jour : %1</translation>
         </message>
         <message>
             <source>Could not check for updates.
@@ -481,10 +473,6 @@ Soit rien n’était enregistré à ce moment-là, soit l’enregistrement a dé
             <translation>Impossible de rechercher des mises à jour.
 
 %1</translation>
-        </message>
-        <message>
-            <source>Update available: version %1</source>
-            <translation>Mise à jour disponible : version %1</translation>
         </message>
         <message>
             <source>Skipping version %1</source>
@@ -1605,6 +1593,18 @@ Soit rien n’était enregistré à ce moment-là, soit l’enregistrement a dé
             <source>exit</source>
             <translation>sortie</translation>
         </message>
+        <message>
+            <source>No update information is currently published.</source>
+            <translation>Aucune information de mise à jour n’est publiée pour le moment.</translation>
+        </message>
+        <message>
+            <source>Update check failed: %1</source>
+            <translation>Échec de la recherche de mises à jour : %1</translation>
+        </message>
+        <message>
+            <source>Update available: version %1</source>
+            <translation>Mise à jour disponible : version %1</translation>
+        </message>
     </context>
     <context>
         <name>SilenceAlerts</name>
@@ -2309,6 +2309,92 @@ Fichier en cours : %5
         <message>
             <source>web interface</source>
             <translation>interface web</translation>
+        </message>
+    </context>
+    <context>
+        <name>Daemon</name>
+        <message>
+            <source>Corvelle service started</source>
+            <translation>Service Corvelle démarré</translation>
+        </message>
+        <message>
+            <source>Corvelle service started (settings %1)</source>
+            <translation>Service Corvelle démarré (paramètres %1)</translation>
+        </message>
+        <message>
+            <source>Settings reloaded</source>
+            <translation>Paramètres rechargés</translation>
+        </message>
+        <message>
+            <source>Exit requested (%1)</source>
+            <translation>Sortie demandée (%1)</translation>
+        </message>
+        <message>
+            <source>Stopping</source>
+            <translation>Arrêt en cours</translation>
+        </message>
+        <message>
+            <source>The web interface cannot start: %1</source>
+            <translation>L’interface web ne peut pas démarrer : %1</translation>
+        </message>
+        <message>
+            <source>Idle (automatic mode)</source>
+            <translation>En attente (mode automatique)</translation>
+        </message>
+        <message>
+            <source>Idle</source>
+            <translation>En attente</translation>
+        </message>
+        <message>
+            <source>Recording, waiting for the source</source>
+            <translation>Enregistrement, en attente de la source</translation>
+        </message>
+        <message>
+            <source>Recording %1</source>
+            <translation>Enregistrement %1</translation>
+        </message>
+        <message>
+            <source>The station records again; the service watchdog is fed again</source>
+            <translation>La station enregistre de nouveau ; le chien de garde du service est de nouveau alimenté</translation>
+        </message>
+        <message>
+            <source>No audio from the source for %1 s; the service watchdog is no longer fed</source>
+            <translation>Aucun son de la source depuis %1 s ; le chien de garde du service n’est plus alimenté</translation>
+        </message>
+        <message>
+            <source>No audio from the source</source>
+            <translation>Aucun son de la source</translation>
+        </message>
+        <message>
+            <source>The recording's file has not grown for %1 s; the service watchdog is no longer fed</source>
+            <translation>Le fichier de l’enregistrement n’a pas grandi depuis %1 s ; le chien de garde du service n’est plus alimenté</translation>
+        </message>
+        <message>
+            <source>The recording's file does not grow</source>
+            <translation>Le fichier de l’enregistrement ne grandit pas</translation>
+        </message>
+    </context>
+    <context>
+        <name>corvelled</name>
+        <message>
+            <source>New web password: </source>
+            <translation>Nouveau mot de passe web : </translation>
+        </message>
+        <message>
+            <source>No password given: the web password is unchanged.</source>
+            <translation>Aucun mot de passe indiqué : le mot de passe web reste inchangé.</translation>
+        </message>
+        <message>
+            <source>The web password could not be stored in %1.</source>
+            <translation>Le mot de passe web n’a pas pu être enregistré dans %1.</translation>
+        </message>
+        <message>
+            <source>The web password is set in %1. A running corvelled takes it on SIGHUP (systemctl reload).</source>
+            <translation>Le mot de passe web est défini dans %1. Un corvelled en cours d’exécution le prend en compte sur SIGHUP (systemctl reload).</translation>
+        </message>
+        <message>
+            <source>Corvelle is already running with the settings %1.</source>
+            <translation>Corvelle est déjà en cours d’exécution avec les paramètres %1.</translation>
         </message>
     </context>
 </TS>

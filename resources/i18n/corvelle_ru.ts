@@ -468,16 +468,8 @@ Either nothing was being logged then, or the recording has already been deleted 
             <translation>У вас установлена последняя версия (%1).</translation>
         </message>
         <message>
-            <source>No update information is currently published.</source>
-            <translation>Сведения об обновлениях сейчас не опубликованы.</translation>
-        </message>
-        <message>
             <source>The update service has nothing published for Corvelle on this platform at the moment.</source>
             <translation>Служба обновлений пока ничего не опубликовала для Corvelle на этой платформе.</translation>
-        </message>
-        <message>
-            <source>Update check failed: %1</source>
-            <translation>Не удалось проверить обновления: %1</translation>
         </message>
         <message>
             <source>Could not check for updates.
@@ -486,10 +478,6 @@ Either nothing was being logged then, or the recording has already been deleted 
             <translation>Не удалось проверить обновления.
 
 %1</translation>
-        </message>
-        <message>
-            <source>Update available: version %1</source>
-            <translation>Доступно обновление: версия %1</translation>
         </message>
         <message>
             <source>Skipping version %1</source>
@@ -1612,6 +1600,18 @@ Either nothing was being logged then, or the recording has already been deleted 
             <source>exit</source>
             <translation>выход</translation>
         </message>
+        <message>
+            <source>No update information is currently published.</source>
+            <translation>Сведения об обновлениях сейчас не опубликованы.</translation>
+        </message>
+        <message>
+            <source>Update check failed: %1</source>
+            <translation>Не удалось проверить обновления: %1</translation>
+        </message>
+        <message>
+            <source>Update available: version %1</source>
+            <translation>Доступно обновление: версия %1</translation>
+        </message>
     </context>
     <context>
         <name>SilenceAlerts</name>
@@ -2322,6 +2322,92 @@ Current file: %5
         <message>
             <source>web interface</source>
             <translation>веб-интерфейс</translation>
+        </message>
+    </context>
+    <context>
+        <name>Daemon</name>
+        <message>
+            <source>Corvelle service started</source>
+            <translation>Служба Corvelle запущена</translation>
+        </message>
+        <message>
+            <source>Corvelle service started (settings %1)</source>
+            <translation>Служба Corvelle запущена (настройки %1)</translation>
+        </message>
+        <message>
+            <source>Settings reloaded</source>
+            <translation>Настройки перезагружены</translation>
+        </message>
+        <message>
+            <source>Exit requested (%1)</source>
+            <translation>Запрошен выход (%1)</translation>
+        </message>
+        <message>
+            <source>Stopping</source>
+            <translation>Остановка</translation>
+        </message>
+        <message>
+            <source>The web interface cannot start: %1</source>
+            <translation>Веб-интерфейс не может запуститься: %1</translation>
+        </message>
+        <message>
+            <source>Idle (automatic mode)</source>
+            <translation>Ожидание (автоматический режим)</translation>
+        </message>
+        <message>
+            <source>Idle</source>
+            <translation>Ожидание</translation>
+        </message>
+        <message>
+            <source>Recording, waiting for the source</source>
+            <translation>Запись, ожидание источника</translation>
+        </message>
+        <message>
+            <source>Recording %1</source>
+            <translation>Запись %1</translation>
+        </message>
+        <message>
+            <source>The station records again; the service watchdog is fed again</source>
+            <translation>Станция снова записывает; сторожевой таймер службы снова получает сигналы</translation>
+        </message>
+        <message>
+            <source>No audio from the source for %1 s; the service watchdog is no longer fed</source>
+            <translation>Нет звука от источника уже %1 с; сторожевой таймер службы больше не получает сигналов</translation>
+        </message>
+        <message>
+            <source>No audio from the source</source>
+            <translation>Нет звука от источника</translation>
+        </message>
+        <message>
+            <source>The recording's file has not grown for %1 s; the service watchdog is no longer fed</source>
+            <translation>Файл записи не растёт уже %1 с; сторожевой таймер службы больше не получает сигналов</translation>
+        </message>
+        <message>
+            <source>The recording's file does not grow</source>
+            <translation>Файл записи не растёт</translation>
+        </message>
+    </context>
+    <context>
+        <name>corvelled</name>
+        <message>
+            <source>New web password: </source>
+            <translation>Новый веб-пароль: </translation>
+        </message>
+        <message>
+            <source>No password given: the web password is unchanged.</source>
+            <translation>Пароль не указан: веб-пароль не изменён.</translation>
+        </message>
+        <message>
+            <source>The web password could not be stored in %1.</source>
+            <translation>Не удалось сохранить веб-пароль в %1.</translation>
+        </message>
+        <message>
+            <source>The web password is set in %1. A running corvelled takes it on SIGHUP (systemctl reload).</source>
+            <translation>Веб-пароль задан в %1. Работающий corvelled применит его по SIGHUP (systemctl reload).</translation>
+        </message>
+        <message>
+            <source>Corvelle is already running with the settings %1.</source>
+            <translation>Corvelle уже запущен с настройками %1.</translation>
         </message>
     </context>
 </TS>

@@ -39,9 +39,6 @@ constexpr int kUsage = 2;
 constexpr int kCannotStart = 1;
 constexpr int kAlreadyRunning = 3;
 
-// The program's name in texts; settings, lock and log share the desktop program's names.
-const char kContext[] = "corvelled";
-
 struct CommandLine
 {
     QString config;
@@ -119,7 +116,8 @@ QString readPasswordLine()
     termios saved{};
     const bool terminal = ::isatty(STDIN_FILENO) == 1 && ::tcgetattr(STDIN_FILENO, &saved) == 0;
     if (terminal) {
-        std::fputs(qPrintable(QCoreApplication::translate(kContext, "New web password: ")), stderr);
+        std::fputs(qPrintable(QCoreApplication::translate("corvelled", "New web password: ")),
+                   stderr);
         std::fflush(stderr);
         termios quiet = saved;
         quiet.c_lflag &= ~tcflag_t(ECHO);
@@ -143,10 +141,11 @@ int setWebPassword(AppSettings &settings)
 {
     const QString password = readPasswordLine();
     if (password.isEmpty()) {
-        std::fputs(qPrintable(QCoreApplication::translate(
-                                  kContext, "No password given: the web password is unchanged.") +
-                              QLatin1Char('\n')),
-                   stderr);
+        std::fputs(
+            qPrintable(QCoreApplication::translate(
+                           "corvelled", "No password given: the web password is unchanged.") +
+                       QLatin1Char('\n')),
+            stderr);
         return kCannotStart;
     }
     // Only this key: whatever else the store holds stays as it is on disk.
@@ -155,19 +154,19 @@ int setWebPassword(AppSettings &settings)
     store->sync();
     if (store->status() != QSettings::NoError) {
         std::fputs(qPrintable(QCoreApplication::translate(
-                                  kContext, "The web password could not be stored in %1.")
+                                  "corvelled", "The web password could not be stored in %1.")
                                   .arg(store->fileName()) +
                               QLatin1Char('\n')),
                    stderr);
         return kCannotStart;
     }
-    std::fputs(
-        qPrintable(QCoreApplication::translate(
-                       kContext, "The web password is set in %1. A running corvelled takes it on "
-                                 "SIGHUP (systemctl reload).")
-                       .arg(store->fileName()) +
-                   QLatin1Char('\n')),
-        stdout);
+    std::fputs(qPrintable(QCoreApplication::translate(
+                              "corvelled",
+                              "The web password is set in %1. A running corvelled takes it on "
+                              "SIGHUP (systemctl reload).")
+                              .arg(store->fileName()) +
+                          QLatin1Char('\n')),
+               stdout);
     return 0;
 }
 
@@ -214,7 +213,7 @@ int main(int argc, char **argv)
         tell(OperatorLog::Level::Error,
              commandLine.config.isEmpty()
                  ? QCoreApplication::translate("main", "Corvelle is already running.")
-                 : QCoreApplication::translate(kContext,
+                 : QCoreApplication::translate("corvelled",
                                                "Corvelle is already running with the settings %1.")
                        .arg(commandLine.config));
         return kAlreadyRunning;
