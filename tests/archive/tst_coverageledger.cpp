@@ -25,16 +25,17 @@ QDateTime at(int h, int m, int s = 0, QDate day = kDay)
     return QDateTime(day, QTime(h, m, s));
 }
 
-// Drives a ledger as the recorder's one-second timer would, in steps of ten seconds.
+// Drives a ledger as the recorder's one-second timer would, in steps of `stepSeconds`.
 struct Driver
 {
     std::unique_ptr<CoverageLedger> ledger;
     QDateTime now;
+    int stepSeconds = 10;
 
     void runTo(const QDateTime &t)
     {
-        while (now.addSecs(10) <= t) {
-            now = now.addSecs(10);
+        while (now.addSecs(stepSeconds) <= t) {
+            now = now.addSecs(stepSeconds);
             ledger->tick(now);
         }
         now = t;
@@ -123,7 +124,7 @@ void CoverageLedgerTest::init()
 void CoverageLedgerTest::aDayOfRecording()
 {
     const QString folder = m_dir->path();
-    Driver d{std::make_unique<CoverageLedger>(folder), at(0, 0)};
+    Driver d{std::make_unique<CoverageLedger>(folder), at(0, 0), 20};
     QVERIFY(!d.ledger->programStarted(d.now).isValid());
 
     d.runTo(at(0, 0, 5));
@@ -227,7 +228,7 @@ void CoverageLedgerTest::aDayOfRecording()
     if (got != expected)
         QFAIL(qPrintable(QStringLiteral("got:\n%1\nexpected:\n%2").arg(show(got), show(expected))));
 
-    // A running recording leaves a line at least every minute (ticks of ten seconds); only the
+    // A running recording leaves a line at least every minute (ticks of 20 seconds); only the
     // killed program's silence and the clock's jump are longer.
     const QList<LedgerEvent> events = CoverageLedger::readEvents(ledgerPath());
     bool recording = false;
@@ -401,7 +402,11 @@ void CoverageLedgerTest::catalogueFillsWhatTheLedgerDoesNotSay()
 void CoverageLedgerTest::pruningKeepsWhatFollows()
 {
     const QDate first(2026, 5, 1);
-    Driver d{std::make_unique<CoverageLedger>(m_dir->path()), at(0, 0, 0, first)};
+    // Three days at a heartbeat every ten minutes: the same lines, fewer of them.
+    CoverageLedger::Options options;
+    options.heartbeatMs = 10 * 60 * 1000;
+    options.liveSlackMs = 25 * 60 * 1000;
+    Driver d{std::make_unique<CoverageLedger>(m_dir->path(), options), at(0, 0, 0, first), 60};
     d.ledger->programStarted(d.now);
     for (int day = 0; day < 3; ++day) {
         const QDate date = first.addDays(day);
@@ -440,7 +445,7 @@ void CoverageLedgerTest::pruningKeepsWhatFollows()
     QVERIFY(QFileInfo(ledgerPath()).size() < sizeBefore / 2);
 
     // The ledger goes on appending to the rewritten file.
-    d.runTo(end.addSecs(120));
+    d.runTo(end.addSecs(15 * 60));
     QVERIFY(CoverageLedger::readEvents(ledgerPath()).size() > events.size());
 }
 
