@@ -8,7 +8,7 @@ build_pkgs=(cmake g++ ninja-build pkg-config
   qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n
   libqt6svg6 libpulse-dev librtmidi-dev libbenchmark-dev qtkeychain-qt6-dev
   libmp3lame-dev libvorbis-dev libogg-dev libflac-dev libopus-dev libopusenc-dev libsoxr-dev
-  qt6-httpserver-dev qt6-websockets-dev libsystemd-dev libebur128-dev)
+  qt6-httpserver-dev qt6-websockets-dev libsystemd-dev libebur128-dev libssl-dev)
 run_pkgs=(ffmpeg gstreamer1.0-pulseaudio gstreamer1.0-plugins-good gstreamer1.0-libav
   qt6-qpa-plugins libsecret-1-0)
 test_pkgs=(pulseaudio pulseaudio-utils sox xvfb xauth imagemagick trayer icecast2 socat jackd2
