@@ -15,7 +15,6 @@
 #include <QVBoxLayout>
 
 #include "app/appsettings.h"
-#include "web/webpassword.h"
 
 using namespace settingspage;
 
@@ -32,7 +31,9 @@ bool isLoopback(const QString &address)
 
 } // namespace
 
-WebPage::WebPage(QWidget *parent) : SettingsPage(parent)
+WebPage::WebPage(QWidget *parent) : WebPage(Options(), parent) {}
+
+WebPage::WebPage(Options options, QWidget *parent) : SettingsPage(parent), m_options(options)
 {
     {
         auto *group = new QGroupBox(tr("Web interface"));
@@ -134,7 +135,7 @@ void WebPage::choosePassword()
     auto *dialog = new WebPasswordDialog(this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QDialog::accepted, this, [this, dialog] {
-        m_passwordHash = webpassword::hash(dialog->password());
+        m_passwordHash = webpassword::hash(dialog->password(), m_options.hashIterations);
         updateNotes();
     });
     dialog->open();

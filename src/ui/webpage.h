@@ -3,6 +3,7 @@
 #include <QDialog>
 
 #include "ui/settingspage.h"
+#include "web/webpassword.h"
 
 class QCheckBox;
 class QDialogButtonBox;
@@ -20,7 +21,14 @@ class WebPage : public SettingsPage
     Q_OBJECT
 
 public:
+    struct Options
+    {
+        // Of the stored form of a new password; fewer only where a test makes many.
+        int hashIterations = webpassword::kIterations;
+    };
+
     explicit WebPage(QWidget *parent = nullptr);
+    explicit WebPage(Options options, QWidget *parent = nullptr);
 
     void load(const AppSettings &settings) override;
     void store(AppSettings &settings) const override;
@@ -41,6 +49,7 @@ private:
     QLabel *m_plainNote = nullptr;
     QLabel *m_passwordLabel = nullptr;
     QPushButton *m_removePasswordButton = nullptr;
+    Options m_options;
     QString m_passwordHash;
 };
 

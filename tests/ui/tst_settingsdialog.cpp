@@ -890,7 +890,9 @@ void SettingsDialogTest::webPasswordStoredAsItsHash()
     const QString password = QStringLiteral("correct horse 7");
     AppSettings given(std::unique_ptr<CredentialStore>{});
     given.webPasswordHash = webpassword::hash(QStringLiteral("old one"), 1000);
-    WebPage page;
+    WebPage::Options options;
+    options.hashIterations = 1000;
+    WebPage page(options);
     page.load(given);
     page.show();
     auto *label = child<QLabel>(page, "webPasswordLabel");
@@ -919,7 +921,7 @@ void SettingsDialogTest::webPasswordStoredAsItsHash()
 
     AppSettings out(std::unique_ptr<CredentialStore>{});
     page.store(out);
-    QVERIFY(out.webPasswordHash.startsWith(QLatin1String("pbkdf2-sha256$")));
+    QVERIFY(out.webPasswordHash.startsWith(QLatin1String("pbkdf2-sha256$1000$")));
     QVERIFY(webpassword::verify(password, out.webPasswordHash));
     QVERIFY(!webpassword::verify(QStringLiteral("old one"), out.webPasswordHash));
     QVERIFY(!out.webPasswordHash.contains(password));
