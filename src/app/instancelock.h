@@ -33,9 +33,6 @@ public:
         QString tempFolder = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
         // How long a lock held by another copy is waited for.
         int waitMs = 200;
-        // A named station's lock (corvelle-NAME.lock); empty: the program's own. Both programs
-        // take the same one for the same settings, so they never record into one folder.
-        QString name;
     };
 
     enum class Outcome {
@@ -56,6 +53,11 @@ public:
     InstanceLock(const InstanceLock &) = delete;
     InstanceLock &operator=(const InstanceLock &) = delete;
 
+    // A named station's lock (corvelle-NAME.lock); empty, the default: the program's own. Both
+    // programs take the same one for the same settings, so they never record into one folder.
+    // Before take().
+    void setName(const QString &name) { m_name = name; }
+
     // Call once.
     Outcome take();
     // The folder the lock is, or was to be, in; empty before take().
@@ -67,6 +69,7 @@ private:
     Outcome lockIn(const QString &folder);
 
     Options m_options;
+    QString m_name;
     QString m_folder;
     QString m_error;
     std::unique_ptr<QLockFile> m_lock;

@@ -18,7 +18,7 @@ InstanceLock::Outcome InstanceLock::take()
 
 InstanceLock::Outcome InstanceLock::lockIn(const QString &folder)
 {
-    const QString path = QDir(folder).filePath(fileName(m_options.name));
+    const QString path = QDir(folder).filePath(fileName(m_name));
     m_lock = std::make_unique<QLockFile>(path);
     // No age limit: a lock is stale only when its process is gone (a crashed copy).
     m_lock->setStaleLockTime(0);

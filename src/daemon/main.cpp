@@ -203,9 +203,8 @@ int main(int argc, char **argv)
     crashguard::install(QCoreApplication::applicationFilePath(), &kNoRestart);
 
     // The desktop program's lock for the same settings: the two never record into one folder.
-    InstanceLock::Options lockOptions;
-    lockOptions.name = commandLine.config;
-    auto lock = std::make_unique<InstanceLock>(lockOptions);
+    auto lock = std::make_unique<InstanceLock>();
+    lock->setName(commandLine.config);
     switch (lock->take()) {
     case InstanceLock::Outcome::Taken:
         break;
