@@ -200,6 +200,26 @@ void BM_DayIndexRebuild(benchmark::State &state)
 }
 BENCHMARK(BM_DayIndexRebuild)->Unit(benchmark::kMillisecond);
 
+// The first day list after a change: its JSON is made then, from the rebuilt index.
+void BM_DayListAfterChange(benchmark::State &state)
+{
+    const QList<RecordInfo> &records = archive().records;
+    DayIndex index;
+    double timedMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        index.rebuild(records, now());
+        state.ResumeTiming();
+        const auto start = benchref::Clock::now();
+        benchmark::DoNotOptimize(index.daysJson().size());
+        timedMs += benchref::msSince(start);
+    }
+    const double ms = timedMs / double(qMax<benchmark::IterationCount>(1, state.iterations()));
+    benchref::compare(state, "x_json", ms, jsonRoundTripMs(index.daysJson()));
+    state.counters["bound_ms"] = 50.0;
+}
+BENCHMARK(BM_DayListAfterChange)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv)

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <map>
 
 namespace {
@@ -25,8 +26,9 @@ qint64 wallMs(const QDateTime &t)
 void DayIndex::rebuild(const QList<RecordInfo> &records, const QDateTime &now)
 {
     m_records = &records;
+    // Made when first asked for: most changes are followed by no request at all.
     m_byName.clear();
-    m_byName.reserve(records.size());
+    m_daysJson.clear();
 
     struct Placed
     {
@@ -37,9 +39,9 @@ void DayIndex::rebuild(const QList<RecordInfo> &records, const QDateTime &now)
     std::vector<Placed> placed;
     placed.reserve(size_t(records.size()));
     const qint64 nowMs = wallMs(now);
+    bool sorted = true;
     for (int i = 0; i < records.size(); ++i) {
         const RecordInfo &r = records.at(i);
-        m_byName.insert(r.fileName, i);
         if (!r.start.isValid())
             continue;
         const qint64 start = wallMs(r.start);
@@ -47,20 +49,30 @@ void DayIndex::rebuild(const QList<RecordInfo> &records, const QDateTime &now)
         if (r.inProgress)
             end = std::max(end, nowMs);
         end = std::min(end, start + kMaxDays * kDayMs);
+        sorted = sorted && (placed.empty() || placed.back().startMs <= start);
         placed.push_back({start, end, i});
     }
-    std::sort(placed.begin(), placed.end(), [](const Placed &a, const Placed &b) {
-        return a.startMs < b.startMs || (a.startMs == b.startMs && a.index < b.index);
-    });
+    // The catalogue is nearly always in start order already.
+    if (!sorted) {
+        std::stable_sort(placed.begin(), placed.end(),
+                         [](const Placed &a, const Placed &b) { return a.startMs < b.startMs; });
+    }
 
     std::map<qint64, Day> days;
+    // Records come in start order, most in the day of the one before.
+    qint64 lastKey = std::numeric_limits<qint64>::min();
+    Day *last = nullptr;
     for (const Placed &p : placed) {
         const qint64 firstDay = p.startMs / kDayMs;
         const qint64 lastDay = std::max(firstDay, (p.endMs - 1) / kDayMs);
         for (qint64 d = firstDay; d <= lastDay; ++d) {
-            Day &day = days[d];
-            if (!day.date.isValid())
-                day.date = QDate::fromJulianDay(d);
+            if (d != lastKey || !last) {
+                last = &days[d];
+                lastKey = d;
+                if (!last->date.isValid())
+                    last->date = QDate::fromJulianDay(d);
+            }
+            Day &day = *last;
             ++day.records;
             const qint64 from = std::max(p.startMs, d * kDayMs);
             const qint64 to = std::min(p.endMs, (d + 1) * kDayMs);
@@ -70,16 +82,25 @@ void DayIndex::rebuild(const QList<RecordInfo> &records, const QDateTime &now)
     }
     m_days.clear();
     m_days.reserve(days.size());
-    QJsonArray list;
-    for (auto &[key, day] : days) {
-        day.seconds /= 1000;
-        list.append(QJsonObject{{QStringLiteral("date"), day.date.toString(Qt::ISODate)},
-                                {QStringLiteral("records"), day.records},
-                                {QStringLiteral("seconds"), day.seconds}});
-        m_days.push_back(std::move(day));
+    for (auto &entry : days) {
+        entry.second.seconds /= 1000;
+        m_days.push_back(std::move(entry.second));
     }
-    m_daysJson =
-        QJsonDocument(QJsonObject{{QStringLiteral("days"), list}}).toJson(QJsonDocument::Compact);
+}
+
+const QByteArray &DayIndex::daysJson() const
+{
+    if (m_daysJson.isEmpty()) {
+        QJsonArray list;
+        for (const Day &day : m_days) {
+            list.append(QJsonObject{{QStringLiteral("date"), day.date.toString(Qt::ISODate)},
+                                    {QStringLiteral("records"), day.records},
+                                    {QStringLiteral("seconds"), day.seconds}});
+        }
+        m_daysJson = QJsonDocument(QJsonObject{{QStringLiteral("days"), list}})
+                         .toJson(QJsonDocument::Compact);
+    }
+    return m_daysJson;
 }
 
 const DayIndex::Day *DayIndex::day(const QDate &date) const
@@ -96,6 +117,11 @@ const RecordInfo *DayIndex::recordById(const QString &id) const
     const QString name = fileNameOfId(id);
     if (name.isEmpty() || !ArchiveIndex::isPlainFileName(name))
         return nullptr;
+    if (m_byName.isEmpty() && !m_records->isEmpty()) {
+        m_byName.reserve(m_records->size());
+        for (int i = 0; i < m_records->size(); ++i)
+            m_byName.insert(m_records->at(i).fileName, i);
+    }
     const auto it = m_byName.constFind(name);
     if (it == m_byName.cend() || *it >= m_records->size())
         return nullptr;

@@ -36,8 +36,8 @@ public:
     // The record of an id (idOf), or null.
     const RecordInfo *recordById(const QString &id) const;
 
-    // {"days":[{"date","records","seconds"}...]}, made once per rebuild.
-    const QByteArray &daysJson() const { return m_daysJson; }
+    // {"days":[{"date","records","seconds"}...]}, made once per rebuild when first asked for.
+    const QByteArray &daysJson() const;
     // {"date","records":[...],"gaps":[...]} for one day; gaps end at now on today.
     QJsonObject dayJson(const QDate &date, const QDateTime &now) const;
 
@@ -54,6 +54,7 @@ public:
 private:
     const QList<RecordInfo> *m_records = nullptr;
     std::vector<Day> m_days;
-    QHash<QString, int> m_byName;
-    QByteArray m_daysJson;
+    // Both made on first use after a rebuild.
+    mutable QHash<QString, int> m_byName;
+    mutable QByteArray m_daysJson;
 };
