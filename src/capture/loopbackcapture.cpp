@@ -1,5 +1,6 @@
 #include "capture/loopbackcapture.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 
 #include <memory>
@@ -68,16 +69,17 @@ qint64 LoopbackSilenceFill::take(qint64 nowNs)
 
 LoopbackWorker::LoopbackWorker(const QByteArray &endpointId, const QString &chosenName,
                                const QByteArray &server, const AudioFormat &target, double gain,
-                               bool softLimit, QObject *parent)
+                               bool softLimit, LoopbackEndpointFactory endpoint, QObject *parent)
     : QThread(parent), m_endpointId(endpointId), m_chosenName(chosenName), m_server(server),
-      m_target(target), m_gain(gain), m_softLimit(softLimit)
+      m_target(target), m_gain(gain), m_softLimit(softLimit), m_endpoint(std::move(endpoint))
 {
 }
 
 void LoopbackWorker::run()
 {
     const std::unique_ptr<LoopbackEndpoint> endpoint =
-        LoopbackEndpoint::create(&m_stopRequested, m_server);
+        m_endpoint ? m_endpoint(&m_stopRequested)
+                   : LoopbackEndpoint::create(&m_stopRequested, m_server);
     // A step abandoned because of a stop is no failure.
     const auto fail = [this](const QString &message) {
         if (!m_stopRequested.load())
@@ -211,13 +213,24 @@ void LoopbackWorker::run()
             break;
 
         const qint64 silence = fill.take(clock.nsecsElapsed());
-        if (silence > 0)
+        if (silence > 0) {
+            // The device went quiet: what the filter holds is the sound before the gap.
+            const QByteArray tail = resampler.flush();
+            if (!tail.isEmpty()) {
+                fill.delivered(tail.size() / frameBytes, clock.nsecsElapsed());
+                emit pcmReady(tail);
+            }
             emit pcmReady(QByteArray(static_cast<qsizetype>(silence * frameBytes), '\0'));
+        }
 
         // Until the next packet, or until a silence fill is due should none come.
         const qint64 dueMs = (fill.dueInNs(clock.nsecsElapsed()) + 999'999) / 1'000'000;
         endpoint->waitForData(int(qBound<qint64>(1, dueMs, kMaxWaitMs)));
     }
+    // The filter's last milliseconds end the run, before the recorder closes its file.
+    const QByteArray tail = resampler.flush();
+    if (!tail.isEmpty())
+        emit pcmReady(tail);
     endpoint->stop();
 }
 
@@ -247,7 +260,7 @@ bool LoopbackCapture::start(const AudioFormat &format)
     stop();
     const pcm::GainOptions gain = gainOptions(m_config);
     auto *w = new LoopbackWorker(m_config.deviceId, m_config.deviceLabel, m_options.server, format,
-                                 gain.gain, gain.softLimit, this);
+                                 gain.gain, gain.softLimit, m_options.endpoint, this);
     const quint64 run = ++m_lastRun;
     connect(
         w, &LoopbackWorker::pcmReady, this,
@@ -259,28 +272,28 @@ bool LoopbackCapture::start(const AudioFormat &format)
     connect(
         w, &LoopbackWorker::failed, this,
         [this, run](const QString &message) {
-            if (run == m_activeRun)
+            if (run == m_activeRun && !m_draining)
                 emit errorOccurred(message);
         },
         Qt::QueuedConnection);
     connect(
         w, &LoopbackWorker::overload, this,
         [this, run] {
-            if (run == m_activeRun)
+            if (run == m_activeRun && !m_draining)
                 emit overloadDetected();
         },
         Qt::QueuedConnection);
     connect(
         w, &LoopbackWorker::endpointResolved, this,
         [this, run](const QString &name) {
-            if (run == m_activeRun)
+            if (run == m_activeRun && !m_draining)
                 m_endpointName = name;
         },
         Qt::QueuedConnection);
     connect(
         w, &LoopbackWorker::defaultSwitched, this,
         [this, run](const QString &name) {
-            if (run != m_activeRun)
+            if (run != m_activeRun || m_draining)
                 return;
             m_endpointName = name;
             emit warning(tr("The default playback device is now %1.").arg(name));
@@ -307,6 +320,13 @@ void LoopbackCapture::stop()
         w->wait(kTerminateWaitMs);
     }
     if (w->isFinished()) {
+        // The run's last blocks (the converter's tail among them) are still queued here: they
+        // go out now, before the caller closes its file, and nothing else of the run does.
+        if (m_activeRun != 0) {
+            m_draining = true;
+            QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+            m_draining = false;
+        }
         w->deleteLater();
     } else {
         // Destroying a thread that still runs would abort the program; let it go instead.
@@ -323,7 +343,7 @@ void LoopbackCapture::stop()
 
 void LoopbackCapture::onWorkerFinished(quint64 run)
 {
-    if (run != m_activeRun)
+    if (run != m_activeRun || m_draining)
         return;
     m_activeRun = 0;
     emit runningChanged(false);

@@ -7,9 +7,19 @@
 #include <QThread>
 
 #include <atomic>
+#include <functional>
+#include <memory>
+#include <utility>
 
 #include "capture/audiocapture.h"
 #include "core/audioformat.h"
+
+class LoopbackEndpoint;
+
+// Makes the endpoint of one run, on the worker's thread; waits inside it give up once *cancel
+// is set.
+using LoopbackEndpointFactory =
+    std::function<std::unique_ptr<LoopbackEndpoint>(const std::atomic_bool *cancel)>;
 
 // Keeps a loopback run in step with the clock while the device delivers nothing. Only time in
 // which nothing at all arrived is filled, and never so much that the frames handed out run
@@ -59,7 +69,7 @@ public:
     // LoopbackCapture::Options.
     LoopbackWorker(const QByteArray &endpointId, const QString &chosenName,
                    const QByteArray &server, const AudioFormat &target, double gain, bool softLimit,
-                   QObject *parent = nullptr);
+                   LoopbackEndpointFactory endpoint = {}, QObject *parent = nullptr);
 
     void requestStop() { m_stopRequested.store(true); }
 
@@ -81,6 +91,7 @@ private:
     const AudioFormat m_target;
     const double m_gain;
     const bool m_softLimit;
+    const LoopbackEndpointFactory m_endpoint;
     std::atomic_bool m_stopRequested{false};
 };
 
@@ -95,9 +106,15 @@ class LoopbackCapture : public AudioCapture
 public:
     struct Options
     {
+        Options() = default;
+        // The server alone, as most callers give it ({address}).
+        Options(QByteArray serverAddress) : server(std::move(serverAddress)) {}
+
         // The sound server where the platform has several (PulseAudio: "unix:/path"); empty
         // for the usual one. Lets tests run private servers side by side in one process.
         QByteArray server;
+        // Makes each run's endpoint; empty for the platform's own (tests give a stand-in).
+        LoopbackEndpointFactory endpoint;
     };
 
     // The device, its name as chosen and the gain as config has them (copied).
@@ -111,8 +128,8 @@ public:
     ~LoopbackCapture() override;
 
     bool start(const AudioFormat &format) override;
-    // Blocks for at most 3 s (then the worker is terminated). Nothing of the run is delivered
-    // after it returns.
+    // Blocks for at most 3 s (then the worker is terminated). The run's audio still under way
+    // is delivered before it returns, and nothing of the run after.
     void stop() override;
     bool isRunning() const override;
     QString deviceLabel() const override;
@@ -130,4 +147,6 @@ private:
     // Signals of a worker are passed on only while its run is the active one.
     quint64 m_lastRun = 0;
     quint64 m_activeRun = 0;
+    // In stop(), while the stopped run's queued audio is delivered: its other signals are not.
+    bool m_draining = false;
 };

@@ -24,7 +24,9 @@ constexpr qint64 kPacketWaitSliceMs = 100;
 // what does not fit is lost. (The latency is the round's, not this.)
 constexpr pa_usec_t kBufferUs = 2000000;
 // The server sends what its source has about this often; the stream's latency follows it.
-constexpr pa_usec_t kFragmentUs = 20000;
+// Two pieces a round: each piece costs a wake and a message on both sides, and the silence
+// fill (due 120 ms after the last audio) still has room for a late one.
+constexpr pa_usec_t kFragmentUs = 50000;
 // Audio is handed on in rounds of about this length, each of which wakes the GUI thread.
 // Rather than wake for every piece the server sends, the worker sleeps until a round should
 // be there and then takes it all.

@@ -15,8 +15,9 @@ constexpr int kConnectTimeoutMs = 3000;
 constexpr int kRequestTimeoutMs = 3000;
 // Room for what arrives while the stream's thread is held up on a busy machine.
 constexpr pa_usec_t kBufferUs = 2000000;
-// The server sends what the source has about this often.
-constexpr pa_usec_t kFragmentUs = 25000;
+// The server sends what the source has about this often: twice a round of the capture, as
+// each piece wakes the stream's thread.
+constexpr pa_usec_t kFragmentUs = 45000;
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "capture/qtaudiocapture.h"
 
 #include <QAudioSource>
+#include <QCoreApplication>
 #include <QIODevice>
 #include <QMediaDevices>
 #include <QThread>
@@ -66,7 +67,8 @@ bool QtAudioCapture::start(const AudioFormat &format)
     m_target = format;
     m_gain = gainOptions(m_config);
 
-    std::unique_ptr<InputDeviceStream> opening = InputDeviceStream::create(m_options.server);
+    std::unique_ptr<InputDeviceStream> opening =
+        m_options.stream ? m_options.stream() : InputDeviceStream::create(m_options.server);
     // Connected before the stream runs, so that not even its first failure goes unheard.
     const quint64 thisRun = ++m_run;
     connect(opening.get(), &InputDeviceStream::bytesRead, this,
@@ -76,7 +78,7 @@ bool QtAudioCapture::start(const AudioFormat &format)
             });
     connect(opening.get(), &InputDeviceStream::failed, this,
             [this, thisRun](int failure, int code) {
-                if (thisRun == m_run && m_stream)
+                if (thisRun == m_run && m_stream && !m_draining)
                     onStreamFailed(failure, code);
             });
     InputDeviceStream::Opened opened;
@@ -104,9 +106,17 @@ void QtAudioCapture::stop()
 {
     if (!m_stream)
         return;
-    ++m_run;
     m_stream->close();
+    // The stream's last blocks are still queued here: they go out now, then what the rate
+    // converter holds, so the recorder has the run's end before it closes its file.
+    m_draining = true;
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    m_draining = false;
+    ++m_run;
     m_stream.reset();
+    const QByteArray tail = m_resampler.flush();
+    if (!tail.isEmpty())
+        emit dataReady(tail);
     emit runningChanged(false);
 }
 

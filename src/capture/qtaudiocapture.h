@@ -11,7 +11,9 @@
 #include "capture/audiocapture.h"
 #include "capture/pcm.h"
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 class QAudioSource;
 class QIODevice;
@@ -88,9 +90,15 @@ class QtAudioCapture : public AudioCapture
 public:
     struct Options
     {
+        Options() = default;
+        // The server alone, as most callers give it ({address}).
+        Options(QByteArray serverAddress) : server(std::move(serverAddress)) {}
+
         // The sound server where the platform has several (PulseAudio: "unix:/path"); empty
         // for the usual one. Lets tests run private servers side by side in one process.
         QByteArray server;
+        // Makes each run's stream; empty for the platform's own (tests give a stand-in).
+        std::function<std::unique_ptr<InputDeviceStream>()> stream;
     };
 
     // The device, its name as chosen and the gain as config has them (copied).
@@ -104,6 +112,8 @@ public:
     ~QtAudioCapture() override;
 
     bool start(const AudioFormat &format) override;
+    // What the stream read before it closed, and the rate converter's tail, are delivered
+    // before it returns; nothing of the run after.
     void stop() override;
     bool isRunning() const override;
     QString deviceLabel() const override;
@@ -133,6 +143,8 @@ private:
     pcm::Resampler m_resampler;
     // Counts runs, so blocks still queued from a stopped run are dropped.
     quint64 m_run = 0;
+    // In stop(), while the closed stream's queued audio is delivered: its failures are not.
+    bool m_draining = false;
 };
 
 // The multimedia library's input stream: a QtAudioCaptureReader on a thread of its own.

@@ -17,6 +17,7 @@
 #include <pulse/error.h>
 
 #include "capture/loopbackcapture.h"
+#include "capture/loopbackendpoint.h"
 #include "pulsefixture.h"
 #include "testsignals.h"
 
@@ -89,6 +90,54 @@ struct Received
     }
 };
 
+// An endpoint that mixes at 48 kHz and does not convert, as some systems' do: `frames` frames at a
+// steady level in one packet, then nothing.
+class SteadyEndpoint final : public LoopbackEndpoint
+{
+public:
+    explicit SteadyEndpoint(qint64 frames) : m_pcm(qsizetype(frames * 4), Qt::Uninitialized)
+    {
+        for (qsizetype i = 0; i < m_pcm.size() / 2; ++i)
+            qToLittleEndian<qint16>(8000, m_pcm.data() + 2 * i);
+    }
+
+    QString errorText(ErrorCode) const override { return QString(); }
+    bool open(const QByteArray &, Failure *, ErrorCode *) override { return true; }
+    QString friendlyName() const override { return QStringLiteral("Stand-in"); }
+    bool mixFormat(LoopbackMixFormat *format) override
+    {
+        *format = LoopbackMixFormat{2, 48000, 4, 16, false};
+        return true;
+    }
+    bool start(Failure *, ErrorCode *) override { return true; }
+    PacketStatus nextPacket(LoopbackPacket *packet) override
+    {
+        if (m_given)
+            return PacketStatus::None;
+        m_given = true;
+        packet->data = m_pcm.constData();
+        packet->frames = quint32(m_pcm.size() / 4);
+        return PacketStatus::Ready;
+    }
+    void releasePacket() override {}
+    void stop() override {}
+
+private:
+    QByteArray m_pcm;
+    bool m_given = false;
+};
+
+// Frames up to and including the last one that is not silent.
+qint64 soundingFrames(const QByteArray &stereo)
+{
+    const auto *s = reinterpret_cast<const qint16 *>(stereo.constData());
+    for (qint64 i = stereo.size() / 2 - 1; i >= 0; --i) {
+        if (qFromLittleEndian(s[i]) != 0)
+            return i / 2 + 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 class LoopbackCaptureTest : public QObject
@@ -121,6 +170,8 @@ private slots:
     void stopEndsTheRunOnceAndRepeats();
     void blockedGuiThreadLosesNoAudio();
     void deliversInRounds();
+    void convertedRunEndsWithTheConverterTail_data();
+    void convertedRunEndsWithTheConverterTail();
 
 private:
     QString loadNullSink(const QString &name, const QString &description,
@@ -760,6 +811,40 @@ void LoopbackCaptureTest::deliversInRounds()
     std::sort(sizes.begin(), sizes.end());
     const qint64 medianFrames = sizes.at(sizes.size() / 2) / 4;
     QVERIFY2(medianFrames >= kRate * 80 / 1000, qPrintable(QString::number(medianFrames)));
+}
+
+void LoopbackCaptureTest::convertedRunEndsWithTheConverterTail_data()
+{
+    QTest::addColumn<qint64>("frames");
+    QTest::addColumn<bool>("stopAtOnce");
+    // Stopped while the run still waits for more, or after the silence fill took over.
+    QTest::newRow("stopped at once") << qint64(48000) << true;
+    QTest::newRow("stopped after a gap") << qint64(12345) << false;
+}
+
+void LoopbackCaptureTest::convertedRunEndsWithTheConverterTail()
+{
+    // Converted here, the filter holds back its last milliseconds: they come before the silence
+    // of a gap, and at the latest before stop() returns, so the sound ends where it ended.
+    QFETCH(qint64, frames);
+    QFETCH(bool, stopAtOnce);
+    LoopbackCapture::Options options;
+    options.endpoint = [frames](const std::atomic_bool *) {
+        return std::make_unique<SteadyEndpoint>(frames);
+    };
+    LoopbackCapture capture(QByteArray(), QString(), options);
+    Received got;
+    got.attach(capture);
+    QVERIFY(capture.start(AudioFormat{kRate, 2}));
+    const qint64 expected = frames * kRate / 48000;
+    if (stopAtOnce)
+        QTRY_VERIFY(!got.blocks.isEmpty());
+    else
+        QTRY_VERIFY(got.pcm.size() / 4 > expected + kRate / 20);
+    capture.stop();
+    const qint64 sounding = soundingFrames(got.pcm);
+    QVERIFY2(qAbs(sounding - expected) <= 20,
+             qPrintable(QStringLiteral("%1 frames sound of %2").arg(sounding).arg(expected)));
 }
 
 QTEST_GUILESS_MAIN(LoopbackCaptureTest)

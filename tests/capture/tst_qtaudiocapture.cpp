@@ -111,6 +111,38 @@ QString unreachable()
 
 } // namespace
 
+// A device stream at 48 kHz, as a device that keeps its own rate delivers it: `frames` frames
+// at a steady level in rounds of 100 ms, from the event loop once it is open, then nothing.
+class SteadyStream final : public InputDeviceStream
+{
+public:
+    explicit SteadyStream(qint64 frames) : m_frames(frames) {}
+
+    bool open(const QByteArray &, const AudioFormat &, qint64, Opened *opened, Failure *,
+              int *) override
+    {
+        opened->description = QStringLiteral("Stand-in");
+        opened->format.setSampleFormat(QAudioFormat::Int16);
+        opened->format.setSampleRate(48000);
+        opened->format.setChannelCount(2);
+        QTimer::singleShot(0, this, [this] {
+            for (qint64 sent = 0; sent < m_frames; sent += 4800) {
+                const qint64 n = std::min<qint64>(4800, m_frames - sent);
+                QByteArray block(qsizetype(n * 4), Qt::Uninitialized);
+                for (qint64 i = 0; i < n * 2; ++i)
+                    qToLittleEndian<qint16>(8000, block.data() + 2 * i);
+                emit bytesRead(block);
+            }
+        });
+        return true;
+    }
+    void close() override {}
+    QString errorText(int) const override { return QString(); }
+
+private:
+    qint64 m_frames;
+};
+
 class QtAudioCaptureTest : public QObject
 {
     Q_OBJECT
@@ -127,6 +159,8 @@ private slots:
     void survivesStalledGuiThread();
     void overloadPrecedesItsBlock();
     void deliversInRounds();
+    void stopDeliversTheConverterTail_data();
+    void stopDeliversTheConverterTail();
     void unreachableServerNamesTheCause();
     // Restarts the server: last, as it takes the devices initTestCase added with it.
     void serverDeathIsAnErrorAndAFreshStartRecords();
@@ -605,6 +639,34 @@ void QtAudioCaptureTest::serverDeathIsAnErrorAndAFreshStartRecords()
         listed = listed || (device.first == PulseFixture::sourceName().toUtf8() &&
                             device.second == PulseFixture::sourceDescription());
     QVERIFY(listed);
+}
+
+void QtAudioCaptureTest::stopDeliversTheConverterTail_data()
+{
+    QTest::addColumn<qint64>("frames");
+    QTest::newRow("1 s") << qint64(48000);
+    QTest::newRow("0.26 s, a part round") << qint64(12345);
+}
+
+void QtAudioCaptureTest::stopDeliversTheConverterTail()
+{
+    // The filter holds back its last milliseconds; a recording stopped without them would end
+    // that much short of what was played.
+    QFETCH(qint64, frames);
+    QtAudioCapture::Options options;
+    options.stream = [frames] { return std::make_unique<SteadyStream>(frames); };
+    QtAudioCapture capture(QByteArray(), QString(), options);
+    QByteArray got;
+    connect(&capture, &AudioCapture::dataReady, this, [&got](const QByteArray &b) { got += b; });
+    QVERIFY(capture.start(AudioFormat{kRate, 2}));
+    QTRY_VERIFY(!got.isEmpty());
+    capture.stop();
+    const qint64 expected = frames * kRate / 48000;
+    QVERIFY2(qAbs(got.size() / 4 - expected) <= 2,
+             qPrintable(QStringLiteral("%1 frames of %2").arg(got.size() / 4).arg(expected)));
+    const qsizetype atStop = got.size();
+    QTest::qWait(50);
+    QCOMPARE(got.size(), atStop);
 }
 
 QTEST_GUILESS_MAIN(QtAudioCaptureTest)
