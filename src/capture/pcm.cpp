@@ -73,6 +73,24 @@ inline IntLanes widen24(const uchar *p)
         v[k] = DecodeS24::raw(p + 3 * k);
     return v;
 }
+// The byte, made signed, goes into the high byte of its 16-bit lane.
+inline bool shapeU8Unity(const uchar *in, qint16 *out)
+{
+    const __m128i flip = _mm_set1_epi8(char(0x80));
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i over = _mm_set1_epi8(char(kU8Limit - 1));
+    const __m128i under = _mm_set1_epi8(char(1 - kU8Limit));
+    __m128i special = zero;
+    for (int i = 0; i < kChunk; i += 16) {
+        const __m128i y =
+            _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i)), flip);
+        special =
+            _mm_or_si128(special, _mm_or_si128(_mm_cmpgt_epi8(y, over), _mm_cmplt_epi8(y, under)));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_unpacklo_epi8(zero, y));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i + 8), _mm_unpackhi_epi8(zero, y));
+    }
+    return _mm_movemask_epi8(special) != 0;
+}
 inline void storeShorts(IntLanes a, IntLanes b, qint16 *out)
 {
     _mm_storeu_si128(reinterpret_cast<__m128i *>(out), _mm_packs_epi32((__m128i)a, (__m128i)b));
@@ -103,6 +121,10 @@ inline IntLanes widen24(const uchar *p)
     for (int k = 0; k < kLanes; ++k)
         v[k] = DecodeS24::raw(p + 3 * k);
     return v;
+}
+inline bool shapeU8Unity(const uchar *in, qint16 *out)
+{
+    return shapeShortUnity<DecodeU8, false>(in, out);
 }
 inline void storeShorts(IntLanes a, IntLanes b, qint16 *out)
 {
@@ -146,6 +168,28 @@ inline IntLanes widen24(const uchar *p)
     const __m256i order = _mm256_setr_epi8(-1, 0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1,
                                            4, 5, 6, -1, 7, 8, 9, -1, 10, 11, 12, -1, 13, 14, 15);
     return (IntLanes)_mm256_srai_epi32(_mm256_shuffle_epi8(bytes, order), 8);
+}
+// The byte, made signed, goes into the high byte of its 16-bit lane; the quarters are put in
+// order first, as the unpacks work within halves.
+inline bool shapeU8Unity(const uchar *in, qint16 *out)
+{
+    const __m256i flip = _mm256_set1_epi8(char(0x80));
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i over = _mm256_set1_epi8(char(kU8Limit - 1));
+    const __m256i under = _mm256_set1_epi8(char(1 - kU8Limit));
+    __m256i special = zero;
+    for (int i = 0; i < kChunk; i += 32) {
+        const __m256i y =
+            _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(in + i)), flip);
+        special = _mm256_or_si256(
+            special, _mm256_or_si256(_mm256_cmpgt_epi8(y, over), _mm256_cmpgt_epi8(under, y)));
+        const __m256i ordered = _mm256_permute4x64_epi64(y, 0xd8);
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(out + i),
+                            _mm256_unpacklo_epi8(zero, ordered));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(out + i + 16),
+                            _mm256_unpackhi_epi8(zero, ordered));
+    }
+    return _mm256_movemask_epi8(special) != 0;
 }
 inline void storeShorts(IntLanes a, IntLanes b, qint16 *out)
 {
