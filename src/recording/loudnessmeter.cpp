@@ -1,0 +1,428 @@
+#include "recording/loudnessmeter.h"
+
+#include <ebur128.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr double kMinusInf = -std::numeric_limits<double>::infinity();
+
+double toDb(double linear)
+{
+    return linear > 0 ? 20.0 * std::log10(linear) : kMinusInf;
+}
+
+// The 4x oversampler of the true peak: the three points between two samples, each from 12
+// samples around them (windowed sinc, each phase's gain 1 at DC). The filter keeps no state
+// but its input, so its cost is all in the multiplies: plain float loops the compiler
+// vectorises.
+class Oversampler
+{
+public:
+    static constexpr int kTaps = 12;
+    static constexpr int kBefore = kTaps / 2 - 1; // samples used before the left one
+    static constexpr int kAfter = kTaps / 2;      // and from the left one on
+    static constexpr int kHistory = kTaps - 1;
+    static constexpr int kPhases = 3;
+
+    Oversampler()
+    {
+        const auto bessel0 = [](double x) {
+            double sum = 1, term = 1;
+            for (int k = 1; k < 30; ++k) {
+                term *= (x / (2 * k)) * (x / (2 * k));
+                sum += term;
+            }
+            return sum;
+        };
+        constexpr double kBeta = 5.0;
+        const double half = kTaps / 2.0;
+        for (int p = 0; p < kPhases; ++p) {
+            const double t = (p + 1) / 4.0;
+            double sum = 0;
+            std::array<double, kTaps> h{};
+            for (int k = 0; k < kTaps; ++k) {
+                const double x = t - (k - kBefore); // distance from the sample
+                const double sinc = std::sin(M_PI * x) / (M_PI * x);
+                const double r = x / half;
+                const double w =
+                    bessel0(kBeta * std::sqrt(std::max(0.0, 1 - r * r))) / bessel0(kBeta);
+                h[size_t(k)] = sinc * w;
+                sum += h[size_t(k)];
+            }
+            for (int k = 0; k < kTaps; ++k)
+                m_h[size_t(p)][size_t(k)] = float(h[size_t(k)] / sum);
+        }
+    }
+
+    // Largest magnitude of the samples in[kBefore .. kBefore + count) and of the points after
+    // each of them; `in` holds kHistory + count samples. When `over` is given and that
+    // magnitude reaches `threshold` somewhere, over[i] is set for each such sample i.
+    float peak(const float *in, int count, std::vector<float> &scratch) const
+    {
+        scratch.resize(size_t(count));
+        float *acc = scratch.data();
+        float m = maxAbs(in + kBefore, count);
+        for (int p = 0; p < kPhases; ++p) {
+            interpolate(p, in, count, acc);
+            m = std::max(m, maxAbs(acc, count));
+        }
+        return m;
+    }
+
+    // Sets over[i] for each sample i (as peak()) at or above `threshold`, itself or after it.
+    void markOvers(const float *in, int count, float threshold, std::vector<float> &scratch,
+                   std::vector<char> &over) const
+    {
+        scratch.resize(size_t(count));
+        float *acc = scratch.data();
+        for (int i = 0; i < count; ++i)
+            over[size_t(i)] |= std::fabs(in[kBefore + i]) >= threshold;
+        for (int p = 0; p < kPhases; ++p) {
+            interpolate(p, in, count, acc);
+            for (int i = 0; i < count; ++i)
+                over[size_t(i)] |= std::fabs(acc[i]) >= threshold;
+        }
+    }
+
+private:
+    void interpolate(int p, const float *in, int count, float *__restrict acc) const
+    {
+        const std::array<float, kTaps> &h = m_h[size_t(p)];
+        for (int i = 0; i < count; ++i)
+            acc[i] = h[0] * in[i];
+        for (int k = 1; k < kTaps; ++k) {
+            const float c = h[size_t(k)];
+            const float *src = in + k;
+            for (int i = 0; i < count; ++i)
+                acc[i] += c * src[i];
+        }
+    }
+
+    static float maxAbs(const float *v, int count)
+    {
+        // Eight running maxima so that the loop vectorises without reordering float maxima.
+        std::array<float, 8> lane{};
+        int i = 0;
+        for (; i + 8 <= count; i += 8) {
+            for (int l = 0; l < 8; ++l) {
+                const float a = std::fabs(v[i + l]);
+                lane[size_t(l)] = lane[size_t(l)] > a ? lane[size_t(l)] : a;
+            }
+        }
+        float m = 0;
+        for (; i < count; ++i)
+            m = std::max(m, std::fabs(v[i]));
+        for (float l : lane)
+            m = std::max(m, l);
+        return m;
+    }
+
+    std::array<std::array<float, kTaps>, kPhases> m_h{};
+};
+
+const Oversampler &oversampler()
+{
+    static const Oversampler instance;
+    return instance;
+}
+
+// Overs closer than the gap are one episode.
+class OverloadEpisodes
+{
+public:
+    void setGap(qint64 frames) { m_gap = frames; }
+
+    void over(qint64 frame, LoudnessResult &r)
+    {
+        if (m_open && frame - m_last <= m_gap) {
+            m_last = std::max(m_last, frame);
+            return;
+        }
+        close(r);
+        m_open = true;
+        m_start = m_last = frame;
+    }
+
+    void close(LoudnessResult &r)
+    {
+        if (!m_open)
+            return;
+        m_open = false;
+        if (int(r.overloads.size()) < LoudnessResult::kMaxEpisodes)
+            r.overloads.push_back({m_start, m_last - m_start + 1});
+        else
+            ++r.droppedOverloads;
+    }
+
+private:
+    qint64 m_gap = 0;
+    bool m_open = false;
+    qint64 m_start = 0;
+    qint64 m_last = 0;
+};
+
+} // namespace
+
+struct LoudnessMeter::State
+{
+    ebur128_state *ebu = nullptr;
+    AudioFormat format;
+    qint64 startFrame = 0;
+    qint64 nextFrame = 0; // of the blocks' count
+    qint64 frames = 0;    // of the file
+    int chunk = 480;      // 10 ms
+    int hop = 4800;       // 100 ms: momentary loudness for silence
+    qint64 mark = 480000; // short-term loudness
+    qint64 silenceMin = 0;
+    qint64 window = 0; // of the momentary loudness
+    float overloadLinear = 1;
+    LoudnessResult result;
+    // Silence: the quiet run under way.
+    bool quiet = false;
+    qint64 quietStart = 0;
+    qint64 quietEnd = 0;
+    OverloadEpisodes overs;
+    // Oversampler input per channel: its history, then the chunk.
+    std::vector<std::vector<float>> input;
+    std::vector<float> scratch;
+    std::vector<char> overFlags;
+    float truePeak = 0;
+    float samplePeak = 0;
+
+    // The oversampler over the chunk just added to each channel's input: the true peak, and the
+    // overs found at each frame (delayed by the filter's look-ahead: the frames given are those
+    // whose following samples are all in).
+    void measurePeaks(int count, qint64 firstFrame)
+    {
+        State &s = *this;
+        const Oversampler &os = oversampler();
+        float peak = 0;
+        for (std::vector<float> &in : s.input) {
+            const float *data = in.data();
+            peak = std::max(peak, os.peak(data, count, s.scratch));
+            float sample = 0;
+            for (int i = 0; i < count; ++i)
+                sample = std::max(sample, std::fabs(data[Oversampler::kBefore + i]));
+            s.samplePeak = std::max(s.samplePeak, sample);
+        }
+        s.truePeak = std::max(s.truePeak, peak);
+        if (peak >= s.overloadLinear) {
+            s.overFlags.assign(size_t(count), 0);
+            for (std::vector<float> &in : s.input)
+                os.markOvers(in.data(), count, s.overloadLinear, s.scratch, s.overFlags);
+            for (int i = 0; i < count; ++i)
+                if (s.overFlags[size_t(i)])
+                    s.overs.over(std::max<qint64>(0, firstFrame + i), s.result);
+        }
+        for (std::vector<float> &in : s.input)
+            in.erase(in.begin(), in.end() - Oversampler::kHistory);
+    }
+
+    ~State()
+    {
+        if (ebu)
+            ebur128_destroy(&ebu);
+    }
+};
+
+LoudnessMeter::LoudnessMeter() : LoudnessMeter(Options()) {}
+
+LoudnessMeter::LoudnessMeter(const Options &options) : m_options(options) {}
+
+LoudnessMeter::~LoudnessMeter() = default;
+
+bool LoudnessMeter::isSupported()
+{
+    return true;
+}
+
+bool LoudnessMeter::begin(const AudioFormat &format, qint64 startFrame)
+{
+    m_state.reset();
+    if (format.channels < 1 || format.channels > 8 || format.sampleRate < 8000 ||
+        format.sampleRate > 384000)
+        return false;
+    int mode = EBUR128_MODE_I | EBUR128_MODE_LRA | EBUR128_MODE_S | EBUR128_MODE_SAMPLE_PEAK;
+    if (m_options.libraryTruePeak)
+        mode |= EBUR128_MODE_TRUE_PEAK;
+    ebur128_state *ebu = ebur128_init(unsigned(format.channels), unsigned(format.sampleRate), mode);
+    if (!ebu)
+        return false;
+    auto s = std::make_unique<State>();
+    s->ebu = ebu;
+    s->format = format;
+    s->startFrame = startFrame;
+    s->nextFrame = startFrame;
+    s->chunk = std::max(1, format.sampleRate / 100);
+    s->hop = s->chunk * 10;
+    s->mark = qint64(s->hop) * 10 * std::max(1, m_options.shortTermIntervalSeconds);
+    s->silenceMin = qint64(std::llround(m_options.silenceSeconds * format.sampleRate));
+    s->window = qint64(format.sampleRate) * 4 / 10;
+    s->overloadLinear = float(std::pow(10.0, m_options.overloadDbtp / 20.0));
+    s->overs.setGap(qint64(m_options.overloadGapMs) * format.sampleRate / 1000);
+    s->input.assign(size_t(format.channels), std::vector<float>(Oversampler::kHistory, 0.0f));
+    LoudnessResult &r = s->result;
+    r.format = format;
+    r.shortTermIntervalSeconds = std::max(1, m_options.shortTermIntervalSeconds);
+    r.silenceThresholdLufs = m_options.silenceLufs;
+    r.silenceMinSeconds = m_options.silenceSeconds;
+    r.overloadThresholdDbtp = m_options.overloadDbtp;
+    m_state = std::move(s);
+    return true;
+}
+
+bool LoudnessMeter::isActive() const
+{
+    return bool(m_state);
+}
+
+qint64 LoudnessMeter::frames() const
+{
+    return m_state ? m_state->frames : 0;
+}
+
+void LoudnessMeter::addBlock(const QByteArray &pcm, qint64 frame)
+{
+    if (!m_state)
+        return;
+    const int frameBytes = 2 * m_state->format.channels;
+    addFrames(reinterpret_cast<const qint16 *>(pcm.constData()), pcm.size() / frameBytes, frame);
+}
+
+void LoudnessMeter::addFrames(const qint16 *pcm, qint64 frames, qint64 frame)
+{
+    if (!m_state || frames <= 0)
+        return;
+    State &s = *m_state;
+    const int channels = s.format.channels;
+    if (frame >= 0) {
+        // Only what lies in the file: a block that began before it.
+        const qint64 skip = std::max<qint64>(0, s.startFrame - frame);
+        if (skip >= frames)
+            return;
+        pcm += skip * channels;
+        frames -= skip;
+        s.nextFrame = frame + skip;
+    }
+    constexpr float kScale = 1.0f / 32768.0f;
+    while (frames > 0) {
+        const qint64 n = std::min<qint64>(frames, s.chunk - s.frames % s.chunk);
+        ebur128_add_frames_short(s.ebu, pcm, size_t(n));
+        if (m_options.libraryTruePeak) {
+            double peak = 0;
+            for (int c = 0; c < channels; ++c) {
+                double p = 0;
+                if (ebur128_prev_true_peak(s.ebu, unsigned(c), &p) == EBUR128_SUCCESS)
+                    peak = std::max(peak, p);
+            }
+            if (peak >= s.overloadLinear) {
+                s.overs.over(s.frames, s.result);
+                s.overs.over(s.frames + n - 1, s.result);
+            }
+            for (qint64 i = 0; i < n * channels; ++i)
+                s.samplePeak = std::max(s.samplePeak, std::fabs(pcm[i] * kScale));
+        } else {
+            for (int c = 0; c < channels; ++c) {
+                std::vector<float> &in = s.input[size_t(c)];
+                const size_t at = in.size();
+                in.resize(at + size_t(n));
+                float *dst = in.data() + at;
+                const qint16 *src = pcm + c;
+                for (qint64 i = 0; i < n; ++i)
+                    dst[i] = src[i * channels] * kScale;
+            }
+            // The first frame the filter's window now covers whole.
+            s.measurePeaks(int(n), s.frames - Oversampler::kAfter);
+        }
+        pcm += n * channels;
+        frames -= n;
+        s.frames += n;
+        s.nextFrame += n;
+
+        if (s.frames % s.hop == 0) {
+            double momentary = kMinusInf;
+            ebur128_loudness_momentary(s.ebu, &momentary);
+            if (momentary < m_options.silenceLufs || std::isnan(momentary)) {
+                if (!s.quiet) {
+                    s.quiet = true;
+                    s.quietStart = std::max<qint64>(0, s.frames - s.window);
+                }
+                s.quietEnd = s.frames;
+            } else if (s.quiet) {
+                s.quiet = false;
+                if (s.quietEnd - s.quietStart >= s.silenceMin) {
+                    if (int(s.result.silences.size()) < LoudnessResult::kMaxEpisodes)
+                        s.result.silences.push_back({s.quietStart, s.quietEnd - s.quietStart});
+                    else
+                        ++s.result.droppedSilences;
+                }
+            }
+        }
+        if (s.frames % s.mark == 0) {
+            double shortTerm = kMinusInf;
+            if (ebur128_loudness_shortterm(s.ebu, &shortTerm) != EBUR128_SUCCESS)
+                shortTerm = kMinusInf;
+            s.result.shortTermLufs.push_back(shortTerm);
+        }
+    }
+}
+
+LoudnessResult LoudnessMeter::finish()
+{
+    if (!m_state)
+        return {};
+    State &s = *m_state;
+    LoudnessResult r = std::move(s.result);
+    if (!m_options.libraryTruePeak) {
+        // The last samples' look-ahead: the silence after the file.
+        for (std::vector<float> &in : s.input)
+            in.resize(in.size() + Oversampler::kAfter, 0.0f);
+        s.measurePeaks(Oversampler::kAfter, s.frames - Oversampler::kAfter);
+        r.truePeakDbtp = toDb(s.truePeak);
+    } else {
+        double peak = 0;
+        for (int c = 0; c < s.format.channels; ++c) {
+            double p = 0;
+            if (ebur128_true_peak(s.ebu, unsigned(c), &p) == EBUR128_SUCCESS)
+                peak = std::max(peak, p);
+        }
+        r.truePeakDbtp = toDb(peak);
+    }
+    s.overs.close(r);
+    // The momentary loudness at the file's end closes a quiet run there.
+    if (s.frames % s.hop != 0) {
+        double momentary = kMinusInf;
+        ebur128_loudness_momentary(s.ebu, &momentary);
+        if (momentary < m_options.silenceLufs || std::isnan(momentary)) {
+            if (!s.quiet) {
+                s.quiet = true;
+                s.quietStart = std::max<qint64>(0, s.frames - s.window);
+            }
+            s.quietEnd = s.frames;
+        }
+    }
+    if (s.quiet && s.quietEnd - s.quietStart >= s.silenceMin) {
+        if (int(r.silences.size()) < LoudnessResult::kMaxEpisodes)
+            r.silences.push_back({s.quietStart, s.quietEnd - s.quietStart});
+        else
+            ++r.droppedSilences;
+    }
+    double value = kMinusInf;
+    if (ebur128_loudness_global(s.ebu, &value) != EBUR128_SUCCESS)
+        value = kMinusInf;
+    r.integratedLufs = value;
+    value = 0;
+    if (ebur128_loudness_range(s.ebu, &value) != EBUR128_SUCCESS || std::isnan(value))
+        value = 0;
+    r.rangeLu = value;
+    r.samplePeakDbfs = toDb(s.samplePeak);
+    r.frames = s.frames;
+    r.valid = s.frames > 0;
+    m_state.reset();
+    return r;
+}
