@@ -611,7 +611,8 @@ void DaemonTest::watchdogStarved()
     QTRY_VERIFY2_WITH_TIMEOUT(m_notify.count("STATUS=No audio from the source") == 1,
                               qPrintable(why(d)), 30000);
     qInfo("watchdog starved %lld ms after the device was unplugged", m_unplugged.elapsed());
-    QVERIFY(m_unplugged.elapsed() >= 10000);
+    // The limit counts from the last tick (1 s apart) that saw audio come in.
+    QVERIFY(m_unplugged.elapsed() >= 9000 - 1000);
     const int stalled = m_notify.messages.size();
     QTest::qWait(2500);
     QCOMPARE(m_notify.count("WATCHDOG=1", stalled), 0);
