@@ -738,6 +738,17 @@ void WebInterfaceTest::https()
     QVERIFY(
         QJsonDocument::fromJson(reply->readAll()).object().contains(QStringLiteral("recording")));
 
+    // The live levels over TLS, and the follower dropped when it goes.
+    QSslSocket follower;
+    follower.connectToHostEncrypted(QStringLiteral("localhost"), port());
+    QTRY_VERIFY_WITH_TIMEOUT(follower.isEncrypted(), 10000);
+    follower.write(requestText("GET", "/api/levels", {basic(kPassword)}));
+    QByteArray got;
+    QTRY_VERIFY_WITH_TIMEOUT((got += follower.readAll()).count("data: ") >= 3, 5000);
+    QCOMPARE(m_web->levelFollowers(), 1);
+    follower.disconnectFromHost();
+    QTRY_COMPARE_WITH_TIMEOUT(m_web->levelFollowers(), 0, 5000);
+
     // Plain HTTP on the TLS port gets nothing.
     const Response plain =
         exchange(port(), requestText("GET", "/api/status", {basic(kPassword)}), 2000);
