@@ -7,6 +7,7 @@
 
 #include "app/appsettings.h"
 #include "app/operatorlog.h"
+#include "app/settingsfile.h"
 #include "daemon/servicenotifier.h"
 #include "recording/recorder.h"
 #include "station/station.h"
@@ -61,7 +62,9 @@ void Daemon::start()
     // file edited by hand is never overwritten at exit.
     connect(station->recorder(), &Recorder::serialChanged, this, [this](int next) {
         m_loadedSerial = next;
-        m_settings.openStore()->setValue(QStringLiteral("output/serial"), next);
+        const std::unique_ptr<QSettings> store = m_settings.openStore();
+        settingsfile::prepareOwnerOnly(*store);
+        store->setValue(QStringLiteral("output/serial"), next);
     });
     connect(station->recorder(), &Recorder::audioReceived, this,
             [this](qint64 bytes) { m_audioBytes += bytes; });

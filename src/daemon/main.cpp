@@ -26,6 +26,7 @@
 #include "app/instancelock.h"
 #include "app/operatorlog.h"
 #include "app/qtmessages.h"
+#include "app/settingsfile.h"
 #include "app/shutdownsignals.h"
 #include "app/translations.h"
 #include "archive/recovery.h"
@@ -150,8 +151,10 @@ int setWebPassword(AppSettings &settings)
     }
     // Only this key: whatever else the store holds stays as it is on disk.
     const std::unique_ptr<QSettings> store = settings.openStore();
+    settingsfile::prepareOwnerOnly(*store);
     store->setValue(QStringLiteral("web/passwordHash"), webpassword::hash(password));
     store->sync();
+    settingsfile::restrictToOwner(*store);
     if (store->status() != QSettings::NoError) {
         std::fputs(qPrintable(QCoreApplication::translate(
                                   "corvelled", "The web password could not be stored in %1.")

@@ -431,6 +431,16 @@ void DaemonTest::webPassword()
     QCOMPARE(stored.allKeys().size(), 2);
     // The default settings were not touched.
     QVERIFY(!QFileInfo::exists(d.root + QStringLiteral("/config/Penmarrow/Corvelle.conf")));
+
+    // A store made for the password is the owner's only.
+    Daemon fresh;
+    fresh.root = d.root;
+    fresh.config = QStringLiteral("fresh");
+    QCOMPARE(runToEnd(fresh, {QStringLiteral("--set-web-password")}, kPassword.toUtf8() + "\n"), 0);
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                            QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                            QFileDevice::WriteOther | QFileDevice::ExeOther;
+    QCOMPARE(QFile::permissions(fresh.settingsFile()) & others, QFileDevice::Permissions());
 }
 
 void DaemonTest::statusOverHttp()
