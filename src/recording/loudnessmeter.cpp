@@ -186,6 +186,11 @@ struct LoudnessMeter::State
     bool quiet = false;
     qint64 quietStart = 0;
     qint64 quietEnd = 0;
+    // Samples above the silence level place a run's ends to the frame, where the loudness
+    // only tells to within a window: the latest one, and the first after the run's end.
+    qint16 loudSample = 33;
+    qint64 lastLoud = -1;
+    qint64 loudAfterQuiet = -1;
     OverloadEpisodes overs;
     // Oversampler input per channel: its history, then the chunk.
     std::vector<std::vector<float>> input;
@@ -221,6 +226,52 @@ struct LoudnessMeter::State
         }
         for (std::vector<float> &in : s.input)
             in.erase(in.begin(), in.end() - Oversampler::kHistory);
+    }
+
+    // The momentary loudness ending at the current frame was below the silence level or not.
+    void quietStep(bool below)
+    {
+        if (below) {
+            if (!quiet) {
+                quiet = true;
+                // After the last loud sample, within the window that was not yet quiet.
+                const qint64 latest = std::max<qint64>(0, frames - window);
+                const qint64 earliest = std::max<qint64>(0, latest - hop);
+                quietStart = std::clamp(lastLoud + 1, earliest, latest);
+            }
+            quietEnd = frames;
+            loudAfterQuiet = -1;
+            return;
+        }
+        if (!quiet)
+            return;
+        quiet = false;
+        const qint64 end = loudAfterQuiet >= 0 ? std::min(loudAfterQuiet, frames) : quietEnd;
+        if (end - quietStart < silenceMin)
+            return;
+        if (int(result.silences.size()) < LoudnessResult::kMaxEpisodes)
+            result.silences.push_back({quietStart, end - quietStart});
+        else
+            ++result.droppedSilences;
+    }
+
+    // Notes the loud samples of `count` frames that begin at the current frame.
+    void scanLoud(const qint16 *pcm, qint64 count)
+    {
+        const qint64 n = count * format.channels;
+        const auto loud = [this](qint16 v) { return v > loudSample || v < -loudSample; };
+        qint64 last = n - 1;
+        while (last >= 0 && !loud(pcm[last]))
+            --last;
+        if (last < 0)
+            return;
+        lastLoud = frames + last / format.channels;
+        if (quiet && loudAfterQuiet < 0) {
+            qint64 first = 0;
+            while (!loud(pcm[first]))
+                ++first;
+            loudAfterQuiet = frames + first / format.channels;
+        }
     }
 
     ~State()
@@ -263,6 +314,8 @@ bool LoudnessMeter::begin(const AudioFormat &format, qint64 startFrame)
     s->mark = qint64(s->hop) * 10 * std::max(1, m_options.shortTermIntervalSeconds);
     s->silenceMin = qint64(std::llround(m_options.silenceSeconds * format.sampleRate));
     s->window = qint64(format.sampleRate) * 4 / 10;
+    s->loudSample =
+        qint16(std::clamp(32768.0 * std::pow(10.0, m_options.silenceLufs / 20.0), 0.0, 32767.0));
     s->overloadLinear = float(std::pow(10.0, m_options.overloadDbtp / 20.0));
     s->overs.setGap(qint64(m_options.overloadGapMs) * format.sampleRate / 1000);
     s->input.assign(size_t(format.channels), std::vector<float>(Oversampler::kHistory, 0.0f));
@@ -313,6 +366,7 @@ void LoudnessMeter::addFrames(const qint16 *pcm, qint64 frames, qint64 frame)
     while (frames > 0) {
         const qint64 n = std::min<qint64>(frames, s.chunk - s.frames % s.chunk);
         ebur128_add_frames_short(s.ebu, pcm, size_t(n));
+        s.scanLoud(pcm, n);
         if (m_options.libraryTruePeak) {
             double peak = 0;
             for (int c = 0; c < channels; ++c) {
@@ -347,21 +401,7 @@ void LoudnessMeter::addFrames(const qint16 *pcm, qint64 frames, qint64 frame)
         if (s.frames % s.hop == 0) {
             double momentary = kMinusInf;
             ebur128_loudness_momentary(s.ebu, &momentary);
-            if (momentary < m_options.silenceLufs || std::isnan(momentary)) {
-                if (!s.quiet) {
-                    s.quiet = true;
-                    s.quietStart = std::max<qint64>(0, s.frames - s.window);
-                }
-                s.quietEnd = s.frames;
-            } else if (s.quiet) {
-                s.quiet = false;
-                if (s.quietEnd - s.quietStart >= s.silenceMin) {
-                    if (int(s.result.silences.size()) < LoudnessResult::kMaxEpisodes)
-                        s.result.silences.push_back({s.quietStart, s.quietEnd - s.quietStart});
-                    else
-                        ++s.result.droppedSilences;
-                }
-            }
+            s.quietStep(!(momentary >= m_options.silenceLufs));
         }
         if (s.frames % s.mark == 0) {
             double shortTerm = kMinusInf;
@@ -377,7 +417,7 @@ LoudnessResult LoudnessMeter::finish()
     if (!m_state)
         return {};
     State &s = *m_state;
-    LoudnessResult r = std::move(s.result);
+    LoudnessResult &r = s.result;
     if (!m_options.libraryTruePeak) {
         // The last samples' look-ahead: the silence after the file.
         for (std::vector<float> &in : s.input)
@@ -394,24 +434,13 @@ LoudnessResult LoudnessMeter::finish()
         r.truePeakDbtp = toDb(peak);
     }
     s.overs.close(r);
-    // The momentary loudness at the file's end closes a quiet run there.
+    // The momentary loudness at the file's end, then a run still quiet ends with the file.
     if (s.frames % s.hop != 0) {
         double momentary = kMinusInf;
         ebur128_loudness_momentary(s.ebu, &momentary);
-        if (momentary < m_options.silenceLufs || std::isnan(momentary)) {
-            if (!s.quiet) {
-                s.quiet = true;
-                s.quietStart = std::max<qint64>(0, s.frames - s.window);
-            }
-            s.quietEnd = s.frames;
-        }
+        s.quietStep(!(momentary >= m_options.silenceLufs));
     }
-    if (s.quiet && s.quietEnd - s.quietStart >= s.silenceMin) {
-        if (int(r.silences.size()) < LoudnessResult::kMaxEpisodes)
-            r.silences.push_back({s.quietStart, s.quietEnd - s.quietStart});
-        else
-            ++r.droppedSilences;
-    }
+    s.quietStep(false);
     double value = kMinusInf;
     if (ebur128_loudness_global(s.ebu, &value) != EBUR128_SUCCESS)
         value = kMinusInf;
@@ -423,6 +452,7 @@ LoudnessResult LoudnessMeter::finish()
     r.samplePeakDbfs = toDb(s.samplePeak);
     r.frames = s.frames;
     r.valid = s.frames > 0;
+    LoudnessResult out = std::move(r);
     m_state.reset();
-    return r;
+    return out;
 }
