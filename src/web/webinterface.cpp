@@ -16,6 +16,9 @@
 #include <QStorageInfo>
 #include <QTcpSocket>
 #include <QUrlQuery>
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+#include <QHttpHeaders>
+#endif
 
 #include <algorithm>
 
@@ -77,10 +80,10 @@ bool isPost(const QHttpServerRequest &request)
     return request.method() == QHttpServerRequest::Method::Post;
 }
 
+// HEAD is not served: nothing here needs it, and a body must then never follow the headers.
 bool isGet(const QHttpServerRequest &request)
 {
-    return request.method() == QHttpServerRequest::Method::Get ||
-           request.method() == QHttpServerRequest::Method::Head;
+    return request.method() == QHttpServerRequest::Method::Get;
 }
 
 WebReply notAllowed(const QByteArray &allow)
@@ -760,7 +763,6 @@ WebReply WebInterface::audio(const QHttpServerRequest &request, QHttpServerRespo
     const qint64 length = partial ? range.length() : size;
     const auto status = partial ? QHttpServerResponder::StatusCode::PartialContent
                                 : QHttpServerResponder::StatusCode::Ok;
-    const bool head = request.method() == QHttpServerRequest::Method::Head;
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     QTcpSocket *socket = responder.socket();
@@ -771,7 +773,7 @@ WebReply WebInterface::audio(const QHttpServerRequest &request, QHttpServerRespo
     kept->writeHeader("Content-Length", QByteArray::number(length));
     kept->writeBody("", 0);
     *answered = true;
-    if (head || length == 0)
+    if (length == 0)
         return WebReply();
     auto *pump = new FilePump(std::move(kept), socket, record->path, first, length, this);
     if (!pump->start()) {
@@ -784,11 +786,6 @@ WebReply WebInterface::audio(const QHttpServerRequest &request, QHttpServerRespo
     for (const auto &pair : headers)
         h.append(pair.first, pair.second);
     *answered = true;
-    if (head) {
-        h.append("Content-Length", QByteArray::number(length));
-        responder.write(QByteArray(), h, status);
-        return WebReply();
-    }
     auto *device = new RangeDevice(record->path, first, length);
     if (!device->open(QIODevice::ReadOnly)) {
         delete device;

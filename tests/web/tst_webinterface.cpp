@@ -172,6 +172,7 @@ private slots:
     void basicAuthOnTheApi();
     void ranges_data();
     void ranges();
+    void keptAliveConnectionAfterAFile();
     void unknownRecordIds_data();
     void unknownRecordIds();
     void oversizedRequests_data();
@@ -515,6 +516,33 @@ void WebInterfaceTest::ranges()
                                             QByteArray::number(size));
     QCOMPARE(r.header("Content-Length").toLongLong(), last - first + 1);
     QVERIFY(r.body == content.mid(first, last - first + 1));
+}
+
+void WebInterfaceTest::keptAliveConnectionAfterAFile()
+{
+    // Browsers ask for the next range on the same connection once a file has been sent.
+    QVERIFY(startWeb());
+    const QByteArray id = QFileInfo(m_wav).fileName().toUtf8().toBase64(
+        QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+    const QByteArray content = readAll(m_wav);
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port());
+    QTRY_VERIFY_WITH_TIMEOUT(socket.state() == QAbstractSocket::ConnectedState, 5000);
+    QByteArray got;
+    for (const QByteArray &range : {QByteArray("bytes=0-"), QByteArray("bytes=100000-")}) {
+        got.clear();
+        socket.write(requestText("GET", "/api/records/" + id + "/audio",
+                                 {basic(kPassword), "Range: " + range}));
+        QTRY_VERIFY_WITH_TIMEOUT(parse(got += socket.readAll(), false).complete, 10000);
+        const Response r = parse(got, false);
+        QCOMPARE(r.status, 206);
+        const qint64 first = range.mid(6, range.indexOf('-') - 6).toLongLong();
+        QVERIFY(r.body == content.mid(first));
+    }
+    got.clear();
+    socket.write(requestText("GET", "/api/status", {basic(kPassword)}));
+    QTRY_VERIFY_WITH_TIMEOUT(parse(got += socket.readAll(), false).complete, 5000);
+    QCOMPARE(parse(got, false).status, 200);
 }
 
 void WebInterfaceTest::unknownRecordIds_data()
