@@ -135,6 +135,9 @@ QJsonObject DayIndex::dayJson(const QDate &date, const QDateTime &now) const
     std::vector<std::pair<qint64, qint64>> covered;
     if (const Day *d = day(date); d && m_records) {
         for (int i : d->indices) {
+            // A list changed without a rebuild is not read past its end.
+            if (i >= m_records->size())
+                continue;
             const RecordInfo &r = m_records->at(i);
             records.append(recordJson(r, now));
             covered.push_back({r.start.toMSecsSinceEpoch(), endOf(r, now).toMSecsSinceEpoch()});
