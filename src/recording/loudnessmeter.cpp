@@ -62,64 +62,52 @@ public:
     // Largest magnitude of the samples in[kBefore .. kBefore + count) and of the points after
     // each of them; `in` holds kHistory + count samples. When `over` is given and that
     // magnitude reaches `threshold` somewhere, over[i] is set for each such sample i.
-    float peak(const float *in, int count, std::vector<float> &scratch) const
+    float peak(const float *in, int count) const
     {
-        scratch.resize(size_t(count));
-        float *acc = scratch.data();
-        float m = maxAbs(in + kBefore, count);
-        for (int p = 0; p < kPhases; ++p) {
-            interpolate(p, in, count, acc);
-            m = std::max(m, maxAbs(acc, count));
-        }
-        return m;
-    }
-
-    // Sets over[i] for each sample i (as peak()) at or above `threshold`, itself or after it.
-    void markOvers(const float *in, int count, float threshold, std::vector<float> &scratch,
-                   std::vector<char> &over) const
-    {
-        scratch.resize(size_t(count));
-        float *acc = scratch.data();
-        for (int i = 0; i < count; ++i)
-            over[size_t(i)] |= std::fabs(in[kBefore + i]) >= threshold;
-        for (int p = 0; p < kPhases; ++p) {
-            interpolate(p, in, count, acc);
-            for (int i = 0; i < count; ++i)
-                over[size_t(i)] |= std::fabs(acc[i]) >= threshold;
-        }
-    }
-
-private:
-    void interpolate(int p, const float *in, int count, float *__restrict acc) const
-    {
-        const std::array<float, kTaps> &h = m_h[size_t(p)];
-        for (int i = 0; i < count; ++i)
-            acc[i] = h[0] * in[i];
-        for (int k = 1; k < kTaps; ++k) {
-            const float c = h[size_t(k)];
-            const float *src = in + k;
-            for (int i = 0; i < count; ++i)
-                acc[i] += c * src[i];
-        }
-    }
-
-    static float maxAbs(const float *v, int count)
-    {
-        // Eight running maxima so that the loop vectorises without reordering float maxima.
-        std::array<float, 8> lane{};
+        // Eight samples at a time, each lane's sums in order: the compiler vectorises across
+        // the lanes without reordering any float operation.
+        constexpr int kLanes = 8;
+        std::array<float, kLanes> lane{};
         int i = 0;
-        for (; i + 8 <= count; i += 8) {
-            for (int l = 0; l < 8; ++l) {
-                const float a = std::fabs(v[i + l]);
-                lane[size_t(l)] = lane[size_t(l)] > a ? lane[size_t(l)] : a;
+        for (; i + kLanes <= count; i += kLanes) {
+            for (int l = 0; l < kLanes; ++l) {
+                const float m = magnitude(in + i + l);
+                lane[size_t(l)] = lane[size_t(l)] > m ? lane[size_t(l)] : m;
             }
         }
         float m = 0;
         for (; i < count; ++i)
-            m = std::max(m, std::fabs(v[i]));
+            m = std::max(m, magnitude(in + i));
         for (float l : lane)
             m = std::max(m, l);
         return m;
+    }
+
+    // Sets over[i] for each sample i (as peak()) at or above `threshold`, itself or after it.
+    void markOvers(const float *in, int count, float threshold, std::vector<char> &over) const
+    {
+        for (int i = 0; i < count; ++i)
+            over[size_t(i)] |= magnitude(in + i) >= threshold;
+    }
+
+private:
+    // The largest magnitude of the sample in[kBefore] and of the three points after it.
+    float magnitude(const float *in) const
+    {
+        float a0 = 0, a1 = 0, a2 = 0;
+        for (int k = 0; k < kTaps; ++k) {
+            const float v = in[k];
+            a0 += m_h[0][size_t(k)] * v;
+            a1 += m_h[1][size_t(k)] * v;
+            a2 += m_h[2][size_t(k)] * v;
+        }
+        const float x = std::fabs(in[kBefore]);
+        a0 = std::fabs(a0);
+        a1 = std::fabs(a1);
+        a2 = std::fabs(a2);
+        const float m01 = a0 > a1 ? a0 : a1;
+        const float m2x = a2 > x ? a2 : x;
+        return m01 > m2x ? m01 : m2x;
     }
 
     std::array<std::array<float, kTaps>, kPhases> m_h{};
@@ -194,7 +182,6 @@ struct LoudnessMeter::State
     OverloadEpisodes overs;
     // Oversampler input per channel: its history, then the chunk.
     std::vector<std::vector<float>> input;
-    std::vector<float> scratch;
     std::vector<char> overFlags;
     float truePeak = 0;
     float samplePeak = 0;
@@ -209,7 +196,7 @@ struct LoudnessMeter::State
         float peak = 0;
         for (std::vector<float> &in : s.input) {
             const float *data = in.data();
-            peak = std::max(peak, os.peak(data, count, s.scratch));
+            peak = std::max(peak, os.peak(data, count));
             float sample = 0;
             for (int i = 0; i < count; ++i)
                 sample = std::max(sample, std::fabs(data[Oversampler::kBefore + i]));
@@ -219,7 +206,7 @@ struct LoudnessMeter::State
         if (peak >= s.overloadLinear) {
             s.overFlags.assign(size_t(count), 0);
             for (std::vector<float> &in : s.input)
-                os.markOvers(in.data(), count, s.overloadLinear, s.scratch, s.overFlags);
+                os.markOvers(in.data(), count, s.overloadLinear, s.overFlags);
             for (int i = 0; i < count; ++i)
                 if (s.overFlags[size_t(i)])
                     s.overs.over(std::max<qint64>(0, firstFrame + i), s.result);
@@ -298,7 +285,7 @@ bool LoudnessMeter::begin(const AudioFormat &format, qint64 startFrame)
     if (format.channels < 1 || format.channels > 8 || format.sampleRate < 8000 ||
         format.sampleRate > 384000)
         return false;
-    int mode = EBUR128_MODE_I | EBUR128_MODE_LRA | EBUR128_MODE_S | EBUR128_MODE_SAMPLE_PEAK;
+    int mode = EBUR128_MODE_I | EBUR128_MODE_LRA | EBUR128_MODE_S;
     if (m_options.libraryTruePeak)
         mode |= EBUR128_MODE_TRUE_PEAK;
     ebur128_state *ebu = ebur128_init(unsigned(format.channels), unsigned(format.sampleRate), mode);

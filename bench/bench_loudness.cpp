@@ -1,0 +1,114 @@
+// The loudness meter's cost for one minute of 48 kHz stereo, fed in the recorder's 20 ms
+// blocks, against the MP3 encoder's (LAME at 128 kbit/s) for the same minute timed in the same
+// run (counter x_lame, the encoder's minute in base_ms). The meter with its own oversampler for
+// the true peak, and with the library's; and the library alone without any true peak, to show
+// what the rest costs.
+#include "encoding/lameencoder.h"
+#include "recording/loudnessmeter.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <random>
+
+#include "benchmain.h"
+#include "benchreference.h"
+
+namespace {
+
+constexpr int kRate = 48000;
+constexpr int kChannels = 2;
+constexpr int kBlockFrames = kRate / 50;
+
+// A minute of noise shaped like programme material: -3 dB per octave, peaks near -6 dBFS.
+const QByteArray &minute()
+{
+    static const QByteArray pcm = [] {
+        const qint64 frames = qint64(kRate) * 60;
+        QByteArray out(frames * kChannels * 2, Qt::Uninitialized);
+        auto *p = reinterpret_cast<qint16 *>(out.data());
+        std::mt19937 gen(42);
+        std::normal_distribution<double> white(0.0, 1.0);
+        double b[kChannels][3] = {};
+        for (qint64 i = 0; i < frames * kChannels; ++i) {
+            double *s = b[i % kChannels];
+            const double w = white(gen);
+            s[0] = 0.99765 * s[0] + w * 0.0990460;
+            s[1] = 0.96300 * s[1] + w * 0.2965164;
+            s[2] = 0.57000 * s[2] + w * 1.0526913;
+            const double v = (s[0] + s[1] + s[2] + w * 0.1848) * 0.05 * 3277;
+            p[i] = qint16(std::clamp(std::lround(v), -32768L, 32767L));
+        }
+        return out;
+    }();
+    return pcm;
+}
+
+void feed(LoudnessMeter &meter, const QByteArray &pcm)
+{
+    const qint64 blockBytes = kBlockFrames * kChannels * 2;
+    const auto *p = reinterpret_cast<const qint16 *>(pcm.constData());
+    const qint64 frames = pcm.size() / (kChannels * 2);
+    for (qint64 at = 0; at < frames; at += kBlockFrames)
+        meter.addFrames(p + at * kChannels, std::min<qint64>(kBlockFrames, frames - at), at);
+    Q_UNUSED(blockBytes);
+}
+
+// Milliseconds LAME takes for the minute, written to a file as the recorder does.
+double lameMs()
+{
+    static const double ms = [] {
+        QTemporaryDir dir;
+        const QByteArray &pcm = minute();
+        const qint64 blockBytes = kBlockFrames * kChannels * 2;
+        return benchref::referenceMs(
+            [&] {
+                LameEncoder encoder(128);
+                if (!encoder.open(dir.filePath(QStringLiteral("minute.mp3")), {kRate, kChannels}))
+                    return;
+                for (qint64 at = 0; at < pcm.size(); at += blockBytes)
+                    encoder.write(pcm.mid(at, blockBytes));
+                encoder.close();
+            },
+            500.0);
+    }();
+    return ms;
+}
+
+// Arg: 0 the meter's own true peak, 1 the library's.
+void BM_MeterMinute(benchmark::State &state)
+{
+    if (!LoudnessMeter::isSupported() || !LameEncoder::isSupported()) {
+        state.SkipWithError("built without the loudness or the MP3 library");
+        return;
+    }
+    LoudnessMeter::Options options;
+    options.libraryTruePeak = state.range(0) != 0;
+    const QByteArray &pcm = minute();
+    const double lame = lameMs();
+    LoudnessMeter meter(options);
+    const auto start = benchref::Clock::now();
+    for (auto _ : state) {
+        meter.begin({kRate, kChannels});
+        feed(meter, pcm);
+        const LoudnessResult r = meter.finish();
+        benchmark::DoNotOptimize(r.integratedLufs);
+    }
+    const double perMinute = benchref::msSince(start) / double(state.iterations());
+    state.counters["ms_per_min"] = perMinute;
+    state.counters["x_lame"] = perMinute / lame;
+    state.counters["base_ms"] = lame;
+}
+
+BENCHMARK(BM_MeterMinute)->ArgName("libpeak")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    return runBenchmarks(argc, argv);
+}
