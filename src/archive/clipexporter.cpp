@@ -78,22 +78,39 @@ struct SourceFormat
     int sampleRate = 0;
     int channels = 0;
     bool exactSeek = false; // its timestamps count samples: a seek lands on the frame asked for
+    // 16-bit PCM WAV: the samples are read from the file as they are, without a decoder.
+    bool pcm16 = false;
+    qint64 dataOffset = 0;
+    qint64 dataBytes = 0;
     bool ok() const { return sampleRate > 0 && channels > 0; }
 };
 
-SourceFormat wavFormat(const QByteArray &head)
+SourceFormat wavFormat(const QByteArray &head, qint64 fileSize)
 {
     SourceFormat f;
     if (head.size() < 12 || !head.startsWith("RIFF") || head.mid(8, 4) != "WAVE")
         return f;
     qsizetype pos = 12;
+    int bits = 0;
+    int tag = 0;
     while (pos + 8 <= head.size()) {
         const quint32 size = qFromLittleEndian<quint32>(head.constData() + pos + 4);
-        if (head.mid(pos, 4) == "fmt " && pos + 8 + 16 <= head.size()) {
+        const QByteArray id = head.mid(pos, 4);
+        if (id == "fmt " && pos + 8 + 16 <= head.size()) {
             const char *d = head.constData() + pos + 8;
+            tag = qFromLittleEndian<quint16>(d);
             f.channels = qFromLittleEndian<quint16>(d + 2);
             f.sampleRate = int(qFromLittleEndian<quint32>(d + 4));
+            bits = qFromLittleEndian<quint16>(d + 14);
             f.exactSeek = true;
+        } else if (id == "data") {
+            f.dataOffset = pos + 8;
+            // The samples run to the end of the file: the recorder puts nothing after them, and
+            // one still being written (or cut off) holds more than its header says.
+            f.dataBytes = qMax<qint64>(0, fileSize - f.dataOffset);
+            Q_UNUSED(size);
+            // 0xFFFE: the extensible form, which carries plain PCM too.
+            f.pcm16 = (tag == 1 || tag == 0xFFFE) && bits == 16 && f.channels > 0;
             return f;
         }
         pos += 8 + qsizetype(size) + (size & 1);
@@ -159,7 +176,7 @@ SourceFormat probe(const QString &program, const QString &path, int timeoutMs)
         const QByteArray head = file.read(4096);
         const QString suffix = QFileInfo(path).suffix().toLower();
         if (suffix == QLatin1String("wav")) {
-            const SourceFormat f = wavFormat(head);
+            const SourceFormat f = wavFormat(head, file.size());
             if (f.ok())
                 return f;
         } else if (suffix == QLatin1String("flac")) {
@@ -311,7 +328,7 @@ struct TakeReader
     std::function<bool(const char *, qint64)> out; // false: stop
     QString error;
 
-    qint64 read(const QString &path, bool exactSeek, qint64 startFrame, qint64 frames)
+    qint64 read(const QString &path, const SourceFormat &source, qint64 startFrame, qint64 frames)
     {
         const qint64 frameBytes = 2 * format.channels;
         qint64 lead = 0; // the take begins before the file
@@ -324,6 +341,12 @@ struct TakeReader
         }
         if (frames == 0)
             return lead;
+        if (source.pcm16 && source.sampleRate == format.sampleRate &&
+            source.channels == format.channels) {
+            const qint64 missing = readPcm(path, source, startFrame, frames);
+            return missing < 0 ? -1 : lead + missing;
+        }
+        const bool exactSeek = source.exactSeek;
         // Whole seconds only, so that where the seek lands is a frame number and not a
         // rounded time.
         const qint64 seekSeconds = exactSeek ? startFrame / format.sampleRate : 0;
@@ -409,6 +432,47 @@ struct TakeReader
         if (needBytes > 0 && !silence(needBytes))
             return -1;
         return lead + needBytes / frameBytes;
+    }
+
+    // The frames straight from the data chunk of a WAV file of the clip's own format.
+    qint64 readPcm(const QString &path, const SourceFormat &source, qint64 startFrame,
+                   qint64 frames)
+    {
+        const qint64 frameBytes = 2 * format.channels;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+            error = file.errorString();
+            return -1;
+        }
+        const qint64 held = source.dataBytes / frameBytes;
+        const qint64 available = qBound<qint64>(0, held - startFrame, frames);
+        if (available > 0 && !file.seek(source.dataOffset + startFrame * frameBytes)) {
+            error = file.errorString();
+            return -1;
+        }
+        qint64 needBytes = available * frameBytes;
+        QByteArray block(qsizetype(kBlockBytes), Qt::Uninitialized);
+        while (needBytes > 0) {
+            if (cancel && cancel->load(std::memory_order_relaxed))
+                return -1;
+            const qint64 n = file.read(block.data(), qMin<qint64>(block.size(), needBytes));
+            if (n < 0) {
+                error = file.errorString();
+                return -1;
+            }
+            if (n == 0)
+                break;
+            if (!out(block.constData(), n))
+                return -1;
+            needBytes -= n;
+        }
+        // A file that shrank under the reader may stop inside a frame: completed with silence.
+        const qint64 pad = (frameBytes - needBytes % frameBytes) % frameBytes;
+        if (pad > 0 && !silence(pad))
+            return -1;
+        const qint64 delivered = (available * frameBytes - needBytes + pad) / frameBytes;
+        const qint64 missing = frames - delivered;
+        return silence(missing * frameBytes) ? missing : -1;
     }
 
     bool silence(qint64 bytes)
@@ -808,7 +872,7 @@ ClipExportResult ClipExporter::run(const Progress &progress, const std::atomic_b
             return s.fileName == part.fileName;
         });
         ClipTake take = part.take;
-        take.shortFrames = reader.read(source->path, formats.value(part.fileName).exactSeek,
+        take.shortFrames = reader.read(source->path, formats.value(part.fileName),
                                        take.fileStartFrame, take.frames);
         if (take.shortFrames < 0) {
             if (sinkFailed)

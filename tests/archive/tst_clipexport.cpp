@@ -119,6 +119,8 @@ bool writeSource(const QString &path, const QString &suffix, const QByteArray &p
     std::unique_ptr<Encoder> encoder;
     if (suffix == QLatin1String("flac"))
         encoder = std::make_unique<FlacEncoder>();
+    else if (suffix == QLatin1String("mp3"))
+        encoder.reset(Encoder::create(EncoderOptions{Codec::Mp3, 64, 3}));
     else
         encoder = std::make_unique<WavEncoder>();
     if (!encoder->open(path, AudioFormat{kRate, kChannels}))
@@ -241,24 +243,20 @@ void ClipExportTest::acrossFilesAndAGap_data()
 {
     QTest::addColumn<QString>("sources");
     QTest::addColumn<QString>("out");
-    QTest::addColumn<bool>("exact"); // lossless: every frame checked
-    QTest::newRow("wav to wav") << "wav"
-                                << "clip.wav" << true;
-    QTest::newRow("wav to flac") << "wav"
-                                 << "clip.flac" << true;
-    QTest::newRow("flac to flac") << "flac"
-                                  << "clip.flac" << true;
-    QTest::newRow("flac to wav") << "flac"
-                                 << "clip.wav" << true;
-    QTest::newRow("wav to mp3") << "wav"
-                                << "clip.mp3" << false;
+    // Lossless both ways: every frame's count checked. A lossy source: every frame against
+    // ffmpeg's own decoding of it. A lossy clip: its length.
+    QTest::newRow("wav to wav") << QStringLiteral("wav") << QStringLiteral("clip.wav");
+    QTest::newRow("wav to flac") << QStringLiteral("wav") << QStringLiteral("clip.flac");
+    QTest::newRow("flac to flac") << QStringLiteral("flac") << QStringLiteral("clip.flac");
+    QTest::newRow("flac to wav") << QStringLiteral("flac") << QStringLiteral("clip.wav");
+    QTest::newRow("mp3 to wav") << QStringLiteral("mp3") << QStringLiteral("clip.wav");
+    QTest::newRow("wav to mp3") << QStringLiteral("wav") << QStringLiteral("clip.mp3");
 }
 
 void ClipExportTest::acrossFilesAndAGap()
 {
     QFETCH(QString, sources);
     QFETCH(QString, out);
-    QFETCH(bool, exact);
     if (sources == QLatin1String("flac") || out.endsWith(QLatin1String(".flac"))) {
         if (!FlacEncoder::isSupported())
             QSKIP("built without libFLAC");
@@ -277,21 +275,27 @@ void ClipExportTest::acrossFilesAndAGap()
 
     const QByteArray pcm = decode(outPath);
     const qint64 frames = pcm.size() / (2 * kChannels);
-    if (!exact) {
-        // A lossy clip: its length only, which the encoder's gapless tag keeps to the frame.
-        QCOMPARE(frames, kClipFrames);
-    } else {
-        QCOMPARE(frames, kClipFrames);
-        qint64 at = 0;
-        QCOMPARE(firstMismatch(pcm, at, kFramesFromA, kStartInA), qint64(-1));
-        at += kFramesFromA;
+    // A lossy clip keeps its length to the frame through the encoder's gapless tag.
+    QCOMPARE(frames, kClipFrames);
+    const qint64 startB = kFramesFromA;
+    const qint64 startGap = startB + kFramesB;
+    const qint64 startC = startGap + kGapFrames;
+    QCOMPARE(startC + kFramesFromC, kClipFrames);
+    if (sources == QLatin1String("mp3")) {
+        const auto part = [&](const QString &name, qint64 from, qint64 frames) {
+            return decode(QDir(folder).filePath(name)).mid(from * 4, frames * 4);
+        };
+        const QByteArray expected = part(a.nameA, kStartInA, kFramesFromA) +
+                                    part(a.nameB, 0, kFramesB) + QByteArray(kGapFrames * 4, 0) +
+                                    part(a.nameC, 0, kFramesFromC);
+        QCOMPARE(expected.size(), pcm.size());
+        QVERIFY(pcm == expected);
+    } else if (!out.endsWith(QLatin1String(".mp3"))) {
+        QCOMPARE(firstMismatch(pcm, 0, kFramesFromA, kStartInA), qint64(-1));
         // Over the split the count goes on.
-        QCOMPARE(firstMismatch(pcm, at, kFramesB, kFramesA), qint64(-1));
-        at += kFramesB;
-        QCOMPARE(firstMismatch(pcm, at, kGapFrames, -1), qint64(-1));
-        at += kGapFrames;
-        QCOMPARE(firstMismatch(pcm, at, kFramesFromC, kFirstC), qint64(-1));
-        QCOMPARE(at + kFramesFromC, kClipFrames);
+        QCOMPARE(firstMismatch(pcm, startB, kFramesB, kFramesA), qint64(-1));
+        QCOMPARE(firstMismatch(pcm, startGap, kGapFrames, -1), qint64(-1));
+        QCOMPARE(firstMismatch(pcm, startC, kFramesFromC, kFirstC), qint64(-1));
     }
 
     QCOMPARE(r.manifestJsonPath, m_dir->filePath(QStringLiteral("clip.manifest.json")));
