@@ -30,6 +30,9 @@ hz=$(getconf CLK_TCK)
 # utime + stime of a process and all its threads, in clock ticks.
 ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 pss() { awk '/^Pss:/ { print $2 }' "/proc/$1/smaps_rollup"; }
+# Anonymous memory (heap, stacks, buffers), KiB: PSS also shares out the libraries' pages among
+# whatever other processes map them at the moment, so it swings with the rest of the machine.
+anon() { awk '/^Anonymous:/ { print $2 }' "/proc/$1/smaps_rollup"; }
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 # ticks over one window -> CPU seconds per minute of audio
 perminute() { awk -v t="$1" -v hz="$hz" -v s="$secs" 'BEGIN { printf "%.3f", t / hz * 60 / s }'; }
@@ -92,19 +95,21 @@ for run in $(seq "$runs"); do
   kids=""
   for _ in $(seq "$secs"); do sleep 1; kids="$kids$(children "$app")"; done
   a1=$(ticks "$app"); f1=$(ticks "$ff"); p1=$(ticks "$pr"); l1=$(ticks "$lf")
-  echo "$(perminute $((a1 - a0))) $(perminute $((f1 - f0))) $(perminute $((p1 - p0 + l1 - l0))) $(pss "$app") $(pss "$ff") ${kids:-none}" >>"$work/mp3.runs"
+  echo "$(perminute $((a1 - a0))) $(perminute $((f1 - f0))) $(perminute $((p1 - p0 + l1 - l0))) $(pss "$app") $(pss "$ff") $(anon "$app") $(anon "$ff") ${kids:-none}" >>"$work/mp3.runs"
 done
 kill "$pr" "$ff"
 wait "$pr" "$ff" "$lf" 2>/dev/null || true
 stop_program
 prog=$(col 1 mp3); ffm=$(col 2 mp3); flo=$(col 3 mp3); ppss=$(col 4 mp3); fpss=$(col 5 mp3)
-echo "-- MP3 128k, window unmapped (per run: program ffmpeg floor cpu-s/min, program ffmpeg PSS KiB, children)"
+puss=$(col 6 mp3); fuss=$(col 7 mp3)
+echo "-- MP3 128k, window unmapped (per run: program ffmpeg floor cpu-s/min, program ffmpeg PSS KiB, program ffmpeg anonymous KiB, children)"
 sed 's/^/   /' "$work/mp3.runs"
-awk -v p="$prog" -v f="$ffm" -v l="$flo" -v pp="$ppss" -v fp="$fpss" 'BEGIN {
+awk -v p="$prog" -v f="$ffm" -v l="$flo" -v pp="$ppss" -v fp="$fpss" -v pu="$puss" -v fu="$fuss" 'BEGIN {
   printf "program            %.3f cpu-s/min\n", p
   printf "ffmpeg -f pulse    %.3f cpu-s/min   program/ffmpeg %.2f (at most 0.6: %s)\n", f, p / f, p / f <= 0.6 ? "pass" : "FAIL"
   printf "parec + lamefloor  %.3f cpu-s/min   program/floor  %.2f (at most 1.1: %s)\n", l, p / l, p / l <= 1.1 ? "pass" : "FAIL"
-  printf "PSS program %.1f MiB, ffmpeg %.1f MiB   ratio %.2f (at most 1: %s)\n", pp / 1024, fp / 1024, pp / fp, pp <= fp ? "pass" : "FAIL" }'
+  printf "PSS program %.1f MiB, ffmpeg %.1f MiB   ratio %.2f (at most 1: %s)\n", pp / 1024, fp / 1024, pp / fp, pp <= fp ? "pass" : "FAIL"
+  printf "anonymous program %.1f MiB, ffmpeg %.1f MiB   ratio %.2f\n", pu / 1024, fu / 1024, pu / fu }'
 
 fi
 
