@@ -70,6 +70,8 @@ public:
     // A fault ended the last file; the next attempt is planned.
     bool isRetrying() const { return m_active && !m_recording; }
     QString currentFile() const { return m_current.path; }
+    // The file being written as the catalogue will list it (inProgress set); empty path: none.
+    RecordInfo currentRecord() const { return m_current; }
     qint64 elapsedMs() const;
     QString sourceLabel() const;
     LevelAnalyzer *analyzer() const { return m_analyzer; }

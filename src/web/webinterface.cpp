@@ -147,7 +147,9 @@ WebInterface::WebInterface(Station &station, Options options, QObject *parent)
         m_left = left;
         m_right = right;
     });
+    connect(&m_station, &Station::fileStarted, this, &WebInterface::rebuildDays);
     connect(&m_station, &Station::recordingChanged, this, [this](bool on) {
+        rebuildDays();
         if (!on) {
             m_left = m_right = -120.0;
             m_silence = false;
@@ -222,8 +224,19 @@ int WebInterface::levelFollowers() const
 
 void WebInterface::rebuildDays()
 {
+    m_dayRecords.clear();
     if (ArchiveIndex *index = m_station.index())
-        m_days.rebuild(index->records(), now());
+        m_dayRecords = index->records();
+    // The catalogue lists a file once it is closed; the day's timeline shows it while it grows.
+    if (const Recorder *recorder = m_station.recorder()) {
+        const RecordInfo current = recorder->currentRecord();
+        const bool listed =
+            std::any_of(m_dayRecords.cbegin(), m_dayRecords.cend(),
+                        [&](const RecordInfo &r) { return r.fileName == current.fileName; });
+        if (!current.path.isEmpty() && current.start.isValid() && !listed)
+            m_dayRecords.append(current);
+    }
+    m_days.rebuild(m_dayRecords, now());
 }
 
 bool WebInterface::isListening() const

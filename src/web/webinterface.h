@@ -125,6 +125,8 @@ private:
     WebSessions m_sessions;
     SignInLimiter m_limiter;
     DayIndex m_days;
+    // What m_days indexes: the catalogue, and the file being written until it is catalogued.
+    QList<RecordInfo> m_dayRecords;
     std::deque<QString> m_log;
     // Digests of Basic passwords found right, valid under this stored hash: PBKDF2 once, not
     // on every request.

@@ -668,6 +668,22 @@ void WebInterfaceTest::controlRecording()
                  .toBool(),
              true);
     QCOMPARE(exchange(port(), requestText("POST", "/api/recording/start", {auth})).status, 409);
+    // The file being written is on the day's timeline before it is catalogued.
+    const QString writing = QFileInfo(m_station->recorder()->currentFile()).fileName();
+    QVERIFY(!writing.isEmpty());
+    const auto dayRecord = [&](const QString &file) {
+        const QJsonArray records =
+            exchange(port(), requestText("GET", "/api/days/2026-12-19", {auth}))
+                .json()
+                .value(QStringLiteral("records"))
+                .toArray();
+        for (const QJsonValue &r : records) {
+            if (r.toObject().value(QStringLiteral("file")).toString() == file)
+                return r.toObject();
+        }
+        return QJsonObject();
+    };
+    QCOMPARE(dayRecord(writing).value(QStringLiteral("inProgress")).toBool(), true);
     QCOMPARE(exchange(port(), requestText("POST", "/api/recording/stop", {auth})).status, 200);
     QVERIFY(!m_station->recorder()->isRecording());
     // The station's log lines are served.
