@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <random>
 #include <vector>
@@ -41,13 +42,17 @@ struct Signal
         samples.resize(samples.size() + size_t(at(seconds) * format.channels), 0);
     }
 
-    // A sine on every channel, `peak` of full scale (above 1: clipped), from phase 0.
-    void sine(double seconds, double hz, double peak, double phase = 0)
+    // A sine on every channel, `peak` of full scale (above 1: clipped), from `phase`; faded in
+    // and out over `fade` seconds, so that no step at its ends rings in an oversampler.
+    void sine(double seconds, double hz, double peak, double phase = 0, double fade = 0)
     {
         const qint64 n = at(seconds);
+        const qint64 ramp = at(fade);
         for (qint64 i = 0; i < n; ++i) {
-            const double v =
-                peak * 32768.0 * std::sin(2 * M_PI * hz * double(i) / format.sampleRate + phase);
+            const qint64 edge = std::min(i, n - 1 - i);
+            const double gain = edge < ramp ? 0.5 - 0.5 * std::cos(M_PI * double(edge) / ramp) : 1;
+            const double v = gain * peak * 32768.0 *
+                             std::sin(2 * M_PI * hz * double(i) / format.sampleRate + phase);
             for (int c = 0; c < format.channels; ++c)
                 samples.push_back(qint16(std::clamp(std::lround(v), -32768L, 32767L)));
         }
@@ -58,15 +63,21 @@ struct Signal
     void pink(double seconds, double rmsDb, unsigned seed = 1)
     {
         const qint64 n = at(seconds);
-        std::mt19937 gen(seed);
-        std::normal_distribution<double> white(0.0, 1.0);
+        // Uniform white noise of unit variance from a small xorshift: quick to make.
+        quint32 x = 2463534242u ^ seed;
+        const auto white = [&x] {
+            x ^= x << 13;
+            x ^= x >> 17;
+            x ^= x << 5;
+            return (double(x) / 4294967296.0 - 0.5) * 3.4641016;
+        };
         std::vector<std::array<double, 7>> state(size_t(format.channels));
         std::vector<double> out(size_t(n * format.channels));
         double sum = 0;
         for (qint64 i = 0; i < n; ++i) {
             for (int c = 0; c < format.channels; ++c) {
                 auto &b = state[size_t(c)];
-                const double w = white(gen);
+                const double w = white();
                 b[0] = 0.99886 * b[0] + w * 0.0555179;
                 b[1] = 0.99332 * b[1] + w * 0.0750759;
                 b[2] = 0.96900 * b[2] + w * 0.1538520;
@@ -126,19 +137,25 @@ struct Reference
     QString error;
 };
 
-Reference ffmpegLoudness(const QString &wav, int sampleRate)
+// Starts ffmpeg's measurement of a WAV file; readReference() takes its values.
+std::unique_ptr<QProcess> startFfmpeg(const QString &wav, int sampleRate)
+{
+    auto p = std::make_unique<QProcess>();
+    p->start(QStandardPaths::findExecutable(QStringLiteral("ffmpeg")),
+             {QStringLiteral("-nostdin"), QStringLiteral("-hide_banner"),
+              QStringLiteral("-nostats"), QStringLiteral("-i"), wav, QStringLiteral("-af"),
+              QStringLiteral("asetnsamples=n=%1,ebur128=peak=true:metadata=1,"
+                             "ametadata=mode=print:file=%2")
+                  .arg(sampleRate / 10)
+                  .arg(wav + QStringLiteral(".txt")),
+              QStringLiteral("-f"), QStringLiteral("null"), QStringLiteral("-")});
+    return p;
+}
+
+Reference readReference(QProcess &p, const QString &wav)
 {
     Reference ref;
     const QString out = wav + QStringLiteral(".txt");
-    QProcess p;
-    p.start(QStandardPaths::findExecutable(QStringLiteral("ffmpeg")),
-            {QStringLiteral("-nostdin"), QStringLiteral("-hide_banner"), QStringLiteral("-nostats"),
-             QStringLiteral("-i"), wav, QStringLiteral("-af"),
-             QStringLiteral("asetnsamples=n=%1,ebur128=peak=true:metadata=1,"
-                            "ametadata=mode=print:file=%2")
-                 .arg(sampleRate / 10)
-                 .arg(out),
-             QStringLiteral("-f"), QStringLiteral("null"), QStringLiteral("-")});
     if (!p.waitForFinished(30000) || p.exitCode() != 0) {
         ref.error = QString::fromLocal8Bit(p.readAllStandardError());
         return ref;
@@ -184,6 +201,43 @@ LoudnessResult measure(const Signal &s, LoudnessMeter::Options options = {})
     return meter.finish();
 }
 
+// Signals measured by both; pieces are sines (seconds, dBFS peak) or pink noise (seconds,
+// dBFS RMS).
+struct FfmpegCase
+{
+    const char *name;
+    AudioFormat format;
+    Spans sine;
+    Spans pink;
+    double expected; // a known integrated value, or NaN
+    bool libraryPeak;
+    double hz = 1000;
+    double phase = 0;
+};
+
+const std::vector<FfmpegCase> &ffmpegCases()
+{
+    static const std::vector<FfmpegCase> cases = {
+        {"1 kHz at -23 dBFS, stereo 48 kHz", {48000, 2}, {{20, -23}}, {}, -23.0, false},
+        {"pink noise, stereo 48 kHz", {48000, 2}, {}, {{20, -18}}, NAN, false},
+        // A quarter of the rate at 45 degrees: the samples are 3 dB below the true peak.
+        {"12 kHz between the samples", {48000, 2}, {{10, -6}}, {}, NAN, false, 12000, M_PI / 4},
+        {"the same, the library's true peak",
+         {48000, 2},
+         {{10, -6}},
+         {},
+         NAN,
+         true,
+         12000,
+         M_PI / 4},
+        {"pink noise, mono 44.1 kHz", {44100, 1}, {}, {{20, -18}}, NAN, false},
+        {"pink noise, 6 channels 48 kHz", {48000, 6}, {}, {{20, -20}}, NAN, false},
+        // A quiet then a loud stretch: a wide range, and short-term values across the step.
+        {"quiet and loud halves", {48000, 2}, {}, {{9, -30}, {21, -18}}, NAN, false},
+    };
+    return cases;
+}
+
 } // namespace
 
 class LoudnessTest : public QObject
@@ -201,6 +255,10 @@ private slots:
 
 private:
     QTemporaryDir m_dir;
+    // Per ffmpeg case: its signal, WAV file and the ffmpeg measuring it, all started at once.
+    std::vector<Signal> m_signals;
+    QStringList m_wavs;
+    std::vector<std::unique_ptr<QProcess>> m_ffmpeg;
 };
 
 void LoudnessTest::initTestCase()
@@ -208,58 +266,42 @@ void LoudnessTest::initTestCase()
     QVERIFY(m_dir.isValid());
     QVERIFY2(LoudnessMeter::isSupported(), "built without the loudness library");
     QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty(), "no ffmpeg");
+    for (const FfmpegCase &c : ffmpegCases()) {
+        Signal s;
+        s.format = c.format;
+        for (const auto &[seconds, db] : c.sine)
+            s.sine(seconds, c.hz, std::pow(10.0, db / 20.0), c.phase, 0.05);
+        unsigned seed = 1;
+        for (const auto &[seconds, db] : c.pink)
+            s.pink(seconds, db, seed++);
+        // A name without the characters of a filter graph.
+        const QString wav = m_dir.filePath(QStringLiteral("signal%1.wav").arg(m_wavs.size()));
+        QVERIFY(writeWav(wav, s));
+        m_ffmpeg.push_back(startFfmpeg(wav, s.format.sampleRate));
+        m_signals.push_back(std::move(s));
+        m_wavs.append(wav);
+    }
 }
 
 void LoudnessTest::matchesFfmpeg_data()
 {
-    QTest::addColumn<int>("rate");
-    QTest::addColumn<int>("channels");
-    // Pieces: sine (seconds, level dBFS peak) or pink noise (seconds, level dBFS RMS).
-    QTest::addColumn<Spans>("sine");
-    QTest::addColumn<Spans>("pink");
-    QTest::addColumn<double>("expected"); // a known integrated value, or NaN
-    QTest::addColumn<bool>("libraryPeak");
-
-    QTest::newRow("1 kHz at -23 dBFS, stereo 48 kHz")
-        << 48000 << 2 << Spans{{20, -23}} << Spans{} << -23.0 << false;
-    QTest::newRow("pink noise, stereo 48 kHz")
-        << 48000 << 2 << Spans{} << Spans{{20, -18}} << double(NAN) << false;
-    QTest::newRow("the same, the library's true peak")
-        << 48000 << 2 << Spans{} << Spans{{20, -18}} << double(NAN) << true;
-    QTest::newRow("pink noise, mono 44.1 kHz")
-        << 44100 << 1 << Spans{} << Spans{{20, -18}} << double(NAN) << false;
-    QTest::newRow("pink noise, 6 channels 48 kHz")
-        << 48000 << 6 << Spans{} << Spans{{20, -20}} << double(NAN) << false;
-    // A quiet then a loud stretch: a wide range, and short-term values across the step.
-    QTest::newRow("quiet and loud halves")
-        << 48000 << 2 << Spans{} << Spans{{9, -30}, {21, -18}} << double(NAN) << false;
+    QTest::addColumn<int>("index");
+    for (size_t i = 0; i < ffmpegCases().size(); ++i)
+        QTest::newRow(ffmpegCases()[i].name) << int(i);
 }
 
 void LoudnessTest::matchesFfmpeg()
 {
-    QFETCH(int, rate);
-    QFETCH(int, channels);
-    QFETCH(Spans, sine);
-    QFETCH(Spans, pink);
-    QFETCH(double, expected);
-    QFETCH(bool, libraryPeak);
-
-    Signal s;
-    s.format = {rate, channels};
-    for (const auto &[seconds, db] : sine)
-        s.sine(seconds, 1000, std::pow(10.0, db / 20.0));
-    unsigned seed = 1;
-    for (const auto &[seconds, db] : pink)
-        s.pink(seconds, db, seed++);
-    // A name without the characters of a filter graph.
-    static int files = 0;
-    const QString wav = m_dir.filePath(QStringLiteral("signal%1.wav").arg(++files));
-    QVERIFY(writeWav(wav, s));
-    const Reference ref = ffmpegLoudness(wav, rate);
+    QFETCH(int, index);
+    const FfmpegCase &c = ffmpegCases()[size_t(index)];
+    const Signal &s = m_signals[size_t(index)];
+    const Reference ref = readReference(*m_ffmpeg[size_t(index)], m_wavs[index]);
     QVERIFY2(ref.error.isEmpty(), qPrintable(ref.error));
+    const double expected = c.expected;
+    const int rate = s.format.sampleRate;
 
     LoudnessMeter::Options options;
-    options.libraryTruePeak = libraryPeak;
+    options.libraryTruePeak = c.libraryPeak;
     const LoudnessResult r = measure(s, options);
     QVERIFY(r.valid);
     QCOMPARE(r.frames, s.frames());
