@@ -2397,4 +2397,151 @@ Aktuelle Datei: %5
             <translation>Corvelle läuft bereits mit den Einstellungen %1.</translation>
         </message>
     </context>
+    <context>
+        <name>ClipExporter</name>
+        <message>
+            <source>ffmpeg gave nothing for %1 seconds.</source>
+            <translation>ffmpeg hat %1 Sekunden lang nichts geliefert.</translation>
+        </message>
+        <message>
+            <source>ffmpeg exited with code %1.</source>
+            <translation>ffmpeg wurde mit Code %1 beendet.</translation>
+        </message>
+        <message>
+            <source>The end must be after the start.</source>
+            <translation>Das Ende muss nach dem Anfang liegen.</translation>
+        </message>
+        <message>
+            <source>The name %1 says no format: give it an extension such as .wav, .flac or .mp3.</source>
+            <translation>Der Name %1 nennt kein Format: Geben Sie ihm eine Endung wie .wav, .flac oder .mp3.</translation>
+        </message>
+        <message>
+            <source>ffmpeg was not found; the export needs it to read the recordings.</source>
+            <translation>ffmpeg wurde nicht gefunden; der Export braucht es, um die Aufnahmen zu lesen.</translation>
+        </message>
+        <message>
+            <source>%1 already exists.</source>
+            <translation>%1 existiert bereits.</translation>
+        </message>
+        <message>
+            <source>The start of the recording %1 is unknown.</source>
+            <translation>Der Beginn der Aufnahme %1 ist unbekannt.</translation>
+        </message>
+        <message>
+            <source>Nothing was recorded from %1 to %2.</source>
+            <translation>Von %1 bis %2 wurde nichts aufgenommen.</translation>
+        </message>
+        <message>
+            <source>The recording %1 is missing.</source>
+            <translation>Die Aufnahme %1 fehlt.</translation>
+        </message>
+        <message>
+            <source>Cannot read the format of %1.</source>
+            <translation>Das Format von %1 kann nicht gelesen werden.</translation>
+        </message>
+        <message>
+            <source>The clip is too long for a WAV file; choose FLAC or another format.</source>
+            <translation>Der Ausschnitt ist zu lang für eine WAV-Datei; wählen Sie FLAC oder ein anderes Format.</translation>
+        </message>
+        <message>
+            <source>Cannot write %1: %2</source>
+            <translation>%1 kann nicht geschrieben werden: %2</translation>
+        </message>
+        <message>
+            <source>The export was cancelled.</source>
+            <translation>Der Export wurde abgebrochen.</translation>
+        </message>
+        <message>
+            <source>Cannot read %1: %2</source>
+            <translation>%1 kann nicht gelesen werden: %2</translation>
+        </message>
+        <message>
+            <source>A recording has changed since it was catalogued (its SHA-256 differs): %1</source>
+            <translation>Eine Aufnahme hat sich geändert, seit sie katalogisiert wurde (ihr SHA-256 weicht ab): %1</translation>
+        </message>
+        <message>
+            <source>%1 has changed since it was catalogued and was used all the same.</source>
+            <translation>%1 hat sich seit der Katalogisierung geändert und wurde trotzdem verwendet.</translation>
+        </message>
+        <message>
+            <source>%1 was converted from %2 Hz and %3 channels.</source>
+            <translation>%1 wurde aus %2 Hz und %3 Kanälen umgerechnet.</translation>
+        </message>
+        <message>
+            <source>Cannot write the clip: %1</source>
+            <translation>Der Ausschnitt kann nicht geschrieben werden: %1</translation>
+        </message>
+        <message>
+            <source>Cannot decode %1: %2</source>
+            <translation>%1 kann nicht dekodiert werden: %2</translation>
+        </message>
+        <message>
+            <source>%1 holds less than the ledger says: %2 frames of silence stand in for the rest.</source>
+            <translation>%1 enthält weniger, als das Protokoll angibt: %2 Frames Stille stehen für den Rest.</translation>
+        </message>
+        <message>
+            <source>Clip of %1</source>
+            <translation>Ausschnitt von %1</translation>
+        </message>
+        <message>
+            <source>From %1 (UTC %2)</source>
+            <translation>Von %1 (UTC %2)</translation>
+        </message>
+        <message>
+            <source>To %1 (UTC %2)</source>
+            <translation>Bis %1 (UTC %2)</translation>
+        </message>
+        <message>
+            <source>Exported %1 by Corvelle %2</source>
+            <translation>Exportiert am %1 von Corvelle %2</translation>
+        </message>
+        <message>
+            <source>File: %1</source>
+            <translation>Datei: %1</translation>
+        </message>
+        <message>
+            <source>Format: %1, %2 Hz, %3 channels, %4 frames</source>
+            <translation>Format: %1, %2 Hz, %3 Kanäle, %4 Frames</translation>
+        </message>
+        <message>
+            <source>SHA-256: %1</source>
+            <translation>SHA-256: %1</translation>
+        </message>
+        <message>
+            <source>Sources:</source>
+            <translation>Quellen:</translation>
+        </message>
+        <message>
+            <source>SHA-256: %1 (computed for this export)</source>
+            <translation>SHA-256: %1 (für diesen Export berechnet)</translation>
+        </message>
+        <message>
+            <source>SHA-256: %1 (as catalogued)</source>
+            <translation>SHA-256: %1 (wie katalogisiert)</translation>
+        </message>
+        <message>
+            <source>Changed since it was catalogued; the catalogue says %1</source>
+            <translation>Seit der Katalogisierung geändert; der Katalog nennt %1</translation>
+        </message>
+        <message>
+            <source>%1 – %2: %3 frames from frame %4 of the file (%5 s in), at frame %6 of the clip</source>
+            <translation>%1 – %2: %3 Frames ab Frame %4 der Datei (bei %5 s), ab Frame %6 des Ausschnitts</translation>
+        </message>
+        <message>
+            <source>Gaps, silence in the clip:</source>
+            <translation>Lücken, im Ausschnitt still:</translation>
+        </message>
+        <message>
+            <source>None</source>
+            <translation>Keine</translation>
+        </message>
+        <message>
+            <source>%1 – %2: %3 (%4 frames from frame %5 of the clip)</source>
+            <translation>%1 – %2: %3 (%4 Frames ab Frame %5 des Ausschnitts)</translation>
+        </message>
+        <message>
+            <source>Warnings:</source>
+            <translation>Warnungen:</translation>
+        </message>
+    </context>
 </TS>

@@ -2397,4 +2397,151 @@ Current file: %5
             <translation>Corvelle is already running with the settings %1.</translation>
         </message>
     </context>
+    <context>
+        <name>ClipExporter</name>
+        <message>
+            <source>ffmpeg gave nothing for %1 seconds.</source>
+            <translation>ffmpeg gave nothing for %1 seconds.</translation>
+        </message>
+        <message>
+            <source>ffmpeg exited with code %1.</source>
+            <translation>ffmpeg exited with code %1.</translation>
+        </message>
+        <message>
+            <source>The end must be after the start.</source>
+            <translation>The end must be after the start.</translation>
+        </message>
+        <message>
+            <source>The name %1 says no format: give it an extension such as .wav, .flac or .mp3.</source>
+            <translation>The name %1 says no format: give it an extension such as .wav, .flac or .mp3.</translation>
+        </message>
+        <message>
+            <source>ffmpeg was not found; the export needs it to read the recordings.</source>
+            <translation>ffmpeg was not found; the export needs it to read the recordings.</translation>
+        </message>
+        <message>
+            <source>%1 already exists.</source>
+            <translation>%1 already exists.</translation>
+        </message>
+        <message>
+            <source>The start of the recording %1 is unknown.</source>
+            <translation>The start of the recording %1 is unknown.</translation>
+        </message>
+        <message>
+            <source>Nothing was recorded from %1 to %2.</source>
+            <translation>Nothing was recorded from %1 to %2.</translation>
+        </message>
+        <message>
+            <source>The recording %1 is missing.</source>
+            <translation>The recording %1 is missing.</translation>
+        </message>
+        <message>
+            <source>Cannot read the format of %1.</source>
+            <translation>Cannot read the format of %1.</translation>
+        </message>
+        <message>
+            <source>The clip is too long for a WAV file; choose FLAC or another format.</source>
+            <translation>The clip is too long for a WAV file; choose FLAC or another format.</translation>
+        </message>
+        <message>
+            <source>Cannot write %1: %2</source>
+            <translation>Cannot write %1: %2</translation>
+        </message>
+        <message>
+            <source>The export was cancelled.</source>
+            <translation>The export was cancelled.</translation>
+        </message>
+        <message>
+            <source>Cannot read %1: %2</source>
+            <translation>Cannot read %1: %2</translation>
+        </message>
+        <message>
+            <source>A recording has changed since it was catalogued (its SHA-256 differs): %1</source>
+            <translation>A recording has changed since it was catalogued (its SHA-256 differs): %1</translation>
+        </message>
+        <message>
+            <source>%1 has changed since it was catalogued and was used all the same.</source>
+            <translation>%1 has changed since it was catalogued and was used all the same.</translation>
+        </message>
+        <message>
+            <source>%1 was converted from %2 Hz and %3 channels.</source>
+            <translation>%1 was converted from %2 Hz and %3 channels.</translation>
+        </message>
+        <message>
+            <source>Cannot write the clip: %1</source>
+            <translation>Cannot write the clip: %1</translation>
+        </message>
+        <message>
+            <source>Cannot decode %1: %2</source>
+            <translation>Cannot decode %1: %2</translation>
+        </message>
+        <message>
+            <source>%1 holds less than the ledger says: %2 frames of silence stand in for the rest.</source>
+            <translation>%1 holds less than the ledger says: %2 frames of silence stand in for the rest.</translation>
+        </message>
+        <message>
+            <source>Clip of %1</source>
+            <translation>Clip of %1</translation>
+        </message>
+        <message>
+            <source>From %1 (UTC %2)</source>
+            <translation>From %1 (UTC %2)</translation>
+        </message>
+        <message>
+            <source>To %1 (UTC %2)</source>
+            <translation>To %1 (UTC %2)</translation>
+        </message>
+        <message>
+            <source>Exported %1 by Corvelle %2</source>
+            <translation>Exported %1 by Corvelle %2</translation>
+        </message>
+        <message>
+            <source>File: %1</source>
+            <translation>File: %1</translation>
+        </message>
+        <message>
+            <source>Format: %1, %2 Hz, %3 channels, %4 frames</source>
+            <translation>Format: %1, %2 Hz, %3 channels, %4 frames</translation>
+        </message>
+        <message>
+            <source>SHA-256: %1</source>
+            <translation>SHA-256: %1</translation>
+        </message>
+        <message>
+            <source>Sources:</source>
+            <translation>Sources:</translation>
+        </message>
+        <message>
+            <source>SHA-256: %1 (computed for this export)</source>
+            <translation>SHA-256: %1 (computed for this export)</translation>
+        </message>
+        <message>
+            <source>SHA-256: %1 (as catalogued)</source>
+            <translation>SHA-256: %1 (as catalogued)</translation>
+        </message>
+        <message>
+            <source>Changed since it was catalogued; the catalogue says %1</source>
+            <translation>Changed since it was catalogued; the catalogue says %1</translation>
+        </message>
+        <message>
+            <source>%1 – %2: %3 frames from frame %4 of the file (%5 s in), at frame %6 of the clip</source>
+            <translation>%1 – %2: %3 frames from frame %4 of the file (%5 s in), at frame %6 of the clip</translation>
+        </message>
+        <message>
+            <source>Gaps, silence in the clip:</source>
+            <translation>Gaps, silence in the clip:</translation>
+        </message>
+        <message>
+            <source>None</source>
+            <translation>None</translation>
+        </message>
+        <message>
+            <source>%1 – %2: %3 (%4 frames from frame %5 of the clip)</source>
+            <translation>%1 – %2: %3 (%4 frames from frame %5 of the clip)</translation>
+        </message>
+        <message>
+            <source>Warnings:</source>
+            <translation>Warnings:</translation>
+        </message>
+    </context>
 </TS>

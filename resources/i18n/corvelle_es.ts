@@ -2397,4 +2397,151 @@ Archivo actual: %5
             <translation>Corvelle ya se está ejecutando con los ajustes %1.</translation>
         </message>
     </context>
+    <context>
+        <name>ClipExporter</name>
+        <message>
+            <source>ffmpeg gave nothing for %1 seconds.</source>
+            <translation>ffmpeg no ha entregado nada durante %1 segundos.</translation>
+        </message>
+        <message>
+            <source>ffmpeg exited with code %1.</source>
+            <translation>ffmpeg terminó con el código %1.</translation>
+        </message>
+        <message>
+            <source>The end must be after the start.</source>
+            <translation>El final debe ser posterior al inicio.</translation>
+        </message>
+        <message>
+            <source>The name %1 says no format: give it an extension such as .wav, .flac or .mp3.</source>
+            <translation>El nombre %1 no indica ningún formato: póngale una extensión como .wav, .flac o .mp3.</translation>
+        </message>
+        <message>
+            <source>ffmpeg was not found; the export needs it to read the recordings.</source>
+            <translation>No se encontró ffmpeg; la exportación lo necesita para leer las grabaciones.</translation>
+        </message>
+        <message>
+            <source>%1 already exists.</source>
+            <translation>%1 ya existe.</translation>
+        </message>
+        <message>
+            <source>The start of the recording %1 is unknown.</source>
+            <translation>Se desconoce el inicio de la grabación %1.</translation>
+        </message>
+        <message>
+            <source>Nothing was recorded from %1 to %2.</source>
+            <translation>No se grabó nada entre %1 y %2.</translation>
+        </message>
+        <message>
+            <source>The recording %1 is missing.</source>
+            <translation>Falta la grabación %1.</translation>
+        </message>
+        <message>
+            <source>Cannot read the format of %1.</source>
+            <translation>No se puede leer el formato de %1.</translation>
+        </message>
+        <message>
+            <source>The clip is too long for a WAV file; choose FLAC or another format.</source>
+            <translation>El fragmento es demasiado largo para un archivo WAV; elija FLAC u otro formato.</translation>
+        </message>
+        <message>
+            <source>Cannot write %1: %2</source>
+            <translation>No se puede escribir %1: %2</translation>
+        </message>
+        <message>
+            <source>The export was cancelled.</source>
+            <translation>Se canceló la exportación.</translation>
+        </message>
+        <message>
+            <source>Cannot read %1: %2</source>
+            <translation>No se puede leer %1: %2</translation>
+        </message>
+        <message>
+            <source>A recording has changed since it was catalogued (its SHA-256 differs): %1</source>
+            <translation>Una grabación ha cambiado desde que se catalogó (su SHA-256 difiere): %1</translation>
+        </message>
+        <message>
+            <source>%1 has changed since it was catalogued and was used all the same.</source>
+            <translation>%1 ha cambiado desde que se catalogó y se usó de todos modos.</translation>
+        </message>
+        <message>
+            <source>%1 was converted from %2 Hz and %3 channels.</source>
+            <translation>%1 se convirtió desde %2 Hz y %3 canales.</translation>
+        </message>
+        <message>
+            <source>Cannot write the clip: %1</source>
+            <translation>No se puede escribir el fragmento: %1</translation>
+        </message>
+        <message>
+            <source>Cannot decode %1: %2</source>
+            <translation>No se puede decodificar %1: %2</translation>
+        </message>
+        <message>
+            <source>%1 holds less than the ledger says: %2 frames of silence stand in for the rest.</source>
+            <translation>%1 contiene menos de lo que indica el registro: %2 tramas de silencio sustituyen al resto.</translation>
+        </message>
+        <message>
+            <source>Clip of %1</source>
+            <translation>Fragmento de %1</translation>
+        </message>
+        <message>
+            <source>From %1 (UTC %2)</source>
+            <translation>Desde %1 (UTC %2)</translation>
+        </message>
+        <message>
+            <source>To %1 (UTC %2)</source>
+            <translation>Hasta %1 (UTC %2)</translation>
+        </message>
+        <message>
+            <source>Exported %1 by Corvelle %2</source>
+            <translation>Exportado el %1 por Corvelle %2</translation>
+        </message>
+        <message>
+            <source>File: %1</source>
+            <translation>Archivo: %1</translation>
+        </message>
+        <message>
+            <source>Format: %1, %2 Hz, %3 channels, %4 frames</source>
+            <translation>Formato: %1, %2 Hz, %3 canales, %4 tramas</translation>
+        </message>
+        <message>
+            <source>SHA-256: %1</source>
+            <translation>SHA-256: %1</translation>
+        </message>
+        <message>
+            <source>Sources:</source>
+            <translation>Fuentes:</translation>
+        </message>
+        <message>
+            <source>SHA-256: %1 (computed for this export)</source>
+            <translation>SHA-256: %1 (calculado para esta exportación)</translation>
+        </message>
+        <message>
+            <source>SHA-256: %1 (as catalogued)</source>
+            <translation>SHA-256: %1 (según el catálogo)</translation>
+        </message>
+        <message>
+            <source>Changed since it was catalogued; the catalogue says %1</source>
+            <translation>Cambiado desde que se catalogó; el catálogo indica %1</translation>
+        </message>
+        <message>
+            <source>%1 – %2: %3 frames from frame %4 of the file (%5 s in), at frame %6 of the clip</source>
+            <translation>%1 – %2: %3 tramas desde la trama %4 del archivo (a %5 s), en la trama %6 del fragmento</translation>
+        </message>
+        <message>
+            <source>Gaps, silence in the clip:</source>
+            <translation>Huecos, silencio en el fragmento:</translation>
+        </message>
+        <message>
+            <source>None</source>
+            <translation>Ninguno</translation>
+        </message>
+        <message>
+            <source>%1 – %2: %3 (%4 frames from frame %5 of the clip)</source>
+            <translation>%1 – %2: %3 (%4 tramas desde la trama %5 del fragmento)</translation>
+        </message>
+        <message>
+            <source>Warnings:</source>
+            <translation>Advertencias:</translation>
+        </message>
+    </context>
 </TS>

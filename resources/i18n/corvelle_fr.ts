@@ -2397,4 +2397,151 @@ Fichier en cours : %5
             <translation>Corvelle est déjà en cours d’exécution avec les paramètres %1.</translation>
         </message>
     </context>
+    <context>
+        <name>ClipExporter</name>
+        <message>
+            <source>ffmpeg gave nothing for %1 seconds.</source>
+            <translation>ffmpeg n’a rien fourni pendant %1 secondes.</translation>
+        </message>
+        <message>
+            <source>ffmpeg exited with code %1.</source>
+            <translation>ffmpeg s’est terminé avec le code %1.</translation>
+        </message>
+        <message>
+            <source>The end must be after the start.</source>
+            <translation>La fin doit être après le début.</translation>
+        </message>
+        <message>
+            <source>The name %1 says no format: give it an extension such as .wav, .flac or .mp3.</source>
+            <translation>Le nom %1 n’indique aucun format : donnez-lui une extension comme .wav, .flac ou .mp3.</translation>
+        </message>
+        <message>
+            <source>ffmpeg was not found; the export needs it to read the recordings.</source>
+            <translation>ffmpeg est introuvable ; l’export en a besoin pour lire les enregistrements.</translation>
+        </message>
+        <message>
+            <source>%1 already exists.</source>
+            <translation>%1 existe déjà.</translation>
+        </message>
+        <message>
+            <source>The start of the recording %1 is unknown.</source>
+            <translation>Le début de l’enregistrement %1 est inconnu.</translation>
+        </message>
+        <message>
+            <source>Nothing was recorded from %1 to %2.</source>
+            <translation>Rien n’a été enregistré de %1 à %2.</translation>
+        </message>
+        <message>
+            <source>The recording %1 is missing.</source>
+            <translation>L’enregistrement %1 est manquant.</translation>
+        </message>
+        <message>
+            <source>Cannot read the format of %1.</source>
+            <translation>Impossible de lire le format de %1.</translation>
+        </message>
+        <message>
+            <source>The clip is too long for a WAV file; choose FLAC or another format.</source>
+            <translation>L’extrait est trop long pour un fichier WAV ; choisissez FLAC ou un autre format.</translation>
+        </message>
+        <message>
+            <source>Cannot write %1: %2</source>
+            <translation>Impossible d’écrire %1 : %2</translation>
+        </message>
+        <message>
+            <source>The export was cancelled.</source>
+            <translation>L’export a été annulé.</translation>
+        </message>
+        <message>
+            <source>Cannot read %1: %2</source>
+            <translation>Impossible de lire %1 : %2</translation>
+        </message>
+        <message>
+            <source>A recording has changed since it was catalogued (its SHA-256 differs): %1</source>
+            <translation>Un enregistrement a changé depuis son catalogage (son SHA-256 diffère) : %1</translation>
+        </message>
+        <message>
+            <source>%1 has changed since it was catalogued and was used all the same.</source>
+            <translation>%1 a changé depuis son catalogage et a été utilisé malgré tout.</translation>
+        </message>
+        <message>
+            <source>%1 was converted from %2 Hz and %3 channels.</source>
+            <translation>%1 a été converti depuis %2 Hz et %3 canaux.</translation>
+        </message>
+        <message>
+            <source>Cannot write the clip: %1</source>
+            <translation>Impossible d’écrire l’extrait : %1</translation>
+        </message>
+        <message>
+            <source>Cannot decode %1: %2</source>
+            <translation>Impossible de décoder %1 : %2</translation>
+        </message>
+        <message>
+            <source>%1 holds less than the ledger says: %2 frames of silence stand in for the rest.</source>
+            <translation>%1 contient moins que ce qu’indique le journal : %2 trames de silence remplacent le reste.</translation>
+        </message>
+        <message>
+            <source>Clip of %1</source>
+            <translation>Extrait de %1</translation>
+        </message>
+        <message>
+            <source>From %1 (UTC %2)</source>
+            <translation>De %1 (UTC %2)</translation>
+        </message>
+        <message>
+            <source>To %1 (UTC %2)</source>
+            <translation>À %1 (UTC %2)</translation>
+        </message>
+        <message>
+            <source>Exported %1 by Corvelle %2</source>
+            <translation>Exporté le %1 par Corvelle %2</translation>
+        </message>
+        <message>
+            <source>File: %1</source>
+            <translation>Fichier : %1</translation>
+        </message>
+        <message>
+            <source>Format: %1, %2 Hz, %3 channels, %4 frames</source>
+            <translation>Format : %1, %2 Hz, %3 canaux, %4 trames</translation>
+        </message>
+        <message>
+            <source>SHA-256: %1</source>
+            <translation>SHA-256 : %1</translation>
+        </message>
+        <message>
+            <source>Sources:</source>
+            <translation>Sources :</translation>
+        </message>
+        <message>
+            <source>SHA-256: %1 (computed for this export)</source>
+            <translation>SHA-256 : %1 (calculé pour cet export)</translation>
+        </message>
+        <message>
+            <source>SHA-256: %1 (as catalogued)</source>
+            <translation>SHA-256 : %1 (tel que catalogué)</translation>
+        </message>
+        <message>
+            <source>Changed since it was catalogued; the catalogue says %1</source>
+            <translation>Modifié depuis son catalogage ; le catalogue indique %1</translation>
+        </message>
+        <message>
+            <source>%1 – %2: %3 frames from frame %4 of the file (%5 s in), at frame %6 of the clip</source>
+            <translation>%1 – %2 : %3 trames depuis la trame %4 du fichier (à %5 s), à la trame %6 de l’extrait</translation>
+        </message>
+        <message>
+            <source>Gaps, silence in the clip:</source>
+            <translation>Lacunes, silence dans l’extrait :</translation>
+        </message>
+        <message>
+            <source>None</source>
+            <translation>Aucune</translation>
+        </message>
+        <message>
+            <source>%1 – %2: %3 (%4 frames from frame %5 of the clip)</source>
+            <translation>%1 – %2 : %3 (%4 trames depuis la trame %5 de l’extrait)</translation>
+        </message>
+        <message>
+            <source>Warnings:</source>
+            <translation>Avertissements :</translation>
+        </message>
+    </context>
 </TS>

@@ -2410,4 +2410,151 @@ Current file: %5
             <translation>Corvelle уже запущен с настройками %1.</translation>
         </message>
     </context>
+    <context>
+        <name>ClipExporter</name>
+        <message>
+            <source>ffmpeg gave nothing for %1 seconds.</source>
+            <translation>ffmpeg ничего не выдал за %1 с.</translation>
+        </message>
+        <message>
+            <source>ffmpeg exited with code %1.</source>
+            <translation>ffmpeg завершился с кодом %1.</translation>
+        </message>
+        <message>
+            <source>The end must be after the start.</source>
+            <translation>Конец должен быть позже начала.</translation>
+        </message>
+        <message>
+            <source>The name %1 says no format: give it an extension such as .wav, .flac or .mp3.</source>
+            <translation>Имя %1 не указывает формат: добавьте расширение, например .wav, .flac или .mp3.</translation>
+        </message>
+        <message>
+            <source>ffmpeg was not found; the export needs it to read the recordings.</source>
+            <translation>ffmpeg не найден; он нужен экспорту, чтобы читать записи.</translation>
+        </message>
+        <message>
+            <source>%1 already exists.</source>
+            <translation>%1 уже существует.</translation>
+        </message>
+        <message>
+            <source>The start of the recording %1 is unknown.</source>
+            <translation>Начало записи %1 неизвестно.</translation>
+        </message>
+        <message>
+            <source>Nothing was recorded from %1 to %2.</source>
+            <translation>С %1 по %2 ничего не записано.</translation>
+        </message>
+        <message>
+            <source>The recording %1 is missing.</source>
+            <translation>Запись %1 отсутствует.</translation>
+        </message>
+        <message>
+            <source>Cannot read the format of %1.</source>
+            <translation>Не удаётся определить формат %1.</translation>
+        </message>
+        <message>
+            <source>The clip is too long for a WAV file; choose FLAC or another format.</source>
+            <translation>Фрагмент слишком длинный для файла WAV; выберите FLAC или другой формат.</translation>
+        </message>
+        <message>
+            <source>Cannot write %1: %2</source>
+            <translation>Не удаётся записать %1: %2</translation>
+        </message>
+        <message>
+            <source>The export was cancelled.</source>
+            <translation>Экспорт отменён.</translation>
+        </message>
+        <message>
+            <source>Cannot read %1: %2</source>
+            <translation>Не удаётся прочитать %1: %2</translation>
+        </message>
+        <message>
+            <source>A recording has changed since it was catalogued (its SHA-256 differs): %1</source>
+            <translation>Запись изменилась после внесения в каталог (SHA-256 не совпадает): %1</translation>
+        </message>
+        <message>
+            <source>%1 has changed since it was catalogued and was used all the same.</source>
+            <translation>%1 изменился после внесения в каталог и всё же был использован.</translation>
+        </message>
+        <message>
+            <source>%1 was converted from %2 Hz and %3 channels.</source>
+            <translation>%1 преобразован из %2 Гц (каналов: %3).</translation>
+        </message>
+        <message>
+            <source>Cannot write the clip: %1</source>
+            <translation>Не удаётся записать фрагмент: %1</translation>
+        </message>
+        <message>
+            <source>Cannot decode %1: %2</source>
+            <translation>Не удаётся декодировать %1: %2</translation>
+        </message>
+        <message>
+            <source>%1 holds less than the ledger says: %2 frames of silence stand in for the rest.</source>
+            <translation>%1 содержит меньше, чем указано в журнале: остаток заменён тишиной (кадров: %2).</translation>
+        </message>
+        <message>
+            <source>Clip of %1</source>
+            <translation>Фрагмент: %1</translation>
+        </message>
+        <message>
+            <source>From %1 (UTC %2)</source>
+            <translation>С %1 (UTC %2)</translation>
+        </message>
+        <message>
+            <source>To %1 (UTC %2)</source>
+            <translation>По %1 (UTC %2)</translation>
+        </message>
+        <message>
+            <source>Exported %1 by Corvelle %2</source>
+            <translation>Экспортировано %1 программой Corvelle %2</translation>
+        </message>
+        <message>
+            <source>File: %1</source>
+            <translation>Файл: %1</translation>
+        </message>
+        <message>
+            <source>Format: %1, %2 Hz, %3 channels, %4 frames</source>
+            <translation>Формат: %1, %2 Гц, каналов: %3, кадров: %4</translation>
+        </message>
+        <message>
+            <source>SHA-256: %1</source>
+            <translation>SHA-256: %1</translation>
+        </message>
+        <message>
+            <source>Sources:</source>
+            <translation>Источники:</translation>
+        </message>
+        <message>
+            <source>SHA-256: %1 (computed for this export)</source>
+            <translation>SHA-256: %1 (вычислен для этого экспорта)</translation>
+        </message>
+        <message>
+            <source>SHA-256: %1 (as catalogued)</source>
+            <translation>SHA-256: %1 (как в каталоге)</translation>
+        </message>
+        <message>
+            <source>Changed since it was catalogued; the catalogue says %1</source>
+            <translation>Изменён после внесения в каталог; в каталоге указано %1</translation>
+        </message>
+        <message>
+            <source>%1 – %2: %3 frames from frame %4 of the file (%5 s in), at frame %6 of the clip</source>
+            <translation>%1 – %2: кадров: %3, с кадра %4 файла (%5 с от начала), с кадра %6 фрагмента</translation>
+        </message>
+        <message>
+            <source>Gaps, silence in the clip:</source>
+            <translation>Пропуски (тишина во фрагменте):</translation>
+        </message>
+        <message>
+            <source>None</source>
+            <translation>Нет</translation>
+        </message>
+        <message>
+            <source>%1 – %2: %3 (%4 frames from frame %5 of the clip)</source>
+            <translation>%1 – %2: %3 (кадров: %4, с кадра %5 фрагмента)</translation>
+        </message>
+        <message>
+            <source>Warnings:</source>
+            <translation>Предупреждения:</translation>
+        </message>
+    </context>
 </TS>
