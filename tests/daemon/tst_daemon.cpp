@@ -241,12 +241,16 @@ int runToEnd(const Daemon &d, const QStringList &args, const QByteArray &input,
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 
-bool endsInOrder(QProcess &p, int timeoutMs = 20000)
+// Sends SIGTERM and waits for the end; empty when the program ended with 0, else what happened.
+QString endInOrder(QProcess &p, int timeoutMs = 20000)
 {
     if (!signalProgram(p, SIGTERM))
-        return false;
-    return p.waitForFinished(timeoutMs) && p.exitStatus() == QProcess::NormalExit &&
-           p.exitCode() == 0;
+        return QStringLiteral("not running");
+    if (!p.waitForFinished(timeoutMs))
+        return QStringLiteral("still running %1 ms after SIGTERM").arg(timeoutMs);
+    if (p.exitStatus() != QProcess::NormalExit)
+        return QStringLiteral("crashed");
+    return p.exitCode() == 0 ? QString() : QStringLiteral("exit code %1").arg(p.exitCode());
 }
 
 // The minutes from the start to the split of the last "Recording HH:mm - HH:mm" line, or -1.
@@ -464,7 +468,8 @@ void DaemonTest::statusOverHttp()
     const QJsonObject status = QJsonDocument::fromJson(reply->readAll()).object();
     QCOMPARE(status.value(QStringLiteral("recording")).toBool(), true);
     QCOMPARE(status.value(QStringLiteral("file")).toString(), d.audioFiles().constFirst());
-    QVERIFY(endsInOrder(*d.process));
+    if (const QString end = endInOrder(*d.process); !end.isEmpty())
+        QFAIL(qPrintable(end + why(d)));
 }
 
 // A changed split and source by SIGHUP: the recording goes on in a new file, from the stream,
@@ -478,14 +483,20 @@ void DaemonTest::reloadContinuesInNewFile()
     d.writeSettings({{QStringLiteral("output/splitMinutes"), 60},
                      {QStringLiteral("output/alignToClock"), true},
                      {QStringLiteral("capture/backend"), 0}});
-    // Its clock starts at second 46 of a minute: started and recording, the reload comes before
+    // Its clock starts at second 44 of a minute: started and recording, the reload comes before
     // the minute is over.
-    const int offset = (46 - QTime::currentTime().second() + 60) % 60;
+    QVERIFY2(QFileInfo(QStringLiteral(CORVELLE_FAKETIME_LIB)).isFile(), "faketime is needed");
+    const int offset = (44 - QTime::currentTime().second() + 60) % 60;
     QProcessEnvironment clock;
     clock.insert(QStringLiteral("FAKETIME"), QStringLiteral("+%1").arg(offset));
     clock.insert(QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC"), QStringLiteral("1"));
-    clock.insert(QStringLiteral("LD_PRELOAD"),
-                 QStringLiteral("/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1"));
+    clock.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(CORVELLE_FAKETIME_LIB));
+    // In a sanitizer build the preloaded library comes before the sanitizer's runtime.
+    const QString asan =
+        QProcessEnvironment::systemEnvironment().value(QStringLiteral("ASAN_OPTIONS"));
+    if (!asan.isEmpty())
+        clock.insert(QStringLiteral("ASAN_OPTIONS"),
+                     asan + QStringLiteral(":verify_asan_link_order=0"));
     d.process = launch(d, m_pulse.environment(), clock);
     // An hour's file, with audio in it (an empty one is not kept).
     QTRY_VERIFY2_WITH_TIMEOUT(
@@ -516,7 +527,8 @@ void DaemonTest::reloadContinuesInNewFile()
     QVERIFY2(third.endsWith(QStringLiteral("00.wav")), qPrintable(third));
     QTRY_VERIFY_WITH_TIMEOUT(d.catalogued(second), 10000);
 
-    QVERIFY2(endsInOrder(*d.process), qPrintable(why(d)));
+    if (const QString end = endInOrder(*d.process); !end.isEmpty())
+        QFAIL(qPrintable(end + why(d)));
     QVERIFY2(d.logHas(QStringLiteral("info: Recording stopped \\(exit\\)")), qPrintable(why(d)));
     QVERIFY(d.catalogued(third));
     QVERIFY(d.logHas(QStringLiteral("info: Exit requested \\(SIGTERM\\)")));
@@ -553,7 +565,8 @@ void DaemonTest::terminateWhileClientReads()
         QTRY_VERIFY_WITH_TIMEOUT(slow->bytesAvailable() > 0, 10000);
         QElapsedTimer ending;
         ending.start();
-        QVERIFY2(endsInOrder(*d.process, 15000), qPrintable(why(d)));
+        if (const QString end = endInOrder(*d.process, 15000); !end.isEmpty())
+            QFAIL(qPrintable(end + why(d)));
         qInfo("ended %lld ms after SIGTERM with a client reading", ending.elapsed());
         QVERIFY(slow->bytesAvailable() < 10 * 1024 * 1024);
     }
@@ -582,7 +595,8 @@ void DaemonTest::twoStations()
     QCOMPARE(runToEnd(m_north, {}, QByteArray(), nullptr, &err), 3);
     QVERIFY2(err.contains("already running with the settings north"), err.constData());
     for (Daemon *d : {&m_north, &m_south}) {
-        QVERIFY2(endsInOrder(*d->process), qPrintable(why(*d)));
+        if (const QString end = endInOrder(*d->process); !end.isEmpty())
+            QFAIL(qPrintable(end + why(*d)));
         QVERIFY(d->catalogued(d->audioFiles().constFirst()));
     }
 }
@@ -628,7 +642,8 @@ void DaemonTest::watchdogStarved()
     QCOMPARE(m_notify.count("WATCHDOG=1", stalled), 0);
     QVERIFY(m_pulse.replugMic());
 
-    QVERIFY2(endsInOrder(*d.process), qPrintable(why(d)));
+    if (const QString end = endInOrder(*d.process); !end.isEmpty())
+        QFAIL(qPrintable(end + why(d)));
     QTRY_VERIFY_WITH_TIMEOUT(m_notify.indexOf("STOPPING=1", stalled) >= 0, 5000);
 }
 
