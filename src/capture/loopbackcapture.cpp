@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QPointer>
 
 #include <memory>
 #include <utility>
@@ -265,8 +266,13 @@ bool LoopbackCapture::start(const AudioFormat &format)
     connect(
         w, &LoopbackWorker::pcmReady, this,
         [this, run](const QByteArray &pcm) {
-            if (run == m_activeRun)
+            if (run == m_activeRun) {
+                const QPointer<LoopbackCapture> alive(this);
+                ++m_delivering;
                 emit dataReady(pcm);
+                if (alive)
+                    --m_delivering;
+            }
         },
         Qt::QueuedConnection);
     connect(
@@ -321,8 +327,9 @@ void LoopbackCapture::stop()
     }
     if (w->isFinished()) {
         // The run's last blocks (the converter's tail among them) are still queued here: they
-        // go out now, before the caller closes its file, and nothing else of the run does.
-        if (m_activeRun != 0) {
+        // go out now, before the caller closes its file, and nothing else of the run does. Not
+        // when the receiver stops from inside a block (a failed write): it wants no more.
+        if (m_activeRun != 0 && m_delivering == 0) {
             m_draining = true;
             QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
             m_draining = false;

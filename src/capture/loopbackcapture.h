@@ -149,4 +149,5 @@ private:
     quint64 m_activeRun = 0;
     // In stop(), while the stopped run's queued audio is delivered: its other signals are not.
     bool m_draining = false;
+    int m_delivering = 0; // inside dataReady
 };

@@ -108,14 +108,18 @@ void QtAudioCapture::stop()
         return;
     m_stream->close();
     // The stream's last blocks are still queued here: they go out now, then what the rate
-    // converter holds, so the recorder has the run's end before it closes its file.
-    m_draining = true;
-    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-    m_draining = false;
+    // converter holds, so the recorder has the run's end before it closes its file. Not when
+    // the receiver stops from inside a block (a failed write): it wants no more.
+    const bool drain = m_delivering == 0;
+    if (drain) {
+        m_draining = true;
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+        m_draining = false;
+    }
     ++m_run;
     m_stream.reset();
     const QByteArray tail = m_resampler.flush();
-    if (!tail.isEmpty())
+    if (drain && !tail.isEmpty())
         emit dataReady(tail);
     emit runningChanged(false);
 }
@@ -132,13 +136,14 @@ void QtAudioCapture::onReadyRead(const QByteArray &bytes)
         emit overloadDetected();
     if (block.isEmpty())
         return;
-    if (m_resampler.isPassthrough()) {
-        emit dataReady(block);
+    const QByteArray out = m_resampler.isPassthrough() ? block : m_resampler.process(block);
+    if (out.isEmpty())
         return;
-    }
-    const QByteArray resampled = m_resampler.process(block);
-    if (!resampled.isEmpty())
-        emit dataReady(resampled);
+    const QPointer<QtAudioCapture> alive(this);
+    ++m_delivering;
+    emit dataReady(out);
+    if (alive)
+        --m_delivering;
 }
 
 void QtAudioCapture::onStreamFailed(int failure, int code)

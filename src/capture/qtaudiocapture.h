@@ -145,6 +145,7 @@ private:
     quint64 m_run = 0;
     // In stop(), while the closed stream's queued audio is delivered: its failures are not.
     bool m_draining = false;
+    int m_delivering = 0; // inside dataReady
 };
 
 // The multimedia library's input stream: a QtAudioCaptureReader on a thread of its own.

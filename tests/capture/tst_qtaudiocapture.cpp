@@ -125,15 +125,17 @@ public:
         opened->format.setSampleFormat(QAudioFormat::Int16);
         opened->format.setSampleRate(48000);
         opened->format.setChannelCount(2);
-        QTimer::singleShot(0, this, [this] {
-            for (qint64 sent = 0; sent < m_frames; sent += 4800) {
-                const qint64 n = std::min<qint64>(4800, m_frames - sent);
+        // One event per round, as a stream's thread queues them; a stream closed in between
+        // sends no more.
+        for (qint64 sent = 0; sent < m_frames; sent += 4800) {
+            const qint64 n = std::min<qint64>(4800, m_frames - sent);
+            QTimer::singleShot(0, this, [this, n] {
                 QByteArray block(qsizetype(n * 4), Qt::Uninitialized);
                 for (qint64 i = 0; i < n * 2; ++i)
                     qToLittleEndian<qint16>(8000, block.data() + 2 * i);
                 emit bytesRead(block);
-            }
-        });
+            });
+        }
         return true;
     }
     void close() override {}
@@ -161,6 +163,7 @@ private slots:
     void deliversInRounds();
     void stopDeliversTheConverterTail_data();
     void stopDeliversTheConverterTail();
+    void stopFromInsideABlockDeliversNoMore();
     void unreachableServerNamesTheCause();
     // Restarts the server: last, as it takes the devices initTestCase added with it.
     void serverDeathIsAnErrorAndAFreshStartRecords();
@@ -667,6 +670,25 @@ void QtAudioCaptureTest::stopDeliversTheConverterTail()
     const qsizetype atStop = got.size();
     QTest::qWait(50);
     QCOMPARE(got.size(), atStop);
+}
+
+void QtAudioCaptureTest::stopFromInsideABlockDeliversNoMore()
+{
+    // A receiver that stops on a block (its write failed) is not handed the rest of the run
+    // from within that stop.
+    QtAudioCapture::Options options;
+    options.stream = [] { return std::make_unique<SteadyStream>(48000); };
+    QtAudioCapture capture(QByteArray(), QString(), options);
+    int blocks = 0;
+    connect(&capture, &AudioCapture::dataReady, this, [&](const QByteArray &) {
+        ++blocks;
+        capture.stop();
+    });
+    QVERIFY(capture.start(AudioFormat{kRate, 2}));
+    QTRY_VERIFY(blocks > 0);
+    QTest::qWait(50);
+    QCOMPARE(blocks, 1);
+    QVERIFY(!capture.isRunning());
 }
 
 QTEST_GUILESS_MAIN(QtAudioCaptureTest)
