@@ -20,10 +20,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
 #include <cmath>
+#include <ctime>
 #include <memory>
+
+#ifdef Q_OS_UNIX
+#include <sys/resource.h>
+#endif
 
 #include "benchmain.h"
 #include "benchreference.h"
@@ -43,8 +46,12 @@ QDateTime at(int h, int m)
     return QDateTime(kDay, QTime(h, m));
 }
 
+// This process and the children it has waited for (POSIX); elsewhere this process alone.
 double cpuSeconds()
 {
+#ifndef Q_OS_UNIX
+    return double(std::clock()) / CLOCKS_PER_SEC;
+#else
     const auto seconds = [](const rusage &u) {
         return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
                double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
@@ -53,6 +60,7 @@ double cpuSeconds()
     getrusage(RUSAGE_SELF, &self);
     getrusage(RUSAGE_CHILDREN, &children);
     return seconds(self) + seconds(children);
+#endif
 }
 
 // Programme-like audio: a tone under noise, so that FLAC has work to do.

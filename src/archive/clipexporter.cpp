@@ -66,11 +66,20 @@ void keepTail(QByteArray &messages, const QByteArray &more)
         messages = messages.right(kMessageBytes);
 }
 
-// The last line a child wrote on its standard error.
-QString lastLine(const QByteArray &messages)
+// The last lines a child wrote on its standard error, without ffmpeg's "[muxer @ 0x...]"
+// prefixes: the cause is often the line before the last ("Unable to find a suitable output
+// format for ...", then "...: Invalid argument").
+QString lastLines(const QByteArray &messages)
 {
-    const QList<QByteArray> lines = messages.trimmed().split('\n');
-    return lines.isEmpty() ? QString() : QString::fromLocal8Bit(lines.last().trimmed());
+    static const QRegularExpression prefix(QStringLiteral(R"(^\[[^\]]* @ 0x[0-9a-f]+\]\s*)"));
+    QStringList lines;
+    const QList<QByteArray> all = messages.trimmed().split('\n');
+    for (qsizetype i = qMax<qsizetype>(0, all.size() - 2); i < all.size(); ++i) {
+        const QString line = QString::fromLocal8Bit(all.at(i).trimmed()).remove(prefix);
+        if (!line.isEmpty())
+            lines << line;
+    }
+    return lines.join(QStringLiteral("; "));
 }
 
 struct SourceFormat
@@ -303,7 +312,7 @@ private:
     bool failed()
     {
         keepTail(m_messages, m_process.readAllStandardError());
-        m_error = lastLine(m_messages);
+        m_error = lastLines(m_messages);
         if (m_error.isEmpty())
             m_error = m_process.errorString();
         return false;
@@ -424,7 +433,7 @@ struct TakeReader
         keepTail(messages, p.readAllStandardError());
         if (!gotAny && (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)) {
             // Nothing came at all and the program failed: a file it cannot read.
-            error = lastLine(messages);
+            error = lastLines(messages);
             if (error.isEmpty())
                 error = ClipExporter::tr("ffmpeg exited with code %1.").arg(p.exitCode());
             return -1;

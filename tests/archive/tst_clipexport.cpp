@@ -402,6 +402,11 @@ void ClipExportTest::errors_data()
     QTest::newRow("no extension") << Setup([](const Archive &, ClipExportRequest &rq,
                                               ClipExportOptions &) { rq.outPath.chop(4); })
                                   << Error::UnknownFormat << QString();
+    QTest::newRow("a format ffmpeg does not write")
+        << Setup([](const Archive &, ClipExportRequest &rq, ClipExportOptions &) {
+               rq.outPath.replace(QStringLiteral(".wav"), QStringLiteral(".xyz"));
+           })
+        << Error::EncodeFailed << QStringLiteral("suitable output format");
     QTest::newRow("no ffmpeg") << Setup([](const Archive &, ClipExportRequest &,
                                            ClipExportOptions &o) { o.ffmpegProgram.clear(); })
                                << Error::NoFfmpeg << QStringLiteral("ffmpeg");
