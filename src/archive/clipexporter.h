@@ -21,9 +21,11 @@
 // One stretch of programme, cut from the archive into one file with its evidence beside it.
 //
 // The clip covers [from, to) exactly: frame k of the clip is the moment from + k / rate. Each
-// moment the ledger says was recorded comes from its file, cut to the sample (the sources are
-// decoded by ffmpeg to 16-bit PCM; WAV and FLAC sources are entered by a seek to a whole second,
-// other formats are decoded from their start, and the frames before the cut are dropped here).
+// moment the ledger says was recorded comes from its file, cut to the sample: 16-bit WAV in the
+// clip's own rate and channels is read as it is; anything else is decoded by ffmpeg to 16-bit
+// PCM, FLAC and other WAV entered by a seek to a whole second, the other formats (whose seeks
+// land only near the time asked for) decoded from their start, and the frames before the cut
+// dropped here.
 // Every other moment is silence of its exact length, listed as a gap with its reason. A file
 // that ends before the ledger's account of it is filled up with silence, and the manifest says
 // how much.
