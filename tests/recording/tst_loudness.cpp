@@ -48,52 +48,56 @@ struct Signal
     {
         const qint64 n = at(seconds);
         const qint64 ramp = at(fade);
+        const int channels = format.channels;
+        const size_t first = samples.size();
+        samples.resize(first + size_t(n * channels));
+        qint16 *out = samples.data() + first;
         for (qint64 i = 0; i < n; ++i) {
             const qint64 edge = std::min(i, n - 1 - i);
             const double gain = edge < ramp ? 0.5 - 0.5 * std::cos(M_PI * double(edge) / ramp) : 1;
             const double v = gain * peak * 32768.0 *
                              std::sin(2 * M_PI * hz * double(i) / format.sampleRate + phase);
-            for (int c = 0; c < format.channels; ++c)
-                samples.push_back(qint16(std::clamp(std::lround(v), -32768L, 32767L)));
+            const auto q = qint16(std::clamp(std::lround(v), -32768L, 32767L));
+            for (int c = 0; c < channels; ++c)
+                *out++ = q;
         }
     }
 
     // Pink noise (white noise through a -3 dB/octave filter), independent per channel, at
-    // `rmsDb` dBFS RMS.
+    // `rmsDb` dBFS RMS. Plain arrays and a small xorshift: quick to make, also in a sanitizer
+    // build.
     void pink(double seconds, double rmsDb, unsigned seed = 1)
     {
-        const qint64 n = at(seconds);
-        // Uniform white noise of unit variance from a small xorshift: quick to make.
+        const qint64 n = at(seconds) * format.channels;
+        const int channels = format.channels;
         quint32 x = 2463534242u ^ seed;
-        const auto white = [&x] {
+        double b[8][7] = {};
+        std::vector<double> out(static_cast<size_t>(n));
+        double sum = 0;
+        for (qint64 i = 0; i < n; ++i) {
             x ^= x << 13;
             x ^= x >> 17;
             x ^= x << 5;
-            return (double(x) / 4294967296.0 - 0.5) * 3.4641016;
-        };
-        std::vector<std::array<double, 7>> state(size_t(format.channels));
-        std::vector<double> out(size_t(n * format.channels));
-        double sum = 0;
-        for (qint64 i = 0; i < n; ++i) {
-            for (int c = 0; c < format.channels; ++c) {
-                auto &b = state[size_t(c)];
-                const double w = white();
-                b[0] = 0.99886 * b[0] + w * 0.0555179;
-                b[1] = 0.99332 * b[1] + w * 0.0750759;
-                b[2] = 0.96900 * b[2] + w * 0.1538520;
-                b[3] = 0.86650 * b[3] + w * 0.3104856;
-                b[4] = 0.55000 * b[4] + w * 0.5329522;
-                b[5] = -0.7616 * b[5] - w * 0.0168980;
-                const double v = b[0] + b[1] + b[2] + b[3] + b[4] + b[5] + b[6] + w * 0.5362;
-                b[6] = w * 0.115926;
-                out[size_t(i * format.channels + c)] = v;
-                sum += v * v;
-            }
+            // Uniform, of unit variance.
+            const double w = (double(x) / 4294967296.0 - 0.5) * 3.4641016;
+            double *f = b[i % channels];
+            f[0] = 0.99886 * f[0] + w * 0.0555179;
+            f[1] = 0.99332 * f[1] + w * 0.0750759;
+            f[2] = 0.96900 * f[2] + w * 0.1538520;
+            f[3] = 0.86650 * f[3] + w * 0.3104856;
+            f[4] = 0.55000 * f[4] + w * 0.5329522;
+            f[5] = -0.7616 * f[5] - w * 0.0168980;
+            const double v = f[0] + f[1] + f[2] + f[3] + f[4] + f[5] + f[6] + w * 0.5362;
+            f[6] = w * 0.115926;
+            out[size_t(i)] = v;
+            sum += v * v;
         }
-        const double gain =
-            32768.0 * std::pow(10.0, rmsDb / 20.0) / std::sqrt(sum / double(out.size()));
-        for (double v : out)
-            samples.push_back(qint16(std::clamp(std::lround(v * gain), -32768L, 32767L)));
+        const double gain = 32768.0 * std::pow(10.0, rmsDb / 20.0) / std::sqrt(sum / double(n));
+        const size_t first = samples.size();
+        samples.resize(first + size_t(n));
+        for (qint64 i = 0; i < n; ++i)
+            samples[first + size_t(i)] =
+                qint16(std::clamp(std::lround(out[size_t(i)] * gain), -32768L, 32767L));
     }
 
     QByteArray bytes(qint64 firstFrame, qint64 count) const
