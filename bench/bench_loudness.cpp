@@ -49,12 +49,10 @@ const QByteArray &minute()
 
 void feed(LoudnessMeter &meter, const QByteArray &pcm)
 {
-    const qint64 blockBytes = kBlockFrames * kChannels * 2;
     const auto *p = reinterpret_cast<const qint16 *>(pcm.constData());
     const qint64 frames = pcm.size() / (kChannels * 2);
     for (qint64 at = 0; at < frames; at += kBlockFrames)
         meter.addFrames(p + at * kChannels, std::min<qint64>(kBlockFrames, frames - at), at);
-    Q_UNUSED(blockBytes);
 }
 
 // Milliseconds LAME takes for the minute, written to a file as the recorder does.
