@@ -14,6 +14,11 @@
 #include <cmath>
 #include <random>
 
+#if __has_include(<ebur128.h>)
+#include <ebur128.h>
+#define CORVELLE_BENCH_EBUR128 1
+#endif
+
 #include "benchmain.h"
 #include "benchreference.h"
 
@@ -102,6 +107,44 @@ void BM_MeterMinute(benchmark::State &state)
 }
 
 BENCHMARK(BM_MeterMinute)->ArgName("libpeak")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+#ifdef CORVELLE_BENCH_EBUR128
+// The library as the meter drives it (10 ms pieces, the momentary loudness every 100 ms), but
+// nothing of the meter's own: the floor the meter stands on.
+void BM_LibraryMinute(benchmark::State &state)
+{
+    const QByteArray &pcm = minute();
+    const double lame = LameEncoder::isSupported() ? lameMs() : 0;
+    const auto *p = reinterpret_cast<const qint16 *>(pcm.constData());
+    const qint64 frames = pcm.size() / (kChannels * 2);
+    const qint64 piece = kRate / 100;
+    const auto start = benchref::Clock::now();
+    for (auto _ : state) {
+        ebur128_state *st =
+            ebur128_init(kChannels, kRate, EBUR128_MODE_I | EBUR128_MODE_LRA | EBUR128_MODE_S);
+        for (qint64 at = 0; at < frames; at += piece) {
+            ebur128_add_frames_short(st, p + at * kChannels, size_t(std::min(piece, frames - at)));
+            if ((at / piece) % 10 == 9) {
+                double momentary = 0;
+                ebur128_loudness_momentary(st, &momentary);
+                benchmark::DoNotOptimize(momentary);
+            }
+        }
+        double integrated = 0;
+        ebur128_loudness_global(st, &integrated);
+        benchmark::DoNotOptimize(integrated);
+        ebur128_destroy(&st);
+    }
+    const double perMinute = benchref::msSince(start) / double(state.iterations());
+    state.counters["ms_per_min"] = perMinute;
+    if (lame > 0) {
+        state.counters["x_lame"] = perMinute / lame;
+        state.counters["base_ms"] = lame;
+    }
+}
+
+BENCHMARK(BM_LibraryMinute)->Unit(benchmark::kMillisecond);
+#endif
 
 } // namespace
 
