@@ -253,20 +253,22 @@ QString endInOrder(QProcess &p, int timeoutMs = 20000)
     return p.exitCode() == 0 ? QString() : QStringLiteral("exit code %1").arg(p.exitCode());
 }
 
-// The minutes from the start to the split of the last "Recording HH:mm - HH:mm" line, or -1.
-int lastSplitMinutes(const QString &log)
+// The minutes from the start to the split of the first "Recording HH:mm - HH:mm" line after
+// `after` in the log, or -1.
+int splitMinutesAfter(const QString &log, const QString &after)
 {
     static const QRegularExpression line(
         QStringLiteral(R"(info: Recording (\d\d:\d\d) - (\d\d:\d\d)$)"),
         QRegularExpression::MultilineOption);
-    int minutes = -1;
-    for (auto it = line.globalMatch(log); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        const QTime from = QTime::fromString(m.captured(1), QStringLiteral("HH:mm"));
-        const QTime to = QTime::fromString(m.captured(2), QStringLiteral("HH:mm"));
-        minutes = (from.secsTo(to) / 60 + 24 * 60) % (24 * 60);
-    }
-    return minutes;
+    const int from = log.indexOf(after);
+    if (from < 0)
+        return -1;
+    const QRegularExpressionMatch m = line.match(log, from);
+    if (!m.hasMatch())
+        return -1;
+    const QTime start = QTime::fromString(m.captured(1), QStringLiteral("HH:mm"));
+    const QTime split = QTime::fromString(m.captured(2), QStringLiteral("HH:mm"));
+    return (start.secsTo(split) / 60 + 24 * 60) % (24 * 60);
 }
 
 QString why(const Daemon &d)
@@ -289,12 +291,13 @@ private slots:
     void webPassword();
     void statusOverHttp();
     void serviceNotifications();
-    void reloadContinuesInNewFile();
     void terminateWhileClientReads();
     void twoStations();
     void watchdogStarved();
+    void reloadContinuesInNewFile();
 
 private:
+    void startReload();
     QNetworkReply *get(int port, const QString &path, bool signedIn = true);
     QString root(const QString &name) const { return m_dir.filePath(name); }
 
@@ -306,6 +309,8 @@ private:
     Daemon m_north;
     Daemon m_south;
     Daemon m_watched;
+    Daemon m_reload;
+    QString m_reloadFirst;
     NotifySocket m_notify;
     QElapsedTimer m_unplugged;
 };
@@ -358,11 +363,14 @@ void DaemonTest::initTestCase()
     manager.insert(QStringLiteral("WATCHDOG_USEC"), QStringLiteral("2000000"));
     m_watched.process = launch(m_watched, m_pulse.environment(), manager);
     QVERIFY(m_watched.process->state() == QProcess::Running);
+
+    // The slowest case waits for a whole minute of its clock: it runs while the others do.
+    startReload();
 }
 
 void DaemonTest::cleanupTestCase()
 {
-    for (Daemon *d : {&m_north, &m_south, &m_watched}) {
+    for (Daemon *d : {&m_north, &m_south, &m_watched, &m_reload}) {
         if (d->process && d->process->state() != QProcess::NotRunning) {
             d->process->kill();
             d->process->waitForFinished(5000);
@@ -472,12 +480,11 @@ void DaemonTest::statusOverHttp()
         QFAIL(qPrintable(end + why(d)));
 }
 
-// A changed split and source by SIGHUP: the recording goes on in a new file, from the stream,
-// with one-minute files cut at the minute. The program's clock is set so that the next whole
-// minute comes a few seconds after the reload.
-void DaemonTest::reloadContinuesInNewFile()
+// Started by initTestCase: recording the hour from the playback device, then the settings
+// changed and SIGHUP sent.
+void DaemonTest::startReload()
 {
-    Daemon d;
+    Daemon &d = m_reload;
     d.root = root(QStringLiteral("reload"));
     d.writeBaseSettings(freePort());
     d.writeSettings({{QStringLiteral("output/splitMinutes"), 60},
@@ -504,23 +511,34 @@ void DaemonTest::reloadContinuesInNewFile()
             QFileInfo(d.folder() + QLatin1Char('/') + d.audioFiles().constFirst()).size() > 65536 &&
             d.logHas(QStringLiteral("info: Recording \\d\\d:\\d\\d - \\d\\d:00")),
         qPrintable(why(d)), 10000);
-    const QString first = d.audioFiles().constFirst();
+    m_reloadFirst = d.audioFiles().constFirst();
 
     d.writeSettings({{QStringLiteral("output/splitMinutes"), 1},
                      {QStringLiteral("capture/backend"), 2},
                      {QStringLiteral("capture/streamUrl"), m_icecast.streamUrl()}});
     QVERIFY(signalProgram(*d.process, SIGHUP));
+}
+
+// A changed split and source by SIGHUP: the recording goes on in a new file, from the stream,
+// with one-minute files cut at the minute. The program's clock is set so that the next whole
+// minute comes a few seconds after the reload.
+void DaemonTest::reloadContinuesInNewFile()
+{
+    Daemon &d = m_reload;
+    const QString first = m_reloadFirst;
+    QVERIFY(!first.isEmpty());
     QTRY_VERIFY2_WITH_TIMEOUT(d.logHas(QStringLiteral("info: Settings reloaded")),
                               qPrintable(why(d)), 10000);
     QVERIFY2(d.logHas(QStringLiteral("info: Recording stopped \\(settings changed\\)")),
              qPrintable(why(d)));
-    QTRY_VERIFY2_WITH_TIMEOUT(d.audioFiles().size() == 2, qPrintable(why(d)), 10000);
+    // By now the next minute may have begun too.
+    QTRY_VERIFY2_WITH_TIMEOUT(d.audioFiles().size() >= 2, qPrintable(why(d)), 10000);
     QVERIFY(d.catalogued(first));
     const QString second = d.audioFiles().at(1);
     // From the stream now, in files of a minute.
     QTRY_VERIFY2_WITH_TIMEOUT(d.logHas(QStringLiteral("info: Stream connected: 127.0.0.1/live")),
                               qPrintable(why(d)), 10000);
-    QCOMPARE(lastSplitMinutes(d.log()), 1);
+    QCOMPARE(splitMinutesAfter(d.log(), QStringLiteral("Recording stopped (settings changed)")), 1);
     // The next file is cut at the whole minute and named after it.
     QTRY_VERIFY2_WITH_TIMEOUT(d.audioFiles().size() == 3, qPrintable(why(d)), 25000);
     const QString third = d.audioFiles().at(2);
