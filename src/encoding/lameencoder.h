@@ -9,9 +9,10 @@
 #include "encoding/encoder.h"
 
 // Writer for MP3 through the LAME library, in the owner's process: constant bit rate, LAME's
-// own default quality. Frames go to the file as LAME hands them out, so a writer killed
-// mid-file leaves a file that plays up to its last second (and reads as constant bit rate from
-// its size); close() writes the Info tag into the first frame, which carries the encoder delay
+// own default quality. Audio goes to LAME half a second at a time (larger calls cost it less)
+// and its frames to the file as it hands them out, so a writer killed mid-file leaves a file
+// that plays up to about a second before the end (and reads as constant bit rate from its
+// size); close() writes the Info tag into the first frame, which carries the encoder delay
 // and padding that make consecutive files join without a gap. In a build without the library
 // open() only says so. Thread: the owner's; the writer owns its LAME state and its file.
 class LameEncoder : public Encoder
