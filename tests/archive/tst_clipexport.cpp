@@ -214,6 +214,8 @@ class ClipExportTest : public QObject
 private slots:
     void initTestCase();
     void init();
+    void planTouchesAtEveryRate_data();
+    void planTouchesAtEveryRate();
     void acrossFilesAndAGap_data();
     void acrossFilesAndAGap();
     void errors_data();
@@ -237,6 +239,73 @@ void ClipExportTest::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
+}
+
+void ClipExportTest::planTouchesAtEveryRate_data()
+{
+    QTest::addColumn<int>("rate");
+    QTest::newRow("8 kHz") << 8000;
+    QTest::newRow("11.025 kHz") << 11025;
+    QTest::newRow("44.1 kHz") << 44100;
+    QTest::newRow("48 kHz") << 48000;
+}
+
+// At rates whose frames do not fall on milliseconds: the parts touch frame to frame and add up
+// to the clip; an outage recorded as silence stays in its file's take; what the coverage does
+// not cover is a gap; each take starts in its file where its time says.
+void ClipExportTest::planTouchesAtEveryRate()
+{
+    QFETCH(int, rate);
+    using Kind = CoverageSegment::Kind;
+    const auto seg = [](qint64 from, qint64 to, Kind kind, const QString &file,
+                        GapReason reason = GapReason::None) {
+        CoverageSegment s;
+        s.fromMs = from;
+        s.toMs = to;
+        s.kind = kind;
+        s.file = file;
+        s.reason = reason;
+        return s;
+    };
+    const qint64 t0 = 1'000'000'000'000;
+    const QList<CoverageSegment> coverage = {
+        seg(t0, t0 + 1001, Kind::Recorded, "A"),
+        seg(t0 + 1001, t0 + 2003, Kind::SilenceFilled, "A"),
+        seg(t0 + 2003, t0 + 3007, Kind::Recorded, "A"),
+        seg(t0 + 3007, t0 + 4011, Kind::Recorded, "B"),
+        seg(t0 + 4011, t0 + 5013, Kind::Gap, QString(), GapReason::CaptureError),
+        // Nothing about [5013, 6017).
+        seg(t0 + 6017, t0 + 9000, Kind::Recorded, "C"),
+    };
+    const QHash<QString, qint64> starts = {{"A", t0 - 333}, {"B", t0 + 3007}, {"C", t0 + 6000}};
+    const qint64 from = t0 + 17;
+    const qint64 to = t0 + 8123;
+    const ClipPlan plan = ClipExporter::plan(coverage, from, to, rate, starts);
+    const auto frameAt = [&](qint64 t) { return ((t - from) * rate + 500) / 1000; };
+    QCOMPARE(plan.frames, frameAt(to));
+    QCOMPARE(plan.parts.size(), 5);
+    qint64 next = 0;
+    for (const ClipPlan::Part &p : plan.parts) {
+        const qint64 start = p.recorded ? p.take.clipStartFrame : p.gap.clipStartFrame;
+        QCOMPARE(start, next);
+        next += p.recorded ? p.take.frames : p.gap.frames;
+    }
+    QCOMPARE(next, plan.frames);
+
+    const ClipPlan::Part &a = plan.parts.at(0);
+    QVERIFY(a.recorded);
+    QCOMPARE(a.fileName, QStringLiteral("A"));
+    QCOMPARE(a.take.toMs, t0 + 3007);
+    QCOMPARE(a.take.fileStartFrame, (350 * qint64(rate) + 500) / 1000);
+    QCOMPARE(plan.parts.at(1).fileName, QStringLiteral("B"));
+    QCOMPARE(plan.parts.at(1).take.fileStartFrame, qint64(0));
+    QCOMPARE(plan.parts.at(2).gap.reason, GapReason::CaptureError);
+    QCOMPARE(plan.parts.at(3).gap.reason, GapReason::NoRecord);
+    QCOMPARE(plan.parts.at(3).gap.fromMs, t0 + 5013);
+    QCOMPARE(plan.parts.at(3).gap.toMs, t0 + 6017);
+    QCOMPARE(plan.parts.at(4).fileName, QStringLiteral("C"));
+    QCOMPARE(plan.parts.at(4).take.fileStartFrame, (17 * qint64(rate) + 500) / 1000);
+    QCOMPARE(plan.parts.at(4).take.toMs, to);
 }
 
 void ClipExportTest::acrossFilesAndAGap_data()
