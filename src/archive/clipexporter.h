@@ -47,7 +47,7 @@
 //            "channels", "frames", "durationMs"},
 //   "sources": [{"file": name, "sha256": hex as read now, "sha256Source": "catalogue" |
 //                "computed", "catalogueSha256": hex or "", "changed": bool, "bytes",
-//                "fileStart": {"utc", "local"},
+//                "sampleRate" and "channels" (the file's own), "fileStart": {"utc", "local"},
 //                "takes": [{"fileStartFrame", "fileStartMs", "frames", "clipStartFrame",
 //                           "from", "to", "shortFrames"}]}],
 //   "gaps": [{"from", "to", "clipStartFrame", "frames", "reason": key, "reasonText": as the
