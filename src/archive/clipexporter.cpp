@@ -519,7 +519,7 @@ double ClipExportProgress::fraction() const
 
 bool ClipPlan::anythingRecorded() const
 {
-    return std::any_of(parts.cbegin(), parts.cend(), [](const Part &p) { return p.recorded; });
+    return std::any_of(pieces.cbegin(), pieces.cend(), [](const Piece &p) { return p.recorded; });
 }
 
 ClipExporter::ClipExporter(ClipExportRequest request, Options options)
@@ -578,8 +578,8 @@ ClipPlan ClipExporter::plan(const QList<CoverageSegment> &coverage, qint64 fromM
     plan.frames = frameAt(toMs);
 
     const auto addGap = [&](qint64 a, qint64 b, GapReason reason, const QString &text) {
-        if (!plan.parts.isEmpty()) {
-            ClipPlan::Part &last = plan.parts.last();
+        if (!plan.pieces.isEmpty()) {
+            ClipPlan::Piece &last = plan.pieces.last();
             if (!last.recorded && last.gap.toMs == a && last.gap.reason == reason &&
                 last.gap.text == text) {
                 last.gap.toMs = b;
@@ -587,35 +587,35 @@ ClipPlan ClipExporter::plan(const QList<CoverageSegment> &coverage, qint64 fromM
                 return;
             }
         }
-        ClipPlan::Part part;
-        part.gap.fromMs = a;
-        part.gap.toMs = b;
-        part.gap.clipStartFrame = frameAt(a);
-        part.gap.frames = frameAt(b) - part.gap.clipStartFrame;
-        part.gap.reason = reason;
-        part.gap.text = text;
-        if (part.gap.frames > 0)
-            plan.parts.append(part);
+        ClipPlan::Piece piece;
+        piece.gap.fromMs = a;
+        piece.gap.toMs = b;
+        piece.gap.clipStartFrame = frameAt(a);
+        piece.gap.frames = frameAt(b) - piece.gap.clipStartFrame;
+        piece.gap.reason = reason;
+        piece.gap.text = text;
+        if (piece.gap.frames > 0)
+            plan.pieces.append(piece);
     };
     const auto addTake = [&](qint64 a, qint64 b, const QString &file) {
-        if (!plan.parts.isEmpty()) {
-            ClipPlan::Part &last = plan.parts.last();
+        if (!plan.pieces.isEmpty()) {
+            ClipPlan::Piece &last = plan.pieces.last();
             if (last.recorded && last.fileName == file && last.take.toMs == a) {
                 last.take.toMs = b;
                 last.take.frames = frameAt(b) - last.take.clipStartFrame;
                 return;
             }
         }
-        ClipPlan::Part part;
-        part.recorded = true;
-        part.fileName = file;
-        part.take.fromMs = a;
-        part.take.toMs = b;
-        part.take.clipStartFrame = frameAt(a);
-        part.take.frames = frameAt(b) - part.take.clipStartFrame;
-        part.take.fileStartFrame = roundDiv((a - fileStartMs.value(file, a)) * rate, 1000);
-        if (part.take.frames > 0)
-            plan.parts.append(part);
+        ClipPlan::Piece piece;
+        piece.recorded = true;
+        piece.fileName = file;
+        piece.take.fromMs = a;
+        piece.take.toMs = b;
+        piece.take.clipStartFrame = frameAt(a);
+        piece.take.frames = frameAt(b) - piece.take.clipStartFrame;
+        piece.take.fileStartFrame = roundDiv((a - fileStartMs.value(file, a)) * rate, 1000);
+        if (piece.take.frames > 0)
+            plan.pieces.append(piece);
     };
 
     QList<CoverageSegment> sorted = coverage;
@@ -866,10 +866,10 @@ ClipExportResult ClipExporter::run(const Progress &progress, const std::atomic_b
         report();
         return true;
     };
-    for (const ClipPlan::Part &part : plan.parts) {
-        if (!part.recorded) {
-            result.gaps.append(part.gap);
-            if (!reader.silence(part.gap.frames * frameBytes)) {
+    for (const ClipPlan::Piece &piece : plan.pieces) {
+        if (!piece.recorded) {
+            result.gaps.append(piece.gap);
+            if (!reader.silence(piece.gap.frames * frameBytes)) {
                 if (sinkFailed)
                     return abandon(Error::EncodeFailed,
                                    tr("Cannot write the clip: %1").arg(sink->errorString()));
@@ -878,10 +878,10 @@ ClipExportResult ClipExporter::run(const Progress &progress, const std::atomic_b
             continue;
         }
         const auto source = std::find_if(sources.begin(), sources.end(), [&](const ClipSource &s) {
-            return s.fileName == part.fileName;
+            return s.fileName == piece.fileName;
         });
-        ClipTake take = part.take;
-        take.shortFrames = reader.read(source->path, formats.value(part.fileName),
+        ClipTake take = piece.take;
+        take.shortFrames = reader.read(source->path, formats.value(piece.fileName),
                                        take.fileStartFrame, take.frames);
         if (take.shortFrames < 0) {
             if (sinkFailed)

@@ -185,14 +185,14 @@ Q_DECLARE_METATYPE(ClipExportResult)
 // and the gaps. Plain data.
 struct ClipPlan
 {
-    struct Part
+    struct Piece
     {
         bool recorded = false;
         QString fileName; // recorded
         ClipTake take;    // recorded: fileStartFrame relative to fileStartMs
         ClipGap gap;      // not recorded
     };
-    QList<Part> parts; // in clip order, touching
+    QList<Piece> pieces; // in clip order, touching
     qint64 frames = 0;
     bool anythingRecorded() const;
 };
@@ -218,7 +218,7 @@ public:
                                               const QDateTime &from, const QDateTime &to,
                                               const QString &outPath, const QDateTime &now);
 
-    // The parts of [fromMs, toMs) at `rate`; `fileStartMs` gives each file's first frame.
+    // The pieces of [fromMs, toMs) at `rate`; `fileStartMs` gives each file's first frame.
     // Frame k is at fromMs + k * 1000 / rate; a boundary at t falls on frame
     // round((t - fromMs) * rate / 1000). Segments recorded into the same file one after the
     // other make one take.

@@ -193,7 +193,7 @@ const QDateTime kFrom = at(10, 0, 12, 345);
 const QDateTime kTo = at(10, 3, 5, 678);
 const QDateTime kNow = at(10, 10, 0);
 constexpr qint64 kClipFrames = 173333 * kRate / 1000;
-// Where A's part begins inside A: the ledger's start to the millisecond, not the catalogue's
+// Where A's piece begins inside A: the ledger's start to the millisecond, not the catalogue's
 // whole second.
 constexpr qint64 kStartInA = (12345 - 250) * kRate / 1000;
 constexpr qint64 kFramesFromA = (60000 - 12345) * kRate / 1000;
@@ -250,7 +250,7 @@ void ClipExportTest::planTouchesAtEveryRate_data()
     QTest::newRow("48 kHz") << 48000;
 }
 
-// At rates whose frames do not fall on milliseconds: the parts touch frame to frame and add up
+// At rates whose frames do not fall on milliseconds: the pieces touch frame to frame and add up
 // to the clip; an outage recorded as silence stays in its file's take; what the coverage does
 // not cover is a gap; each take starts in its file where its time says.
 void ClipExportTest::planTouchesAtEveryRate()
@@ -283,29 +283,29 @@ void ClipExportTest::planTouchesAtEveryRate()
     const ClipPlan plan = ClipExporter::plan(coverage, from, to, rate, starts);
     const auto frameAt = [&](qint64 t) { return ((t - from) * rate + 500) / 1000; };
     QCOMPARE(plan.frames, frameAt(to));
-    QCOMPARE(plan.parts.size(), 5);
+    QCOMPARE(plan.pieces.size(), 5);
     qint64 next = 0;
-    for (const ClipPlan::Part &p : plan.parts) {
+    for (const ClipPlan::Piece &p : plan.pieces) {
         const qint64 start = p.recorded ? p.take.clipStartFrame : p.gap.clipStartFrame;
         QCOMPARE(start, next);
         next += p.recorded ? p.take.frames : p.gap.frames;
     }
     QCOMPARE(next, plan.frames);
 
-    const ClipPlan::Part &a = plan.parts.at(0);
+    const ClipPlan::Piece &a = plan.pieces.at(0);
     QVERIFY(a.recorded);
     QCOMPARE(a.fileName, QStringLiteral("A"));
     QCOMPARE(a.take.toMs, t0 + 3007);
     QCOMPARE(a.take.fileStartFrame, (350 * qint64(rate) + 500) / 1000);
-    QCOMPARE(plan.parts.at(1).fileName, QStringLiteral("B"));
-    QCOMPARE(plan.parts.at(1).take.fileStartFrame, qint64(0));
-    QCOMPARE(plan.parts.at(2).gap.reason, GapReason::CaptureError);
-    QCOMPARE(plan.parts.at(3).gap.reason, GapReason::NoRecord);
-    QCOMPARE(plan.parts.at(3).gap.fromMs, t0 + 5013);
-    QCOMPARE(plan.parts.at(3).gap.toMs, t0 + 6017);
-    QCOMPARE(plan.parts.at(4).fileName, QStringLiteral("C"));
-    QCOMPARE(plan.parts.at(4).take.fileStartFrame, (17 * qint64(rate) + 500) / 1000);
-    QCOMPARE(plan.parts.at(4).take.toMs, to);
+    QCOMPARE(plan.pieces.at(1).fileName, QStringLiteral("B"));
+    QCOMPARE(plan.pieces.at(1).take.fileStartFrame, qint64(0));
+    QCOMPARE(plan.pieces.at(2).gap.reason, GapReason::CaptureError);
+    QCOMPARE(plan.pieces.at(3).gap.reason, GapReason::NoRecord);
+    QCOMPARE(plan.pieces.at(3).gap.fromMs, t0 + 5013);
+    QCOMPARE(plan.pieces.at(3).gap.toMs, t0 + 6017);
+    QCOMPARE(plan.pieces.at(4).fileName, QStringLiteral("C"));
+    QCOMPARE(plan.pieces.at(4).take.fileStartFrame, (17 * qint64(rate) + 500) / 1000);
+    QCOMPARE(plan.pieces.at(4).take.toMs, to);
 }
 
 void ClipExportTest::acrossFilesAndAGap_data()
@@ -351,12 +351,12 @@ void ClipExportTest::acrossFilesAndAGap()
     const qint64 startC = startGap + kGapFrames;
     QCOMPARE(startC + kFramesFromC, kClipFrames);
     if (sources == QLatin1String("mp3")) {
-        const auto part = [&](const QString &name, qint64 from, qint64 frames) {
+        const auto piece = [&](const QString &name, qint64 from, qint64 frames) {
             return decode(QDir(folder).filePath(name)).mid(from * 4, frames * 4);
         };
-        const QByteArray expected = part(a.nameA, kStartInA, kFramesFromA) +
-                                    part(a.nameB, 0, kFramesB) + QByteArray(kGapFrames * 4, 0) +
-                                    part(a.nameC, 0, kFramesFromC);
+        const QByteArray expected = piece(a.nameA, kStartInA, kFramesFromA) +
+                                    piece(a.nameB, 0, kFramesB) + QByteArray(kGapFrames * 4, 0) +
+                                    piece(a.nameC, 0, kFramesFromC);
         QCOMPARE(expected.size(), pcm.size());
         QVERIFY(pcm == expected);
     } else if (!out.endsWith(QLatin1String(".mp3"))) {
