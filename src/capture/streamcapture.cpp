@@ -87,6 +87,8 @@ bool StreamCapture::start(const AudioFormat &format)
         return false;
     }
     m_session.start(m_target, now());
+    m_outage = false;
+    m_lossText.clear();
     if (!spawnProcess(true)) {
         m_session.stop();
         return false;
@@ -136,6 +138,10 @@ void StreamCapture::stop()
     for (const QByteArray &block : std::as_const(blocks))
         emit dataReady(block);
     m_finishing = false;
+    if (m_outage) {
+        m_outage = false;
+        emit outageEnded();
+    }
     // Also after a run that was waiting to reconnect or had failed: every start is answered.
     if (m_runReported) {
         m_runReported = false;
@@ -285,11 +291,22 @@ QByteArray StreamCapture::takeAudio(const QByteArray &bytes)
 
 void StreamCapture::deliver(const QList<QByteArray> &blocks)
 {
+    // The outage begins before its first silence goes out and ends once audio goes out again.
+    const bool filling = m_session.isFilling();
+    if (filling && !m_outage) {
+        m_outage = true;
+        emit outageBegan(m_lossText);
+    }
     for (const QByteArray &block : blocks) {
         // A receiver may stop this source from inside the signal.
         if (m_stopping)
             return;
         emit dataReady(block);
+    }
+    if (m_outage && !filling && !m_session.isHolding() && !blocks.isEmpty()) {
+        m_outage = false;
+        m_lossText.clear();
+        emit outageEnded();
     }
 }
 
@@ -319,10 +336,9 @@ void StreamCapture::onProcessFinished()
     // lost connection. Its last words say why (an address that serves no audio, a refused
     // connection).
     const QString cause = m_decoderMessages.lastError();
-    if (cause.isEmpty())
-        emit warning(tr("Stream decoder exited - reconnecting"));
-    else
-        emit warning(tr("Stream decoder exited: %1 - reconnecting").arg(cause));
+    m_lossText = cause.isEmpty() ? tr("Stream decoder exited - reconnecting")
+                                 : tr("Stream decoder exited: %1 - reconnecting").arg(cause);
+    emit warning(m_lossText);
     dropProcess(false);
     scheduleReconnect();
 }
@@ -335,7 +351,8 @@ void StreamCapture::onWatchdog()
     deliver(tick.blocks);
     if (m_stopping || tick.stalledMs <= 0)
         return;
-    emit warning(tr("Stream stalled for %1 s - reconnecting").arg(tick.stalledMs / 1000));
+    m_lossText = tr("Stream stalled for %1 s - reconnecting").arg(tick.stalledMs / 1000);
+    emit warning(m_lossText);
     dropProcess(true);
     scheduleReconnect();
 }

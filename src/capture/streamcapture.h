@@ -67,6 +67,12 @@ public:
     // Process id of the running decoder, 0 when there is none.
     qint64 decoderProcessId() const;
 
+signals:
+    // Time without audio goes out as silence from here (text: the loss that began it, if any)
+    // until the stream's audio flows out again, or until the source stops.
+    void outageBegan(const QString &text);
+    void outageEnded();
+
 private slots:
     void onReadyRead();
     void onProcessFinished();
@@ -103,4 +109,6 @@ private:
     bool m_stopping = false;
     bool m_finishing = false;   // stop() is handing out the last blocks
     bool m_runReported = false; // runningChanged(true) was emitted for this run
+    bool m_outage = false;      // outageBegan was emitted, outageEnded not yet
+    QString m_lossText;         // the warning about the last lost decoder
 };

@@ -78,6 +78,8 @@ public:
     int attempt() const { return m_attempt; }
     bool isConnected() const { return m_connected; }
     bool isHolding() const { return m_holding; }
+    // Silence has gone out for time without audio since the last audio arrived.
+    bool isFilling() const { return m_filled; }
     AudioFormat format() const { return m_format; }
     // Frames handed out since start, silence included.
     qint64 deliveredFrames() const { return m_delivered; }

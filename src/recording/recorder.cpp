@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "archive/mediaduration.h"
+#include "capture/streamcapture.h"
 #include "encoding/ffmpegprogram.h"
 #include "encoding/wavencoder.h"
 #include "recording/diskspace.h"
@@ -118,9 +119,12 @@ bool Recorder::start(const QString &reason)
     m_retrying = false;
     m_faultAtMs = -1;
     m_startReason = reason;
+    m_lastError.clear();
     emit recordingChanged(true);
+    emit recordingStarted(reason);
     if (attempt(reason))
         return true;
+    emit faulted(m_lastErrorSource, m_lastError);
     planRetry(m_ladder.failedStart());
     return false;
 }
@@ -157,6 +161,17 @@ bool Recorder::attempt(const QString &reason)
     connect(m_capture.get(), &AudioCapture::errorOccurred, this, &Recorder::onCaptureError);
     connect(m_capture.get(), &AudioCapture::overloadDetected, this, &Recorder::overloadDetected);
     connect(m_capture.get(), &AudioCapture::warning, this, &Recorder::logMessage);
+    m_outage = false;
+    if (auto *stream = qobject_cast<StreamCapture *>(m_capture.get())) {
+        connect(stream, &StreamCapture::outageBegan, this, [this](const QString &text) {
+            m_outage = true;
+            emit outageBegan(text);
+        });
+        connect(stream, &StreamCapture::outageEnded, this, [this] {
+            m_outage = false;
+            emit outageEnded();
+        });
+    }
 
     // The source's own error report comes through its signal, counted like any other.
     if (!m_capture->start(m_format)) {
@@ -203,6 +218,7 @@ void Recorder::stop(const QString &reason)
     emit levelChanged(-60.0, -60.0);
     emit logMessage(reason.isEmpty() ? tr("Recording stopped")
                                      : tr("Recording stopped (%1)").arg(reason));
+    emit recordingStopped(reason);
 }
 
 void Recorder::halt(const QString &reason)
@@ -213,6 +229,11 @@ void Recorder::halt(const QString &reason)
     if (m_capture) {
         std::unique_ptr<AudioCapture> capture = std::move(m_capture);
         capture->stop();
+        // A source that ends inside an outage need not say so.
+        if (m_outage) {
+            m_outage = false;
+            emit outageEnded();
+        }
         // The source may be inside one of its own signals (an error report): delete it later.
         capture->disconnect(this);
         capture.release()->deleteLater();
@@ -229,9 +250,9 @@ void Recorder::halt(const QString &reason)
     }
 }
 
-void Recorder::fault(const QString &error, const QString &reason)
+void Recorder::fault(const QString &error, const QString &reason, FaultSource source)
 {
-    reportError(error);
+    reportError(error, source);
     const qint64 now = m_options.monotonicMs();
     // A retry that never got going ends as quietly as a failed start, and the gap runs on
     // from the first fault.
@@ -239,6 +260,10 @@ void Recorder::fault(const QString &error, const QString &reason)
     m_quietRun = false;
     if (!quiet || m_faultAtMs < 0)
         m_faultAtMs = now;
+    // A retry that never got going stays part of the gap of the fault before it.
+    if (!quiet)
+        emit faulted(error.isEmpty() ? m_lastErrorSource : source,
+                     error.isEmpty() ? m_lastError : error);
     halt(quiet ? QString() : reason);
     if (!m_active)
         return;
@@ -269,10 +294,12 @@ void Recorder::retry()
         planRetry(m_ladder.failedStart());
 }
 
-void Recorder::reportError(const QString &text)
+void Recorder::reportError(const QString &text, FaultSource source)
 {
     if (text.isEmpty())
         return;
+    m_lastError = text;
+    m_lastErrorSource = source;
     int ended = 0;
     if (m_errors.admit(text, &ended)) {
         if (ended > 0)
@@ -293,7 +320,7 @@ void Recorder::reportRepeats()
 
 void Recorder::failWrite(const QString &why)
 {
-    fault(tr("Write failed: %1").arg(why), tr("write error"));
+    fault(tr("Write failed: %1").arg(why), tr("write error"), FaultSource::Encoder);
 }
 
 bool Recorder::currentFileLost()
@@ -391,6 +418,7 @@ bool Recorder::openNextFile(const QDateTime &time)
     emit serialChanged(m_recordingConfig.serial);
 
     emit fileStarted(path);
+    emit fileBegun(path, m_format, m_timeline.frames());
     if (m_nextSplit.isValid() && !m_retrying)
         emit logMessage(tr("Recording %1 - %2")
                             .arg(time.toString(QStringLiteral("HH:mm")),
@@ -406,6 +434,8 @@ QString Recorder::extensionFor(const Encoder &encoder) const
 
 RecordInfo Recorder::takeCurrent()
 {
+    if (!m_current.path.isEmpty())
+        emit fileEnded();
     RecordInfo info = m_current;
     info.inProgress = false;
     info.durationMs = m_format.sampleRate >= 1 ? m_framesWritten * 1000 / m_format.sampleRate : 0;
@@ -501,7 +531,7 @@ bool Recorder::splitAt(const QDateTime &time)
     closeCurrentFileInBackground();
     if (!openNextFile(time)) {
         // The error is reported; the source stops with the recording and starts with the retry.
-        fault(QString(), tr("split failed"));
+        fault(QString(), tr("split failed"), FaultSource::Encoder);
         return false;
     }
     return true;
@@ -561,6 +591,7 @@ void Recorder::onData(const QByteArray &pcmS16)
         const QByteArray part =
             (offset == 0 && chunk == pcmS16.size()) ? pcmS16 : pcmS16.mid(offset, chunk);
         const qint64 before = m_encoder->bytesWritten();
+        const qint64 at = m_timeline.frames();
         m_timeline.advance(part.size() / frameBytes);
         if (!m_encoder->write(part)) {
             // What a full disk still took of the block is in the file: count it.
@@ -568,10 +599,13 @@ void Recorder::onData(const QByteArray &pcmS16)
             if (taken > 0 && taken < part.size()) {
                 m_dataBytes += taken;
                 m_framesWritten += taken / frameBytes;
+                if (const qint64 whole = taken / frameBytes * frameBytes; whole > 0)
+                    emit blockWritten(part.left(whole), at);
             }
             failWrite(m_encoder->errorString());
             return;
         }
+        emit blockWritten(part, at);
         m_dataBytes += part.size();
         m_framesWritten += part.size() / frameBytes;
         offset += part.size();
@@ -582,10 +616,10 @@ void Recorder::onCaptureError(const QString &message)
 {
     if (!m_recording) {
         // A source that fails inside start() reports here: that attempt's error.
-        reportError(message);
+        reportError(message, FaultSource::Capture);
         return;
     }
-    fault(message, tr("capture error"));
+    fault(message, tr("capture error"), FaultSource::Capture);
 }
 
 void Recorder::onTick()
@@ -607,6 +641,7 @@ void Recorder::checkClock(const QDateTime &now)
     if (step == 0)
         return;
     emit logMessage(tr("The system clock changed by %1").arg(signedDuration(step)));
+    emit clockStepped(now.addMSecs(-step), now);
     // The frames keep their place in time; the clock's reading of it moved.
     m_timeline.shift(step);
     // A split already due is taken with the next block. Aligned splits follow the new clock's

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "archive/archiveindex.h"
+#include "archive/coverageledger.h"
 #include "capture/audiocapture.h"
 #include "capture/captureconfig.h"
 #include "core/audioformat.h"
@@ -115,6 +116,25 @@ signals:
     void silenceDetected(int seconds);
     void audioRestored();
 
+    // For the archive's evidence (ledger, loudness); all on the recorder's thread.
+    // start() began a recording (not a retry), with the reason it was given.
+    void recordingStarted(const QString &reason);
+    // stop() ended the recording, with the reason it was given.
+    void recordingStopped(const QString &reason);
+    // A fault ended the current file, or the first attempt failed: the recording is retried.
+    void faulted(FaultSource source, const QString &text);
+    // The wall clock was set from `oldTime` to `newTime` while recording.
+    void clockStepped(const QDateTime &oldTime, const QDateTime &newTime);
+    // A file's PCM: its begin, at `startFrame` of the recording's frame count, each block as
+    // its writer took it (the same QByteArray, shared, at its frame on that count), its end.
+    void fileBegun(const QString &path, const AudioFormat &format, qint64 startFrame);
+    void blockWritten(const QByteArray &pcm, qint64 frame);
+    void fileEnded();
+    // The stream source fills time without audio with silence, from outageBegan until
+    // outageEnded (also at the recording's end).
+    void outageBegan(const QString &text);
+    void outageEnded();
+
 private slots:
     void onData(const QByteArray &pcmS16);
     void onCaptureError(const QString &message);
@@ -133,10 +153,10 @@ private:
     // Ends the running file and source, catalogues, logs "Recording stopped (reason)".
     void halt(const QString &reason);
     // A fault while recording: reported, the file ended, the next attempt planned.
-    void fault(const QString &error, const QString &reason);
+    void fault(const QString &error, const QString &reason, FaultSource source);
     void planRetry(qint64 delayMs);
     // Errors go through here: a retry that fails as the last one did is counted, not shown.
-    void reportError(const QString &text);
+    void reportError(const QString &text, FaultSource source = FaultSource::Encoder);
     void reportRepeats();
     // Reports "Write failed" and ends the file; it is catalogued with no more than it holds.
     void failWrite(const QString &why);
@@ -188,6 +208,9 @@ private:
     bool m_errorShown = false; // the last error was shown rather than counted
     qint64 m_faultAtMs = -1;   // monotonic time the last file ended in a fault
     QString m_startReason;
+    QString m_lastError; // the last error reported, shown or counted, and where it came from
+    FaultSource m_lastErrorSource = FaultSource::Encoder;
+    bool m_outage = false; // the source said it fills an outage with silence
     bool m_fallbackLogged = false;
     AudioFormat m_format;
     RecordInfo m_current;

@@ -32,6 +32,10 @@ Station::Station(AppSettings &settings, Options options, QObject *parent)
     recorderOptions.clock = m_options.clock;
     m_recorder = std::make_unique<Recorder>(m_index.get(), m_settings.recordingConfig(),
                                             m_settings.captureConfig(), recorderOptions, this);
+    ArchiveEvidence::Options evidenceOptions = m_options.evidence;
+    evidenceOptions.clock = m_options.clock;
+    m_evidence = std::make_unique<ArchiveEvidence>(m_recorder.get(), m_index.get(),
+                                                   std::move(evidenceOptions), this);
     // The serial number is kept with the settings and saved with them.
     connect(m_recorder.get(), &Recorder::serialChanged, this,
             [this](int next) { m_settings.serial = next; });
@@ -108,6 +112,7 @@ Station::~Station() = default;
 
 void Station::start()
 {
+    m_evidence->programStarted();
     QTimer::singleShot(0, m_scheduleController.get(), &ScheduleController::refresh);
     scheduleStartupUpdateCheck();
 }
@@ -145,6 +150,7 @@ void Station::noteUpdateCheck()
 void Station::applySettings(bool wasRecording)
 {
     m_index->setFolder(m_settings.folder);
+    m_evidence->setFolder(m_settings.folder);
     m_recorder->setConfig(m_settings.recordingConfig(), m_settings.captureConfig());
     if (wasRecording && m_recorder->isRecording()) {
         m_recorder->stop(tr("settings changed"));

@@ -7,6 +7,7 @@
 
 #include "core/clock.h"
 #include "recording/recorder.h"
+#include "station/evidence.h"
 #include "triggers/triggercontroller.h"
 
 class AppSettings;
@@ -33,6 +34,8 @@ public:
         Recorder::Options recorder;
         // Builds the external trigger source (default: from the settings).
         TriggerController::SourceFactory createTriggerSource;
+        // Ledger, hash and loudness seams (its clock is replaced by the one above).
+        ArchiveEvidence::Options evidence;
     };
 
     explicit Station(AppSettings &settings, QObject *parent = nullptr);
@@ -44,15 +47,17 @@ public:
 
     ArchiveIndex *index() const { return m_index.get(); }
     Recorder *recorder() const { return m_recorder.get(); }
+    ArchiveEvidence *evidence() const { return m_evidence.get(); }
     ScheduleController *scheduleController() const { return m_scheduleController.get(); }
     TriggerController *triggerController() const { return m_triggerController.get(); }
     Housekeeper *housekeeper() const { return m_housekeeper.get(); }
     SilenceAlerts *silenceAlerts() const { return m_silenceAlerts.get(); }
     UpdateChecker *updateChecker() const { return m_updateChecker.get(); }
 
-    // What both programs do once they run: automatic mode takes its first decision once the
-    // event loop runs, and the update check at start-up is armed (8 s on, unless switched off
-    // or the last check lies less than 20 hours back).
+    // What both programs do once they run (after the folder's recovery): the ledger notes the
+    // program's start, automatic mode takes its first decision once the event loop runs, and
+    // the update check at start-up is armed (8 s on, unless switched off or the last check lies
+    // less than 20 hours back).
     void start();
     // Follows settings that were changed and saved: the catalogue's folder, the recorder's
     // settings, the trigger source, the schedule, retention, the update address and the silence
@@ -88,6 +93,8 @@ private:
     // index, so a running recording's last file is catalogued.
     std::unique_ptr<ArchiveIndex> m_index;
     std::unique_ptr<Recorder> m_recorder;
+    // Goes before the recorder: only a stop tells the ledger that the recording ended.
+    std::unique_ptr<ArchiveEvidence> m_evidence;
     std::unique_ptr<ScheduleController> m_scheduleController;
     std::unique_ptr<TriggerController> m_triggerController;
     std::unique_ptr<Housekeeper> m_housekeeper;
