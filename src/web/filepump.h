@@ -8,6 +8,7 @@
 #include <memory>
 
 class QHttpServerResponder;
+class QAbstractSocket;
 class QTcpSocket;
 
 // A byte range of a file as a device of its own: size() is the range's length, reads stop at
@@ -59,7 +60,9 @@ private:
     void finish();
 
     std::unique_ptr<QHttpServerResponder> m_responder;
-    QPointer<QTcpSocket> m_socket;
+    // As the base class: the socket's own destructor emits disconnected, when it is no longer
+    // a QTcpSocket.
+    QPointer<QAbstractSocket> m_socket;
     QFile m_file;
     qint64 m_first;
     qint64 m_left;
