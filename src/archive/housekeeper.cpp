@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "archive/archiveindex.h"
+#include "archive/coverageledger.h"
 #include "archive/folderlisting.h"
+#include "recording/loudnessmeter.h"
 
 namespace {
 
@@ -49,6 +51,9 @@ void Housekeeper::runNow()
         return;
 
     const QDateTime cutoff = m_clock().addDays(-m_config.days);
+    // The account of the time goes with the recordings of it. Each line is written with an
+    // append of its own, so the recorder's ledger follows the rewrite.
+    CoverageLedger(folder).pruneBefore(cutoff);
     const QString current = m_currentFile ? m_currentFile() : QString();
     const QFileInfo currentInfo(current);
     const QDir dir(folder);
@@ -94,6 +99,7 @@ void Housekeeper::runNow()
         // Missing, locked or read-only: stays listed and is tried again at the next pass.
         if (!QFile::remove(dir.filePath(r.fileName)))
             continue;
+        QFile::remove(dir.filePath(LoudnessResult::sidecarPath(r.fileName)));
         deleted.append(r.path);
     }
     if (deleted.isEmpty())

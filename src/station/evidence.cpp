@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFileInfo>
 #include <QThread>
 
@@ -54,7 +55,10 @@ ArchiveEvidence::ArchiveEvidence(Recorder *recorder, ArchiveIndex *index, Option
         m_ledger.recordingStopped(m_options.clock(), causeOf(reason));
     });
     connect(recorder, &Recorder::fileStarted, this, [this](const QString &path) {
-        m_ledger.fileOpened(m_options.clock(), QFileInfo(path).fileName());
+        // A split is taken with the block that reaches past it: the file begins at the split.
+        const QDateTime start = m_recorder->currentRecord().start;
+        m_ledger.fileOpened(start.isValid() ? start : m_options.clock(),
+                            QFileInfo(path).fileName());
     });
     connect(recorder, &Recorder::faulted, this, [this](FaultSource source, const QString &text) {
         m_ledger.fault(m_options.clock(), source, text);
@@ -86,6 +90,9 @@ void ArchiveEvidence::setFolder(const QString &folder)
 
 void ArchiveEvidence::programStarted()
 {
+    // A new installation's folder is made by the first recording: the start belongs in it.
+    if (!m_ledger.folder().isEmpty())
+        QDir().mkpath(m_ledger.folder());
     m_ledger.programStarted(m_options.clock());
 }
 
