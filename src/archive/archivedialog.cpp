@@ -3,20 +3,29 @@
 #include <QAudioDevice>
 #include <QAudioOutput>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDateEdit>
 #include <QDateTimeEdit>
 #include <QDesktopServices>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSlider>
 #include <QStyle>
@@ -26,6 +35,8 @@
 #include <QVBoxLayout>
 
 #include "archive/archivemodel.h"
+#include "archive/daytimeline.h"
+#include "ui/daytimelinewidget.h"
 
 #include <limits>
 #include <utility>
@@ -165,7 +176,35 @@ ArchiveDialog::ArchiveDialog(ArchiveIndex *index, const CaptureConfig &capture, 
     grid->addWidget(m_matchLabel, 1, 4);
     grid->setColumnStretch(4, 1);
 
+    auto *dayBox = new QGroupBox(tr("Day"), this);
+    auto *dayLayout = new QVBoxLayout(dayBox);
+    auto *dayRow = new QHBoxLayout;
+    m_dayEdit = named(new QDateEdit(now.date(), dayBox), "dayEdit");
+    m_dayEdit->setCalendarPopup(true);
+    m_dayEdit->setDisplayFormat(tr("ddd d MMM yyyy"));
+    m_verifyButton = named(new QPushButton(tr("&Verify archive"), dayBox), "verifyButton");
+    m_verifyButton->setToolTip(
+        tr("Reads every recording again and compares it with the hash taken when it was "
+           "written."));
+    m_verifyProgress = named(new QProgressBar(dayBox), "verifyProgress");
+    m_verifyProgress->setVisible(false);
+    m_verifyProgress->setMaximumWidth(220);
+    m_exportButton = named(new QPushButton(tr("&Export clip..."), dayBox), "exportButton");
+    m_exportButton->setToolTip(tr("Cuts a stretch of the archive into one file, with a "
+                                  "manifest of its sources and gaps."));
+    dayRow->addWidget(m_dayEdit);
+    dayRow->addStretch(1);
+    dayRow->addWidget(m_verifyProgress);
+    dayRow->addWidget(m_verifyButton);
+    dayRow->addWidget(m_exportButton);
+    m_timeline = named(new DayTimelineWidget(dayBox, m_clock), "timeline");
+    dayLayout->addLayout(dayRow);
+    dayLayout->addWidget(m_timeline);
+    m_verifyButton->setEnabled(index != nullptr);
+    m_exportButton->setEnabled(index != nullptr);
+
     auto *layout = new QVBoxLayout(this);
+    layout->addWidget(dayBox);
     layout->addWidget(findBox);
     layout->addWidget(m_table, 1);
     layout->addWidget(m_recordedPlaybackLabel);
@@ -206,12 +245,39 @@ ArchiveDialog::ArchiveDialog(ArchiveIndex *index, const CaptureConfig &capture, 
     connect(m_player, &QMediaPlayer::mediaStatusChanged, this,
             &ArchiveDialog::onMediaStatusChanged);
     connect(m_positionSlider, &QSlider::sliderMoved, this, &ArchiveDialog::onSliderMoved);
+    connect(m_dayEdit, &QDateEdit::dateChanged, this, &ArchiveDialog::showDay);
+    connect(m_timeline, &DayTimelineWidget::momentClicked, this, &ArchiveDialog::onMomentClicked);
+    connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &ArchiveDialog::onCurrentRowChanged);
+    connect(m_verifyButton, &QPushButton::clicked, this, &ArchiveDialog::verifyArchive);
+    connect(m_exportButton, &QPushButton::clicked, this, &ArchiveDialog::exportClip);
+    if (index)
+        connect(index, &ArchiveIndex::changed, this, &ArchiveDialog::showDay);
+
+    m_verifier = new ArchiveVerifyRunner(index, this);
+    connect(m_verifier, &ArchiveVerifyRunner::progress, this, [this](const VerifyProgress &p) {
+        if (p.bytesTotal > 0) {
+            m_verifyProgress->setRange(0, 1000);
+            m_verifyProgress->setValue(int(p.bytesDone * 1000 / p.bytesTotal));
+        }
+    });
+    connect(m_verifier, &ArchiveVerifyRunner::finished, this, &ArchiveDialog::onVerifyFinished);
+    m_exporter = new ClipExportRunner(index, this);
+    connect(m_exporter, &ClipExportRunner::progress, this, [this](const ClipExportProgress &p) {
+        if (m_exportProgress)
+            m_exportProgress->setValue(int(p.fraction() * 1000));
+    });
+    connect(m_exporter, &ClipExportRunner::finished, this, &ArchiveDialog::onExportFinished);
 
     updateMatchCount();
+    showDay();
 }
 
 ArchiveDialog::~ArchiveDialog()
 {
+    // The runners wait for their threads; nothing they report arrives after this.
+    delete m_exporter;
+    delete m_verifier;
     // Release the file before the player's children go.
     m_player->stop();
 }
@@ -247,7 +313,13 @@ void ArchiveDialog::playFromChosenTime()
 {
     if (!m_index)
         return;
-    const QDateTime t = m_fromEdit->dateTime();
+    playAt(m_fromEdit->dateTime());
+}
+
+bool ArchiveDialog::playAt(const QDateTime &t)
+{
+    if (!m_index)
+        return false;
     const RecordInfo r = m_index->findAt(t);
     if (r.path.isEmpty()) {
         QMessageBox::information(
@@ -255,11 +327,12 @@ void ArchiveDialog::playFromChosenTime()
             tr("No recording covers %1.\n\nEither nothing was being logged then, or the "
                "recording has already been deleted by the retention policy.")
                 .arg(shortDateTime(t)));
-        return;
+        return false;
     }
     const qint64 offset = r.start.isValid() ? qMax<qint64>(0, r.start.msecsTo(t)) : 0;
     selectRow(r.path);
     playRecord(r, offset);
+    return true;
 }
 
 void ArchiveDialog::onPresetChosen(int index)
@@ -527,4 +600,181 @@ void ArchiveDialog::updateMatchCount()
             tr("%1 of %n recording(s)", nullptr, total).arg(m_filter->rowCount()));
     else
         m_matchLabel->setText(tr("%n recording(s)", nullptr, total));
+}
+
+void ArchiveDialog::showDay()
+{
+    if (!m_index) {
+        m_timeline->setTimeline(DayTimeline());
+        return;
+    }
+    m_timeline->setTimeline(DayTimeline::forFolder(m_index->folder(), m_index->records(),
+                                                   m_dayEdit->date(), m_clock()));
+}
+
+void ArchiveDialog::onMomentClicked(const QDateTime &time)
+{
+    m_lastMoment = time;
+    m_fromEdit->setDateTime(time);
+    playAt(time);
+}
+
+void ArchiveDialog::onCurrentRowChanged()
+{
+    const RecordInfo r = selectedRecord();
+    if (r.start.isValid())
+        m_dayEdit->setDate(r.start.date());
+}
+
+void ArchiveDialog::verifyArchive()
+{
+    if (!m_index || m_verifier->isRunning())
+        return;
+    ArchiveVerifier::Options options;
+    // Files still being written change as they are read.
+    for (const RecordInfo &r : m_index->records()) {
+        if (r.inProgress)
+            options.skip << r.fileName;
+    }
+    if (!m_verifier->start(m_index->folder(), options))
+        return;
+    m_verifyButton->setEnabled(false);
+    m_verifyProgress->setRange(0, 0);
+    m_verifyProgress->setVisible(true);
+    emit logMessage(tr("Verifying the archive in %1...").arg(m_index->folder()));
+}
+
+void ArchiveDialog::onVerifyFinished(const VerifyReport &report)
+{
+    m_verifyProgress->setVisible(false);
+    m_verifyButton->setEnabled(true);
+    const QString summary = report.summary();
+    emit logMessage(summary);
+    QStringList details;
+    const auto list = [&details](const QString &title, const QStringList &files) {
+        if (files.isEmpty())
+            return;
+        details << title;
+        for (const QString &f : files)
+            details << QStringLiteral("  ") + f;
+    };
+    list(tr("Changed since they were written:"), report.changed);
+    list(tr("Missing:"), report.missing);
+    list(tr("Not in the catalogue:"), report.stray);
+    list(tr("Unreadable:"), report.unreadable);
+    list(tr("Hashed now for the first time:"), report.unhashed);
+    QMessageBox box(report.isClean() ? QMessageBox::Information : QMessageBox::Warning,
+                    tr("Verify archive"), summary, QMessageBox::Ok, this);
+    box.setObjectName(QStringLiteral("verifyReport"));
+    if (!details.isEmpty())
+        box.setDetailedText(details.join(QLatin1Char('\n')));
+    box.exec();
+}
+
+void ArchiveDialog::exportClip()
+{
+    if (!m_index || m_exporter->isRunning())
+        return;
+    // Prefilled from the selected recording, else the moment last clicked, else the range.
+    QDateTime from = m_fromEdit->dateTime();
+    QDateTime to = m_toEdit->dateTime();
+    const RecordInfo selected = selectedRecord();
+    if (selected.start.isValid() && selected.durationMs > 0) {
+        from = selected.start;
+        to = selected.start.addMSecs(selected.durationMs);
+    } else if (m_lastMoment.isValid()) {
+        from = m_lastMoment;
+        to = m_lastMoment.addSecs(600);
+    }
+    const RecordInfo source = m_index->findAt(from);
+    const QString codec = QFileInfo(source.fileName).suffix().toLower();
+
+    QDialog ask(this);
+    ask.setWindowTitle(tr("Export clip"));
+    auto *form = new QFormLayout(&ask);
+    auto *fromEdit = new QDateTimeEdit(from, &ask);
+    auto *toEdit = new QDateTimeEdit(to, &ask);
+    for (QDateTimeEdit *edit : {fromEdit, toEdit}) {
+        edit->setCalendarPopup(true);
+        edit->setDisplayFormat(tr("ddd d MMM yyyy  HH:mm:ss"));
+    }
+    auto *pathRow = new QHBoxLayout;
+    auto *pathEdit = new QLineEdit(&ask);
+    pathEdit->setText(QDir(QDir::homePath())
+                          .filePath(QStringLiteral("clip-%1.wav")
+                                        .arg(from.toString(QStringLiteral("yyyyMMdd-HHmmss")))));
+    auto *browse = new QPushButton(tr("&Browse..."), &ask);
+    pathRow->addWidget(pathEdit, 1);
+    pathRow->addWidget(browse);
+    form->addRow(tr("From:"), fromEdit);
+    form->addRow(tr("To:"), toEdit);
+    form->addRow(tr("File:"), pathRow);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &ask);
+    buttons->button(QDialogButtonBox::Ok)->setText(tr("Export"));
+    form->addRow(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, &ask, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &ask, &QDialog::reject);
+    connect(browse, &QPushButton::clicked, &ask, [&] {
+        QStringList filters{tr("WAV audio (*.wav)"), tr("FLAC audio (*.flac)")};
+        if (!codec.isEmpty() && codec != QLatin1String("wav") && codec != QLatin1String("flac"))
+            filters << tr("As recorded (*.%1)").arg(codec);
+        QString filter = filters.first();
+        const QString chosen = QFileDialog::getSaveFileName(
+            &ask, tr("Export clip"), pathEdit->text(), filters.join(QStringLiteral(";;")), &filter);
+        if (chosen.isEmpty())
+            return;
+        QString path = chosen;
+        if (QFileInfo(path).suffix().isEmpty()) {
+            const int star = filter.indexOf(QLatin1String("*."));
+            path += filter.mid(star + 1, filter.indexOf(QLatin1Char(')'), star) - star - 1);
+        }
+        pathEdit->setText(path);
+    });
+    if (ask.exec() != QDialog::Accepted)
+        return;
+
+    const QString out = pathEdit->text().trimmed();
+    const ClipExportRequest request =
+        ClipExporter::requestForFolder(m_index->folder(), QCoreApplication::applicationName(),
+                                       fromEdit->dateTime(), toEdit->dateTime(), out, m_clock());
+    ClipExportOptions options;
+    options.overwrite =
+        QFileInfo::exists(out) &&
+        QMessageBox::question(this, tr("Export clip"), tr("%1 exists. Replace it?").arg(out)) ==
+            QMessageBox::Yes;
+    if (QFileInfo::exists(out) && !options.overwrite)
+        return;
+    if (!m_exporter->start(request, options))
+        return;
+    m_exportButton->setEnabled(false);
+    m_exportProgress =
+        new QProgressDialog(tr("Exporting the clip..."), tr("Cancel"), 0, 1000, this);
+    m_exportProgress->setObjectName(QStringLiteral("exportProgress"));
+    m_exportProgress->setWindowTitle(tr("Export clip"));
+    m_exportProgress->setMinimumDuration(0);
+    m_exportProgress->setAutoClose(false);
+    m_exportProgress->setAutoReset(false);
+    connect(m_exportProgress, &QProgressDialog::canceled, m_exporter, &ClipExportRunner::cancel);
+    m_exportProgress->show();
+}
+
+void ArchiveDialog::onExportFinished(const ClipExportResult &result)
+{
+    m_exportButton->setEnabled(true);
+    if (m_exportProgress) {
+        m_exportProgress->deleteLater();
+        m_exportProgress = nullptr;
+    }
+    if (result.error == ClipExportResult::Error::Cancelled)
+        return;
+    if (!result.ok()) {
+        QMessageBox::warning(this, tr("Export clip"), result.errorString);
+        return;
+    }
+    const QString text = tr("The clip is in %1.\nIts manifest is %2 (and %3 to read).")
+                             .arg(QDir::toNativeSeparators(result.outPath),
+                                  QDir::toNativeSeparators(result.manifestJsonPath),
+                                  QDir::toNativeSeparators(result.manifestTextPath));
+    emit logMessage(tr("Clip exported: %1").arg(result.outPath));
+    QMessageBox::information(this, tr("Export clip"), text);
 }

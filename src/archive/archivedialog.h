@@ -4,14 +4,20 @@
 #include <QDialog>
 
 #include "archive/archiveindex.h"
+#include "archive/archiveverifier.h"
+#include "archive/clipexporter.h"
 #include "capture/captureconfig.h"
 #include "core/clock.h"
 
 class ArchiveModel;
 class ArchiveRangeFilter;
+class DayTimelineWidget;
 class QAudioOutput;
 class QComboBox;
+class QDateEdit;
 class QDateTimeEdit;
+class QProgressBar;
+class QProgressDialog;
 class QLabel;
 class QMediaPlayer;
 class QPushButton;
@@ -28,11 +34,13 @@ bool playbackIsRecorded(CaptureSource source, const QByteArray &captureDeviceId,
                         const QByteArray &playbackDeviceId,
                         const QByteArray &defaultOutputId = QByteArray());
 
-// The archive browser: the table of recordings, a search by time range with presets, playback
-// from a chosen moment with a wall-clock readout, reveal and deletion. Run modally; closing it
-// ends playback. When the player's output is the device being recorded, a line above the
-// player says so, and the log (logMessage) once, at the first playback. The widgets carry
-// object names of their member names without the m_ prefix. GUI thread only.
+// The archive browser: the day's timeline (click to play from a moment), the table of
+// recordings, a search by time range with presets, playback from a chosen moment with a
+// wall-clock readout, reveal and deletion, a check of the files against their hashes and the
+// export of a clip. Run modally; closing it ends playback and cancels a check or an export. When
+// the player's output is the device being recorded, a line above the player says so, and the log
+// (logMessage) once, at the first playback. The widgets carry object names of their member names
+// without the m_ prefix. GUI thread only.
 class ArchiveDialog : public QDialog
 {
     Q_OBJECT
@@ -63,6 +71,13 @@ private slots:
     void showContextMenu(const QPoint &pos);
     void deleteSelected();
     void revealSelected();
+    void showDay();
+    void onMomentClicked(const QDateTime &time);
+    void onCurrentRowChanged();
+    void verifyArchive();
+    void onVerifyFinished(const VerifyReport &report);
+    void exportClip();
+    void onExportFinished(const ClipExportResult &result);
 
 private:
     QString selectedPath() const;
@@ -70,6 +85,8 @@ private:
     void selectRow(const QString &path);
     void updateMatchCount();
     void playRecord(const RecordInfo &info, qint64 offsetMs);
+    // Plays the recording covering t from t; false (and a word to the operator) when none does.
+    bool playAt(const QDateTime &t);
     void warnMissing(const QString &path);
     void seekToPending();
     void clearPendingSeek();
@@ -96,6 +113,16 @@ private:
     QLabel *m_timeLabel = nullptr;
     QLabel *m_wallClockLabel = nullptr;
     QLabel *m_recordedPlaybackLabel = nullptr;
+    QDateEdit *m_dayEdit = nullptr;
+    DayTimelineWidget *m_timeline = nullptr;
+    QPushButton *m_verifyButton = nullptr;
+    QProgressBar *m_verifyProgress = nullptr;
+    QPushButton *m_exportButton = nullptr;
+    QProgressDialog *m_exportProgress = nullptr;
+    ArchiveVerifyRunner *m_verifier = nullptr;
+    ClipExportRunner *m_exporter = nullptr;
+    // The last moment clicked on the timeline: where an export starts by default.
+    QDateTime m_lastMoment;
 
     QMediaPlayer *m_player = nullptr;
     QAudioOutput *m_audioOutput = nullptr;
