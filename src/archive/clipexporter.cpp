@@ -775,7 +775,8 @@ ClipExportResult ClipExporter::run(const Progress &progress, const std::atomic_b
         sink = std::make_unique<EncoderSink>(
             std::make_unique<WavEncoder>(WavEncoder::kMaxDataBytes, 0));
     } else if (format == QLatin1String("flac") && FlacEncoder::isSupported()) {
-        sink = std::make_unique<EncoderSink>(std::make_unique<FlacEncoder>());
+        // A clip is written once and handed over: libFLAC's fastest level, the same audio.
+        sink = std::make_unique<EncoderSink>(std::make_unique<FlacEncoder>(1));
     } else {
         QStringList codecArgs;
         const Codec codec = codecFromText(format);

@@ -59,7 +59,7 @@ struct FlacEncoder::State
     }
 };
 
-FlacEncoder::FlacEncoder() = default;
+FlacEncoder::FlacEncoder(int compressionLevel) : m_level(qBound(0, compressionLevel, 8)) {}
 
 FlacEncoder::~FlacEncoder()
 {
@@ -113,7 +113,7 @@ bool FlacEncoder::open(const QString &path, const AudioFormat &format)
                      FLAC__stream_encoder_set_channels(f, uint32_t(format.channels)) &&
                      FLAC__stream_encoder_set_bits_per_sample(f, 16) &&
                      FLAC__stream_encoder_set_sample_rate(f, uint32_t(format.sampleRate)) &&
-                     FLAC__stream_encoder_set_compression_level(f, 5);
+                     FLAC__stream_encoder_set_compression_level(f, unsigned(m_level));
     // The header goes into memory first (see State::header), so a refused format leaves no file.
     const FLAC__StreamEncoderInitStatus status =
         set ? FLAC__stream_encoder_init_stream(f, &State::writeCb, &State::seekCb, &State::tellCb,

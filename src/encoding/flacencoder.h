@@ -19,7 +19,11 @@ class FlacEncoder : public Encoder
     Q_DECLARE_TR_FUNCTIONS(FlacEncoder)
 
 public:
-    FlacEncoder();
+    // libFLAC's levels 0 (fastest) to 8 (smallest); the same audio at each. Recordings use 5;
+    // a one-off copy that is handed over soon may take a faster one.
+    static constexpr int kDefaultLevel = 5;
+
+    explicit FlacEncoder(int compressionLevel = kDefaultLevel);
     ~FlacEncoder() override;
 
     // True when this build has the library.
@@ -36,6 +40,7 @@ private:
 
     bool writeOut(const unsigned char *data, qint64 size);
 
+    int m_level;
     AudioFormat m_format;
     QFile m_file;
     std::unique_ptr<State> m_state;

@@ -6,7 +6,7 @@ struct FlacEncoder::State
 {
 };
 
-FlacEncoder::FlacEncoder() = default;
+FlacEncoder::FlacEncoder(int compressionLevel) : m_level(compressionLevel) {}
 
 FlacEncoder::~FlacEncoder() = default;
 
