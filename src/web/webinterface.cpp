@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHttpServerRequest>
@@ -9,12 +10,14 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslKey>
 #include <QStorageInfo>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QUrlQuery>
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
 #include <QHttpHeaders>
@@ -24,6 +27,7 @@
 
 #include "app/appsettings.h"
 #include "app/operatorlog.h"
+#include "archive/daytimeline.h"
 #include "buildconfig.h"
 #include "recording/recorder.h"
 #include "station/station.h"
@@ -111,6 +115,28 @@ QByteArray contentTypeOf(const QString &name)
     return "application/octet-stream";
 }
 
+QJsonObject verifyProgressJson(const VerifyProgress &p)
+{
+    return {{QStringLiteral("filesDone"), p.filesDone},
+            {QStringLiteral("filesTotal"), p.filesTotal},
+            {QStringLiteral("bytesDone"), p.bytesDone},
+            {QStringLiteral("bytesTotal"), p.bytesTotal}};
+}
+
+QString randomId()
+{
+    quint32 words[4];
+    QRandomGenerator::system()->fillRange(words);
+    return QString::fromLatin1(
+        QByteArray(reinterpret_cast<const char *>(words), sizeof(words)).toHex());
+}
+
+bool isExportId(const QString &id)
+{
+    static const QRegularExpression hex(QStringLiteral("^[0-9a-f]{32}$"));
+    return hex.match(id).hasMatch();
+}
+
 } // namespace
 
 // Who a request comes from.
@@ -177,6 +203,9 @@ WebInterface::WebInterface(Station &station, Options options, QObject *parent)
     if (ArchiveIndex *index = m_station.index())
         connect(index, &ArchiveIndex::changed, this, &WebInterface::rebuildDays);
     rebuildDays();
+
+    m_exportSweep.setInterval(5 * 60 * 1000);
+    connect(&m_exportSweep, &QTimer::timeout, this, &WebInterface::sweepExports);
 }
 
 WebInterface::~WebInterface()
@@ -184,6 +213,9 @@ WebInterface::~WebInterface()
     // The followers' responders go before the server that owns their sockets.
     m_levels->clear();
     m_server.reset();
+    // Runners wait for their threads before their folders go.
+    m_verifier.reset();
+    m_exports.clear();
 }
 
 QDateTime WebInterface::now() const
@@ -519,6 +551,12 @@ WebReply WebInterface::route(const QHttpServerRequest &request, QHttpServerRespo
                                : notAllowed("POST");
     if (what == QLatin1String("auto"))
         return isPost(request) ? autoMode(request) : notAllowed("POST");
+    if (what == QLatin1String("verify"))
+        return isPost(request)  ? startVerify()
+               : isGet(request) ? verifyJson()
+                                : notAllowed("GET, POST");
+    if (what == QLatin1String("export"))
+        return isPost(request) ? startExport(request) : notAllowed("POST");
     if (!isGet(request))
         return notAllowed("GET");
     if (what == QLatin1String("status"))
@@ -534,6 +572,13 @@ WebReply WebInterface::route(const QHttpServerRequest &request, QHttpServerRespo
         return days();
     if (parts.size() == 3 && parts.at(1) == QLatin1String("days"))
         return day(parts.at(2));
+    if (parts.size() == 4 && parts.at(1) == QLatin1String("days") &&
+        parts.at(3) == QLatin1String("timeline"))
+        return timeline(parts.at(2));
+    if (parts.size() == 3 && parts.at(1) == QLatin1String("export"))
+        return exportJson(parts.at(2));
+    if (parts.size() == 4 && parts.at(1) == QLatin1String("export"))
+        return exportFile(request, responder, parts.at(2), parts.at(3), answered);
     if (what == QLatin1String("records/at"))
         return recordAt(request);
     if (parts.size() == 4 && parts.at(1) == QLatin1String("records") &&
@@ -748,9 +793,17 @@ WebReply WebInterface::audio(const QHttpServerRequest &request, QHttpServerRespo
     const RecordInfo *record = m_days.recordById(id);
     if (!record)
         return WebReply::error(404, "no such recording");
-    const QFileInfo info(record->path);
+    return sendFile(request, responder, record->path, record->fileName,
+                    DayIndex::mimeOf(record->fileName), answered);
+}
+
+WebReply WebInterface::sendFile(const QHttpServerRequest &request, QHttpServerResponder &responder,
+                                const QString &path, const QString &fileName,
+                                const QByteArray &mime, bool *answered)
+{
+    const QFileInfo info(path);
     if (!info.isFile())
-        return WebReply::error(404, "the recording's file is gone");
+        return WebReply::error(404, "the file is gone");
     const qint64 size = info.size();
     const ByteRange range = ByteRange::parse(webhttp::headerValue(request, "Range"), size);
 
@@ -762,9 +815,9 @@ WebReply WebInterface::audio(const QHttpServerRequest &request, QHttpServerRespo
         reply.header("Content-Range", range.contentRange());
         return reply;
     }
-    headers.append(qMakePair(QByteArray("Content-Type"), DayIndex::mimeOf(record->fileName)));
+    headers.append(qMakePair(QByteArray("Content-Type"), mime));
     if (request.query().queryItemValue(QStringLiteral("download")) == QLatin1String("1")) {
-        QString name = record->fileName;
+        QString name = fileName;
         name.remove(QLatin1Char('"'));
         headers.append(qMakePair(QByteArray("Content-Disposition"),
                                  "attachment; filename=\"" + name.toUtf8() + "\""));
@@ -788,7 +841,7 @@ WebReply WebInterface::audio(const QHttpServerRequest &request, QHttpServerRespo
     *answered = true;
     if (length == 0)
         return WebReply();
-    auto *pump = new FilePump(std::move(kept), socket, record->path, first, length, this);
+    auto *pump = new FilePump(std::move(kept), socket, path, first, length, this);
     if (!pump->start()) {
         delete pump;
         if (socket)
@@ -799,13 +852,262 @@ WebReply WebInterface::audio(const QHttpServerRequest &request, QHttpServerRespo
     for (const auto &pair : headers)
         h.append(pair.first, pair.second);
     *answered = true;
-    auto *device = new RangeDevice(record->path, first, length);
+    auto *device = new RangeDevice(path, first, length);
     if (!device->open(QIODevice::ReadOnly)) {
         delete device;
         *answered = false;
-        return WebReply::error(404, "the recording's file cannot be read");
+        return WebReply::error(404, "the file cannot be read");
     }
     responder.write(device, h, status);
 #endif
     return WebReply();
+}
+
+// ---- the day's timeline, the check, clips ----
+
+WebReply WebInterface::timeline(const QString &text) const
+{
+    const QDate date = QDate::fromString(text, Qt::ISODate);
+    if (!date.isValid() || text.size() != 10)
+        return WebReply::error(404, "no such day");
+    const ArchiveIndex *index = m_station.index();
+    if (!index)
+        return WebReply::error(404, "no archive");
+    QJsonObject o = DayTimeline::forFolder(index->folder(), m_dayRecords, date, now()).toJson();
+    // Recorded stretches name their file's record, so that the page can play it.
+    QHash<QString, const RecordInfo *> byName;
+    for (const RecordInfo &r : m_dayRecords)
+        byName.insert(r.fileName, &r);
+    QJsonArray segments = o.value(QStringLiteral("segments")).toArray();
+    for (int i = 0; i < segments.size(); ++i) {
+        QJsonObject s = segments.at(i).toObject();
+        const RecordInfo *r = byName.value(s.value(QStringLiteral("file")).toString());
+        if (!r)
+            continue;
+        const QString id = DayIndex::idOf(*r);
+        s.insert(QStringLiteral("id"), id);
+        s.insert(QStringLiteral("url"), QStringLiteral("/api/records/%1/audio").arg(id));
+        s.insert(QStringLiteral("recordStart"), DayIndex::isoTime(r->start));
+        segments.replace(i, s);
+    }
+    o.insert(QStringLiteral("segments"), segments);
+    o.insert(QStringLiteral("now"), DayIndex::isoTime(now()));
+    return WebReply::json(o);
+}
+
+WebReply WebInterface::startVerify()
+{
+    ArchiveIndex *index = m_station.index();
+    if (!index || index->folder().isEmpty())
+        return WebReply::error(409, "no archive folder");
+    if (!m_verifier) {
+        m_verifier = std::make_unique<ArchiveVerifyRunner>(index);
+        connect(m_verifier.get(), &ArchiveVerifyRunner::progress, this,
+                [this](const VerifyProgress &p) { m_verifyProgress = p; });
+        connect(m_verifier.get(), &ArchiveVerifyRunner::finished, this,
+                [this](const VerifyReport &report) {
+                    m_verifyReport = report;
+                    m_verifyFinished = now();
+                    log(report.summary());
+                });
+    }
+    if (m_verifier->isRunning())
+        return WebReply::error(409, "a check is running");
+    ArchiveVerifier::Options options;
+    // The file being written changes while it is read.
+    if (const Recorder *recorder = m_station.recorder()) {
+        const QString current = QFileInfo(recorder->currentFile()).fileName();
+        if (!current.isEmpty())
+            options.skip << current;
+    }
+    if (!m_verifier->start(index->folder(), options))
+        return WebReply::error(409, "a check is running");
+    m_verifyProgress = VerifyProgress();
+    m_verifyReport.reset();
+    log(tr("Verifying the archive in %1 (web interface)...").arg(index->folder()));
+    return WebReply::json({{QStringLiteral("ok"), true}}, 202);
+}
+
+WebReply WebInterface::verifyJson() const
+{
+    QJsonObject o{{QStringLiteral("running"), m_verifier && m_verifier->isRunning()},
+                  {QStringLiteral("progress"), verifyProgressJson(m_verifyProgress)}};
+    if (!m_verifyReport) {
+        o.insert(QStringLiteral("report"), QJsonValue());
+        return WebReply::json(o);
+    }
+    const VerifyReport &r = *m_verifyReport;
+    o.insert(QStringLiteral("report"),
+             QJsonObject{{QStringLiteral("clean"), r.isClean()},
+                         {QStringLiteral("summary"), r.summary()},
+                         {QStringLiteral("matched"), r.matched},
+                         {QStringLiteral("bytes"), r.bytes},
+                         {QStringLiteral("cancelled"), r.cancelled},
+                         {QStringLiteral("changed"), QJsonArray::fromStringList(r.changed)},
+                         {QStringLiteral("missing"), QJsonArray::fromStringList(r.missing)},
+                         {QStringLiteral("stray"), QJsonArray::fromStringList(r.stray)},
+                         {QStringLiteral("unhashed"), QJsonArray::fromStringList(r.unhashed)},
+                         {QStringLiteral("unreadable"), QJsonArray::fromStringList(r.unreadable)},
+                         {QStringLiteral("finishedAt"), DayIndex::isoTime(m_verifyFinished)}});
+    return WebReply::json(o);
+}
+
+QString WebInterface::exportRoot()
+{
+    if (!m_options.exportFolder.isEmpty())
+        return m_options.exportFolder;
+    if (!m_exportTemp) {
+        m_exportTemp = std::make_unique<QTemporaryDir>(QDir::tempPath() +
+                                                       QStringLiteral("/corvelle-clips-XXXXXX"));
+        if (!m_exportTemp->isValid()) {
+            m_exportTemp.reset();
+            return QString();
+        }
+    }
+    return m_exportTemp->path();
+}
+
+void WebInterface::sweepExports()
+{
+    const QDateTime t = now();
+    for (auto it = m_exports.begin(); it != m_exports.end();) {
+        Export &e = *it->second;
+        if (e.created.msecsTo(t) < m_options.exportLifetimeMs) {
+            ++it;
+            continue;
+        }
+        e.runner.reset(); // cancels and waits
+        QDir(e.folder).removeRecursively();
+        it = m_exports.erase(it);
+    }
+    if (m_exports.empty())
+        m_exportSweep.stop();
+}
+
+WebReply WebInterface::startExport(const QHttpServerRequest &request)
+{
+    sweepExports();
+    const ArchiveIndex *index = m_station.index();
+    if (!index || index->folder().isEmpty())
+        return WebReply::error(409, "no archive folder");
+    const QJsonObject body = QJsonDocument::fromJson(request.body()).object();
+    const QDateTime from =
+        QDateTime::fromString(body.value(QStringLiteral("from")).toString(), Qt::ISODate);
+    const QDateTime to =
+        QDateTime::fromString(body.value(QStringLiteral("to")).toString(), Qt::ISODate);
+    if (!from.isValid() || !to.isValid())
+        return WebReply::error(400, "from and to must be ISO 8601 dates and times");
+    if (to <= from)
+        return WebReply::error(400, "to must be after from");
+    QString format = body.value(QStringLiteral("format")).toString(QStringLiteral("wav")).toLower();
+    const QString recorded = QString(codecInfo(m_station.settings().codec).text);
+    if (format == QLatin1String("recording"))
+        format = recorded;
+    if (format != QLatin1String("wav") && format != QLatin1String("flac") && format != recorded)
+        return WebReply::error(400, "format must be wav, flac or that of the recordings");
+    for (const auto &e : m_exports) {
+        if (!e.second->done)
+            return WebReply::error(409, "an export is running");
+    }
+    const QString root = exportRoot();
+    if (root.isEmpty())
+        return WebReply::error(500, "no folder for exports");
+
+    auto e = std::make_unique<Export>();
+    e->id = randomId();
+    e->folder = QDir(root).filePath(e->id);
+    e->created = now();
+    if (!QDir().mkpath(e->folder))
+        return WebReply::error(500, "no folder for exports");
+    const QString name = QStringLiteral("clip-%1-%2.%3")
+                             .arg(from.toString(QStringLiteral("yyyyMMdd-HHmmss")),
+                                  to.toString(QStringLiteral("HHmmss")), format);
+    const ClipExportRequest clip =
+        ClipExporter::requestForFolder(index->folder(), m_options.stationName, from.toLocalTime(),
+                                       to.toLocalTime(), QDir(e->folder).filePath(name), now());
+    e->runner = std::make_unique<ClipExportRunner>(m_station.index());
+    Export *raw = e.get();
+    connect(raw->runner.get(), &ClipExportRunner::progress, this,
+            [raw](const ClipExportProgress &p) { raw->fraction = p.fraction(); });
+    connect(raw->runner.get(), &ClipExportRunner::finished, this,
+            [this, raw](const ClipExportResult &result) {
+                raw->done = true;
+                raw->result = result;
+                raw->fraction = 1;
+                if (result.ok())
+                    log(tr("Clip exported for the web interface: %1")
+                            .arg(QFileInfo(result.outPath).fileName()));
+                else
+                    log(tr("Clip export failed: %1").arg(result.errorString));
+            });
+    if (!raw->runner->start(clip, m_options.exportOptions)) {
+        QDir(e->folder).removeRecursively();
+        return WebReply::error(409, "an export is running");
+    }
+    const QString id = e->id;
+    m_exports.emplace(id, std::move(e));
+    m_exportSweep.start();
+    return WebReply::json(
+        {{QStringLiteral("id"), id}, {QStringLiteral("url"), QStringLiteral("/api/export/") + id}},
+        202);
+}
+
+WebReply WebInterface::exportJson(const QString &id)
+{
+    sweepExports();
+    const auto it = isExportId(id) ? m_exports.find(id) : m_exports.end();
+    if (it == m_exports.end())
+        return WebReply::error(404, "no such export");
+    const Export &e = *it->second;
+    QJsonObject o{{QStringLiteral("id"), e.id},
+                  {QStringLiteral("running"), !e.done},
+                  {QStringLiteral("fraction"), e.fraction},
+                  {QStringLiteral("expires"),
+                   DayIndex::isoTime(e.created.addMSecs(m_options.exportLifetimeMs))}};
+    if (e.done) {
+        o.insert(QStringLiteral("ok"), e.result.ok());
+        if (!e.result.ok()) {
+            o.insert(QStringLiteral("error"), e.result.errorString);
+        } else {
+            const QString base = QStringLiteral("/api/export/") + e.id;
+            o.insert(QStringLiteral("file"), QFileInfo(e.result.outPath).fileName());
+            o.insert(QStringLiteral("bytes"), e.result.bytes);
+            o.insert(QStringLiteral("sha256"), e.result.sha256);
+            o.insert(QStringLiteral("url"), base + QStringLiteral("/clip"));
+            o.insert(QStringLiteral("download"), base + QStringLiteral("/clip?download=1"));
+            o.insert(QStringLiteral("manifest"), base + QStringLiteral("/manifest"));
+            o.insert(QStringLiteral("manifestText"), base + QStringLiteral("/manifest.txt"));
+            o.insert(QStringLiteral("warnings"), QJsonArray::fromStringList(e.result.warnings));
+        }
+    }
+    return WebReply::json(o);
+}
+
+WebReply WebInterface::exportFile(const QHttpServerRequest &request,
+                                  QHttpServerResponder &responder, const QString &id,
+                                  const QString &which, bool *answered)
+{
+    sweepExports();
+    const auto it = isExportId(id) ? m_exports.find(id) : m_exports.end();
+    if (it == m_exports.end() || !it->second->done || !it->second->result.ok())
+        return WebReply::error(404, "no such export");
+    const ClipExportResult &r = it->second->result;
+    QString path;
+    QByteArray mime;
+    if (which == QLatin1String("clip")) {
+        path = r.outPath;
+        mime = DayIndex::mimeOf(QFileInfo(path).fileName());
+    } else if (which == QLatin1String("manifest")) {
+        path = r.manifestJsonPath;
+        mime = "application/json";
+    } else if (which == QLatin1String("manifest.txt")) {
+        path = r.manifestTextPath;
+        mime = "text/plain; charset=utf-8";
+    } else {
+        return WebReply::error(404, "not found");
+    }
+    // Only files of that export's own folder.
+    if (QFileInfo(path).absolutePath() != QFileInfo(it->second->folder).absoluteFilePath())
+        return WebReply::error(404, "not found");
+    return sendFile(request, responder, path, QFileInfo(path).fileName(), mime, answered);
 }

@@ -10,7 +10,14 @@
 #include <QUrl>
 
 #include <deque>
+#include <map>
 #include <memory>
+#include <optional>
+
+#include <QTimer>
+
+#include "archive/archiveverifier.h"
+#include "archive/clipexporter.h"
 
 #include "core/clock.h"
 #include "web/dayindex.h"
@@ -19,17 +26,20 @@
 #include "web/websessions.h"
 
 class LevelStream;
+class QTemporaryDir;
 class QHttpServerRequest;
 class QHttpServerResponder;
 class Station;
 class WebHttpServer;
 struct WebReply;
 
-// The web interface over a station: status and control, the archive's days and files, the live
-// levels and the sign-in, served over HTTP or HTTPS as the station's settings say (web/...).
+// The web interface over a station: status and control, the archive's days, timelines and files,
+// a check of the archive and clips cut from it, the live levels and the sign-in, served over
+// HTTP or HTTPS as the station's settings say (web/...).
 // Without a password it listens on 127.0.0.1 only and serves nothing but the sign-in page.
 // GUI thread only. The station is not owned and outlives this object; the server, its
-// connections and the sessions are owned here.
+// connections, the sessions, the check and the exports (their runners and their folder, removed
+// an hour after each export and with this object) are owned here.
 class WebInterface : public QObject
 {
     Q_OBJECT
@@ -48,6 +58,11 @@ public:
         int logLines = 200;
         // Shown as "station" in the status; default: the application's name.
         QString stationName;
+        // Where clips are written, one folder each; empty: a temporary folder of its own.
+        QString exportFolder;
+        // How long a clip can be fetched after it was asked for.
+        qint64 exportLifetimeMs = 60 * 60 * 1000;
+        ClipExportOptions exportOptions;
     };
 
     explicit WebInterface(Station &station, QObject *parent = nullptr);
@@ -85,6 +100,16 @@ private:
         }
     };
     struct Auth;
+    struct Export
+    {
+        QString id;
+        QString folder; // its own, inside the export folder
+        QDateTime created;
+        std::unique_ptr<ClipExportRunner> runner;
+        double fraction = 0;
+        bool done = false;
+        ClipExportResult result;
+    };
 
     QDateTime now() const;
     void log(const QString &text);
@@ -111,6 +136,20 @@ private:
     WebReply page(const QString &name) const;
     WebReply staticFile(const QString &name) const;
     WebReply texts() const;
+    WebReply timeline(const QString &date) const;
+    WebReply startVerify();
+    WebReply verifyJson() const;
+    WebReply startExport(const QHttpServerRequest &request);
+    WebReply exportJson(const QString &id);
+    WebReply exportFile(const QHttpServerRequest &request, QHttpServerResponder &responder,
+                        const QString &id, const QString &which, bool *answered);
+    // Removes the exports older than their lifetime, with their files.
+    void sweepExports();
+    QString exportRoot();
+    // Streams a file (a range of it when asked) in chunks; *answered as for audio().
+    WebReply sendFile(const QHttpServerRequest &request, QHttpServerResponder &responder,
+                      const QString &path, const QString &fileName, const QByteArray &mime,
+                      bool *answered);
     // Answers itself (the file is streamed); the reply is sent only when *answered is false.
     WebReply audio(const QHttpServerRequest &request, QHttpServerResponder &responder,
                    const QString &id, bool *answered);
@@ -132,6 +171,13 @@ private:
     // on every request.
     QString m_basicHash;
     QList<QByteArray> m_basicGood;
+    std::unique_ptr<ArchiveVerifyRunner> m_verifier;
+    VerifyProgress m_verifyProgress;
+    std::optional<VerifyReport> m_verifyReport;
+    QDateTime m_verifyFinished;
+    std::unique_ptr<QTemporaryDir> m_exportTemp;
+    std::map<QString, std::unique_ptr<Export>> m_exports;
+    QTimer m_exportSweep;
     bool m_warnedPlain = false;
     bool m_warnedNoPassword = false;
     // Lamps for the status.

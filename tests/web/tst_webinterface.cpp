@@ -10,6 +10,7 @@
 #include <QNetworkInterface>
 #include <QNetworkReply>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSslConfiguration>
 #include <QSslSocket>
@@ -23,10 +24,12 @@
 #include "app/appsettings.h"
 #include "app/credentialstore.h"
 #include "archive/archiveindex.h"
+#include "archive/daytimeline.h"
 #include "files.h"
 #include "standincapture.h"
 #include "station/station.h"
 #include "testcertificate.h"
+#include "testday.h"
 #include "testhome.h"
 #include "web/webinterface.h"
 #include "web/webpassword.h"
@@ -178,6 +181,9 @@ private slots:
     void oversizedRequests_data();
     void oversizedRequests();
     void daysAndRecords();
+    void timelineOfADay();
+    void verifyTheArchive();
+    void exportAClip();
     void controlRecording();
     void levelStream();
     void noPasswordListensOnLoopbackOnly();
@@ -185,6 +191,8 @@ private slots:
 
 private:
     void makeStation();
+    // A station over the timeline's test day (tests/support/testday.h) in m_day.
+    void useTestDay();
     bool startWeb();
     QByteArray signIn(QByteArray *csrf = nullptr);
     quint16 port() const { return m_web->serverPort(); }
@@ -197,6 +205,8 @@ private:
     std::unique_ptr<Station> m_station;
     std::unique_ptr<WebInterface> m_web;
     std::shared_ptr<QDateTime> m_now;
+    QTemporaryDir m_day;
+    QTemporaryDir m_clips;
 };
 
 void WebInterfaceTest::initTestCase()
@@ -252,7 +262,20 @@ void WebInterfaceTest::makeStation()
     WebInterface::Options web;
     web.clock = [now = m_now] { return *now; };
     web.levelIntervalMs = 20;
+    web.exportFolder = m_clips.path();
     m_web = std::make_unique<WebInterface>(*m_station, web);
+}
+
+void WebInterfaceTest::useTestDay()
+{
+    QVERIFY(m_day.isValid() && m_clips.isValid());
+    if (!QFileInfo::exists(QDir(m_day.path()).filePath(QStringLiteral("events.jsonl"))))
+        QVERIFY(testday::write(m_day.path()));
+    m_web.reset();
+    m_station.reset();
+    m_settings->folder = m_day.path();
+    makeStation();
+    QVERIFY(startWeb());
 }
 
 bool WebInterfaceTest::startWeb()
@@ -321,6 +344,17 @@ void WebInterfaceTest::unsignedRequestsGetNoData_data()
     QTest::newRow("stop") << QByteArray("POST") << QByteArray("/api/recording/stop") << 401;
     QTest::newRow("auto") << QByteArray("POST") << QByteArray("/api/auto") << 401;
     QTest::newRow("logout") << QByteArray("POST") << QByteArray("/api/logout") << 401;
+    QTest::newRow("timeline") << QByteArray("GET") << QByteArray("/api/days/2026-12-19/timeline")
+                              << 401;
+    QTest::newRow("verify") << QByteArray("POST") << QByteArray("/api/verify") << 401;
+    QTest::newRow("verify report") << QByteArray("GET") << QByteArray("/api/verify") << 401;
+    QTest::newRow("export") << QByteArray("POST") << QByteArray("/api/export") << 401;
+    QTest::newRow("export state") << QByteArray("GET")
+                                  << QByteArray("/api/export/0123456789abcdef0123456789abcdef")
+                                  << 401;
+    QTest::newRow("export clip") << QByteArray("GET")
+                                 << QByteArray("/api/export/0123456789abcdef0123456789abcdef/clip")
+                                 << 401;
     QTest::newRow("unknown api") << QByteArray("GET") << QByteArray("/api/nothing") << 401;
 }
 
@@ -653,6 +687,161 @@ void WebInterfaceTest::daysAndRecords()
         exchange(port(), requestText("GET", "/api/records/at?time=2026-12-19T09:00:00", {auth}))
             .status,
         404);
+}
+
+// The day's timeline over the web is the one the archive browser draws, with the records' ids.
+void WebInterfaceTest::timelineOfADay()
+{
+    useTestDay();
+    const QByteArray cookie = signIn();
+    const Response r =
+        exchange(port(), requestText("GET", "/api/days/2026-12-10/timeline", {cookie}));
+    QCOMPARE(r.status, 200);
+    const QJsonObject o = r.json();
+    const QJsonObject expected =
+        DayTimeline::forFolder(m_day.path(), testday::kDate, *m_now).toJson();
+    const QJsonArray segments = o.value(QStringLiteral("segments")).toArray();
+    const QJsonArray wanted = expected.value(QStringLiteral("segments")).toArray();
+    QCOMPARE(segments.size(), 10);
+    QCOMPARE(segments.size(), wanted.size());
+    for (int i = 0; i < segments.size(); ++i) {
+        for (const char *key : {"kind", "start", "end", "reason", "text", "file"})
+            QCOMPARE(segments.at(i)[QLatin1String(key)], wanted.at(i)[QLatin1String(key)]);
+    }
+    const QJsonObject capture = segments.at(4).toObject();
+    QCOMPARE(capture.value(QStringLiteral("reason")).toString(), QStringLiteral("capture-error"));
+    QCOMPARE(capture.value(QStringLiteral("text")).toString(), testday::kCaptureText);
+    // A recorded stretch plays through its record's url.
+    const QJsonObject b = segments.at(3).toObject();
+    QCOMPARE(b.value(QStringLiteral("file")).toString(), testday::fileOf(testday::at(10)));
+    const Response audio = exchange(
+        port(), requestText("GET", b.value(QStringLiteral("url")).toString().toLatin1(), {cookie}));
+    QCOMPARE(audio.status, 200);
+    QCOMPARE(audio.body, readAll(QDir(m_day.path()).filePath(testday::fileOf(testday::at(10)))));
+    QCOMPARE(o.value(QStringLiteral("loudness")), expected.value(QStringLiteral("loudness")));
+    QCOMPARE(o.value(QStringLiteral("loudness"))[QStringLiteral("points")].toArray().size(), 719);
+    QCOMPARE(o.value(QStringLiteral("episodes")), expected.value(QStringLiteral("episodes")));
+    QCOMPARE(o.value(QStringLiteral("episodes")).toArray().size(), 2);
+    for (const QByteArray &bad :
+         {QByteArray("/api/days/2026-13-10/timeline"), QByteArray("/api/days/x/timeline")})
+        QCOMPARE(exchange(port(), requestText("GET", bad, {cookie})).status, 404);
+}
+
+// A check started from the page: the token is needed, progress then the report, the summary in
+// the log; a file changed behind the catalogue's back is named by the second pass.
+void WebInterfaceTest::verifyTheArchive()
+{
+    useTestDay();
+    QByteArray csrf;
+    const QByteArray cookie = signIn(&csrf);
+    QSignalSpy log(m_station.get(), &Station::logMessage);
+    QCOMPARE(exchange(port(), requestText("POST", "/api/verify", {cookie})).status, 403);
+    const auto pass = [&](QJsonObject *report) {
+        const Response started =
+            exchange(port(), requestText("POST", "/api/verify", {cookie, "X-CSRF-Token: " + csrf}));
+        QCOMPARE(started.status, 202);
+        QJsonObject state;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (state = exchange(port(), requestText("GET", "/api/verify", {cookie})).json())
+                .value(QStringLiteral("report"))
+                .isObject(),
+            20000);
+        QCOMPARE(state.value(QStringLiteral("running")).toBool(true), false);
+        QCOMPARE(state.value(QStringLiteral("progress"))[QStringLiteral("filesTotal")].toInt(), 4);
+        *report = state.value(QStringLiteral("report")).toObject();
+    };
+    QJsonObject first;
+    pass(&first);
+    QVERIFY(first.value(QStringLiteral("clean")).toBool());
+    QCOMPARE(first.value(QStringLiteral("unhashed")).toArray().size(), 4);
+    const QString summary = first.value(QStringLiteral("summary")).toString();
+    QVERIFY(!summary.isEmpty());
+    bool logged = false;
+    for (const auto &args : log)
+        logged = logged || args.at(0).toString() == summary;
+    QVERIFY(logged);
+
+    // Same size, other bytes: only the hash can tell.
+    const QString b = QDir(m_day.path()).filePath(testday::fileOf(testday::at(10)));
+    QByteArray bytes = readAll(b);
+    bytes[bytes.size() - 1] = char(bytes.at(bytes.size() - 1) ^ 0x55);
+    QVERIFY(writeFile(b, bytes));
+    QJsonObject second;
+    pass(&second);
+    QCOMPARE(second.value(QStringLiteral("changed")).toArray(),
+             QJsonArray{testday::fileOf(testday::at(10))});
+    QCOMPARE(second.value(QStringLiteral("matched")).toInt(), 3);
+    QVERIFY(!second.value(QStringLiteral("clean")).toBool(true));
+    // Put back for the tests after this one.
+    bytes[bytes.size() - 1] = char(bytes.at(bytes.size() - 1) ^ 0x55);
+    QVERIFY(writeFile(b, bytes));
+}
+
+// Three seconds cut from a WAV over the web: the clip holds exactly those frames, its manifest
+// names its source, files come only by the export's id, and an hour later both are gone.
+void WebInterfaceTest::exportAClip()
+{
+    useTestDay();
+    const QByteArray auth = basic(kPassword);
+    const auto post = [&](const QByteArray &body) {
+        return exchange(port(), requestText("POST", "/api/export",
+                                            {auth, "Content-Type: application/json"}, body));
+    };
+    QCOMPARE(post(R"({"from":"2026-12-10T10:00:04","to":"2026-12-10T10:00:01"})").status, 400);
+    QCOMPARE(
+        post(R"({"from":"2026-12-10T10:00:01","to":"2026-12-10T10:00:04","format":"exe"})").status,
+        400);
+    const Response started =
+        post(R"({"from":"2026-12-10T10:00:01","to":"2026-12-10T10:00:04","format":"wav"})");
+    QCOMPARE(started.status, 202);
+    const QString id = started.json().value(QStringLiteral("id")).toString();
+    QVERIFY(QRegularExpression(QStringLiteral("^[0-9a-f]{32}$")).match(id).hasMatch());
+    const QByteArray statePath = "/api/export/" + id.toLatin1();
+    QJsonObject state;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !(state = exchange(port(), requestText("GET", statePath, {auth})).json())
+             .value(QStringLiteral("running"))
+             .toBool(true),
+        20000);
+    QVERIFY2(state.value(QStringLiteral("ok")).toBool(),
+             qPrintable(state.value(QStringLiteral("error")).toString()));
+
+    const Response clip = exchange(
+        port(),
+        requestText("GET", state.value(QStringLiteral("url")).toString().toLatin1(), {auth}));
+    QCOMPARE(clip.status, 200);
+    QCOMPARE(clip.header("Content-Type"), QByteArray("audio/wav"));
+    const int data = clip.body.indexOf("data");
+    QVERIFY(data > 0);
+    const QByteArray frames = clip.body.mid(data + 8);
+    const QByteArray source = testday::wav(testday::kFileSeconds);
+    const int sourceData = source.indexOf("data") + 8;
+    QCOMPARE(frames.size(), 3 * testday::kRate * 2);
+    QVERIFY(frames == source.mid(sourceData + testday::kRate * 2, 3 * testday::kRate * 2));
+    const Response part = exchange(
+        port(), requestText("GET", state.value(QStringLiteral("url")).toString().toLatin1(),
+                            {auth, "Range: bytes=0-3"}));
+    QCOMPARE(part.status, 206);
+    QCOMPARE(part.body, QByteArray("RIFF"));
+
+    const Response manifest = exchange(
+        port(),
+        requestText("GET", state.value(QStringLiteral("manifest")).toString().toLatin1(), {auth}));
+    QCOMPARE(manifest.status, 200);
+    const QJsonArray sources = manifest.json().value(QStringLiteral("sources")).toArray();
+    QCOMPARE(sources.size(), 1);
+    QCOMPARE(sources.at(0)[QStringLiteral("file")].toString(), testday::fileOf(testday::at(10)));
+
+    for (const QByteArray &bad : {statePath + "/other", statePath + "/..%2F..%2Fevents.jsonl",
+                                  QByteArray("/api/export/0123456789abcdef0123456789abcdef/clip"),
+                                  QByteArray("/api/export/..%2F")})
+        QCOMPARE(exchange(port(), requestText("GET", bad, {auth})).status, 404);
+
+    const QString folder = QDir(m_clips.path()).filePath(id);
+    QVERIFY(QFileInfo::exists(folder));
+    *m_now = m_now->addSecs(61 * 60);
+    QCOMPARE(exchange(port(), requestText("GET", statePath, {auth})).status, 404);
+    QVERIFY(!QFileInfo::exists(folder));
 }
 
 void WebInterfaceTest::controlRecording()
