@@ -2396,6 +2396,42 @@ Aktuelle Datei: %5
             <source>Corvelle is already running with the settings %1.</source>
             <translation>Corvelle läuft bereits mit den Einstellungen %1.</translation>
         </message>
+        <message>
+            <source>No such folder: %1</source>
+            <translation>Kein solcher Ordner: %1</translation>
+        </message>
+        <message>
+            <source>Checking %1 of %2 files (%3 of %4)</source>
+            <translation>Prüfe Datei %1 von %2 (%3 von %4)</translation>
+        </message>
+        <message>
+            <source>changed: %1</source>
+            <translation>verändert: %1</translation>
+        </message>
+        <message>
+            <source>missing: %1</source>
+            <translation>fehlt: %1</translation>
+        </message>
+        <message>
+            <source>not in the catalogue: %1</source>
+            <translation>nicht im Katalog: %1</translation>
+        </message>
+        <message>
+            <source>unreadable: %1</source>
+            <translation>nicht lesbar: %1</translation>
+        </message>
+        <message>
+            <source>not yet hashed: %1</source>
+            <translation>noch ohne Prüfsumme: %1</translation>
+        </message>
+        <message>
+            <source>Exporting: %1 %</source>
+            <translation>Exportiere: %1 %</translation>
+        </message>
+        <message>
+            <source>Clip written: %1 (SHA-256 %2); manifest: %3 and %4</source>
+            <translation>Ausschnitt geschrieben: %1 (SHA-256 %2); Nachweis: %3 und %4</translation>
+        </message>
     </context>
     <context>
         <name>ClipExporter</name>

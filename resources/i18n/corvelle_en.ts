@@ -2396,6 +2396,42 @@ Current file: %5
             <source>Corvelle is already running with the settings %1.</source>
             <translation>Corvelle is already running with the settings %1.</translation>
         </message>
+        <message>
+            <source>No such folder: %1</source>
+            <translation>No such folder: %1</translation>
+        </message>
+        <message>
+            <source>Checking %1 of %2 files (%3 of %4)</source>
+            <translation>Checking %1 of %2 files (%3 of %4)</translation>
+        </message>
+        <message>
+            <source>changed: %1</source>
+            <translation>changed: %1</translation>
+        </message>
+        <message>
+            <source>missing: %1</source>
+            <translation>missing: %1</translation>
+        </message>
+        <message>
+            <source>not in the catalogue: %1</source>
+            <translation>not in the catalogue: %1</translation>
+        </message>
+        <message>
+            <source>unreadable: %1</source>
+            <translation>unreadable: %1</translation>
+        </message>
+        <message>
+            <source>not yet hashed: %1</source>
+            <translation>not yet hashed: %1</translation>
+        </message>
+        <message>
+            <source>Exporting: %1 %</source>
+            <translation>Exporting: %1 %</translation>
+        </message>
+        <message>
+            <source>Clip written: %1 (SHA-256 %2); manifest: %3 and %4</source>
+            <translation>Clip written: %1 (SHA-256 %2); manifest: %3 and %4</translation>
+        </message>
     </context>
     <context>
         <name>ClipExporter</name>

@@ -2396,6 +2396,42 @@ Archivo actual: %5
             <source>Corvelle is already running with the settings %1.</source>
             <translation>Corvelle ya se está ejecutando con los ajustes %1.</translation>
         </message>
+        <message>
+            <source>No such folder: %1</source>
+            <translation>No existe la carpeta: %1</translation>
+        </message>
+        <message>
+            <source>Checking %1 of %2 files (%3 of %4)</source>
+            <translation>Comprobando %1 de %2 archivos (%3 de %4)</translation>
+        </message>
+        <message>
+            <source>changed: %1</source>
+            <translation>modificado: %1</translation>
+        </message>
+        <message>
+            <source>missing: %1</source>
+            <translation>falta: %1</translation>
+        </message>
+        <message>
+            <source>not in the catalogue: %1</source>
+            <translation>no está en el catálogo: %1</translation>
+        </message>
+        <message>
+            <source>unreadable: %1</source>
+            <translation>ilegible: %1</translation>
+        </message>
+        <message>
+            <source>not yet hashed: %1</source>
+            <translation>aún sin hash: %1</translation>
+        </message>
+        <message>
+            <source>Exporting: %1 %</source>
+            <translation>Exportando: %1 %</translation>
+        </message>
+        <message>
+            <source>Clip written: %1 (SHA-256 %2); manifest: %3 and %4</source>
+            <translation>Fragmento escrito: %1 (SHA-256 %2); manifiesto: %3 y %4</translation>
+        </message>
     </context>
     <context>
         <name>ClipExporter</name>

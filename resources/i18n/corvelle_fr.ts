@@ -2396,6 +2396,42 @@ Fichier en cours : %5
             <source>Corvelle is already running with the settings %1.</source>
             <translation>Corvelle est déjà en cours d’exécution avec les paramètres %1.</translation>
         </message>
+        <message>
+            <source>No such folder: %1</source>
+            <translation>Dossier introuvable : %1</translation>
+        </message>
+        <message>
+            <source>Checking %1 of %2 files (%3 of %4)</source>
+            <translation>Vérification de %1 fichiers sur %2 (%3 sur %4)</translation>
+        </message>
+        <message>
+            <source>changed: %1</source>
+            <translation>modifié : %1</translation>
+        </message>
+        <message>
+            <source>missing: %1</source>
+            <translation>manquant : %1</translation>
+        </message>
+        <message>
+            <source>not in the catalogue: %1</source>
+            <translation>absent du catalogue : %1</translation>
+        </message>
+        <message>
+            <source>unreadable: %1</source>
+            <translation>illisible : %1</translation>
+        </message>
+        <message>
+            <source>not yet hashed: %1</source>
+            <translation>pas encore d'empreinte : %1</translation>
+        </message>
+        <message>
+            <source>Exporting: %1 %</source>
+            <translation>Exportation : %1 %</translation>
+        </message>
+        <message>
+            <source>Clip written: %1 (SHA-256 %2); manifest: %3 and %4</source>
+            <translation>Extrait écrit : %1 (SHA-256 %2) ; manifeste : %3 et %4</translation>
+        </message>
     </context>
     <context>
         <name>ClipExporter</name>

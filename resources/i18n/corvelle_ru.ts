@@ -2409,6 +2409,42 @@ Current file: %5
             <source>Corvelle is already running with the settings %1.</source>
             <translation>Corvelle уже запущен с настройками %1.</translation>
         </message>
+        <message>
+            <source>No such folder: %1</source>
+            <translation>Нет такой папки: %1</translation>
+        </message>
+        <message>
+            <source>Checking %1 of %2 files (%3 of %4)</source>
+            <translation>Проверка: %1 из %2 файлов (%3 из %4)</translation>
+        </message>
+        <message>
+            <source>changed: %1</source>
+            <translation>изменён: %1</translation>
+        </message>
+        <message>
+            <source>missing: %1</source>
+            <translation>отсутствует: %1</translation>
+        </message>
+        <message>
+            <source>not in the catalogue: %1</source>
+            <translation>нет в каталоге: %1</translation>
+        </message>
+        <message>
+            <source>unreadable: %1</source>
+            <translation>не читается: %1</translation>
+        </message>
+        <message>
+            <source>not yet hashed: %1</source>
+            <translation>ещё без хеша: %1</translation>
+        </message>
+        <message>
+            <source>Exporting: %1 %</source>
+            <translation>Экспорт: %1 %</translation>
+        </message>
+        <message>
+            <source>Clip written: %1 (SHA-256 %2); manifest: %3 and %4</source>
+            <translation>Фрагмент записан: %1 (SHA-256 %2); манифест: %3 и %4</translation>
+        </message>
     </context>
     <context>
         <name>ClipExporter</name>

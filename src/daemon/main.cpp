@@ -1,8 +1,9 @@
 // corvelled: the station without a window, for services and machines without a desktop.
 //
-// Exit codes: 0 ended in order (or --help, --version, --set-web-password done); 1 cannot start
-// (no safe lock, no password read); 2 a usage error; 3 another copy records with these
-// settings.
+// Exit codes: 0 ended in order (or --help, --version, --set-web-password done, --verify found
+// everything intact, --export wrote its clip); 1 cannot start (no safe lock, no password read),
+// --verify found a file changed, missing or stray, or --export failed; 2 a usage error; 3
+// another copy records with these settings.
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -30,6 +31,7 @@
 #include "app/shutdownsignals.h"
 #include "app/translations.h"
 #include "archive/recovery.h"
+#include "daemon/archivecommands.h"
 #include "daemon/daemon.h"
 #include "daemon/servicenotifier.h"
 #include "web/webpassword.h"
@@ -44,6 +46,12 @@ struct CommandLine
 {
     QString config;
     bool setWebPassword = false;
+    bool verify = false;
+    QString verifyFolder; // empty: the settings' folder
+    bool exportClip = false;
+    QDateTime exportFrom;
+    QDateTime exportTo;
+    QString exportOut;
 };
 
 // Read before the application object exists, so that --help and --version start nothing.
@@ -74,15 +82,44 @@ int readCommandLine(int argc, char **argv, CommandLine *out)
         QStringLiteral("Reads a new password for the web interface from standard input (one "
                        "line), stores its hash in the settings and ends."));
     parser.addOption(password);
+    const QCommandLineOption verify(
+        QStringLiteral("verify"),
+        QStringLiteral("Checks every file of the recordings folder (or of the FOLDER given after "
+                       "it) against the catalogue's hashes, lists what is changed, missing or "
+                       "not catalogued, and ends: 0 when all is intact, 1 otherwise."));
+    parser.addOption(verify);
+    const QCommandLineOption exportOption(
+        QStringLiteral("export"),
+        QStringLiteral("Writes the programme from FROM to TO (local times such as "
+                       "2026-12-19T10:15:00) into the file OUT, its format taken from OUT's "
+                       "extension, with a manifest beside it, and ends."));
+    parser.addOption(exportOption);
+    parser.addPositionalArgument(QStringLiteral("FOLDER"),
+                                 QStringLiteral("With --verify: the folder to check."),
+                                 QStringLiteral("[FOLDER]"));
+    parser.addPositionalArgument(QStringLiteral("FROM TO OUT"),
+                                 QStringLiteral("With --export: the clip's start, end and file."),
+                                 QStringLiteral("[FROM TO OUT]"));
     const bool parsed = parser.parse(args);
     const QString usage = parser.helpText().replace(
         QLatin1String("<executable_name>"),
         args.isEmpty() ? QStringLiteral("corvelled") : QFileInfo(args.constFirst()).fileName());
     QString why;
+    const QStringList positional = parser.positionalArguments();
     if (!parsed)
         why = parser.errorText();
-    else if (!parser.positionalArguments().isEmpty())
-        why = QStringLiteral("Unexpected argument: %1").arg(parser.positionalArguments().first());
+    else if (parser.isSet(verify) && parser.isSet(exportOption))
+        why = QStringLiteral("--verify and --export are one command each.");
+    else if (parser.isSet(verify) && positional.size() > 1)
+        why = QStringLiteral("--verify takes at most one folder.");
+    else if (parser.isSet(exportOption) && positional.size() != 3)
+        why = QStringLiteral("--export needs FROM, TO and OUT.");
+    else if (parser.isSet(exportOption) && !archivecommands::parseTime(positional.at(0)).isValid())
+        why = QStringLiteral("Not a date and time: %1").arg(positional.at(0));
+    else if (parser.isSet(exportOption) && !archivecommands::parseTime(positional.at(1)).isValid())
+        why = QStringLiteral("Not a date and time: %1").arg(positional.at(1));
+    else if (!parser.isSet(verify) && !parser.isSet(exportOption) && !positional.isEmpty())
+        why = QStringLiteral("Unexpected argument: %1").arg(positional.first());
     else if (parser.isSet(config) && !AppSettings::isValidStoreName(parser.value(config)))
         why = QStringLiteral("Not a station name: %1").arg(parser.value(config));
     if (!why.isEmpty()) {
@@ -99,6 +136,15 @@ int readCommandLine(int argc, char **argv, CommandLine *out)
     }
     out->config = parser.value(config);
     out->setWebPassword = parser.isSet(password);
+    out->verify = parser.isSet(verify);
+    if (out->verify && !positional.isEmpty())
+        out->verifyFolder = positional.first();
+    out->exportClip = parser.isSet(exportOption);
+    if (out->exportClip) {
+        out->exportFrom = archivecommands::parseTime(positional.at(0));
+        out->exportTo = archivecommands::parseTime(positional.at(1));
+        out->exportOut = positional.at(2);
+    }
     return -1;
 }
 
@@ -108,6 +154,16 @@ void tell(OperatorLog::Level level, const QString &text)
     const QString line = OperatorLog::formatLine(QDateTime::currentDateTime(), level, text);
     std::fputs(line.toLocal8Bit().constData(), stderr);
     std::fflush(stderr);
+}
+
+// Progress lines only for someone watching, not into a log or a journal.
+bool stderrIsTerminal()
+{
+#ifdef Q_OS_UNIX
+    return ::isatty(STDERR_FILENO) == 1;
+#else
+    return false;
+#endif
 }
 
 // One line of standard input, not shown when it comes from a terminal.
@@ -200,6 +256,22 @@ int main(int argc, char **argv)
         return setWebPassword(*settings);
     }
     settings->load();
+    // One-off commands on the archive: they read it as it is and take no lock, so they also
+    // run beside the recording station (the file it writes is left out).
+    if (commandLine.verify || commandLine.exportClip) {
+        translations::install(&app, translations::localeFor(settings->language));
+        std::FILE *progress = stderrIsTerminal() ? stderr : nullptr;
+        if (commandLine.verify) {
+            return archivecommands::verify(
+                commandLine.verifyFolder.isEmpty() ? settings->folder : commandLine.verifyFolder,
+                stdout, progress);
+        }
+        const QString station =
+            commandLine.config.isEmpty() ? QCoreApplication::applicationName() : commandLine.config;
+        return archivecommands::exportClip(settings->folder, station, commandLine.exportFrom,
+                                           commandLine.exportTo, commandLine.exportOut, stdout,
+                                           stderr, progress);
+    }
     Daemon::applyWebDefault(*settings);
     translations::install(&app, translations::localeFor(settings->language));
 
