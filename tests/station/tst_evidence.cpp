@@ -6,6 +6,8 @@
 // source and a stand-in decoder in real time.
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -335,7 +337,12 @@ void EvidenceTest::dayInMiniature()
     for (const RecordInfo &r : records) {
         if (r.fileName != QStringLiteral("20260302-110300.wav"))
             QCOMPARE(r.sha256, sha256sum(r.path));
-        QVERIFY2(QFile::exists(LoudnessResult::sidecarPath(r.path)), qPrintable(r.fileName));
+        // Measured over exactly the frames the file holds.
+        QFile sidecar(LoudnessResult::sidecarPath(r.path));
+        QVERIFY2(sidecar.open(QIODevice::ReadOnly), qPrintable(r.fileName));
+        const QJsonObject loudness = QJsonDocument::fromJson(sidecar.readAll()).object();
+        QCOMPARE(loudness.value(QStringLiteral("recording")).toString(), r.fileName);
+        QCOMPARE(loudness.value(QStringLiteral("frames")).toInteger(), r.durationMs * kRate / 1000);
     }
 
     // A year and a day on, retention takes the recordings, their sidecars and the old lines.
