@@ -327,7 +327,7 @@ void DayTimelineWidget::paintEvent(QPaintEvent *)
         // Silences along the foot of the curve, overloads as ticks from its top.
         for (const DayEpisode &e : m_timeline.episodes()) {
             const int x0 = xOf(e.from);
-            const int w = qMax(2, xOf(e.to) - x0);
+            const int w = qMax(3, xOf(e.to) - x0);
             if (e.kind == DayEpisode::Kind::Silence)
                 p.fillRect(QRect(x0, curve.bottom() - 5, w, 6), silenceColour(d));
             else
@@ -353,7 +353,7 @@ void DayTimelineWidget::paintEvent(QPaintEvent *)
         p.setRenderHint(QPainter::Antialiasing, false);
     }
 
-    // Hours: a tick each, a label every third (as room allows).
+    // Hours: a tick each, a label every hour where they have room, else every third or sixth.
     QColor grid = pal.color(QPalette::WindowText);
     grid.setAlpha(70);
     QColor label = pal.color(QPalette::WindowText);
@@ -361,10 +361,9 @@ void DayTimelineWidget::paintEvent(QPaintEvent *)
     small.setPointSizeF(small.pointSizeF() * 0.85);
     p.setFont(small);
     const QFontMetrics fm(small);
-    const int labelEvery =
-        band.width() / 24 >= fm.horizontalAdvance(QStringLiteral("00:00")) + 6
-            ? 1
-            : (band.width() / 8 >= fm.horizontalAdvance(QStringLiteral("00")) + 6 ? 3 : 6);
+    const int room = fm.horizontalAdvance(QStringLiteral("00:00")) + 16;
+    const int hourWidth = band.width() / 24;
+    const int labelEvery = hourWidth >= room ? 1 : hourWidth * 3 >= room ? 3 : 6;
     for (int h = 0; h <= 24; ++h) {
         const int x = band.left() + int(std::floor(h / 24.0 * band.width()));
         p.setPen(grid);

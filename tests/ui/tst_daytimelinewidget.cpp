@@ -1,6 +1,7 @@
 // The day's timeline drawn for a folder written through the real ledger: colours where the
 // ledger puts recordings and gaps, the hover texts, and the moment a click gives. Offscreen.
 #include <QApplication>
+#include <QDir>
 #include <QHelpEvent>
 #include <QImage>
 #include <QSignalSpy>
@@ -32,6 +33,7 @@ private slots:
     void clickGivesTheMoment_data();
     void clickGivesTheMoment();
     void currentTimeOnToday();
+    void screenshot();
 
 private:
     QImage render();
@@ -189,6 +191,22 @@ void DayTimelineWidgetTest::currentTimeOnToday()
     const QImage past = render();
     QCOMPARE(past.pixelColor(p * int(past.devicePixelRatio())),
              m_widget->colourOf(CoverageSegment::Kind::Gap, GapReason::CaptureError));
+}
+
+// The test day at the browser's width, as it reads at a glance; saved as timeline.png into
+// CORVELLE_SHOT_DIR when that is set.
+void DayTimelineWidgetTest::screenshot()
+{
+    DayTimelineWidget shot(nullptr, [] { return testday::now(); });
+    shot.resize(960, shot.sizeHint().height());
+    shot.setTimeline(m_day);
+    const QImage image = shot.grab().toImage();
+    QCOMPARE(image.width(), 960 * int(image.devicePixelRatio()));
+    const QString out = qEnvironmentVariable("CORVELLE_SHOT_DIR");
+    if (!out.isEmpty()) {
+        QVERIFY(QDir().mkpath(out));
+        QVERIFY(image.save(QDir(out).filePath(QStringLiteral("timeline.png"))));
+    }
 }
 
 QTEST_MAIN(DayTimelineWidgetTest)

@@ -477,6 +477,20 @@ def run(args, root):
         check(driver.find_elements(By.CSS_SELECTOR, "#timeline .rec"), "no recorded stretch on the timeline")
         check(driver.find_elements(By.CSS_SELECTOR, "#timeline .gap"), "no gap on the timeline")
 
+        # Hovering over a gap tells why nothing was recorded then, as the server explains it.
+        if not args.standin:
+            gaps = driver.find_elements(By.CSS_SELECTOR, "#timeline .gap[data-reason]")
+            check(gaps, "the timeline's gaps carry no reason")
+            widest = max(gaps, key=lambda g: g.size["width"])
+            reason = widest.get_attribute("data-reason")
+            texts = js("return fetch('/api/days/%s/timeline').then(r => r.json())"
+                       ".then(o => o.segments.filter(s => s.reason === arguments[0]).map(s => s.reasonText))" % today, reason)
+            check(texts, "the timeline has no %s gap" % reason)
+            ActionChains(driver).move_to_element(widest).perform()
+            shown = wait_for("the gap's reason on hover", lambda: (lambda t: t if texts[0] in t else None)(
+                by_id("timeline-hover").text), 5)
+            check(by_id("timeline").get_attribute("title") == shown, "the hover text is not the line's tooltip")
+
         # Click a moment: the day's line plays from about there (a file not loaded yet), then
         # the hour's close-up from the very second (the same file, already loaded).
         wav = next(n for n in made if n.endswith(".wav"))

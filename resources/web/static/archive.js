@@ -1,5 +1,7 @@
 // The archive: a calendar of the days with recordings, a day's 24-hour timeline (recorded
-// stretches and gaps) with a one-hour close-up, and a player that starts at the moment clicked.
+// stretches, gaps coloured by their reason, the loudness curve, silences and overloads) with a
+// one-hour close-up, a player that starts at the moment clicked, a check of the archive and
+// the export of a clip.
 'use strict';
 
 Corvelle.ready(() => {
@@ -15,6 +17,7 @@ Corvelle.ready(() => {
   let shown = null; // {year, month} of the calendar, month 0-based
   let selected = null; // "2026-12-19"
   let day = null; // the selected day's answer
+  let line = null; // the selected day's timeline (/timeline), null where the server has none
   let hour = 0; // the close-up's hour
   let current = null; // {record, start} playing, start in seconds of the selected day
   let pendingSeek = null;
@@ -109,19 +112,130 @@ Corvelle.ready(() => {
       .sort((a, b) => a.start - b.start);
   }
 
-  function drawLine(line, span, origin) {
-    for (const old of line.querySelectorAll('.rec, .gap')) old.remove();
-    for (const g of (day && day.gaps) || []) {
-      const el = document.createElement('div');
-      el.className = 'gap';
-      if (place(el, Corvelle.secondsInDay(g.start, selected), Corvelle.secondsInDay(g.end, selected), span, origin)) line.append(el);
+  const SVG = 'http://www.w3.org/2000/svg';
+  // Loudness on the curve's scale: -50 LUFS at the foot, -5 at the top.
+  const curveY = (lufs) => 100 - Math.min(1, Math.max(0, (lufs + 50) / 45)) * 100;
+
+  // What the day's line says at `at` seconds: the stretch (recorded or a gap and why), its
+  // loudness, and the silences and overloads within a few seconds.
+  function describe(at, slack) {
+    if (!line) return '';
+    const seg = (line.segments || []).find((g) => {
+      const a = Corvelle.secondsInDay(g.start, selected);
+      const b = Corvelle.secondsInDay(g.end, selected);
+      return a <= at && at < b;
+    });
+    if (!seg) return '';
+    const a = Math.max(0, Corvelle.secondsInDay(seg.start, selected));
+    const b = Math.min(86400, Corvelle.secondsInDay(seg.end, selected));
+    const parts = [Corvelle.timeOfDay(at) + ' (' + Corvelle.timeOfDay(a) + '–' + (b >= 86400 ? '24:00:00' : Corvelle.timeOfDay(b)) + ')'];
+    if (seg.kind === 'gap') {
+      parts.push(Corvelle.t('archive.notRecordedBecause', seg.reasonText || seg.reason));
+      if (seg.text) parts.push(seg.text);
+    } else {
+      parts.push(seg.file);
+      if (seg.kind === 'silence-filled') parts.push(Corvelle.t('archive.silenceFilled') + (seg.text ? ': ' + seg.text : ''));
+      if (typeof seg.integratedLufs === 'number') parts.push(Corvelle.t('archive.loudness', Corvelle.number(seg.integratedLufs, 1)));
     }
-    for (const s of spans()) {
-      const el = document.createElement('div');
-      el.className = s.record.inProgress ? 'rec live' : 'rec';
-      el.title = s.record.file + ' · ' + Corvelle.timeOfDay(s.start) + '–' + Corvelle.timeOfDay(s.end);
-      if (place(el, s.start, s.end, span, origin)) line.append(el);
+    for (const e of line.episodes || []) {
+      const ea = Corvelle.secondsInDay(e.start, selected);
+      const eb = Corvelle.secondsInDay(e.end, selected);
+      if (at >= ea - slack && at <= eb + slack)
+        parts.push(Corvelle.t(e.kind === 'silence' ? 'archive.silenceAt' : 'archive.overloadAt', Corvelle.timeOfDay(ea), Corvelle.timeOfDay(eb)));
     }
+    return parts.join(' · ');
+  }
+
+  function drawLine(el, span, origin) {
+    for (const old of el.querySelectorAll('.rec, .gap, .ep, svg')) old.remove();
+    if (!line) {
+      for (const g of (day && day.gaps) || []) {
+        const d = document.createElement('div');
+        d.className = 'gap';
+        if (place(d, Corvelle.secondsInDay(g.start, selected), Corvelle.secondsInDay(g.end, selected), span, origin)) el.append(d);
+      }
+      for (const s of spans()) {
+        const d = document.createElement('div');
+        d.className = s.record.inProgress ? 'rec live' : 'rec';
+        d.title = s.record.file + ' · ' + Corvelle.timeOfDay(s.start) + '–' + Corvelle.timeOfDay(s.end);
+        if (place(d, s.start, s.end, span, origin)) el.append(d);
+      }
+      return;
+    }
+    const live = new Set(((day && day.records) || []).filter((r) => r.inProgress).map((r) => r.file));
+    for (const g of line.segments || []) {
+      const a = Corvelle.secondsInDay(g.start, selected);
+      const b = Corvelle.secondsInDay(g.end, selected);
+      const d = document.createElement('div');
+      if (g.kind === 'gap') {
+        d.className = 'gap r-' + g.reason;
+        d.dataset.reason = g.reason;
+      } else {
+        d.className = 'rec' + (g.kind === 'silence-filled' ? ' filled' : '') + (live.has(g.file) ? ' live' : '');
+      }
+      if (place(d, a, b, span, origin)) el.append(d);
+    }
+    for (const e of line.episodes || []) {
+      const d = document.createElement('div');
+      d.className = 'ep ' + e.kind;
+      const a = Corvelle.secondsInDay(e.start, selected);
+      // At least visible: a second of overload is far less than a pixel of the day.
+      const b = Math.max(Corvelle.secondsInDay(e.end, selected), a + span / 400);
+      if (place(d, a, b, span, origin)) el.append(d);
+    }
+    const points = (line.loudness && line.loudness.points) || [];
+    const svg = document.createElementNS(SVG, 'svg');
+    svg.setAttribute('class', 'curve');
+    svg.setAttribute('viewBox', '0 0 1000 100');
+    svg.setAttribute('preserveAspectRatio', 'none');
+    svg.setAttribute('aria-hidden', 'true');
+    let d = '';
+    let last = -Infinity;
+    for (const [t, lufs] of points) {
+      if (t < origin - 60 || t > origin + span + 60) continue;
+      const x = (((t - origin) / span) * 1000).toFixed(2);
+      d += (t - last > 60 ? 'M' : 'L') + x + ' ' + curveY(lufs).toFixed(1);
+      last = t;
+    }
+    if (d) {
+      const path = document.createElementNS(SVG, 'path');
+      path.setAttribute('d', d);
+      path.setAttribute('vector-effect', 'non-scaling-stroke');
+      svg.append(path);
+      el.append(svg);
+    }
+  }
+
+  // The legend names the reasons the day has, besides what every day has.
+  function drawLegend() {
+    const legend = $('legend');
+    legend.textContent = '';
+    const key = (cls, text) => {
+      const k = document.createElement('span');
+      k.className = 'key ' + cls;
+      k.textContent = text;
+      legend.append(k);
+    };
+    key('rec', Corvelle.t('archive.recorded'));
+    if (!line) {
+      key('gap', Corvelle.t('archive.gap'));
+      key('live', Corvelle.t('archive.inProgress'));
+      return;
+    }
+    const seen = new Set();
+    for (const g of line.segments || []) {
+      if (g.kind === 'silence-filled' && !seen.has('filled')) {
+        seen.add('filled');
+        key('rec filled', Corvelle.t('archive.silenceFilled'));
+      }
+      if (g.kind !== 'gap' || seen.has(g.reason)) continue;
+      seen.add(g.reason);
+      key('gap r-' + g.reason, g.reasonText || g.reason);
+    }
+    if (((day && day.records) || []).some((r) => r.inProgress)) key('live', Corvelle.t('archive.inProgress'));
+    key('curve', Corvelle.t('archive.loudnessCurve'));
+    key('ep silence', Corvelle.t('archive.silence'));
+    key('ep overload', Corvelle.t('archive.overload'));
   }
 
   function drawHour() {
@@ -135,6 +249,7 @@ Corvelle.ready(() => {
   function renderDay() {
     $('day-title').textContent = Corvelle.dateName(selected, { weekday: 'long', day: 'numeric', month: 'long', year: 'numeric' });
     drawLine(dayLine, 86400, 0);
+    drawLegend();
     drawHour();
     const list = $('files');
     list.textContent = '';
@@ -181,6 +296,12 @@ Corvelle.ready(() => {
     } catch (e) {
       if (e.status === 404) day = { date: selected, records: [], gaps: [] };
       else return Corvelle.showError(playError, e);
+    }
+    try {
+      line = await Corvelle.get('/api/days/' + selected + '/timeline');
+    } catch (e) {
+      // A server without timelines: the day's records and gaps draw it.
+      line = null;
     }
     renderDay();
     dayLine.dataset.loaded = selected;
@@ -260,13 +381,139 @@ Corvelle.ready(() => {
     const r = line.getBoundingClientRect();
     return Math.min(1, Math.max(0, (ev.clientX - r.left) / r.width));
   }
+  const hover = $('timeline-hover');
+  // A clicked moment is where a clip starts by default: ten minutes from it.
+  function prefillExport(at) {
+    $('export-from').value = Corvelle.timeOfDay(at);
+    $('export-to').value = Corvelle.timeOfDay(Math.min(86399, at + 600));
+  }
   dayLine.addEventListener('click', (ev) => {
     const at = Math.min(86399, fraction(ev, dayLine) * 86400);
     hour = Math.floor(at / 3600);
     drawHour();
+    prefillExport(at);
     playAt(at);
   });
-  hourLine.addEventListener('click', (ev) => playAt(Math.min(86399, hour * 3600 + fraction(ev, hourLine) * 3600)));
+  hourLine.addEventListener('click', (ev) => {
+    const at = Math.min(86399, hour * 3600 + fraction(ev, hourLine) * 3600);
+    prefillExport(at);
+    playAt(at);
+  });
+  for (const [el, span, origin] of [[dayLine, 86400, () => 0], [hourLine, 3600, () => hour * 3600]]) {
+    el.addEventListener('mousemove', (ev) => {
+      const f = fraction(ev, el);
+      const text = describe(Math.min(86399, origin() + f * span), (span / el.clientWidth) * 3);
+      hover.textContent = text;
+      el.title = text;
+    });
+    el.addEventListener('mouseleave', () => {
+      hover.textContent = '';
+    });
+  }
+
+  // The check of the whole archive: progress while it runs, then what it found.
+  const verifyButton = $('verify');
+  const verifyProgress = $('verify-progress');
+  async function followVerify() {
+    let state;
+    try {
+      state = await Corvelle.get('/api/verify');
+    } catch (e) {
+      verifyButton.disabled = false;
+      return Corvelle.showError($('verify-result'), e);
+    }
+    const p = state.progress || {};
+    verifyProgress.hidden = !state.running;
+    if (p.bytesTotal > 0) verifyProgress.value = p.bytesDone / p.bytesTotal;
+    else verifyProgress.removeAttribute('value');
+    if (state.running) {
+      $('verify-result').textContent = Corvelle.t('archive.verifying', p.filesDone || 0, p.filesTotal || 0);
+      setTimeout(followVerify, 500);
+      return;
+    }
+    verifyButton.disabled = false;
+    const r = state.report;
+    if (!r) return;
+    $('verify-result').textContent = r.summary;
+    $('verify-result').classList.toggle('error', !r.clean);
+    const list = $('verify-list');
+    list.textContent = '';
+    for (const [key, names] of [['archive.changed', r.changed], ['archive.missing', r.missing], ['archive.stray', r.stray], ['archive.unreadable', r.unreadable]]) {
+      for (const n of names || []) {
+        const li = document.createElement('li');
+        li.textContent = Corvelle.t(key, n);
+        list.append(li);
+      }
+    }
+  }
+  verifyButton.addEventListener('click', async () => {
+    verifyButton.disabled = true;
+    $('verify-result').classList.remove('error');
+    $('verify-list').textContent = '';
+    try {
+      await Corvelle.post('/api/verify');
+    } catch (e) {
+      if (e.status !== 409) {
+        verifyButton.disabled = false;
+        return Corvelle.showError($('verify-result'), e);
+      }
+    }
+    followVerify();
+  });
+
+  // A clip of the selected day: started, followed, then links to it and its manifest.
+  const exportResult = $('export-result');
+  const exportProgress = $('export-progress');
+  async function followExport(url) {
+    let state;
+    try {
+      state = await Corvelle.get(url);
+    } catch (e) {
+      $('export').disabled = false;
+      exportProgress.hidden = true;
+      return Corvelle.showError(exportResult, e);
+    }
+    exportProgress.value = state.fraction || 0;
+    if (state.running) {
+      setTimeout(() => followExport(url), 400);
+      return;
+    }
+    $('export').disabled = false;
+    exportProgress.hidden = true;
+    exportResult.textContent = '';
+    if (!state.ok) {
+      exportResult.textContent = Corvelle.t('archive.exportFailed', state.error || '');
+      return;
+    }
+    const clip = document.createElement('a');
+    clip.href = state.download;
+    clip.setAttribute('download', state.file);
+    clip.id = 'export-clip';
+    clip.textContent = state.file;
+    const manifest = document.createElement('a');
+    manifest.href = state.manifest;
+    manifest.id = 'export-manifest';
+    manifest.textContent = Corvelle.t('archive.manifest');
+    exportResult.append(Corvelle.t('archive.exportReady') + ' ', clip, ' · ', manifest);
+  }
+  $('export-form').addEventListener('submit', async (ev) => {
+    ev.preventDefault();
+    const full = (v) => (v.length === 5 ? v + ':00' : v);
+    const from = selected + 'T' + full($('export-from').value);
+    const to = selected + 'T' + full($('export-to').value);
+    exportResult.textContent = '';
+    $('export').disabled = true;
+    exportProgress.hidden = false;
+    exportProgress.value = 0;
+    try {
+      const r = await Corvelle.post('/api/export', { from, to, format: $('export-format').value });
+      followExport(r.url);
+    } catch (e) {
+      $('export').disabled = false;
+      exportProgress.hidden = true;
+      Corvelle.showError(exportResult, e);
+    }
+  });
   $('seek-form').addEventListener('submit', (ev) => {
     ev.preventDefault();
     const m = /^(\d\d):(\d\d)(?::(\d\d))?/.exec(seekTime.value);
