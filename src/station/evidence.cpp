@@ -52,7 +52,11 @@ ArchiveEvidence::ArchiveEvidence(Recorder *recorder, ArchiveIndex *index, Option
     });
     connect(recorder, &Recorder::recordingStopped, this, [this](const QString &reason) {
         m_heartbeat.stop();
-        m_ledger.recordingStopped(m_options.clock(), causeOf(reason));
+        const StopCause cause = causeOf(reason);
+        m_ledger.recordingStopped(m_options.clock(), cause);
+        // The program ends next, and the hasher's queue with it: the last file is hashed first.
+        if (cause == StopCause::Shutdown && m_options.exitHashWaitMs > 0)
+            m_hasher->waitForIdle(m_options.exitHashWaitMs);
     });
     connect(recorder, &Recorder::fileStarted, this, [this](const QString &path) {
         // A split is taken with the block that reaches past it: the file begins at the split.

@@ -40,6 +40,9 @@ public:
         // due); 0: never by itself (tests call heartbeat()).
         int heartbeatCheckMs = 1000;
         LoudnessWorker::Options loudness; // its meter's silence settings follow the recorder's
+        // A stop for the program's end waits this long for the files still being hashed
+        // (the event loop runs meanwhile).
+        int exitHashWaitMs = 10000;
     };
 
     ArchiveEvidence(Recorder *recorder, ArchiveIndex *index, QObject *parent = nullptr);

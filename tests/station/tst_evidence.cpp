@@ -276,6 +276,11 @@ void EvidenceTest::dayInMiniature()
     QVERIFY(station->recorder()->start(QStringLiteral("manual")));
     run(*station, 5);
     station->stopForExit();
+    // Hashed before the program goes on to end, not cancelled with the hasher's queue.
+    bool lastHashed = false;
+    for (const RecordInfo &r : station->index()->records())
+        lastHashed |= r.fileName == QStringLiteral("20260302-120025.wav") && !r.sha256.isEmpty();
+    QVERIFY(lastHashed);
     run(*station, 10);
     QVERIFY(station->evidence()->waitForIdle(10000));
 
