@@ -153,6 +153,108 @@ Entweder wurde damals nicht aufgezeichnet, oder die Aufnahme wurde wegen der Auf
             <source>ddd d MMM  HH:mm:ss</source>
             <translation>ddd d. MMM  HH:mm:ss</translation>
         </message>
+        <message>
+            <source>Day</source>
+            <translation>Tag</translation>
+        </message>
+        <message>
+            <source>ddd d MMM yyyy</source>
+            <translation>ddd d. MMM yyyy</translation>
+        </message>
+        <message>
+            <source>&amp;Verify archive</source>
+            <translation>Archiv &amp;prüfen</translation>
+        </message>
+        <message>
+            <source>Reads every recording again and compares it with the hash taken when it was written.</source>
+            <translation>Liest jede Aufnahme erneut und vergleicht sie mit dem Hash, der beim Schreiben genommen wurde.</translation>
+        </message>
+        <message>
+            <source>&amp;Export clip...</source>
+            <translation>Ausschnitt &amp;exportieren...</translation>
+        </message>
+        <message>
+            <source>Cuts a stretch of the archive into one file, with a manifest of its sources and gaps.</source>
+            <translation>Schneidet einen Abschnitt des Archivs in eine Datei, mit einem Manifest seiner Quellen und Lücken.</translation>
+        </message>
+        <message>
+            <source>Verifying the archive in %1...</source>
+            <translation>Archiv in %1 wird geprüft...</translation>
+        </message>
+        <message>
+            <source>Changed since they were written:</source>
+            <translation>Seit dem Schreiben verändert:</translation>
+        </message>
+        <message>
+            <source>Missing:</source>
+            <translation>Fehlend:</translation>
+        </message>
+        <message>
+            <source>Not in the catalogue:</source>
+            <translation>Nicht im Katalog:</translation>
+        </message>
+        <message>
+            <source>Unreadable:</source>
+            <translation>Nicht lesbar:</translation>
+        </message>
+        <message>
+            <source>Hashed now for the first time:</source>
+            <translation>Jetzt zum ersten Mal gehasht:</translation>
+        </message>
+        <message>
+            <source>Verify archive</source>
+            <translation>Archiv prüfen</translation>
+        </message>
+        <message>
+            <source>Export clip</source>
+            <translation>Ausschnitt exportieren</translation>
+        </message>
+        <message>
+            <source>&amp;Browse...</source>
+            <translation>&amp;Durchsuchen...</translation>
+        </message>
+        <message>
+            <source>File:</source>
+            <translation>Datei:</translation>
+        </message>
+        <message>
+            <source>Export</source>
+            <translation>Exportieren</translation>
+        </message>
+        <message>
+            <source>WAV audio (*.wav)</source>
+            <translation>WAV-Audio (*.wav)</translation>
+        </message>
+        <message>
+            <source>FLAC audio (*.flac)</source>
+            <translation>FLAC-Audio (*.flac)</translation>
+        </message>
+        <message>
+            <source>As recorded (*.%1)</source>
+            <translation>Wie aufgenommen (*.%1)</translation>
+        </message>
+        <message>
+            <source>%1 exists. Replace it?</source>
+            <translation>%1 existiert. Ersetzen?</translation>
+        </message>
+        <message>
+            <source>Exporting the clip...</source>
+            <translation>Ausschnitt wird exportiert...</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Abbrechen</translation>
+        </message>
+        <message>
+            <source>The clip is in %1.
+Its manifest is %2 (and %3 to read).</source>
+            <translation>Der Ausschnitt liegt in %1.
+Sein Manifest ist %2 (und %3 zum Lesen).</translation>
+        </message>
+        <message>
+            <source>Clip exported: %1</source>
+            <translation>Ausschnitt exportiert: %1</translation>
+        </message>
     </context>
     <context>
         <name>ArchiveModel</name>
@@ -2065,6 +2167,78 @@ Aktuelle Datei: %5
             <source>The recording could not be played.</source>
             <translation>Die Aufnahme konnte nicht abgespielt werden.</translation>
         </message>
+        <message>
+            <source>Stream out (silence)</source>
+            <translation>Stream ausgefallen (Stille)</translation>
+        </message>
+        <message>
+            <source>Integrated loudness %1 LUFS</source>
+            <translation>Integrierte Lautheit %1 LUFS</translation>
+        </message>
+        <message>
+            <source>Loudness</source>
+            <translation>Lautheit</translation>
+        </message>
+        <message>
+            <source>Silence %1–%2</source>
+            <translation>Stille %1–%2</translation>
+        </message>
+        <message>
+            <source>Overload %1–%2</source>
+            <translation>Übersteuerung %1–%2</translation>
+        </message>
+        <message>
+            <source>Verify archive</source>
+            <translation>Archiv prüfen</translation>
+        </message>
+        <message>
+            <source>Checking file %1 of %2…</source>
+            <translation>Datei %1 von %2 wird geprüft…</translation>
+        </message>
+        <message>
+            <source>Changed since it was written: %1</source>
+            <translation>Seit dem Schreiben verändert: %1</translation>
+        </message>
+        <message>
+            <source>Missing: %1</source>
+            <translation>Fehlt: %1</translation>
+        </message>
+        <message>
+            <source>Not in the catalogue: %1</source>
+            <translation>Nicht im Katalog: %1</translation>
+        </message>
+        <message>
+            <source>Unreadable: %1</source>
+            <translation>Nicht lesbar: %1</translation>
+        </message>
+        <message>
+            <source>Clip from</source>
+            <translation>Ausschnitt von</translation>
+        </message>
+        <message>
+            <source>to</source>
+            <translation>bis</translation>
+        </message>
+        <message>
+            <source>As recorded</source>
+            <translation>Wie aufgenommen</translation>
+        </message>
+        <message>
+            <source>Export clip</source>
+            <translation>Ausschnitt exportieren</translation>
+        </message>
+        <message>
+            <source>Ready:</source>
+            <translation>Fertig:</translation>
+        </message>
+        <message>
+            <source>Manifest</source>
+            <translation>Manifest</translation>
+        </message>
+        <message>
+            <source>The export failed: %1</source>
+            <translation>Der Export ist fehlgeschlagen: %1</translation>
+        </message>
     </context>
     <context>
         <name>WebPage</name>
@@ -2309,6 +2483,18 @@ Aktuelle Datei: %5
         <message>
             <source>web interface</source>
             <translation>Weboberfläche</translation>
+        </message>
+        <message>
+            <source>Verifying the archive in %1 (web interface)...</source>
+            <translation>Archiv in %1 wird geprüft (Weboberfläche)...</translation>
+        </message>
+        <message>
+            <source>Clip exported for the web interface: %1</source>
+            <translation>Ausschnitt für die Weboberfläche exportiert: %1</translation>
+        </message>
+        <message>
+            <source>Clip export failed: %1</source>
+            <translation>Export des Ausschnitts fehlgeschlagen: %1</translation>
         </message>
     </context>
     <context>
@@ -2578,6 +2764,73 @@ Aktuelle Datei: %5
         <message>
             <source>Warnings:</source>
             <translation>Warnungen:</translation>
+        </message>
+    </context>
+    <context>
+        <name>DayTimelineWidget</name>
+        <message>
+            <source>Recorded</source>
+            <translation>Aufgenommen</translation>
+        </message>
+        <message>
+            <source>Stream out (silence)</source>
+            <translation>Stream ausgefallen (Stille)</translation>
+        </message>
+        <message>
+            <source>Schedule</source>
+            <translation>Zeitplan</translation>
+        </message>
+        <message>
+            <source>Stopped</source>
+            <translation>Angehalten</translation>
+        </message>
+        <message>
+            <source>Not recording</source>
+            <translation>Keine Aufnahme</translation>
+        </message>
+        <message>
+            <source>Error</source>
+            <translation>Fehler</translation>
+        </message>
+        <message>
+            <source>Program not running</source>
+            <translation>Programm lief nicht</translation>
+        </message>
+        <message>
+            <source>Clock set forward</source>
+            <translation>Uhr vorgestellt</translation>
+        </message>
+        <message>
+            <source>No record</source>
+            <translation>Keine Aufzeichnung</translation>
+        </message>
+        <message>
+            <source>%1 (%2 to %3)</source>
+            <translation>%1 (%2 bis %3)</translation>
+        </message>
+        <message>
+            <source>Integrated loudness: %1 LUFS</source>
+            <translation>Integrierte Lautheit: %1 LUFS</translation>
+        </message>
+        <message>
+            <source>Silence %1 to %2</source>
+            <translation>Stille %1 bis %2</translation>
+        </message>
+        <message>
+            <source>Overload %1 to %2</source>
+            <translation>Übersteuerung %1 bis %2</translation>
+        </message>
+        <message>
+            <source>Loudness</source>
+            <translation>Lautheit</translation>
+        </message>
+        <message>
+            <source>Silence</source>
+            <translation>Stille</translation>
+        </message>
+        <message>
+            <source>Overload</source>
+            <translation>Übersteuerung</translation>
         </message>
     </context>
 </TS>

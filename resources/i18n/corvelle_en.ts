@@ -153,6 +153,108 @@ Either nothing was being logged then, or the recording has already been deleted 
             <source>ddd d MMM  HH:mm:ss</source>
             <translation>ddd d MMM  HH:mm:ss</translation>
         </message>
+        <message>
+            <source>Day</source>
+            <translation>Day</translation>
+        </message>
+        <message>
+            <source>ddd d MMM yyyy</source>
+            <translation>ddd d MMM yyyy</translation>
+        </message>
+        <message>
+            <source>&amp;Verify archive</source>
+            <translation>&amp;Verify archive</translation>
+        </message>
+        <message>
+            <source>Reads every recording again and compares it with the hash taken when it was written.</source>
+            <translation>Reads every recording again and compares it with the hash taken when it was written.</translation>
+        </message>
+        <message>
+            <source>&amp;Export clip...</source>
+            <translation>&amp;Export clip...</translation>
+        </message>
+        <message>
+            <source>Cuts a stretch of the archive into one file, with a manifest of its sources and gaps.</source>
+            <translation>Cuts a stretch of the archive into one file, with a manifest of its sources and gaps.</translation>
+        </message>
+        <message>
+            <source>Verifying the archive in %1...</source>
+            <translation>Verifying the archive in %1...</translation>
+        </message>
+        <message>
+            <source>Changed since they were written:</source>
+            <translation>Changed since they were written:</translation>
+        </message>
+        <message>
+            <source>Missing:</source>
+            <translation>Missing:</translation>
+        </message>
+        <message>
+            <source>Not in the catalogue:</source>
+            <translation>Not in the catalogue:</translation>
+        </message>
+        <message>
+            <source>Unreadable:</source>
+            <translation>Unreadable:</translation>
+        </message>
+        <message>
+            <source>Hashed now for the first time:</source>
+            <translation>Hashed now for the first time:</translation>
+        </message>
+        <message>
+            <source>Verify archive</source>
+            <translation>Verify archive</translation>
+        </message>
+        <message>
+            <source>Export clip</source>
+            <translation>Export clip</translation>
+        </message>
+        <message>
+            <source>&amp;Browse...</source>
+            <translation>&amp;Browse...</translation>
+        </message>
+        <message>
+            <source>File:</source>
+            <translation>File:</translation>
+        </message>
+        <message>
+            <source>Export</source>
+            <translation>Export</translation>
+        </message>
+        <message>
+            <source>WAV audio (*.wav)</source>
+            <translation>WAV audio (*.wav)</translation>
+        </message>
+        <message>
+            <source>FLAC audio (*.flac)</source>
+            <translation>FLAC audio (*.flac)</translation>
+        </message>
+        <message>
+            <source>As recorded (*.%1)</source>
+            <translation>As recorded (*.%1)</translation>
+        </message>
+        <message>
+            <source>%1 exists. Replace it?</source>
+            <translation>%1 exists. Replace it?</translation>
+        </message>
+        <message>
+            <source>Exporting the clip...</source>
+            <translation>Exporting the clip...</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>The clip is in %1.
+Its manifest is %2 (and %3 to read).</source>
+            <translation>The clip is in %1.
+Its manifest is %2 (and %3 to read).</translation>
+        </message>
+        <message>
+            <source>Clip exported: %1</source>
+            <translation>Clip exported: %1</translation>
+        </message>
     </context>
     <context>
         <name>ArchiveModel</name>
@@ -2065,6 +2167,78 @@ Current file: %5
             <source>The recording could not be played.</source>
             <translation>The recording could not be played.</translation>
         </message>
+        <message>
+            <source>Stream out (silence)</source>
+            <translation>Stream out (silence)</translation>
+        </message>
+        <message>
+            <source>Integrated loudness %1 LUFS</source>
+            <translation>Integrated loudness %1 LUFS</translation>
+        </message>
+        <message>
+            <source>Loudness</source>
+            <translation>Loudness</translation>
+        </message>
+        <message>
+            <source>Silence %1–%2</source>
+            <translation>Silence %1–%2</translation>
+        </message>
+        <message>
+            <source>Overload %1–%2</source>
+            <translation>Overload %1–%2</translation>
+        </message>
+        <message>
+            <source>Verify archive</source>
+            <translation>Verify archive</translation>
+        </message>
+        <message>
+            <source>Checking file %1 of %2…</source>
+            <translation>Checking file %1 of %2…</translation>
+        </message>
+        <message>
+            <source>Changed since it was written: %1</source>
+            <translation>Changed since it was written: %1</translation>
+        </message>
+        <message>
+            <source>Missing: %1</source>
+            <translation>Missing: %1</translation>
+        </message>
+        <message>
+            <source>Not in the catalogue: %1</source>
+            <translation>Not in the catalogue: %1</translation>
+        </message>
+        <message>
+            <source>Unreadable: %1</source>
+            <translation>Unreadable: %1</translation>
+        </message>
+        <message>
+            <source>Clip from</source>
+            <translation>Clip from</translation>
+        </message>
+        <message>
+            <source>to</source>
+            <translation>to</translation>
+        </message>
+        <message>
+            <source>As recorded</source>
+            <translation>As recorded</translation>
+        </message>
+        <message>
+            <source>Export clip</source>
+            <translation>Export clip</translation>
+        </message>
+        <message>
+            <source>Ready:</source>
+            <translation>Ready:</translation>
+        </message>
+        <message>
+            <source>Manifest</source>
+            <translation>Manifest</translation>
+        </message>
+        <message>
+            <source>The export failed: %1</source>
+            <translation>The export failed: %1</translation>
+        </message>
     </context>
     <context>
         <name>WebPage</name>
@@ -2309,6 +2483,18 @@ Current file: %5
         <message>
             <source>web interface</source>
             <translation>web interface</translation>
+        </message>
+        <message>
+            <source>Verifying the archive in %1 (web interface)...</source>
+            <translation>Verifying the archive in %1 (web interface)...</translation>
+        </message>
+        <message>
+            <source>Clip exported for the web interface: %1</source>
+            <translation>Clip exported for the web interface: %1</translation>
+        </message>
+        <message>
+            <source>Clip export failed: %1</source>
+            <translation>Clip export failed: %1</translation>
         </message>
     </context>
     <context>
@@ -2578,6 +2764,73 @@ Current file: %5
         <message>
             <source>Warnings:</source>
             <translation>Warnings:</translation>
+        </message>
+    </context>
+    <context>
+        <name>DayTimelineWidget</name>
+        <message>
+            <source>Recorded</source>
+            <translation>Recorded</translation>
+        </message>
+        <message>
+            <source>Stream out (silence)</source>
+            <translation>Stream out (silence)</translation>
+        </message>
+        <message>
+            <source>Schedule</source>
+            <translation>Schedule</translation>
+        </message>
+        <message>
+            <source>Stopped</source>
+            <translation>Stopped</translation>
+        </message>
+        <message>
+            <source>Not recording</source>
+            <translation>Not recording</translation>
+        </message>
+        <message>
+            <source>Error</source>
+            <translation>Error</translation>
+        </message>
+        <message>
+            <source>Program not running</source>
+            <translation>Program not running</translation>
+        </message>
+        <message>
+            <source>Clock set forward</source>
+            <translation>Clock set forward</translation>
+        </message>
+        <message>
+            <source>No record</source>
+            <translation>No record</translation>
+        </message>
+        <message>
+            <source>%1 (%2 to %3)</source>
+            <translation>%1 (%2 to %3)</translation>
+        </message>
+        <message>
+            <source>Integrated loudness: %1 LUFS</source>
+            <translation>Integrated loudness: %1 LUFS</translation>
+        </message>
+        <message>
+            <source>Silence %1 to %2</source>
+            <translation>Silence %1 to %2</translation>
+        </message>
+        <message>
+            <source>Overload %1 to %2</source>
+            <translation>Overload %1 to %2</translation>
+        </message>
+        <message>
+            <source>Loudness</source>
+            <translation>Loudness</translation>
+        </message>
+        <message>
+            <source>Silence</source>
+            <translation>Silence</translation>
+        </message>
+        <message>
+            <source>Overload</source>
+            <translation>Overload</translation>
         </message>
     </context>
 </TS>

@@ -153,6 +153,108 @@ O no se estaba grabando en ese momento, o la grabación ya se eliminó por el pe
             <source>ddd d MMM  HH:mm:ss</source>
             <translation>ddd d MMM  HH:mm:ss</translation>
         </message>
+        <message>
+            <source>Day</source>
+            <translation>Día</translation>
+        </message>
+        <message>
+            <source>ddd d MMM yyyy</source>
+            <translation>ddd d MMM yyyy</translation>
+        </message>
+        <message>
+            <source>&amp;Verify archive</source>
+            <translation>&amp;Verificar archivo</translation>
+        </message>
+        <message>
+            <source>Reads every recording again and compares it with the hash taken when it was written.</source>
+            <translation>Vuelve a leer cada grabación y la compara con el hash tomado al escribirla.</translation>
+        </message>
+        <message>
+            <source>&amp;Export clip...</source>
+            <translation>&amp;Exportar fragmento...</translation>
+        </message>
+        <message>
+            <source>Cuts a stretch of the archive into one file, with a manifest of its sources and gaps.</source>
+            <translation>Corta un tramo del archivo en un solo fichero, con un manifiesto de sus fuentes y huecos.</translation>
+        </message>
+        <message>
+            <source>Verifying the archive in %1...</source>
+            <translation>Verificando el archivo en %1...</translation>
+        </message>
+        <message>
+            <source>Changed since they were written:</source>
+            <translation>Modificados desde que se escribieron:</translation>
+        </message>
+        <message>
+            <source>Missing:</source>
+            <translation>Ausentes:</translation>
+        </message>
+        <message>
+            <source>Not in the catalogue:</source>
+            <translation>Fuera del catálogo:</translation>
+        </message>
+        <message>
+            <source>Unreadable:</source>
+            <translation>Ilegibles:</translation>
+        </message>
+        <message>
+            <source>Hashed now for the first time:</source>
+            <translation>Con hash calculado ahora por primera vez:</translation>
+        </message>
+        <message>
+            <source>Verify archive</source>
+            <translation>Verificar archivo</translation>
+        </message>
+        <message>
+            <source>Export clip</source>
+            <translation>Exportar fragmento</translation>
+        </message>
+        <message>
+            <source>&amp;Browse...</source>
+            <translation>&amp;Examinar...</translation>
+        </message>
+        <message>
+            <source>File:</source>
+            <translation>Fichero:</translation>
+        </message>
+        <message>
+            <source>Export</source>
+            <translation>Exportar</translation>
+        </message>
+        <message>
+            <source>WAV audio (*.wav)</source>
+            <translation>Audio WAV (*.wav)</translation>
+        </message>
+        <message>
+            <source>FLAC audio (*.flac)</source>
+            <translation>Audio FLAC (*.flac)</translation>
+        </message>
+        <message>
+            <source>As recorded (*.%1)</source>
+            <translation>Como se grabó (*.%1)</translation>
+        </message>
+        <message>
+            <source>%1 exists. Replace it?</source>
+            <translation>%1 ya existe. ¿Reemplazarlo?</translation>
+        </message>
+        <message>
+            <source>Exporting the clip...</source>
+            <translation>Exportando el fragmento...</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Cancelar</translation>
+        </message>
+        <message>
+            <source>The clip is in %1.
+Its manifest is %2 (and %3 to read).</source>
+            <translation>El fragmento está en %1.
+Su manifiesto es %2 (y %3 para leer).</translation>
+        </message>
+        <message>
+            <source>Clip exported: %1</source>
+            <translation>Fragmento exportado: %1</translation>
+        </message>
     </context>
     <context>
         <name>ArchiveModel</name>
@@ -2065,6 +2167,78 @@ Archivo actual: %5
             <source>The recording could not be played.</source>
             <translation>No se pudo reproducir la grabación.</translation>
         </message>
+        <message>
+            <source>Stream out (silence)</source>
+            <translation>Stream caído (silencio)</translation>
+        </message>
+        <message>
+            <source>Integrated loudness %1 LUFS</source>
+            <translation>Sonoridad integrada %1 LUFS</translation>
+        </message>
+        <message>
+            <source>Loudness</source>
+            <translation>Sonoridad</translation>
+        </message>
+        <message>
+            <source>Silence %1–%2</source>
+            <translation>Silencio %1–%2</translation>
+        </message>
+        <message>
+            <source>Overload %1–%2</source>
+            <translation>Saturación %1–%2</translation>
+        </message>
+        <message>
+            <source>Verify archive</source>
+            <translation>Verificar archivo</translation>
+        </message>
+        <message>
+            <source>Checking file %1 of %2…</source>
+            <translation>Comprobando el fichero %1 de %2…</translation>
+        </message>
+        <message>
+            <source>Changed since it was written: %1</source>
+            <translation>Modificado desde que se escribió: %1</translation>
+        </message>
+        <message>
+            <source>Missing: %1</source>
+            <translation>Ausente: %1</translation>
+        </message>
+        <message>
+            <source>Not in the catalogue: %1</source>
+            <translation>Fuera del catálogo: %1</translation>
+        </message>
+        <message>
+            <source>Unreadable: %1</source>
+            <translation>Ilegible: %1</translation>
+        </message>
+        <message>
+            <source>Clip from</source>
+            <translation>Fragmento de</translation>
+        </message>
+        <message>
+            <source>to</source>
+            <translation>a</translation>
+        </message>
+        <message>
+            <source>As recorded</source>
+            <translation>Como se grabó</translation>
+        </message>
+        <message>
+            <source>Export clip</source>
+            <translation>Exportar fragmento</translation>
+        </message>
+        <message>
+            <source>Ready:</source>
+            <translation>Listo:</translation>
+        </message>
+        <message>
+            <source>Manifest</source>
+            <translation>Manifiesto</translation>
+        </message>
+        <message>
+            <source>The export failed: %1</source>
+            <translation>Falló la exportación: %1</translation>
+        </message>
     </context>
     <context>
         <name>WebPage</name>
@@ -2309,6 +2483,18 @@ Archivo actual: %5
         <message>
             <source>web interface</source>
             <translation>interfaz web</translation>
+        </message>
+        <message>
+            <source>Verifying the archive in %1 (web interface)...</source>
+            <translation>Verificando el archivo en %1 (interfaz web)...</translation>
+        </message>
+        <message>
+            <source>Clip exported for the web interface: %1</source>
+            <translation>Fragmento exportado para la interfaz web: %1</translation>
+        </message>
+        <message>
+            <source>Clip export failed: %1</source>
+            <translation>Falló la exportación del fragmento: %1</translation>
         </message>
     </context>
     <context>
@@ -2578,6 +2764,73 @@ Archivo actual: %5
         <message>
             <source>Warnings:</source>
             <translation>Advertencias:</translation>
+        </message>
+    </context>
+    <context>
+        <name>DayTimelineWidget</name>
+        <message>
+            <source>Recorded</source>
+            <translation>Grabado</translation>
+        </message>
+        <message>
+            <source>Stream out (silence)</source>
+            <translation>Stream caído (silencio)</translation>
+        </message>
+        <message>
+            <source>Schedule</source>
+            <translation>Programación</translation>
+        </message>
+        <message>
+            <source>Stopped</source>
+            <translation>Detenido</translation>
+        </message>
+        <message>
+            <source>Not recording</source>
+            <translation>Sin grabar</translation>
+        </message>
+        <message>
+            <source>Error</source>
+            <translation>Error</translation>
+        </message>
+        <message>
+            <source>Program not running</source>
+            <translation>Programa no en marcha</translation>
+        </message>
+        <message>
+            <source>Clock set forward</source>
+            <translation>Reloj adelantado</translation>
+        </message>
+        <message>
+            <source>No record</source>
+            <translation>Sin registro</translation>
+        </message>
+        <message>
+            <source>%1 (%2 to %3)</source>
+            <translation>%1 (de %2 a %3)</translation>
+        </message>
+        <message>
+            <source>Integrated loudness: %1 LUFS</source>
+            <translation>Sonoridad integrada: %1 LUFS</translation>
+        </message>
+        <message>
+            <source>Silence %1 to %2</source>
+            <translation>Silencio de %1 a %2</translation>
+        </message>
+        <message>
+            <source>Overload %1 to %2</source>
+            <translation>Saturación de %1 a %2</translation>
+        </message>
+        <message>
+            <source>Loudness</source>
+            <translation>Sonoridad</translation>
+        </message>
+        <message>
+            <source>Silence</source>
+            <translation>Silencio</translation>
+        </message>
+        <message>
+            <source>Overload</source>
+            <translation>Saturación</translation>
         </message>
     </context>
 </TS>

@@ -153,6 +153,108 @@ Soit rien n’était enregistré à ce moment-là, soit l’enregistrement a dé
             <source>ddd d MMM  HH:mm:ss</source>
             <translation>ddd d MMM  HH:mm:ss</translation>
         </message>
+        <message>
+            <source>Day</source>
+            <translation>Jour</translation>
+        </message>
+        <message>
+            <source>ddd d MMM yyyy</source>
+            <translation>ddd d MMM yyyy</translation>
+        </message>
+        <message>
+            <source>&amp;Verify archive</source>
+            <translation>&amp;Vérifier les archives</translation>
+        </message>
+        <message>
+            <source>Reads every recording again and compares it with the hash taken when it was written.</source>
+            <translation>Relit chaque enregistrement et le compare à l'empreinte prise à son écriture.</translation>
+        </message>
+        <message>
+            <source>&amp;Export clip...</source>
+            <translation>&amp;Exporter un extrait...</translation>
+        </message>
+        <message>
+            <source>Cuts a stretch of the archive into one file, with a manifest of its sources and gaps.</source>
+            <translation>Découpe un passage des archives dans un seul fichier, avec un manifeste de ses sources et de ses trous.</translation>
+        </message>
+        <message>
+            <source>Verifying the archive in %1...</source>
+            <translation>Vérification des archives dans %1...</translation>
+        </message>
+        <message>
+            <source>Changed since they were written:</source>
+            <translation>Modifiés depuis leur écriture :</translation>
+        </message>
+        <message>
+            <source>Missing:</source>
+            <translation>Manquants :</translation>
+        </message>
+        <message>
+            <source>Not in the catalogue:</source>
+            <translation>Absents du catalogue :</translation>
+        </message>
+        <message>
+            <source>Unreadable:</source>
+            <translation>Illisibles :</translation>
+        </message>
+        <message>
+            <source>Hashed now for the first time:</source>
+            <translation>Empreinte calculée pour la première fois :</translation>
+        </message>
+        <message>
+            <source>Verify archive</source>
+            <translation>Vérifier les archives</translation>
+        </message>
+        <message>
+            <source>Export clip</source>
+            <translation>Exporter un extrait</translation>
+        </message>
+        <message>
+            <source>&amp;Browse...</source>
+            <translation>&amp;Parcourir...</translation>
+        </message>
+        <message>
+            <source>File:</source>
+            <translation>Fichier :</translation>
+        </message>
+        <message>
+            <source>Export</source>
+            <translation>Exporter</translation>
+        </message>
+        <message>
+            <source>WAV audio (*.wav)</source>
+            <translation>Audio WAV (*.wav)</translation>
+        </message>
+        <message>
+            <source>FLAC audio (*.flac)</source>
+            <translation>Audio FLAC (*.flac)</translation>
+        </message>
+        <message>
+            <source>As recorded (*.%1)</source>
+            <translation>Comme enregistré (*.%1)</translation>
+        </message>
+        <message>
+            <source>%1 exists. Replace it?</source>
+            <translation>%1 existe. Le remplacer ?</translation>
+        </message>
+        <message>
+            <source>Exporting the clip...</source>
+            <translation>Export de l'extrait...</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Annuler</translation>
+        </message>
+        <message>
+            <source>The clip is in %1.
+Its manifest is %2 (and %3 to read).</source>
+            <translation>L'extrait est dans %1.
+Son manifeste est %2 (et %3 à lire).</translation>
+        </message>
+        <message>
+            <source>Clip exported: %1</source>
+            <translation>Extrait exporté : %1</translation>
+        </message>
     </context>
     <context>
         <name>ArchiveModel</name>
@@ -2065,6 +2167,78 @@ Fichier en cours : %5
             <source>The recording could not be played.</source>
             <translation>L’enregistrement n’a pas pu être lu.</translation>
         </message>
+        <message>
+            <source>Stream out (silence)</source>
+            <translation>Flux coupé (silence)</translation>
+        </message>
+        <message>
+            <source>Integrated loudness %1 LUFS</source>
+            <translation>Sonie intégrée %1 LUFS</translation>
+        </message>
+        <message>
+            <source>Loudness</source>
+            <translation>Sonie</translation>
+        </message>
+        <message>
+            <source>Silence %1–%2</source>
+            <translation>Silence %1–%2</translation>
+        </message>
+        <message>
+            <source>Overload %1–%2</source>
+            <translation>Saturation %1–%2</translation>
+        </message>
+        <message>
+            <source>Verify archive</source>
+            <translation>Vérifier les archives</translation>
+        </message>
+        <message>
+            <source>Checking file %1 of %2…</source>
+            <translation>Vérification du fichier %1 sur %2…</translation>
+        </message>
+        <message>
+            <source>Changed since it was written: %1</source>
+            <translation>Modifié depuis son écriture : %1</translation>
+        </message>
+        <message>
+            <source>Missing: %1</source>
+            <translation>Manquant : %1</translation>
+        </message>
+        <message>
+            <source>Not in the catalogue: %1</source>
+            <translation>Absent du catalogue : %1</translation>
+        </message>
+        <message>
+            <source>Unreadable: %1</source>
+            <translation>Illisible : %1</translation>
+        </message>
+        <message>
+            <source>Clip from</source>
+            <translation>Extrait de</translation>
+        </message>
+        <message>
+            <source>to</source>
+            <translation>à</translation>
+        </message>
+        <message>
+            <source>As recorded</source>
+            <translation>Comme enregistré</translation>
+        </message>
+        <message>
+            <source>Export clip</source>
+            <translation>Exporter l'extrait</translation>
+        </message>
+        <message>
+            <source>Ready:</source>
+            <translation>Prêt :</translation>
+        </message>
+        <message>
+            <source>Manifest</source>
+            <translation>Manifeste</translation>
+        </message>
+        <message>
+            <source>The export failed: %1</source>
+            <translation>L'export a échoué : %1</translation>
+        </message>
     </context>
     <context>
         <name>WebPage</name>
@@ -2309,6 +2483,18 @@ Fichier en cours : %5
         <message>
             <source>web interface</source>
             <translation>interface web</translation>
+        </message>
+        <message>
+            <source>Verifying the archive in %1 (web interface)...</source>
+            <translation>Vérification des archives dans %1 (interface web)...</translation>
+        </message>
+        <message>
+            <source>Clip exported for the web interface: %1</source>
+            <translation>Extrait exporté pour l'interface web : %1</translation>
+        </message>
+        <message>
+            <source>Clip export failed: %1</source>
+            <translation>Échec de l'export de l'extrait : %1</translation>
         </message>
     </context>
     <context>
@@ -2578,6 +2764,73 @@ Fichier en cours : %5
         <message>
             <source>Warnings:</source>
             <translation>Avertissements :</translation>
+        </message>
+    </context>
+    <context>
+        <name>DayTimelineWidget</name>
+        <message>
+            <source>Recorded</source>
+            <translation>Enregistré</translation>
+        </message>
+        <message>
+            <source>Stream out (silence)</source>
+            <translation>Flux coupé (silence)</translation>
+        </message>
+        <message>
+            <source>Schedule</source>
+            <translation>Programmation</translation>
+        </message>
+        <message>
+            <source>Stopped</source>
+            <translation>Arrêté</translation>
+        </message>
+        <message>
+            <source>Not recording</source>
+            <translation>Pas d'enregistrement</translation>
+        </message>
+        <message>
+            <source>Error</source>
+            <translation>Erreur</translation>
+        </message>
+        <message>
+            <source>Program not running</source>
+            <translation>Programme arrêté</translation>
+        </message>
+        <message>
+            <source>Clock set forward</source>
+            <translation>Horloge avancée</translation>
+        </message>
+        <message>
+            <source>No record</source>
+            <translation>Aucune trace</translation>
+        </message>
+        <message>
+            <source>%1 (%2 to %3)</source>
+            <translation>%1 (de %2 à %3)</translation>
+        </message>
+        <message>
+            <source>Integrated loudness: %1 LUFS</source>
+            <translation>Sonie intégrée : %1 LUFS</translation>
+        </message>
+        <message>
+            <source>Silence %1 to %2</source>
+            <translation>Silence de %1 à %2</translation>
+        </message>
+        <message>
+            <source>Overload %1 to %2</source>
+            <translation>Saturation de %1 à %2</translation>
+        </message>
+        <message>
+            <source>Loudness</source>
+            <translation>Sonie</translation>
+        </message>
+        <message>
+            <source>Silence</source>
+            <translation>Silence</translation>
+        </message>
+        <message>
+            <source>Overload</source>
+            <translation>Saturation</translation>
         </message>
     </context>
 </TS>

@@ -156,6 +156,108 @@ Either nothing was being logged then, or the recording has already been deleted 
             <source>ddd d MMM  HH:mm:ss</source>
             <translation>ddd d MMM  HH:mm:ss</translation>
         </message>
+        <message>
+            <source>Day</source>
+            <translation>День</translation>
+        </message>
+        <message>
+            <source>ddd d MMM yyyy</source>
+            <translation>ddd d MMM yyyy</translation>
+        </message>
+        <message>
+            <source>&amp;Verify archive</source>
+            <translation>&amp;Проверить архив</translation>
+        </message>
+        <message>
+            <source>Reads every recording again and compares it with the hash taken when it was written.</source>
+            <translation>Заново читает каждую запись и сравнивает её с хешем, снятым при записи.</translation>
+        </message>
+        <message>
+            <source>&amp;Export clip...</source>
+            <translation>&amp;Экспорт фрагмента...</translation>
+        </message>
+        <message>
+            <source>Cuts a stretch of the archive into one file, with a manifest of its sources and gaps.</source>
+            <translation>Вырезает участок архива в один файл с манифестом его источников и пропусков.</translation>
+        </message>
+        <message>
+            <source>Verifying the archive in %1...</source>
+            <translation>Проверка архива в %1...</translation>
+        </message>
+        <message>
+            <source>Changed since they were written:</source>
+            <translation>Изменены после записи:</translation>
+        </message>
+        <message>
+            <source>Missing:</source>
+            <translation>Отсутствуют:</translation>
+        </message>
+        <message>
+            <source>Not in the catalogue:</source>
+            <translation>Нет в каталоге:</translation>
+        </message>
+        <message>
+            <source>Unreadable:</source>
+            <translation>Не читаются:</translation>
+        </message>
+        <message>
+            <source>Hashed now for the first time:</source>
+            <translation>Хеш снят впервые:</translation>
+        </message>
+        <message>
+            <source>Verify archive</source>
+            <translation>Проверка архива</translation>
+        </message>
+        <message>
+            <source>Export clip</source>
+            <translation>Экспорт фрагмента</translation>
+        </message>
+        <message>
+            <source>&amp;Browse...</source>
+            <translation>&amp;Обзор...</translation>
+        </message>
+        <message>
+            <source>File:</source>
+            <translation>Файл:</translation>
+        </message>
+        <message>
+            <source>Export</source>
+            <translation>Экспортировать</translation>
+        </message>
+        <message>
+            <source>WAV audio (*.wav)</source>
+            <translation>Аудио WAV (*.wav)</translation>
+        </message>
+        <message>
+            <source>FLAC audio (*.flac)</source>
+            <translation>Аудио FLAC (*.flac)</translation>
+        </message>
+        <message>
+            <source>As recorded (*.%1)</source>
+            <translation>Как записано (*.%1)</translation>
+        </message>
+        <message>
+            <source>%1 exists. Replace it?</source>
+            <translation>%1 уже существует. Заменить?</translation>
+        </message>
+        <message>
+            <source>Exporting the clip...</source>
+            <translation>Экспорт фрагмента...</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Отмена</translation>
+        </message>
+        <message>
+            <source>The clip is in %1.
+Its manifest is %2 (and %3 to read).</source>
+            <translation>Фрагмент сохранён в %1.
+Его манифест — %2 (и %3 для чтения).</translation>
+        </message>
+        <message>
+            <source>Clip exported: %1</source>
+            <translation>Фрагмент экспортирован: %1</translation>
+        </message>
     </context>
     <context>
         <name>ArchiveModel</name>
@@ -2072,6 +2174,78 @@ Current file: %5
             <source>The recording could not be played.</source>
             <translation>Не удалось воспроизвести запись.</translation>
         </message>
+        <message>
+            <source>Stream out (silence)</source>
+            <translation>Поток пропал (тишина)</translation>
+        </message>
+        <message>
+            <source>Integrated loudness %1 LUFS</source>
+            <translation>Интегральная громкость %1 LUFS</translation>
+        </message>
+        <message>
+            <source>Loudness</source>
+            <translation>Громкость</translation>
+        </message>
+        <message>
+            <source>Silence %1–%2</source>
+            <translation>Тишина %1–%2</translation>
+        </message>
+        <message>
+            <source>Overload %1–%2</source>
+            <translation>Перегрузка %1–%2</translation>
+        </message>
+        <message>
+            <source>Verify archive</source>
+            <translation>Проверить архив</translation>
+        </message>
+        <message>
+            <source>Checking file %1 of %2…</source>
+            <translation>Проверка файла %1 из %2…</translation>
+        </message>
+        <message>
+            <source>Changed since it was written: %1</source>
+            <translation>Изменён после записи: %1</translation>
+        </message>
+        <message>
+            <source>Missing: %1</source>
+            <translation>Отсутствует: %1</translation>
+        </message>
+        <message>
+            <source>Not in the catalogue: %1</source>
+            <translation>Нет в каталоге: %1</translation>
+        </message>
+        <message>
+            <source>Unreadable: %1</source>
+            <translation>Не читается: %1</translation>
+        </message>
+        <message>
+            <source>Clip from</source>
+            <translation>Фрагмент с</translation>
+        </message>
+        <message>
+            <source>to</source>
+            <translation>до</translation>
+        </message>
+        <message>
+            <source>As recorded</source>
+            <translation>Как записано</translation>
+        </message>
+        <message>
+            <source>Export clip</source>
+            <translation>Экспортировать фрагмент</translation>
+        </message>
+        <message>
+            <source>Ready:</source>
+            <translation>Готово:</translation>
+        </message>
+        <message>
+            <source>Manifest</source>
+            <translation>Манифест</translation>
+        </message>
+        <message>
+            <source>The export failed: %1</source>
+            <translation>Экспорт не удался: %1</translation>
+        </message>
     </context>
     <context>
         <name>WebPage</name>
@@ -2322,6 +2496,18 @@ Current file: %5
         <message>
             <source>web interface</source>
             <translation>веб-интерфейс</translation>
+        </message>
+        <message>
+            <source>Verifying the archive in %1 (web interface)...</source>
+            <translation>Проверка архива в %1 (веб-интерфейс)...</translation>
+        </message>
+        <message>
+            <source>Clip exported for the web interface: %1</source>
+            <translation>Фрагмент экспортирован для веб-интерфейса: %1</translation>
+        </message>
+        <message>
+            <source>Clip export failed: %1</source>
+            <translation>Экспорт фрагмента не удался: %1</translation>
         </message>
     </context>
     <context>
@@ -2591,6 +2777,73 @@ Current file: %5
         <message>
             <source>Warnings:</source>
             <translation>Предупреждения:</translation>
+        </message>
+    </context>
+    <context>
+        <name>DayTimelineWidget</name>
+        <message>
+            <source>Recorded</source>
+            <translation>Записано</translation>
+        </message>
+        <message>
+            <source>Stream out (silence)</source>
+            <translation>Поток пропал (тишина)</translation>
+        </message>
+        <message>
+            <source>Schedule</source>
+            <translation>Расписание</translation>
+        </message>
+        <message>
+            <source>Stopped</source>
+            <translation>Остановлено</translation>
+        </message>
+        <message>
+            <source>Not recording</source>
+            <translation>Запись не шла</translation>
+        </message>
+        <message>
+            <source>Error</source>
+            <translation>Ошибка</translation>
+        </message>
+        <message>
+            <source>Program not running</source>
+            <translation>Программа не работала</translation>
+        </message>
+        <message>
+            <source>Clock set forward</source>
+            <translation>Часы переведены вперёд</translation>
+        </message>
+        <message>
+            <source>No record</source>
+            <translation>Нет записи</translation>
+        </message>
+        <message>
+            <source>%1 (%2 to %3)</source>
+            <translation>%1 (с %2 до %3)</translation>
+        </message>
+        <message>
+            <source>Integrated loudness: %1 LUFS</source>
+            <translation>Интегральная громкость: %1 LUFS</translation>
+        </message>
+        <message>
+            <source>Silence %1 to %2</source>
+            <translation>Тишина с %1 до %2</translation>
+        </message>
+        <message>
+            <source>Overload %1 to %2</source>
+            <translation>Перегрузка с %1 до %2</translation>
+        </message>
+        <message>
+            <source>Loudness</source>
+            <translation>Громкость</translation>
+        </message>
+        <message>
+            <source>Silence</source>
+            <translation>Тишина</translation>
+        </message>
+        <message>
+            <source>Overload</source>
+            <translation>Перегрузка</translation>
         </message>
     </context>
 </TS>

@@ -220,7 +220,7 @@ QString DayTimelineWidget::toolTipAt(const QPoint &pos) const
                  .arg(timeText(t), timeText(s->from),
                       s->to >= m_timeline.dayEnd() ? QStringLiteral("24:00") : timeText(s->to));
     if (s->kind == CoverageSegment::Kind::Gap) {
-        lines << tr("Not recorded: %1").arg(CoverageLedger::reasonText(s->reason));
+        lines << CoverageLedger::reasonText(s->reason);
         if (!s->text.isEmpty())
             lines << s->text;
     } else {

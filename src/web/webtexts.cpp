@@ -92,7 +92,6 @@ QJsonObject WebTexts::all()
         {QStringLiteral("archive.megabytes"), tr("%1 MB")},
         {QStringLiteral("archive.kilobytes"), tr("%1 kB")},
         {QStringLiteral("archive.playError"), tr("The recording could not be played.")},
-        {QStringLiteral("archive.notRecordedBecause"), tr("Not recorded: %1")},
         {QStringLiteral("archive.silenceFilled"), tr("Stream out (silence)")},
         {QStringLiteral("archive.loudness"), tr("Integrated loudness %1 LUFS")},
         {QStringLiteral("archive.loudnessCurve"), tr("Loudness")},

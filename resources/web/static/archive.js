@@ -130,7 +130,7 @@ Corvelle.ready(() => {
     const b = Math.min(86400, Corvelle.secondsInDay(seg.end, selected));
     const parts = [Corvelle.timeOfDay(at) + ' (' + Corvelle.timeOfDay(a) + '–' + (b >= 86400 ? '24:00:00' : Corvelle.timeOfDay(b)) + ')'];
     if (seg.kind === 'gap') {
-      parts.push(Corvelle.t('archive.notRecordedBecause', seg.reasonText || seg.reason));
+      parts.push(seg.reasonText || seg.reason);
       if (seg.text) parts.push(seg.text);
     } else {
       parts.push(seg.file);
