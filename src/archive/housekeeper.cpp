@@ -42,6 +42,25 @@ void Housekeeper::setCurrentFile(CurrentFile currentFile)
     m_currentFile = std::move(currentFile);
 }
 
+namespace {
+
+// A prune reads and rewrites the whole ledger (a year of it is many megabytes): it is done once
+// a day of lines lies before the cutoff, not at every pass. Past the few lines a prune keeps
+// to say what was going on at its cutoff, the lines are in time order.
+bool ledgerPruneDue(const QString &path, const QDateTime &due)
+{
+    constexpr int kKeptLines = 8;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QList<LedgerEvent> events;
+    for (int i = 0; i < kKeptLines && !file.atEnd(); ++i)
+        events += CoverageLedger::parseEvents(file.readLine());
+    return events.size() == kKeptLines && events.last().utcMs < due.toMSecsSinceEpoch();
+}
+
+} // namespace
+
 void Housekeeper::runNow()
 {
     if (!m_config.enabled || m_config.days <= 0 || !m_index)
@@ -53,7 +72,8 @@ void Housekeeper::runNow()
     const QDateTime cutoff = m_clock().addDays(-m_config.days);
     // The account of the time goes with the recordings of it. Each line is written with an
     // append of its own, so the recorder's ledger follows the rewrite.
-    CoverageLedger(folder).pruneBefore(cutoff);
+    if (CoverageLedger ledger(folder); ledgerPruneDue(ledger.path(), cutoff.addDays(-1)))
+        ledger.pruneBefore(cutoff);
     const QString current = m_currentFile ? m_currentFile() : QString();
     const QFileInfo currentInfo(current);
     const QDir dir(folder);

@@ -16,6 +16,10 @@
 
 #include <memory>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 #include "app/appsettings.h"
 #include "app/credentialstore.h"
 #include "archive/archiveindex.h"
@@ -358,6 +362,17 @@ void EvidenceTest::dayInMiniature()
     const QList<LedgerEvent> events =
         CoverageLedger::readEvents(folder.filePath(QLatin1String(CoverageLedger::kFileName)));
     QVERIFY(events.size() <= 3);
+#ifdef Q_OS_UNIX
+    // The next pass finds nothing due: the ledger is not read and rewritten every hour.
+    const QString ledgerPath = folder.filePath(QLatin1String(CoverageLedger::kFileName));
+    struct stat before = {};
+    QCOMPARE(::stat(QFile::encodeName(ledgerPath).constData(), &before), 0);
+    *m_now = m_now->addSecs(3600);
+    station->housekeeper()->runNow();
+    struct stat after = {};
+    QCOMPARE(::stat(QFile::encodeName(ledgerPath).constData(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+#endif
 }
 
 void EvidenceTest::streamOutageIsSilenceFilled()
