@@ -30,6 +30,7 @@
 #include <QSlider>
 #include <QStyle>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -268,6 +269,15 @@ ArchiveDialog::ArchiveDialog(ArchiveIndex *index, const CaptureConfig &capture, 
             m_exportProgress->setValue(int(p.fraction() * 1000));
     });
     connect(m_exporter, &ClipExportRunner::finished, this, &ArchiveDialog::onExportFinished);
+
+    // Today's line grows while the recorder goes on.
+    auto *minute = new QTimer(this);
+    minute->setInterval(60 * 1000);
+    connect(minute, &QTimer::timeout, this, [this] {
+        if (m_dayEdit->date() == m_clock().date())
+            showDay();
+    });
+    minute->start();
 
     updateMatchCount();
     showDay();
