@@ -53,9 +53,14 @@ public:
     // The fall-back rates are given per this step.
     static constexpr int kDecayIntervalMs = 50;
     static constexpr int kBlinkIntervalMs = 600;
-    // One frame at most in this time (levels come 50 times a second, and each repaint and
-    // each wake-up costs far more than the values it shows).
+    // One frame at most in this time (each repaint and each wake-up costs far more than the
+    // values it shows); a little shorter than the level spacing, so that every level that
+    // comes a few milliseconds early still takes a frame of its own.
     static constexpr int kFrameMs = 40;
+    // The spacing of the levels the panel wants, each with the highest peaks since the last:
+    // 20 Hz. The meter steps in whole segments and falls back in 50 ms steps, so faster levels
+    // would not look smoother, only wake the program and the X server more often.
+    static constexpr int kLevelIntervalMs = 50;
     static constexpr qint64 kHoldMs = 1300;
     static constexpr double kFloorDb = -40.0;
 

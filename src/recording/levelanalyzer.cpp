@@ -3,6 +3,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -231,12 +232,35 @@ WindowStats scanFrames(const char *p, qint64 frames, int channels)
     return w;
 }
 
+qint64 steadyMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
 } // namespace
 
-LevelAnalyzer::LevelAnalyzer(QObject *parent) : QObject(parent), m_pacing(this)
+// The meter value under way: the windows measured since the last one was queued.
+struct LevelAnalyzer::Span
+{
+    int left = 0;
+    int right = 0;
+    quint64 sumSquares = 0;
+    qint64 frames = 0;
+};
+
+LevelAnalyzer::LevelAnalyzer(QObject *parent) : LevelAnalyzer(Options{}, parent) {}
+
+LevelAnalyzer::LevelAnalyzer(Options options, QObject *parent)
+    : QObject(parent), m_options(std::move(options)), m_pacing(this)
 {
     m_pacing.setInterval(kPacingMs);
     connect(&m_pacing, &QTimer::timeout, this, &LevelAnalyzer::emitNextSample);
+}
+
+qint64 LevelAnalyzer::nowMs() const
+{
+    return m_options.monotonicMs ? m_options.monotonicMs() : steadyMs();
 }
 
 void LevelAnalyzer::setFormat(const AudioFormat &format)
@@ -250,6 +274,7 @@ void LevelAnalyzer::reset()
     m_lastPeakDb = kFloorDb;
     m_silentFrames = 0;
     m_silent = false;
+    m_sent = false;
     m_queue.clear();
     m_pacing.stop();
 }
@@ -260,9 +285,22 @@ void LevelAnalyzer::setMetersActive(bool active)
         return;
     m_metersActive = active;
     if (!active) {
+        m_sent = false;
         m_queue.clear();
         m_pacing.stop();
     }
+}
+
+void LevelAnalyzer::setMeterIntervalMs(int ms)
+{
+    m_meterIntervalMs = std::max(ms, kPacingMs);
+}
+
+bool LevelAnalyzer::isPacing() const
+{
+    if (m_pacing.isActive())
+        return true;
+    return m_sent && nowMs() - m_sentAt <= 2 * qint64(m_meterIntervalMs);
 }
 
 void LevelAnalyzer::process(const QByteArray &pcm)
@@ -275,41 +313,59 @@ void LevelAnalyzer::process(const QByteArray &pcm)
     const char *data = pcm.constData();
     const qint64 frameBytes = 2 * qint64(channels);
 
-    for (qint64 first = 0; first < frames; first += window) {
-        const qint64 n = std::min(window, frames - first);
-        measureWindow(data + first * frameBytes, n, channels);
+    // A meter value never spans two blocks, so the block's own wake-up can show one. A block
+    // gives as many values as meter intervals fit in it, at least one, of windows split as
+    // evenly as whole windows allow: no sliver of a value at its end.
+    const qint64 windows = (frames + window - 1) / window;
+    const qint64 spanFrames = qint64(m_meterIntervalMs) * m_format.sampleRate / 1000;
+    const qint64 values =
+        spanFrames > window ? std::clamp<qint64>((frames + spanFrames / 2) / spanFrames, 1, windows)
+                            : windows;
+    Span span;
+    qint64 closed = 0;
+    for (qint64 w = 0; w < windows; ++w) {
+        const qint64 first = w * window;
+        measureWindow(data + first * frameBytes, std::min(window, frames - first), channels, span);
+        if (w + 1 == (closed + 1) * windows / values) {
+            closeSpan(span, channels);
+            ++closed;
+        }
     }
 
     while (m_queue.size() > size_t(kMaxQueued))
         m_queue.pop_front();
     // An idle timer would wake the program 50 times a second for nothing.
-    if (!m_queue.empty() && !m_pacing.isActive())
-        m_pacing.start();
+    if (m_queue.empty() || m_pacing.isActive())
+        return;
+    if (m_meterIntervalMs <= kPacingMs) {
+        m_pacing.start(kPacingMs);
+        return;
+    }
+    // A block that comes hard on the heels of the last value waits a little, so that values
+    // do not reach the meters in pairs a frame could not tell apart.
+    const qint64 wait = m_sent ? m_sentAt + m_meterIntervalMs / 2 - nowMs() : 0;
+    if (wait > 0)
+        m_pacing.start(int(wait));
+    else
+        emitNextSample();
 }
 
-void LevelAnalyzer::measureWindow(const char *samples, qint64 frames, int channels)
+void LevelAnalyzer::measureWindow(const char *samples, qint64 frames, int channels, Span &span)
 {
     const WindowStats w = kPass % channels == 0
                               ? scanLanesBest(samples, frames * channels, channels)
                               : scanFrames(samples, frames, channels);
-    LevelSample s;
-    if (channels == 1) {
-        s.peakDb = levelDb(w.left);
-        s.rmsDb = levelDb(std::sqrt(double(w.sumSquares) / double(frames)));
-        s.leftDb = s.peakDb;
-        s.rightDb = s.peakDb;
-    } else {
-        s.peakDb = levelDb(std::max(w.left, w.right));
-        s.rmsDb = levelDb(std::sqrt(double(w.sumSquares) / (double(frames) * channels)));
-        s.leftDb = levelDb(w.left);
-        s.rightDb = levelDb(w.right);
+    // Mono scans put every sample on the left side.
+    const double peakDb = levelDb(std::max(w.left, w.right));
+    if (m_metersActive) {
+        span.left = std::max(span.left, w.left);
+        span.right = std::max(span.right, w.right);
+        span.sumSquares += w.sumSquares;
+        span.frames += frames;
     }
+    m_lastPeakDb = peakDb;
 
-    if (m_metersActive)
-        m_queue.push_back(s);
-    m_lastPeakDb = s.peakDb;
-
-    if (s.peakDb <= silenceThresholdDb) {
+    if (peakDb <= silenceThresholdDb) {
         m_silentFrames += frames;
         // 64-bit product: long limits at high rates must not wrap.
         const qint64 limit = qint64(silenceSeconds) * m_format.sampleRate;
@@ -326,6 +382,26 @@ void LevelAnalyzer::measureWindow(const char *samples, qint64 frames, int channe
     }
 }
 
+void LevelAnalyzer::closeSpan(Span &span, int channels)
+{
+    if (span.frames <= 0)
+        return;
+    LevelSample s;
+    if (channels == 1) {
+        s.peakDb = levelDb(span.left);
+        s.rmsDb = levelDb(std::sqrt(double(span.sumSquares) / double(span.frames)));
+        s.leftDb = s.peakDb;
+        s.rightDb = s.peakDb;
+    } else {
+        s.peakDb = levelDb(std::max(span.left, span.right));
+        s.rmsDb = levelDb(std::sqrt(double(span.sumSquares) / (double(span.frames) * channels)));
+        s.leftDb = levelDb(span.left);
+        s.rightDb = levelDb(span.right);
+    }
+    m_queue.push_back(s);
+    span = Span{};
+}
+
 void LevelAnalyzer::emitNextSample()
 {
     if (m_queue.empty()) {
@@ -336,6 +412,12 @@ void LevelAnalyzer::emitNextSample()
     m_queue.pop_front();
     if (m_queue.empty())
         m_pacing.stop();
+    else if (!m_pacing.isActive() || m_pacing.interval() != m_meterIntervalMs)
+        m_pacing.start(m_meterIntervalMs);
+    if (m_meterIntervalMs > kPacingMs) {
+        m_sent = true;
+        m_sentAt = nowMs();
+    }
     emit levelChanged(s.peakDb, s.rmsDb);
     emit channelLevels(s.leftDb, s.rightDb);
 }

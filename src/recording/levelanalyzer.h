@@ -5,12 +5,16 @@
 #include <QTimer>
 
 #include <deque>
+#include <functional>
 
 #include "core/audioformat.h"
 
 // Measures the recorded 16-bit stream in 20 ms windows (peak, RMS, per-side peaks in dBFS,
 // floored at -60) and detects silence episodes. Measurements are queued and paced out to the
 // meters at one per 20 ms tick, so meters move smoothly although audio arrives in bursts.
+// With a longer meter interval the windows of a block merge into one value per interval (the
+// highest peaks, the RMS over all of them), and the first value waiting goes out at once, in
+// the wake-up that brought the block; only the rest of a long block waits for the timer.
 // Silence is counted in frames of audio, not in wall time. The pacing timer runs only while
 // measurements wait, and not at all while the meters are switched off (nothing on screen to
 // move); silence detection goes on either way.
@@ -32,7 +36,15 @@ public:
     static constexpr int kPacingMs = 20;
     static constexpr int kMaxQueued = 600;
 
+    struct Options
+    {
+        // A steady millisecond count for the spacing of values that go out with blocks;
+        // empty = a steady clock.
+        std::function<qint64()> monotonicMs;
+    };
+
     explicit LevelAnalyzer(QObject *parent = nullptr);
+    explicit LevelAnalyzer(Options options, QObject *parent = nullptr);
 
     // Takes the format and resets the measurement state.
     void setFormat(const AudioFormat &format);
@@ -45,7 +57,13 @@ public:
     // pacing stops); silence and restore are still reported. On by default.
     void setMetersActive(bool active);
     bool metersActive() const { return m_metersActive; }
-    bool isPacing() const { return m_pacing.isActive(); }
+    // One meter value per this much audio at most, and the pacing of queued values; at least
+    // one window (kPacingMs, the default). Takes effect from the next block.
+    void setMeterIntervalMs(int ms);
+    int meterIntervalMs() const { return m_meterIntervalMs; }
+    // Meter values flow: some wait for the pacing timer, or, with a meter interval longer than
+    // a window, one went out with a block within the last two intervals.
+    bool isPacing() const;
 
     // Measures one block of interleaved s16le PCM in format(). Silence and restore are
     // emitted at once; meter values wait in the queue for the pacing timer.
@@ -71,8 +89,18 @@ private slots:
     void emitNextSample();
 
 private:
-    void measureWindow(const char *samples, qint64 frames, int channels);
+    struct Span;
+    // Measures one window for the silence detection and adds it to the meter value under way.
+    void measureWindow(const char *samples, qint64 frames, int channels, Span &span);
+    // Queues the meter value of the span and starts a new one.
+    void closeSpan(Span &span, int channels);
+    qint64 nowMs() const;
 
+    Options m_options;
+    int m_meterIntervalMs = kPacingMs;
+    // When the last value went out, with a meter interval longer than a window.
+    qint64 m_sentAt = 0;
+    bool m_sent = false;
     QTimer m_pacing;
     std::deque<LevelSample> m_queue;
     AudioFormat m_format;

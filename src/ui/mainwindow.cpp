@@ -149,6 +149,8 @@ void MainWindow::init()
     connect(m_station, &Station::recordingChanged, this, &MainWindow::onRecordingChanged);
     connect(m_station, &Station::elapsedChanged, this, &MainWindow::onElapsedChanged);
     connect(m_station, &Station::channelLevels, this, &MainWindow::onChannelLevels);
+    // One level per panel frame, peaks held across it, sent in the capture's own wake-up.
+    m_recorder->analyzer()->setMeterIntervalMs(VfdPanel::kLevelIntervalMs);
     connect(m_station, &Station::logMessage, this, &MainWindow::appendLog);
     connect(m_station, &Station::errorOccurred, this, &MainWindow::appendError);
     connect(m_station, &Station::silenceDetected, this, &MainWindow::onSilenceDetected);

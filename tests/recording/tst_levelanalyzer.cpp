@@ -115,6 +115,10 @@ private slots:
     void pacingEmitsOnePerTick();
     void pacingRunsOnlyWhileSamplesWait();
     void metersOffKeepSilenceDetection();
+    void framedValuesHoldEveryPeak_data();
+    void framedValuesHoldEveryPeak();
+    void framedFirstValueGoesOutWithItsBlock();
+    void framedValuesFlowWhilePacing();
 };
 
 void LevelAnalyzerTest::windowsPerBlock_data()
@@ -613,6 +617,154 @@ void LevelAnalyzerTest::metersOffKeepSilenceDetection()
     a.process(constant(882, 2, 3000));
     QTRY_COMPARE_WITH_TIMEOUT(levels.count(), 1, 5000);
     QCOMPARE(levels.first().at(0).toDouble(), db(3000));
+}
+
+void LevelAnalyzerTest::framedValuesHoldEveryPeak_data()
+{
+    QTest::addColumn<int>("frames");
+    QTest::addColumn<int>("values");
+    // 44.1 kHz stereo, one value per 50 ms: the sound server's blocks of about 45, 90, 100 and
+    // 120 ms, a short one and a long burst.
+    QTest::newRow("45 ms") << 1985 << 1;
+    QTest::newRow("90 ms") << 3980 << 2;
+    QTest::newRow("100 ms") << 4410 << 2;
+    QTest::newRow("120 ms") << 5305 << 2;
+    QTest::newRow("10 ms") << 441 << 1;
+    QTest::newRow("1 s") << 44100 << 20;
+}
+
+void LevelAnalyzerTest::framedValuesHoldEveryPeak()
+{
+    QFETCH(int, frames);
+    QFETCH(int, values);
+    LevelAnalyzer a;
+    a.setFormat({44100, 2});
+    a.setMeterIntervalMs(50);
+    QList<LevelAnalyzer::LevelSample> got;
+    connect(&a, &LevelAnalyzer::levelChanged, this, [&got](double peak, double rms) {
+        got.append({peak, rms, 0, 0});
+    });
+    connect(&a, &LevelAnalyzer::channelLevels, this, [&got](double left, double right) {
+        got.last().leftDb = left;
+        got.last().rightDb = right;
+    });
+    // One click in every 20 ms window, each louder than the last, on alternating sides: a
+    // value must show the loudest click of each side among its windows.
+    const auto click = [](qint64 f) { return qint16((f / 882 + 1) * 100); };
+    const QByteArray block = makeBlock(frames, 2, [&](qint64 f, int c) {
+        return f % 882 == 7 && c == (f / 882) % 2 ? click(f) : qint16(0);
+    });
+    a.process(block);
+    QCOMPARE(got.size(), 1);
+    QCOMPARE(a.queuedSamples(), values - 1);
+    while (a.queuedSamples() > 0)
+        QMetaObject::invokeMethod(&a, "emitNextSample", Qt::DirectConnection);
+    QCOMPARE(got.size(), values);
+
+    // The windows split as evenly as whole windows allow, none left out.
+    const int windows = (frames + 881) / 882;
+    for (int v = 0; v < values; ++v) {
+        const int first = v * windows / values;
+        const int last = (v + 1) * windows / values - 1;
+        double left = -60.0;
+        double right = -60.0;
+        quint64 sum = 0;
+        for (int w = first; w <= last; ++w) {
+            const qint64 f = qint64(w) * 882 + 7;
+            if (f >= frames)
+                continue;
+            (w % 2 ? right : left) = db(click(f));
+            sum += quint64(click(f)) * quint64(click(f));
+        }
+        const qint64 spanFrames = std::min<qint64>(frames, qint64(last + 1) * 882) - first * 882;
+        QCOMPARE(got[v].leftDb, left);
+        QCOMPARE(got[v].rightDb, right);
+        QCOMPARE(got[v].peakDb, std::max(left, right));
+        QCOMPARE(got[v].rmsDb,
+                 std::max(-60.0, 20.0 * std::log10(std::sqrt(double(sum) / (2.0 * spanFrames)) /
+                                                   32768.0)));
+    }
+}
+
+void LevelAnalyzerTest::framedFirstValueGoesOutWithItsBlock()
+{
+    LevelAnalyzer a;
+    a.setFormat({44100, 2});
+    a.setMeterIntervalMs(50);
+    QCOMPARE(a.meterIntervalMs(), 50);
+    QList<qint64> times;
+    QElapsedTimer clock;
+    clock.start();
+    connect(&a, &LevelAnalyzer::levelChanged, this,
+            [&](double, double) { times << clock.elapsed(); });
+
+    // 150 ms in one block: the first value in the block's own wake-up, the others one per
+    // interval after it.
+    a.process(constant(6615, 2, 1000));
+    QCOMPARE(times.size(), 1);
+    QVERIFY(a.isPacing());
+    QTRY_COMPARE_WITH_TIMEOUT(times.size(), 3, 5000);
+    for (int i = 1; i < times.size(); ++i)
+        QVERIFY2(times[i] - times[i - 1] >= 40,
+                 qPrintable(QString::number(times[i] - times[i - 1])));
+
+    // A block that comes on the heels of the last value waits for the rest of half an
+    // interval instead of reaching the meters in the same frame; one later goes out at once.
+    qint64 now = 1000;
+    LevelAnalyzer::Options options;
+    options.monotonicMs = [&now] { return now; };
+    LevelAnalyzer b(options);
+    b.setFormat({44100, 2});
+    b.setMeterIntervalMs(50);
+    QSignalSpy spy(&b, &LevelAnalyzer::levelChanged);
+    b.process(constant(2205, 2, 1000));
+    QCOMPARE(spy.count(), 1);
+    now += 10;
+    b.process(constant(2205, 2, 1000));
+    QCOMPARE(spy.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 2, 5000);
+    now += 25;
+    b.process(constant(2205, 2, 1000));
+    QCOMPARE(spy.count(), 3);
+
+    // Shorter than a window is one window, the unframed pacing.
+    b.setMeterIntervalMs(5);
+    QCOMPARE(b.meterIntervalMs(), LevelAnalyzer::kPacingMs);
+}
+
+void LevelAnalyzerTest::framedValuesFlowWhilePacing()
+{
+    qint64 now = 1000;
+    LevelAnalyzer::Options options;
+    options.monotonicMs = [&now] { return now; };
+    LevelAnalyzer a(options);
+    a.setFormat({44100, 1});
+    a.setMeterIntervalMs(50);
+    QSignalSpy levels(&a, &LevelAnalyzer::levelChanged);
+    QVERIFY(!a.isPacing());
+
+    // Values that go out with their blocks flow without a timer.
+    a.process(constant(2205, 1, 1000));
+    QCOMPARE(levels.count(), 1);
+    QVERIFY(a.isPacing());
+    now += 100;
+    QVERIFY(a.isPacing());
+    now += 1;
+    QVERIFY2(!a.isPacing(), "two intervals without a block: the meters are not being fed");
+
+    a.process(constant(2205, 1, 1000));
+    QCOMPARE(levels.count(), 2);
+    QVERIFY(a.isPacing());
+    a.setMetersActive(false);
+    QVERIFY(!a.isPacing());
+    a.process(constant(2205, 1, 1000));
+    QCOMPARE(levels.count(), 2);
+    QVERIFY(!a.isPacing());
+    a.setMetersActive(true);
+    a.process(constant(2205, 1, 1000));
+    QCOMPARE(levels.count(), 3);
+    a.reset();
+    QVERIFY(!a.isPacing());
 }
 
 QTEST_GUILESS_MAIN(LevelAnalyzerTest)
