@@ -1,7 +1,7 @@
 // The archive's evidence as the station keeps it: a day in miniature through the real station
-// and recorder on an injected clock (schedule, writer failure, trigger, a kill and a restart, a
-// clock step, operator and exit) must leave every second in exactly one recording or gap with
-// the right reason, each closed file with its SHA-256 and a loudness sidecar, and retention
+// and recorder on an injected clock (schedule, writer and source failures, trigger, a kill and a
+// restart, a clock step, operator and exit) must leave every second in exactly one recording or gap
+// with the right reason, each closed file with its SHA-256 and a loudness sidecar, and retention
 // must take the sidecars with the recordings. A stream outage runs through the real stream
 // source and a stand-in decoder in real time.
 #include <QDir>
@@ -256,8 +256,16 @@ void EvidenceTest::dayInMiniature()
     schedule->evaluate();
     QVERIFY(station->recorder()->isWriting());
 
+    // 11:05:20 the source fails; the retry records again from 11:05:25.
+    run(*station, 20);
+    m_source->fail(QStringLiteral("The device was unplugged"));
+    QVERIFY(station->recorder()->isRetrying());
+    run(*station, 5);
+    QVERIFY(QMetaObject::invokeMethod(station->recorder(), "retry"));
+    QVERIFY(station->recorder()->isWriting());
+
     // 11:05:30 the clock is set forward to 11:59:30.
-    run(*station, 30);
+    run(*station, 5);
     // The recorder reads both clocks on its tick: once before the step, once after.
     QSignalSpy ticks(station->recorder(), &Recorder::elapsedChanged);
     QTRY_VERIFY_WITH_TIMEOUT(!ticks.isEmpty(), 3000);
@@ -317,10 +325,12 @@ void EvidenceTest::dayInMiniature()
         rec(QTime(11, 2, 10), QTime(11, 3, 0), QStringLiteral("20260302-110210")),
         rec(QTime(11, 3, 0), QTime(11, 3, 10), QStringLiteral("20260302-110300")),
         gap(QTime(11, 3, 10), QTime(11, 5, 0), GapReason::NotRunning),
-        rec(QTime(11, 5, 0), QTime(11, 5, 30), QStringLiteral("20260302-110500")),
+        rec(QTime(11, 5, 0), QTime(11, 5, 20), QStringLiteral("20260302-110500")),
+        gap(QTime(11, 5, 20), QTime(11, 5, 25), GapReason::CaptureError),
+        rec(QTime(11, 5, 25), QTime(11, 5, 30), QStringLiteral("20260302-110525")),
         gap(QTime(11, 5, 30), QTime(11, 59, 30), GapReason::ClockStep),
         // The split passed over is taken with the first block after the step.
-        rec(QTime(11, 59, 30), QTime(11, 59, 31), QStringLiteral("20260302-110500")),
+        rec(QTime(11, 59, 30), QTime(11, 59, 31), QStringLiteral("20260302-110525")),
         rec(QTime(11, 59, 31), QTime(12, 0, 0), QStringLiteral("20260302-115931")),
         gap(QTime(12, 0, 0), QTime(12, 0, 10), GapReason::Schedule),
         rec(QTime(12, 0, 10), QTime(12, 0, 20), QStringLiteral("20260302-120010")),
@@ -334,6 +344,8 @@ void EvidenceTest::dayInMiniature()
         if (s.reason == GapReason::EncoderError)
             QVERIFY2(s.text.contains(QStringLiteral("No space left on device")),
                      qPrintable(s.text));
+        if (s.reason == GapReason::CaptureError)
+            QCOMPARE(s.text, QStringLiteral("The device was unplugged"));
         s.text.clear();
     }
     QVERIFY2(got == expected, qPrintable(describe(segments)));
@@ -342,7 +354,7 @@ void EvidenceTest::dayInMiniature()
     // the kill cut off is not hashed (nothing ran to do it), but measured.
     const QDir folder(m_settings->folder);
     const QList<RecordInfo> records = station->index()->records();
-    QCOMPARE(records.size(), 9);
+    QCOMPARE(records.size(), 10);
     for (const RecordInfo &r : records) {
         if (r.fileName != QStringLiteral("20260302-110300.wav"))
             QCOMPARE(r.sha256, sha256sum(r.path));
