@@ -712,8 +712,8 @@ void ArchiveIndexTest::rescanListsAudioFilesInNameOrder()
     ArchiveIndex index;
     index.setFolder(dir.path());
     // Plain code-unit order: upper case before lower case.
-    QCOMPARE(names(index.records()),
-             (QStringList{"B.mp3", "a.ogg", "c.FLAC", "d.wav", "e.m4a", "e.opus", "f.Mp3", "g.wav"}));
+    QCOMPARE(names(index.records()), (QStringList{"B.mp3", "a.ogg", "c.FLAC", "d.wav", "e.m4a",
+                                                  "e.opus", "f.Mp3", "g.wav"}));
     for (const RecordInfo &r : index.records()) {
         QCOMPARE(r.path, QFileInfo(dir.filePath(r.fileName)).absoluteFilePath());
         QCOMPARE(r.bytes, 1);
