@@ -31,6 +31,8 @@ constexpr const char *kScaleLabels[] = {
 constexpr int kScaleCount = int(std::size(kScaleTicks));
 
 constexpr int kMeterSegments = 28;
+// How far a lit segment's glow reaches past it (the pictures' margins).
+constexpr double kGlowMargin = 4;
 constexpr double kMeterGap = 1.6;
 constexpr double kPeakFallDb = 1.4;
 constexpr double kHoldFallDb = 0.7;
@@ -369,12 +371,39 @@ VfdPanel::MeterState VfdPanel::meterState() const
 void VfdPanel::updateMeter()
 {
     // The meter shows whole segments: a change that lights or darkens none would repaint the
-    // same pixels, and the levels arrive 50 times a second for as long as the program runs.
+    // same pixels, and the levels arrive 20 times a second for as long as the program runs.
     const MeterState state = meterState();
     if (state == m_meterShown)
         return;
+    const MeterState was = m_meterShown;
     m_meterShown = state;
-    invalidate(meterRect());
+    // Only the segments that changed, with the glow they cast on their neighbours: the rest of
+    // the meter needs neither painting nor sending to the X server.
+    const QRectF &m = m_regions.meter;
+    QRectF changed;
+    const auto row = [&changed](const QRectF &r, int litWas, int holdWas, int lit, int hold) {
+        const double s = segmentWidth(r);
+        const auto add = [&](int first, int last) {
+            first = std::max(first, 0);
+            last = std::min(last, kMeterSegments - 1);
+            if (first <= last)
+                changed |= segmentRect(r, s, first).united(segmentRect(r, s, last));
+        };
+        // The run up to the lit count, and the dim segment after it that covers its glow.
+        if (litWas != lit)
+            add(std::min(litWas, lit), std::max(litWas, lit));
+        if (holdWas != hold) {
+            add(holdWas, holdWas + 1);
+            add(hold, hold + 1);
+        }
+    };
+    row(leftRow(m), was.litLeft, was.holdLeft, state.litLeft, state.holdLeft);
+    row(rightRow(m), was.litRight, was.holdRight, state.litRight, state.holdRight);
+    if (changed.isEmpty())
+        return;
+    invalidate(changed.adjusted(-kGlowMargin, -kGlowMargin, kGlowMargin, kGlowMargin)
+                   .toAlignedRect()
+                   .intersected(meterRect()));
 }
 
 void VfdPanel::setRecording(bool recording)

@@ -1,6 +1,8 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPaintEvent>
+#include <QRandomGenerator>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -131,6 +133,7 @@ private slots:
     void oneTickRunsOnlyForSomethingToShow();
     void flowingLevelsTakeTheFrames();
     void levelChangesRepaintOnlyTheMeter();
+    void partialMeterRepaintsMatchAWholePaint();
 };
 
 void VfdPanelTest::dbToPosition_data()
@@ -341,7 +344,6 @@ void VfdPanelTest::updatesStayInTheirRegions()
     };
     const VfdPanel::Regions r = panel->regions();
     const QRegion timecode(r.timecode.toAlignedRect().adjusted(-4, -2, 12, 2));
-    const QRegion meter(r.meter.toAlignedRect());
     const QRegion indicators(r.indicators.toAlignedRect());
     const QRegion nothing;
     const QRegion everything = QRegion(whole).subtracted(probe);
@@ -356,17 +358,26 @@ void VfdPanelTest::updatesStayInTheirRegions()
     QCOMPARE(repainted([&] { panel->setElapsedMs(600); }), nothing);
     QCOMPARE(panel->elapsedMs(), 0);
 
-    QCOMPARE(repainted([&] { panel->setLevels(-6, -6); }), meter);
+    // A meter change repaints inside the meter only, and only the segments that changed: a
+    // level on one row leaves the other row alone.
+    const QRect meterRect = r.meter.toAlignedRect();
+    const auto inMeter = [&](const QRegion &region) {
+        return !region.isEmpty() && meterRect.contains(region.boundingRect());
+    };
+    const QRect leftHalf = meterRect.adjusted(0, 0, 0, -meterRect.height() / 2);
+    QVERIFY(inMeter(repainted([&] { panel->setLevels(-6, -6); })));
     // Levels that light and darken no segment leave the pixels as they are: no repaint.
     QCOMPARE(repainted([&] { panel->setLevels(-6, -6); }), nothing);
     QCOMPARE(repainted([&] { panel->setLevels(-40, -40); }), nothing);
-    QCOMPARE(repainted([&] { panel->setLevels(-1, -40); }), meter);
-    QCOMPARE(repainted([&] { panel->resetLevels(); }), meter);
-    QCOMPARE(repainted([&] { panel->setLevels(-6, -6); }), meter);
+    const QRegion leftOnly = repainted([&] { panel->setLevels(-1, -40); });
+    QVERIFY(inMeter(leftOnly));
+    QVERIFY2(leftHalf.contains(leftOnly.boundingRect()), "the right row did not change");
+    QVERIFY(inMeter(repainted([&] { panel->resetLevels(); })));
+    QVERIFY(inMeter(repainted([&] { panel->setLevels(-6, -6); })));
     // The first step after a level is the frame that shows it; the next one lowers the bars.
     QCOMPARE(repainted([&] { panel->decayTick(); }), nothing);
-    QCOMPARE(repainted([&] { panel->decayTick(); }), meter);
-    QCOMPARE(repainted([&] { panel->resetLevels(); }), meter);
+    QVERIFY(inMeter(repainted([&] { panel->decayTick(); })));
+    QVERIFY(inMeter(repainted([&] { panel->resetLevels(); })));
     QCOMPARE(repainted([&] { panel->decayTick(); }), nothing);
 
     QCOMPARE(repainted([&] { panel->blinkTick(); }), nothing);
@@ -724,6 +735,44 @@ void VfdPanelTest::levelChangesRepaintOnlyTheMeter()
         QVERIFY2(!spy.regions.isEmpty(), name);
         for (const QRegion &region : std::as_const(spy.regions))
             QVERIFY2(meter.contains(region.boundingRect()), name);
+    }
+}
+
+void VfdPanelTest::partialMeterRepaintsMatchAWholePaint()
+{
+    // Only the changed segments are repainted: what ends up on screen after many of those must
+    // be what a paint of the whole panel gives, glow between the segments included.
+    FakeTime time;
+    auto panel = makePanel(time);
+    panel->show();
+    QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
+    QCoreApplication::processEvents();
+    const QRect meter = panel->regions().meter.toAlignedRect();
+    QRandomGenerator random(7);
+    for (int step = 0; step < 120; ++step) {
+        switch (random.bounded(4)) {
+        case 0:
+        case 1:
+            panel->setLevels(-40 + random.bounded(41.0), -40 + random.bounded(41.0));
+            break;
+        case 2:
+            for (int i = random.bounded(1, 6); i > 0; --i)
+                panel->decayTick();
+            break;
+        default:
+            time.ms += VfdPanel::kHoldMs / 2;
+            panel->decayTick();
+            break;
+        }
+        QCoreApplication::processEvents();
+        if (step % 10 != 9)
+            continue;
+        const QImage shown = panel->screen()
+                                 ->grabWindow(panel->winId())
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QImage whole = render(*panel);
+        QVERIFY2(shown.copy(meter) == whole.copy(meter), qPrintable(QString::number(step)));
     }
 }
 
