@@ -510,9 +510,9 @@ void VfdPanel::scheduleTick()
     constexpr qint64 never = std::numeric_limits<qint64>::max();
     qint64 due = never;
     const auto wakeAt = [&due](qint64 at) { due = std::min(due, at); };
-    // Levels still flowing take the frame themselves; the timer comes a little later, for
-    // when they stop.
-    const qint64 frameDue = nextFrame + (now - m_levelAt < kFrameMs ? kFrameMs / 2 : 0);
+    // Levels still flowing take the frame themselves; the timer comes one level spacing later,
+    // for when they stop (the sound server's blocks come up to a few tens of ms late).
+    const qint64 frameDue = nextFrame + (now - m_levelAt < kFrameMs ? kLevelIntervalMs : 0);
     if (!m_dirty.isEmpty() || m_peakLeft > kFloorDb || m_peakRight > kFloorDb)
         wakeAt(frameDue);
     if (m_holdLeft > kFloorDb || m_holdRight > kFloorDb)
