@@ -33,16 +33,6 @@ QByteArray randomBytes(qint64 size, quint32 seed)
     return bytes;
 }
 
-// What the coreutils tool says; empty when it cannot be run.
-QString sha256sum(const QString &path)
-{
-    QProcess p;
-    p.start(QStandardPaths::findExecutable(QStringLiteral("sha256sum")), {path});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return {};
-    return QString::fromLatin1(p.readAllStandardOutput().left(64));
-}
-
 QJsonObject storedRecord(const QString &folder, const QString &name)
 {
     const QJsonArray records =

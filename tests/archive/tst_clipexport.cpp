@@ -63,15 +63,6 @@ QByteArray counter(qint64 first, qint64 frames)
     return pcm;
 }
 
-QString sha256sum(const QString &path)
-{
-    QProcess p;
-    p.start(QStandardPaths::findExecutable(QStringLiteral("sha256sum")), {path});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return {};
-    return QString::fromLatin1(p.readAllStandardOutput().left(64));
-}
-
 QByteArray decode(const QString &path)
 {
     QProcess p;

@@ -33,6 +33,7 @@
 #include "standincapture.h"
 #include "station/evidence.h"
 #include "station/station.h"
+#include "files.h"
 #include "testhome.h"
 #include "triggers/triggersource.h"
 
@@ -96,15 +97,6 @@ public:
 private:
     bool m_running = false;
 };
-
-QString sha256sum(const QString &path)
-{
-    QProcess p;
-    p.start(QStringLiteral("sha256sum"), {path});
-    if (!p.waitForFinished(10000))
-        return QString();
-    return QString::fromLatin1(p.readAllStandardOutput()).section(QLatin1Char(' '), 0, 0);
-}
 
 QString describe(const QList<CoverageSegment> &segments)
 {
@@ -455,4 +447,5 @@ void EvidenceTest::streamOutageIsSilenceFilled()
 }
 
 QTEST_GUILESS_MAIN(EvidenceTest)
+#include "files.h"
 #include "tst_evidence.moc"

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QFile>
 #include <QFileDevice>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QString>
 
 // Whole-file reads and writes for tests, where a failure shows up in the compared content
@@ -29,4 +31,14 @@ inline bool writeFile(const QString &path, const QByteArray &bytes,
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() &&
            (!permissions || f.setPermissions(permissions));
+}
+
+// What the coreutils tool says of the file (lower-case hex); empty when it cannot be run.
+inline QString sha256sum(const QString &path)
+{
+    QProcess p;
+    p.start(QStandardPaths::findExecutable(QStringLiteral("sha256sum")), {path});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return {};
+    return QString::fromLatin1(p.readAllStandardOutput().left(64));
 }
