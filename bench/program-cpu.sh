@@ -8,9 +8,11 @@
 #      ffmpeg's.
 #   2. WAV (no encoder) with the window shown, beside `parec --file-format=wav`.
 #   3. Child processes of the program while it records MP3, Ogg, FLAC and Opus.
+#   wavhidden (not in the defaults): part 2 with the window unmapped, what the window costs
+#      beside it.
 # Every measured process runs on the cores in CORES; figures are medians of RUNS windows of
 # SECONDS each, the references sampled over the very same windows.
-# Usage: [PARTS="mp3 wav children"] bench/program-cpu.sh [BUILD_DIR] [SECONDS] [RUNS]
+# Usage: [PARTS="mp3 wav children wavhidden"] bench/program-cpu.sh [BUILD_DIR] [SECONDS] [RUNS]
 #        (defaults: all three parts, build, 60, 3)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -113,32 +115,33 @@ awk -v p="$prog" -v f="$ffm" -v l="$flo" -v pp="$ppss" -v fp="$fpss" -v pu="$pus
 
 fi
 
-# 2. WAV, window shown.
-if part wav; then
-start_program wav 'codec=wav' shown
+# 2. WAV, window shown (and, for part wavhidden, unmapped).
+wav_part() { # name shown|hidden
+start_program "$1" 'codec=wav' "$2"
 taskset -c "$cores" parec -d "$monitor" --file-format=wav --rate=44100 --channels=2 \
-  --format=s16le "$work/parec.wav" 2>/dev/null &
+  --format=s16le "$work/parec-$1.wav" 2>/dev/null &
 pr=$!
 pids+=("$pr")
 sleep 5
-: >"$work/wav.runs"
+: >"$work/$1.runs"
 for run in $(seq "$runs"); do
   a0=$(ticks "$app"); p0=$(ticks "$pr")
   sleep "$secs"
   a1=$(ticks "$app"); p1=$(ticks "$pr")
-  echo "$(perminute $((a1 - a0))) $(perminute $((p1 - p0)))" >>"$work/wav.runs"
+  echo "$(perminute $((a1 - a0))) $(perminute $((p1 - p0)))" >>"$work/$1.runs"
 done
 kill "$pr"
 wait "$pr" 2>/dev/null || true
 stop_program
-prog=$(col 1 wav); base=$(col 2 wav)
-echo "-- WAV, window shown (per run: program parec cpu-s/min)"
-sed 's/^/   /' "$work/wav.runs"
+prog=$(col 1 "$1"); base=$(col 2 "$1")
+echo "-- WAV, window $2 (per run: program parec cpu-s/min)"
+sed 's/^/   /' "$work/$1.runs"
 awk -v p="$prog" -v b="$base" 'BEGIN {
   printf "program            %.3f cpu-s/min\n", p
   printf "parec wav          %.3f cpu-s/min   program/parec  %.2f (at most 1.5: %s)\n", b, p / b, p / b <= 1.5 ? "pass" : "FAIL" }'
-
-fi
+}
+part wav && wav_part wav shown
+part wavhidden && wav_part wavhidden hidden
 
 # 3. No encoder process for the built-in writers.
 if part children; then
