@@ -1,8 +1,8 @@
 // The loudness meter's cost for one minute of 48 kHz stereo, fed in the recorder's 20 ms
 // blocks, against the MP3 encoder's (LAME at 128 kbit/s) for the same minute timed in the same
 // run (counter x_lame, the encoder's minute in base_ms). The meter with its own oversampler for
-// the true peak, and with the library's; and the library alone without any true peak, to show
-// what the rest costs.
+// the true peak, and with libebur128's; and libebur128's loudness alone without any true peak,
+// the part the meter's own K-weighting and blocks replaced.
 #include "encoding/lameencoder.h"
 #include "recording/loudnessmeter.h"
 
@@ -109,8 +109,8 @@ void BM_MeterMinute(benchmark::State &state)
 BENCHMARK(BM_MeterMinute)->ArgName("libpeak")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 #ifdef CORVELLE_BENCH_EBUR128
-// The library as the meter drives it (10 ms pieces, the momentary loudness every 100 ms), but
-// nothing of the meter's own: the floor the meter stands on.
+// libebur128 as the meter used to drive it for its loudness (10 ms pieces, the momentary
+// loudness every 100 ms), for comparison with the meter's whole cost.
 void BM_LibraryMinute(benchmark::State &state)
 {
     const QByteArray &pcm = minute();

@@ -1,6 +1,8 @@
 #include "recording/loudnessmeter.h"
 
+#ifdef CORVELLE_HAVE_EBUR128
 #include <ebur128.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -154,11 +156,215 @@ private:
     qint64 m_last = 0;
 };
 
+// Loudness: each channel through the K-weighting (a high shelf, then a high pass), its mean
+// square summed with the channel's weight over 10 ms chunks. Windows of 400 ms and 3 s are
+// sums of the chunks, so nothing is filtered twice and the windows cost nothing per sample.
+// Samples stay on the s16 scale in the filters; the scale comes out of the energies.
+class KWeighting
+{
+public:
+    // Two channels per vector: a stereo frame is one lane pair, and GCC keeps the recursion in
+    // registers without reordering any operation of a lane.
+    typedef double Pair __attribute__((vector_size(16)));
+    static constexpr int kMaxPairs = 4;
+
+    void setup(int sampleRate, int channels)
+    {
+        m_channels = channels;
+        m_pairs = (channels + 1) / 2;
+        const double fs = sampleRate;
+        {
+            // The shelf: +4 dB above about 1.7 kHz.
+            const double f0 = 1681.974450955533, gain = 3.999843853973347, q = 0.7071752369554196;
+            const double k = std::tan(M_PI * f0 / fs);
+            const double vh = std::pow(10.0, gain / 20.0);
+            const double vb = std::pow(vh, 0.4996667741545416);
+            const double a0 = 1.0 + k / q + k * k;
+            m_b0 = (vh + vb * k / q + k * k) / a0;
+            m_b1 = 2.0 * (k * k - vh) / a0;
+            m_b2 = (vh - vb * k / q + k * k) / a0;
+            m_a1 = 2.0 * (k * k - 1.0) / a0;
+            m_a2 = (1.0 - k / q + k * k) / a0;
+        }
+        {
+            // The high pass at about 38 Hz; its numerator is 1, -2, 1.
+            const double f0 = 38.13547087602444, q = 0.5003270373238773;
+            const double k = std::tan(M_PI * f0 / fs);
+            const double a0 = 1.0 + k / q + k * k;
+            m_c1 = 2.0 * (k * k - 1.0) / a0;
+            m_c2 = (1.0 - k / q + k * k) / a0;
+        }
+        // The channels as the meter has always read them: L R LS RS of four, L R C LS RS of
+        // five, L R C LFE LS RS of six or more. Surrounds count 1.41 times; the LFE and any
+        // channel past the sixth not at all.
+        for (int c = 0; c < 2 * kMaxPairs; ++c) {
+            double w = c < channels ? 1.0 : 0.0;
+            if (channels == 4 && c >= 2)
+                w = 1.41;
+            else if (channels == 5 && c >= 3)
+                w = 1.41;
+            else if (channels >= 6 && (c == 4 || c == 5))
+                w = 1.41;
+            else if (channels >= 6 && (c == 3 || c >= 6))
+                w = 0.0;
+            m_weight[size_t(c)] = w;
+        }
+        reset();
+    }
+
+    void reset()
+    {
+        for (int p = 0; p < kMaxPairs; ++p)
+            m_s1[p] = m_s2[p] = m_t1[p] = m_t2[p] = m_sum[p] = Pair{0, 0};
+    }
+
+    // Filters `frames` interleaved frames into the running chunk.
+    void add(const qint16 *pcm, qint64 frames)
+    {
+        switch (m_pairs) {
+        case 1:
+            run<1>(pcm, frames);
+            break;
+        case 2:
+            run<2>(pcm, frames);
+            break;
+        case 3:
+            run<3>(pcm, frames);
+            break;
+        default:
+            run<4>(pcm, frames);
+            break;
+        }
+    }
+
+    // The weighted sum of squares since the last call (s16 scale), which starts the next
+    // chunk.
+    double takeChunk()
+    {
+        double energy = 0;
+        for (int p = 0; p < m_pairs; ++p) {
+            energy += m_weight[size_t(2 * p)] * m_sum[p][0];
+            energy += m_weight[size_t(2 * p + 1)] * m_sum[p][1];
+            m_sum[p] = Pair{0, 0};
+        }
+        return energy;
+    }
+
+private:
+    template <int Pairs> void run(const qint16 *pcm, qint64 frames)
+    {
+        const int channels = m_channels;
+        const bool odd = channels % 2 != 0;
+        Pair s1[Pairs], s2[Pairs], t1[Pairs], t2[Pairs], sum[Pairs];
+        for (int p = 0; p < Pairs; ++p) {
+            s1[p] = m_s1[p];
+            s2[p] = m_s2[p];
+            t1[p] = m_t1[p];
+            t2[p] = m_t2[p];
+            sum[p] = m_sum[p];
+        }
+        const double b0 = m_b0, a1 = m_a1, a2 = m_a2, c1 = m_c1, c2 = m_c2;
+        const double d1 = m_b1 - a1 * b0, d2 = m_b2 - a2 * b0, e1 = -2.0 - c1, e2 = 1.0 - c2;
+        for (qint64 i = 0; i < frames; ++i) {
+            const qint16 *f = pcm + i * channels;
+            for (int p = 0; p < Pairs; ++p) {
+                const bool single = odd && p == Pairs - 1;
+                const Pair x = {double(f[2 * p]), single ? 0.0 : double(f[2 * p + 1])};
+                // Each state from the previous states and the input only, not from the output
+                // just made: the recursion's chain is one multiply and one add long.
+                const Pair y = b0 * x + s1[p];
+                const Pair s1n = (d1 * x + s2[p]) - a1 * s1[p];
+                s2[p] = d2 * x - a2 * s1[p];
+                s1[p] = s1n;
+                const Pair z = y + t1[p];
+                const Pair t1n = (e1 * y + t2[p]) - c1 * t1[p];
+                t2[p] = e2 * y - c2 * t1[p];
+                t1[p] = t1n;
+                sum[p] += z * z;
+            }
+        }
+        for (int p = 0; p < Pairs; ++p) {
+            m_s1[p] = s1[p];
+            m_s2[p] = s2[p];
+            m_t1[p] = t1[p];
+            m_t2[p] = t2[p];
+            m_sum[p] = sum[p];
+        }
+    }
+
+    int m_channels = 1;
+    int m_pairs = 1;
+    double m_b0 = 1, m_b1 = 0, m_b2 = 0, m_a1 = 0, m_a2 = 0, m_c1 = 0, m_c2 = 0;
+    std::array<double, 2 * kMaxPairs> m_weight{};
+    Pair m_s1[kMaxPairs], m_s2[kMaxPairs], m_t1[kMaxPairs], m_t2[kMaxPairs], m_sum[kMaxPairs];
+};
+
+// The loudness of a mean square, and the mean square of a loudness.
+double loudness(double energy)
+{
+    return energy > 0 ? -0.691 + 10.0 * std::log10(energy) : kMinusInf;
+}
+
+double energyOf(double lufs)
+{
+    return std::pow(10.0, (lufs + 0.691) / 10.0);
+}
+
+constexpr double kAbsoluteGateLufs = -70.0;
+
+// The mean of the energies at or above `gate`; 0 when there are none.
+double meanAbove(const std::vector<double> &energies, double gate)
+{
+    double sum = 0;
+    qint64 n = 0;
+    for (double e : energies) {
+        if (e >= gate) {
+            sum += e;
+            ++n;
+        }
+    }
+    return n > 0 ? sum / double(n) : 0.0;
+}
+
+// Gated programme loudness of the 400 ms blocks (all at or above the absolute gate).
+double integratedOf(const std::vector<double> &blocks)
+{
+    const double absolute = meanAbove(blocks, 0.0);
+    if (absolute <= 0)
+        return kMinusInf;
+    return loudness(meanAbove(blocks, absolute * std::pow(10.0, -10.0 / 10.0)));
+}
+
+// Loudness range of the 3 s blocks (all at or above the absolute gate): from the 10th to the
+// 95th percentile of those not 20 LU below their mean.
+double rangeOf(const std::vector<double> &blocks)
+{
+    const double mean = meanAbove(blocks, 0.0);
+    if (mean <= 0)
+        return 0;
+    const double gate = mean * std::pow(10.0, -20.0 / 10.0);
+    std::vector<double> kept;
+    kept.reserve(blocks.size());
+    for (double e : blocks)
+        if (e >= gate)
+            kept.push_back(e);
+    if (kept.empty())
+        return 0;
+    std::sort(kept.begin(), kept.end());
+    const auto at = [&](double fraction) {
+        return kept[size_t(double(kept.size() - 1) * fraction + 0.5)];
+    };
+    return loudness(at(0.95)) - loudness(at(0.10));
+}
+
 } // namespace
 
 struct LoudnessMeter::State
 {
+#ifdef CORVELLE_HAVE_EBUR128
+    // Only for the library's true peak.
     ebur128_state *ebu = nullptr;
+#endif
     AudioFormat format;
     qint64 startFrame = 0;
     qint64 nextFrame = 0; // of the blocks' count
@@ -180,6 +386,17 @@ struct LoudnessMeter::State
     qint64 lastLoud = -1;
     qint64 loudAfterQuiet = -1;
     OverloadEpisodes overs;
+    KWeighting weighting;
+    // The weighted energies of the last 3 s of 10 ms chunks (zero before the file), the
+    // newest at `chunkAt - 1`; and the 400 ms and 3 s blocks at or above the absolute gate.
+    std::vector<double> chunks;
+    size_t chunkAt = 0;
+    qint64 chunksDone = 0;
+    int rangeHopChunks = 100;
+    double energyScale = 0; // a chunk's energy per frame as a mean square of full scale
+    double absoluteGate = 0;
+    std::vector<double> momentaryBlocks;
+    std::vector<double> shortTermBlocks;
     // Oversampler input per channel: its history, then the chunk.
     std::vector<std::vector<float>> input;
     std::vector<char> overFlags;
@@ -261,10 +478,60 @@ struct LoudnessMeter::State
         }
     }
 
+    // The mean square of the last `count` chunks.
+    double windowEnergy(int count) const
+    {
+        double sum = 0;
+        const size_t n = chunks.size();
+        for (int i = 1; i <= count; ++i)
+            sum += chunks[(chunkAt + n - size_t(i)) % n];
+        return sum * energyScale / double(count);
+    }
+
+    // A chunk ended: the blocks that end with it.
+    void closeChunk()
+    {
+        chunks[chunkAt] = weighting.takeChunk();
+        chunkAt = (chunkAt + 1) % chunks.size();
+        ++chunksDone;
+        if (chunksDone % 10 == 0 && chunksDone >= 40) {
+            const double e = windowEnergy(40);
+            if (e >= absoluteGate)
+                momentaryBlocks.push_back(e);
+        }
+        if (chunksDone >= 300 && (chunksDone - 300) % rangeHopChunks == 0) {
+            const double e = windowEnergy(300);
+            if (e >= absoluteGate)
+                shortTermBlocks.push_back(e);
+        }
+    }
+
+    // The momentary loudness at the current frame: the last 400 ms, of which the chunk under
+    // way is a part.
+    double momentary() const
+    {
+        const int partial = int(frames % chunk);
+        if (partial == 0)
+            return loudness(windowEnergy(40));
+        // The chunk under way is not in the ring: take the 40 whole chunks before it, less the
+        // share of the oldest that lies outside the window.
+        KWeighting copy = weighting;
+        const double current = copy.takeChunk() * energyScale / double(40);
+        const size_t n = chunks.size();
+        double sum = 0;
+        for (int i = 1; i <= 40; ++i)
+            sum += chunks[(chunkAt + n - size_t(i)) % n];
+        const double oldest = chunks[(chunkAt + n - 40) % n];
+        sum -= oldest * double(partial) / double(chunk);
+        return loudness(sum * energyScale / 40.0 + current);
+    }
+
     ~State()
     {
+#ifdef CORVELLE_HAVE_EBUR128
         if (ebu)
             ebur128_destroy(&ebu);
+#endif
     }
 };
 
@@ -285,14 +552,15 @@ bool LoudnessMeter::begin(const AudioFormat &format, qint64 startFrame)
     if (format.channels < 1 || format.channels > 8 || format.sampleRate < 8000 ||
         format.sampleRate > 384000)
         return false;
-    int mode = EBUR128_MODE_I | EBUR128_MODE_LRA | EBUR128_MODE_S;
-    if (m_options.libraryTruePeak)
-        mode |= EBUR128_MODE_TRUE_PEAK;
-    ebur128_state *ebu = ebur128_init(unsigned(format.channels), unsigned(format.sampleRate), mode);
-    if (!ebu)
-        return false;
     auto s = std::make_unique<State>();
-    s->ebu = ebu;
+#ifdef CORVELLE_HAVE_EBUR128
+    if (m_options.libraryTruePeak) {
+        s->ebu = ebur128_init(unsigned(format.channels), unsigned(format.sampleRate),
+                              EBUR128_MODE_TRUE_PEAK);
+        if (!s->ebu)
+            return false;
+    }
+#endif
     s->format = format;
     s->startFrame = startFrame;
     s->nextFrame = startFrame;
@@ -305,6 +573,10 @@ bool LoudnessMeter::begin(const AudioFormat &format, qint64 startFrame)
         qint16(std::clamp(32768.0 * std::pow(10.0, m_options.silenceLufs / 20.0), 0.0, 32767.0));
     s->overloadLinear = float(std::pow(10.0, m_options.overloadDbtp / 20.0));
     s->overs.setGap(qint64(m_options.overloadGapMs) * format.sampleRate / 1000);
+    s->weighting.setup(format.sampleRate, format.channels);
+    s->chunks.assign(300, 0.0);
+    s->energyScale = 1.0 / (double(s->chunk) * 32768.0 * 32768.0);
+    s->absoluteGate = energyOf(kAbsoluteGateLufs);
     s->input.assign(size_t(format.channels), std::vector<float>(Oversampler::kHistory, 0.0f));
     LoudnessResult &r = s->result;
     r.format = format;
@@ -352,9 +624,16 @@ void LoudnessMeter::addFrames(const qint16 *pcm, qint64 frames, qint64 frame)
     constexpr float kScale = 1.0f / 32768.0f;
     while (frames > 0) {
         const qint64 n = std::min<qint64>(frames, s.chunk - s.frames % s.chunk);
-        ebur128_add_frames_short(s.ebu, pcm, size_t(n));
+        s.weighting.add(pcm, n);
         s.scanLoud(pcm, n);
-        if (m_options.libraryTruePeak) {
+#ifdef CORVELLE_HAVE_EBUR128
+        const bool libraryPeak = s.ebu != nullptr;
+#else
+        const bool libraryPeak = false;
+#endif
+        if (libraryPeak) {
+#ifdef CORVELLE_HAVE_EBUR128
+            ebur128_add_frames_short(s.ebu, pcm, size_t(n));
             double peak = 0;
             for (int c = 0; c < channels; ++c) {
                 double p = 0;
@@ -367,6 +646,7 @@ void LoudnessMeter::addFrames(const qint16 *pcm, qint64 frames, qint64 frame)
             }
             for (qint64 i = 0; i < n * channels; ++i)
                 s.samplePeak = std::max(s.samplePeak, std::fabs(pcm[i] * kScale));
+#endif
         } else {
             for (int c = 0; c < channels; ++c) {
                 std::vector<float> &in = s.input[size_t(c)];
@@ -384,18 +664,13 @@ void LoudnessMeter::addFrames(const qint16 *pcm, qint64 frames, qint64 frame)
         frames -= n;
         s.frames += n;
         s.nextFrame += n;
+        if (s.frames % s.chunk == 0)
+            s.closeChunk();
 
-        if (s.frames % s.hop == 0) {
-            double momentary = kMinusInf;
-            ebur128_loudness_momentary(s.ebu, &momentary);
-            s.quietStep(!(momentary >= m_options.silenceLufs));
-        }
-        if (s.frames % s.mark == 0) {
-            double shortTerm = kMinusInf;
-            if (ebur128_loudness_shortterm(s.ebu, &shortTerm) != EBUR128_SUCCESS)
-                shortTerm = kMinusInf;
-            s.result.shortTermLufs.push_back(shortTerm);
-        }
+        if (s.frames % s.hop == 0)
+            s.quietStep(!(loudness(s.windowEnergy(40)) >= m_options.silenceLufs));
+        if (s.frames % s.mark == 0)
+            s.result.shortTermLufs.push_back(loudness(s.windowEnergy(300)));
     }
 }
 
@@ -405,7 +680,12 @@ LoudnessResult LoudnessMeter::finish()
         return {};
     State &s = *m_state;
     LoudnessResult &r = s.result;
-    if (!m_options.libraryTruePeak) {
+#ifdef CORVELLE_HAVE_EBUR128
+    const bool libraryPeak = s.ebu != nullptr;
+#else
+    const bool libraryPeak = false;
+#endif
+    if (!libraryPeak) {
         // The last samples' look-ahead: the silence after the file.
         for (std::vector<float> &in : s.input)
             in.resize(in.size() + Oversampler::kAfter, 0.0f);
@@ -413,29 +693,22 @@ LoudnessResult LoudnessMeter::finish()
         r.truePeakDbtp = toDb(s.truePeak);
     } else {
         double peak = 0;
+#ifdef CORVELLE_HAVE_EBUR128
         for (int c = 0; c < s.format.channels; ++c) {
             double p = 0;
             if (ebur128_true_peak(s.ebu, unsigned(c), &p) == EBUR128_SUCCESS)
                 peak = std::max(peak, p);
         }
+#endif
         r.truePeakDbtp = toDb(peak);
     }
     s.overs.close(r);
     // The momentary loudness at the file's end, then a run still quiet ends with the file.
-    if (s.frames % s.hop != 0) {
-        double momentary = kMinusInf;
-        ebur128_loudness_momentary(s.ebu, &momentary);
-        s.quietStep(!(momentary >= m_options.silenceLufs));
-    }
+    if (s.frames % s.hop != 0)
+        s.quietStep(!(s.momentary() >= m_options.silenceLufs));
     s.quietStep(false);
-    double value = kMinusInf;
-    if (ebur128_loudness_global(s.ebu, &value) != EBUR128_SUCCESS)
-        value = kMinusInf;
-    r.integratedLufs = value;
-    value = 0;
-    if (ebur128_loudness_range(s.ebu, &value) != EBUR128_SUCCESS || std::isnan(value))
-        value = 0;
-    r.rangeLu = value;
+    r.integratedLufs = integratedOf(s.momentaryBlocks);
+    r.rangeLu = rangeOf(s.shortTermBlocks);
     r.samplePeakDbfs = toDb(s.samplePeak);
     r.frames = s.frames;
     r.valid = s.frames > 0;

@@ -49,7 +49,7 @@ struct LoudnessResult
     static constexpr int kMaxEpisodes = 1000;
     static constexpr int kVersion = 1;
 
-    // False when nothing was measured (a build without the library, or no frames).
+    // False when nothing was measured (no frames).
     bool valid = false;
     AudioFormat format;
     qint64 frames = 0;
@@ -102,8 +102,9 @@ public:
         double overloadDbtp = -0.1;
         int overloadGapMs = 500;
         int shortTermIntervalSeconds = 10;
-        // The library's own true peak (its oversampler costs about half an MP3 encoder) rather
-        // than the meter's; overloads found by it are placed at 10 ms resolution only.
+        // libebur128's true peak (its oversampler costs about half an MP3 encoder) rather than
+        // the meter's; overloads found by it are placed at 10 ms resolution only. Ignored in a
+        // build without that library. The loudness is the meter's own either way.
         bool libraryTruePeak = false;
     };
 
@@ -113,7 +114,7 @@ public:
     LoudnessMeter(const LoudnessMeter &) = delete;
     LoudnessMeter &operator=(const LoudnessMeter &) = delete;
 
-    // False in a build without the loudness library: the meter then measures nothing.
+    // Always true now that the meter measures loudness itself; kept for its callers.
     static bool isSupported();
 
     // Starts a file of `format` whose first frame is `startFrame` of the blocks' count; what was

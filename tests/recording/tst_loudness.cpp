@@ -217,6 +217,7 @@ struct FfmpegCase
     bool libraryPeak;
     double hz = 1000;
     double phase = 0;
+    double leadSilence = 0; // seconds of digital silence before the pieces
 };
 
 const std::vector<FfmpegCase> &ffmpegCases()
@@ -238,6 +239,14 @@ const std::vector<FfmpegCase> &ffmpegCases()
         {"pink noise, 6 channels 48 kHz", {48000, 6}, {}, {{20, -20}}, NAN, false},
         // A quiet then a loud stretch: a wide range, and short-term values across the step.
         {"quiet and loud halves", {48000, 2}, {}, {{9, -30}, {21, -18}}, NAN, false},
+        // The K-weighting designed for other rates, and the surrounds of five channels that
+        // count 1.41 times.
+        {"pink noise, stereo 96 kHz", {96000, 2}, {}, {{12, -20}, {10, -32}}, NAN, false},
+        {"pink noise, 5 channels 32 kHz", {32000, 5}, {}, {{20, -20}}, NAN, false},
+        // Zeros long enough for the filters' states to decay to nothing, which the gate
+        // leaves out; the programme after it long enough that the blocks across the step stay
+        // out of the range's percentiles.
+        {"silence, then noise", {48000, 2}, {}, {{40, -20}}, NAN, false, 1000, 0, 8.5},
     };
     return cases;
 }
@@ -273,6 +282,7 @@ void LoudnessTest::initTestCase()
     for (const FfmpegCase &c : ffmpegCases()) {
         Signal s;
         s.format = c.format;
+        s.silence(c.leadSilence);
         for (const auto &[seconds, db] : c.sine)
             s.sine(seconds, c.hz, std::pow(10.0, db / 20.0), c.phase, 0.05);
         unsigned seed = 1;
