@@ -629,7 +629,8 @@ void VfdPanelTest::oneTickRunsOnlyForSomethingToShow()
     panel.flashOverload();
     panel.setElapsedMs(61000);
     QCOMPARE(running(), 1);
-    QVERIFY(tick->remainingTime() <= VfdPanel::kFrameMs + VfdPanel::kLevelIntervalMs);
+    // The interval set, not the time left: a coarse timer may be moved by up to 5 %.
+    QVERIFY(tick->interval() <= VfdPanel::kFrameMs + VfdPanel::kLevelIntervalMs);
 
     // Bars down, hold markers fallen, CLIP out: 1.3 s of hold, 34 dB at 0.7 dB per 50 ms.
     panel.setRecording(false);
@@ -696,7 +697,7 @@ void VfdPanelTest::flowingLevelsTakeTheFrames()
              qPrintable(QString::number(panel.peakLeft())));
     // Once they stop, the timer takes over.
     QVERIFY(tick->isActive());
-    QVERIFY(tick->remainingTime() <= VfdPanel::kFrameMs + VfdPanel::kLevelIntervalMs);
+    QVERIFY(tick->interval() <= VfdPanel::kFrameMs + VfdPanel::kLevelIntervalMs);
 }
 
 void VfdPanelTest::levelChangesRepaintOnlyTheMeter()
