@@ -10,9 +10,13 @@
 #   3. Child processes of the program while it records MP3, Ogg, FLAC and Opus.
 #   wavhidden (not in the defaults): part 2 with the window unmapped, what the window costs
 #      beside it.
+# The source is programme-like audio (pink noise with a tremolo: the meter moves all the time),
+# or with SOURCE=sine a steady 1 kHz sine at -6 dBFS (the meter stands still).
+# The program's start-up update check is switched off: the figures are of a program at work.
 # Every measured process runs on the cores in CORES; figures are medians of RUNS windows of
 # SECONDS each, the references sampled over the very same windows.
-# Usage: [PARTS="mp3 wav children wavhidden"] bench/program-cpu.sh [BUILD_DIR] [SECONDS] [RUNS]
+# Usage: [PARTS="mp3 wav children wavhidden"] [SOURCE=programme|sine] \
+#          bench/program-cpu.sh [BUILD_DIR] [SECONDS] [RUNS]
 #        (defaults: all three parts, build, 60, 3)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -21,6 +25,7 @@ secs="${2:-60}"
 runs="${3:-3}"
 cores="${CORES:-10,11}"
 parts="${PARTS:-mp3 wav children}"
+signal="${SOURCE:-programme}"
 part() { case " $parts " in *" $1 "*) return 0 ;; esac; return 1; }
 program="$build/bin/corvelle"
 floor="$build/bench/lamefloor"
@@ -40,7 +45,14 @@ median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] 
 perminute() { awk -v t="$1" -v hz="$hz" -v s="$secs" 'BEGIN { printf "%.3f", t / hz * 60 / s }'; }
 
 pulse_up "$work/pulse" studio_out studio_in
-session_programme studio_out
+case "$signal" in
+  programme) session_programme studio_out ;;
+  sine)
+    sox -n -r 44100 -c 2 -b 16 "$work/sine.wav" synth 20 sine 1000 vol 0.5 2>/dev/null
+    ( while true; do paplay -d studio_out --latency-msec=100 "$work/sine.wav" 2>/dev/null || exit 0; done ) &
+    pids+=($!) ;;
+  *) echo "SOURCE is programme or sine" >&2; exit 2 ;;
+esac
 session_xvfb
 monitor=studio_out.monitor
 
@@ -49,7 +61,7 @@ monitor=studio_out.monitor
 start_program() { # name format-lines window:shown|hidden
   local name="$1"
   mkdir -p "$work/$name/config/Penmarrow" "$work/$name/data" "$work/$name/cache" "$work/$name/tmp"
-  printf '[capture]\nbackend=0\n[format]\n%b\nsampleRate=44100\nchannels=2\n[output]\nfolder=%s\n' \
+  printf '[updates]\ncheckAtStartup=false\n[capture]\nbackend=0\n[format]\n%b\nsampleRate=44100\nchannels=2\n[output]\nfolder=%s\n' \
     "$2" "$work/$name/rec" >"$work/$name/config/Penmarrow/Corvelle.conf"
   XDG_CONFIG_HOME="$work/$name/config" XDG_DATA_HOME="$work/$name/data" \
     XDG_CACHE_HOME="$work/$name/cache" TMPDIR="$work/$name/tmp" \
@@ -71,7 +83,7 @@ stop_program() {
 # Children of the program and of its threads.
 children() { cat /proc/"$1"/task/*/children 2>/dev/null | tr -s ' \n' ' '; }
 
-echo "== ${runs} x ${secs} s of audio, 44100 Hz stereo, from a PulseAudio null-sink monitor, on cores ${cores} =="
+echo "== ${runs} x ${secs} s of audio (${signal}), 44100 Hz stereo, from a PulseAudio null-sink monitor, on cores ${cores} =="
 
 col() { awk -v c="$1" '{ print $c }' "$work/$2.runs" | median; }
 

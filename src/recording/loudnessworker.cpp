@@ -1,5 +1,6 @@
 #include "recording/loudnessworker.h"
 
+#include <algorithm>
 #include <memory>
 
 // The worker thread's side: one meter, fed in the order of the owner's calls.
@@ -55,6 +56,7 @@ LoudnessWorker::LoudnessWorker(Options options, QObject *parent) : QObject(paren
 {
     qRegisterMetaType<LoudnessResult>();
     m_thread.setObjectName(QStringLiteral("loudness"));
+    m_batchMs = std::max(0, options.batchMs);
     m_job = new LoudnessJob(std::move(options));
     m_job->moveToThread(&m_thread);
     connect(&m_thread, &QThread::finished, m_job, &QObject::deleteLater);
@@ -77,6 +79,8 @@ void LoudnessWorker::beginFile(const QString &path, const AudioFormat &format, q
     if (m_open)
         endFile();
     m_open = true;
+    m_batchLimit = qint64(m_batchMs) * std::max(1, format.sampleRate) / 1000 * 2 *
+                   std::max(1, format.channels);
     LoudnessJob *job = m_job;
     QMetaObject::invokeMethod(
         m_job, [job, path, format, startFrame] { job->begin(path, format, startFrame); },
@@ -87,15 +91,32 @@ void LoudnessWorker::addBlock(const QByteArray &pcm, qint64 frame)
 {
     if (!m_open || pcm.isEmpty())
         return;
+    m_batch.append({pcm, frame});
+    m_batchBytes += pcm.size();
+    if (m_batchBytes >= m_batchLimit)
+        flushBatch();
+}
+
+void LoudnessWorker::flushBatch()
+{
+    if (m_batch.isEmpty())
+        return;
     LoudnessJob *job = m_job;
     QMetaObject::invokeMethod(
-        m_job, [job, pcm, frame] { job->add(pcm, frame); }, Qt::QueuedConnection);
+        m_job,
+        [job, blocks = std::exchange(m_batch, {})] {
+            for (const auto &[pcm, frame] : blocks)
+                job->add(pcm, frame);
+        },
+        Qt::QueuedConnection);
+    m_batchBytes = 0;
 }
 
 void LoudnessWorker::endFile()
 {
     if (!m_open)
         return;
+    flushBatch();
     m_open = false;
     ++m_pending;
     LoudnessJob *job = m_job;

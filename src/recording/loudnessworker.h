@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QThread>
 
 #include <functional>
+#include <utility>
 
 #include "core/audioformat.h"
 #include "recording/loudnessmeter.h"
@@ -18,7 +20,9 @@ class LoudnessJob;
 // The recorder calls beginFile() when a file opens, addBlock() with each block it hands that
 // file's writer (the same QByteArray: it is shared with the worker, not copied), and endFile()
 // when the file is closed; the calls are taken in their order, so at a split endFile() and the
-// next beginFile() follow each other while blocks of both files are still waiting.
+// next beginFile() follow each other while blocks of both files are still waiting. Blocks go to
+// the worker about every half second of audio (Options::batchMs), not one by one: the results
+// are only read when a file ends, and each hand-over wakes a thread.
 //
 // Thread: lives on its owner's thread, which makes all calls; the meters and the sidecar writes
 // run on the worker's thread, and finished()/writeFailed() come back on the owner's. The
@@ -35,6 +39,8 @@ public:
         // Writes a file's sidecar, on the worker's thread (default: LoudnessResult::writeSidecar).
         std::function<bool(const QString &path, const LoudnessResult &, QString *error)>
             writeSidecar;
+        // Audio held before it is handed to the worker; 0 hands over every block.
+        int batchMs = 500;
     };
 
     explicit LoudnessWorker(QObject *parent = nullptr);
@@ -59,10 +65,15 @@ signals:
     void writeFailed(const QString &path, const QString &error);
 
 private:
+    void flushBatch();
     void onDone(const QString &path, const LoudnessResult &result, const QString &error);
 
     QThread m_thread;
     LoudnessJob *m_job = nullptr; // owned: deleted on its thread when that ends
     bool m_open = false;
     int m_pending = 0;
+    int m_batchMs = 0;
+    qint64 m_batchLimit = 0; // bytes of the current file's format in m_batchMs
+    qint64 m_batchBytes = 0;
+    QList<std::pair<QByteArray, qint64>> m_batch;
 };

@@ -66,7 +66,10 @@ Recorder::Recorder(ArchiveIndex *index, RecordingConfig recording, CaptureConfig
     connect(m_analyzer, &LevelAnalyzer::channelLevels, this, &Recorder::channelLevels);
     connect(m_analyzer, &LevelAnalyzer::silenceDetected, this, &Recorder::silenceDetected);
     connect(m_analyzer, &LevelAnalyzer::audioRestored, this, &Recorder::audioRestored);
-    m_tickTimer.setInterval(200);
+    // Once a second of recording, on the second: the time code shows whole seconds, and each
+    // wake-up of an idle window costs more than the tick's own work.
+    m_tickTimer.setSingleShot(true);
+    m_tickTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_tickTimer, &QTimer::timeout, this, &Recorder::onTick);
     m_retryTimer.setSingleShot(true);
     m_retryTimer.setObjectName(QStringLiteral("recorderRetry"));
@@ -184,7 +187,7 @@ bool Recorder::attempt(const QString &reason)
 
     m_recording = true;
     m_ladder.started(m_options.monotonicMs());
-    m_tickTimer.start();
+    armTick();
     if (m_retrying) {
         // Told with its first audio: a source that fails again before any (a sound server
         // still away) is one more failed retry, not a recording.
@@ -412,7 +415,7 @@ bool Recorder::openNextFile(const QDateTime &time)
     m_framesWritten = 0;
     m_dataBytes = 0;
     m_currentSeen = QFileInfo::exists(path);
-    m_nextSplit = nextSplitTime(time);
+    setNextSplit(nextSplitTime(time));
 
     m_recordingConfig.serial = (m_recordingConfig.serial % 9999) + 1;
     emit serialChanged(m_recordingConfig.serial);
@@ -565,7 +568,7 @@ void Recorder::onData(const QByteArray &pcmS16)
         if (m_nextSplit.isValid()) {
             // The new file begins with the frame of the split time: what precedes it in the
             // block still ends the old one.
-            const qint64 at = m_timeline.offsetOf(m_nextSplit.toMSecsSinceEpoch());
+            const qint64 at = m_timeline.offsetOf(m_nextSplitMs);
             // A split passed over (the clock stepped forward past it) is named when taken, and
             // taken once even when the next one is due as well.
             if (at == 0 || (at < 0 && passedAt != offset)) {
@@ -633,6 +636,21 @@ void Recorder::onTick()
         }
     }
     emit elapsedChanged(m_recording && m_elapsed.isValid() ? m_elapsed.elapsed() : 0);
+    if (m_recording)
+        armTick();
+}
+
+void Recorder::armTick()
+{
+    const qint64 period = std::max(1, m_options.tickMs);
+    const qint64 elapsed = m_elapsed.isValid() ? m_elapsed.elapsed() : 0;
+    m_tickTimer.start(int(period - elapsed % period));
+}
+
+void Recorder::setNextSplit(const QDateTime &time)
+{
+    m_nextSplit = time;
+    m_nextSplitMs = time.isValid() ? time.toMSecsSinceEpoch() : 0;
 }
 
 void Recorder::checkClock(const QDateTime &now)
@@ -647,8 +665,8 @@ void Recorder::checkClock(const QDateTime &now)
     // A split already due is taken with the next block. Aligned splits follow the new clock's
     // grid; unaligned ones keep their real-time spacing.
     if (m_nextSplit.isValid() && now < m_nextSplit)
-        m_nextSplit =
-            m_recordingConfig.alignToClock ? nextSplitTime(now) : m_nextSplit.addMSecs(step);
+        setNextSplit(m_recordingConfig.alignToClock ? nextSplitTime(now)
+                                                    : m_nextSplit.addMSecs(step));
 }
 
 QDateTime Recorder::nextSplitTime(const QDateTime &time) const

@@ -50,6 +50,9 @@ public:
         std::function<Encoder *(const EncoderOptions &)> createEncoder;
         // A WAV data chunk never grows past this; the recording continues in the next file.
         qint64 wavDataLimit = -1; // -1: the format's own limit
+        // The elapsed time is told, and the clock and the disk checked, every this many
+        // milliseconds of recording.
+        int tickMs = 1000;
     };
 
     // Free space kept on the recordings volume so that the catalogue can still be saved; a
@@ -139,6 +142,8 @@ private slots:
     void onData(const QByteArray &pcmS16);
     void onCaptureError(const QString &message);
     void onTick();
+    void armTick();
+    void setNextSplit(const QDateTime &time);
     void retry();
 
 private:
@@ -217,6 +222,7 @@ private:
     QDateTime m_startedAt;
     QElapsedTimer m_elapsed;
     QDateTime m_nextSplit;
+    qint64 m_nextSplitMs = 0; // m_nextSplit in ms since the epoch: read with every block
     qint64 m_framesWritten = 0;
     qint64 m_dataBytes = 0;
     bool m_currentSeen = false; // the current file has been seen on disk

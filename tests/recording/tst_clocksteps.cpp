@@ -135,6 +135,7 @@ void ClockStepsTest::stepped()
     o.clock = [clocks] { return clocks->wall; };
     o.monotonicMs = [clocks] { return clocks->monotonicMs; };
     o.createCapture = [&source] { return source = new StandInCapture; };
+    o.tickMs = 200; // the rows wait for ticks
     Recorder recorder(nullptr, config, CaptureConfig(), o);
     QSignalSpy log(&recorder, &Recorder::logMessage);
     QSignalSpy ticks(&recorder, &Recorder::elapsedChanged);

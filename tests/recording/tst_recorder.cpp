@@ -164,6 +164,7 @@ private slots:
     void splitPoints_data();
     void splitPoints();
     void noSplit();
+    void elapsedToldOnWholeSeconds();
     void startAndStopAreIdempotent();
     void emptyFileRule();
     void folderFailure();
@@ -485,6 +486,23 @@ void RecorderTest::noSplit()
         lines << args.at(0).toString();
     QCOMPARE(lines, QStringList({QStringLiteral("Recording started (manual)"),
                                  QStringLiteral("Recording stopped")}));
+}
+
+// The time code shows whole seconds: the recorder wakes for it once a second, on the second,
+// not five times a second.
+void RecorderTest::elapsedToldOnWholeSeconds()
+{
+    Recorder::Options o = options();
+    o.createCapture = [] { return new StandInCapture; };
+    Recorder recorder(nullptr, m_config, m_capture, o);
+    QSignalSpy ticks(&recorder, &Recorder::elapsedChanged);
+    QVERIFY(recorder.start());
+    QTRY_VERIFY_WITH_TIMEOUT(ticks.size() >= 2, 5000);
+    // A late timer only makes these larger.
+    QVERIFY2(ticks.at(0).at(0).toLongLong() >= 1000,
+             qPrintable(QString::number(ticks.at(0).at(0).toLongLong())));
+    QVERIFY(ticks.at(1).at(0).toLongLong() >= 2000);
+    recorder.stop();
 }
 
 void RecorderTest::startAndStopAreIdempotent()
