@@ -95,14 +95,22 @@ void finish(benchmark::State &state, qint64 samplesPerIteration, qint64 bytesPer
     state.SetBytesProcessed(state.iterations() * bytesPerIteration);
 }
 
-// Adds the cost per block as a multiple of a memcpy of the same input bytes.
-void finishVsMemcpy(benchmark::State &state, Clock::time_point start, const QByteArray &input,
+// Adds the cost per block, of the time given over all iterations, as a multiple of a memcpy
+// of the same input bytes.
+void finishVsMemcpy(benchmark::State &state, Clock::duration timed, const QByteArray &input,
                     qint64 samplesPerIteration)
 {
-    const double ns = std::chrono::duration<double, std::nano>(Clock::now() - start).count() /
+    const double ns = std::chrono::duration<double, std::nano>(timed).count() /
                       double(qMax<qint64>(1, state.iterations()));
     state.counters["x_memcpy"] = ns / memcpyNs(input);
     finish(state, samplesPerIteration, input.size());
+}
+
+// The same, for the whole loop timed from start.
+void finishVsMemcpy(benchmark::State &state, Clock::time_point start, const QByteArray &input,
+                    qint64 samplesPerIteration)
+{
+    finishVsMemcpy(state, Clock::now() - start, input, samplesPerIteration);
 }
 
 // The reference: copying the same input bytes into a fresh buffer (one allocation, as the
@@ -177,24 +185,43 @@ void BM_Memcpy_Int24(benchmark::State &state)
     memcpyOf(state, s24Block(kFrames, 2), kFrames * 2);
 }
 
-void BM_ApplyGainS16_Limiter(benchmark::State &state)
+// The gain in place. Each iteration first restores the block from the input (a memcpy into
+// the same buffer, the benchmark's own work, which leaves the block in the cache as a device
+// block would be), then times the one applyGainS16 call alone, by the clock read before and
+// after it (the manual time; a clock read adds about 30 ns, about 1 %, to the kernel's figure).
+void gainInPlaceBench(benchmark::State &state, double gain)
 {
     const QByteArray input = s16Block(kFrames, 2);
     qint64 overs = 0;
     pcm::GainOptions options;
-    options.gain = 1.12;
+    options.gain = gain;
     options.softLimit = true;
     options.overloadCount = &overs;
-    QByteArray block;
-    const auto start = Clock::now();
+    QByteArray block(input.size(), Qt::Uninitialized);
+    Clock::duration timed{};
     for (auto _ : state) {
-        // Restoring the input is a memcpy of the same size; its cost is part of the figure.
-        block = input;
-        block.detach();
+        std::memcpy(block.data(), input.constData(), size_t(input.size()));
+        benchmark::ClobberMemory();
+        const auto start = Clock::now();
         pcm::applyGainS16(block, options);
         benchmark::DoNotOptimize(block.data());
+        benchmark::ClobberMemory();
+        const auto end = Clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        timed += end - start;
     }
-    finishVsMemcpy(state, start, input, kFrames * 2);
+    finishVsMemcpy(state, timed, input, kFrames * 2);
+}
+
+void BM_ApplyGainS16_Limiter(benchmark::State &state)
+{
+    gainInPlaceBench(state, 1.12);
+}
+// At unity gain with the limiter (0 dB, the default settings): only samples at or over the
+// threshold change.
+void BM_ApplyGainS16_UnityLimiter(benchmark::State &state)
+{
+    gainInPlaceBench(state, 1.0);
 }
 void BM_Memcpy_ApplyGainInput(benchmark::State &state)
 {
@@ -300,7 +327,8 @@ BENCHMARK(BM_ToS16_Float32StereoToMono);
 BENCHMARK(BM_Memcpy_Float32);
 BENCHMARK(BM_ToS16_Int24);
 BENCHMARK(BM_Memcpy_Int24);
-BENCHMARK(BM_ApplyGainS16_Limiter);
+BENCHMARK(BM_ApplyGainS16_Limiter)->UseManualTime();
+BENCHMARK(BM_ApplyGainS16_UnityLimiter)->UseManualTime();
 BENCHMARK(BM_Memcpy_ApplyGainInput);
 BENCHMARK(BM_Resampler_48000To44100Stereo);
 BENCHMARK(BM_Memcpy_ResamplerInput);

@@ -54,6 +54,11 @@ inline IntLanes widenShorts(const uchar *p)
     const __m128i x = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(p));
     return (IntLanes)_mm_srai_epi32(_mm_unpacklo_epi16(x, x), 16);
 }
+inline void widenHigh(WideShorts v, IntLanes &a, IntLanes &b)
+{
+    a = (IntLanes)_mm_unpacklo_epi16(_mm_setzero_si128(), (__m128i)v);
+    b = (IntLanes)_mm_unpackhi_epi16(_mm_setzero_si128(), (__m128i)v);
+}
 inline IntLanes widenBytes(const uchar *p)
 {
     quint32 word;
@@ -95,12 +100,22 @@ inline void storeShorts(IntLanes a, IntLanes b, qint16 *out)
 {
     _mm_storeu_si128(reinterpret_cast<__m128i *>(out), _mm_packs_epi32((__m128i)a, (__m128i)b));
 }
+inline void storeWidened(IntLanes a, IntLanes b, qint16 *out)
+{
+    storeShorts(a, b, out);
+}
 #else
 inline IntLanes widenShorts(const uchar *p)
 {
     ShortLanes s;
     std::memcpy(&s, p, sizeof s);
     return __builtin_convertvector(s, IntLanes);
+}
+inline void widenHigh(WideShorts v, IntLanes &a, IntLanes &b)
+{
+    Pairs<kLanes>::halves(v, a, b);
+    a *= 65536;
+    b *= 65536;
 }
 inline IntLanes widenBytes(const uchar *p)
 {
@@ -135,6 +150,10 @@ inline void storeShorts(IntLanes a, IntLanes b, qint16 *out)
         __builtin_convertvector(b < low ? low : (b > high ? high : b), ShortLanes)};
     std::memcpy(out, s, sizeof s);
 }
+inline void storeWidened(IntLanes a, IntLanes b, qint16 *out)
+{
+    storeShorts(a, b, out);
+}
 #endif
 } // namespace baseline
 
@@ -150,6 +169,12 @@ constexpr bool kWideLanes = true;
 inline IntLanes widenShorts(const uchar *p)
 {
     return (IntLanes)_mm256_cvtepi16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p)));
+}
+// Within halves, as the unpacks work: a holds samples 0-3 and 8-11, b the others.
+inline void widenHigh(WideShorts v, IntLanes &a, IntLanes &b)
+{
+    a = (IntLanes)_mm256_unpacklo_epi16(_mm256_setzero_si256(), (__m256i)v);
+    b = (IntLanes)_mm256_unpackhi_epi16(_mm256_setzero_si256(), (__m256i)v);
 }
 inline IntLanes widenBytes(const uchar *p)
 {
@@ -196,6 +221,12 @@ inline void storeShorts(IntLanes a, IntLanes b, qint16 *out)
     // The pack works within halves; the permutation puts the quarters back in order.
     const __m256i packed = _mm256_packs_epi32((__m256i)a, (__m256i)b);
     _mm256_storeu_si256(reinterpret_cast<__m256i *>(out), _mm256_permute4x64_epi64(packed, 0xd8));
+}
+// The pack within halves puts the lanes of widenHigh back in order.
+inline void storeWidened(IntLanes a, IntLanes b, qint16 *out)
+{
+    _mm256_storeu_si256(reinterpret_cast<__m256i *>(out),
+                        _mm256_packs_epi32((__m256i)a, (__m256i)b));
 }
 } // namespace avx2
 #pragma GCC pop_options

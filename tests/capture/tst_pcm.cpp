@@ -332,6 +332,8 @@ private slots:
     void unityGainLeavesBlockAlone();
     void gainInPlace_data();
     void gainInPlace();
+    void gainInPlaceFindsLoneLoudSample_data();
+    void gainInPlaceFindsLoneLoudSample();
     void matchesReference_data();
     void matchesReference();
     void resamplerPassthrough();
@@ -536,6 +538,80 @@ void PcmTest::gainInPlace()
     pcm::applyGainS16(block, options);
     QCOMPARE(block, expected);
     QCOMPARE(counter, 3 + overs);
+}
+
+void PcmTest::gainInPlaceFindsLoneLoudSample_data()
+{
+    QTest::addColumn<double>("gain");
+    QTest::addColumn<bool>("softLimit");
+
+    QTest::newRow("gain 1.12, limited") << 1.12 << true;
+    QTest::newRow("gain 1.12") << 1.12 << false;
+    QTest::newRow("gain 0.9, limited") << 0.9 << true;
+    QTest::newRow("gain 3") << 3.0 << false;
+    QTest::newRow("gain -1.12, limited") << -1.12 << true;
+    QTest::newRow("gain just over 1, limited") << 1.0 + 1e-9 << true;
+    QTest::newRow("unity, limited") << 1.0 << true;
+    QTest::newRow("gain 0.5, nothing reaches the threshold") << 0.5 << true;
+    QTest::newRow("gain under the least float") << 1e-46 << true;
+    QTest::newRow("gain over the largest float") << 1e39 << true;
+}
+
+// In place, a single loud sample in a quiet block takes the exact path wherever it lies in a
+// pass (over the threshold it is counted and limited), and samples just under the loudness
+// that needs it are rounded as the reference rounds them: passes whose samples all stay under
+// it are not looked at again.
+void PcmTest::gainInPlaceFindsLoneLoudSample()
+{
+    QFETCH(double, gain);
+    QFETCH(bool, softLimit);
+
+    // The least magnitude the reference treats apart: over the threshold at unity gain, else
+    // the least whose value after the gain in float reaches 29200 (32768 when none does).
+    int least = 0;
+    while (least < 32768 && (gain == 1.0 ? least <= pcm::kLimiterThreshold
+                                         : std::fabs(float(least) * float(gain)) < 29200.0f))
+        ++least;
+    // The least that is over the threshold after the gain.
+    int over = 0;
+    while (over < 32768 && std::fabs(over * gain) <= pcm::kLimiterThreshold)
+        ++over;
+
+    const int samples = 5 * 64 + 7;
+    Samples quiet;
+    for (int i = 0; i < samples; ++i)
+        quiet.append(qint16(i * 37 % 2001 - 1000));
+    pcm::GainOptions options;
+    options.gain = gain;
+    options.softLimit = softLimit;
+    for (const int at : {0, 1, 31, 63, 64 + 40, 4 * 64 + 63, 5 * 64 + 3}) {
+        for (const int magnitude : {least - 1, least, least + 1, over - 1, over, over + 1}) {
+            for (const int sign : {1, -1}) {
+                const int value = sign * magnitude;
+                if (value < -32768 || value > 32767)
+                    continue;
+                Samples loud = quiet;
+                loud[at] = qint16(value);
+                const QByteArray input = blockOf(loud);
+                qint64 expectedOvers = 0;
+                const Samples expected =
+                    referenceFastConvert(input, 1, 16, false, 1, gain, softLimit, expectedOvers);
+                QByteArray block = input;
+                qint64 overs = 0;
+                options.overloadCount = &overs;
+                pcm::applyGainS16(block, options);
+                if (samplesOf(block) != expected || overs != expectedOvers)
+                    QFAIL(qPrintable(QStringLiteral("%1 at %2: sample %3, over count %4, "
+                                                    "expected %5 and %6")
+                                         .arg(value)
+                                         .arg(at)
+                                         .arg(samplesOf(block).value(at))
+                                         .arg(overs)
+                                         .arg(expected.value(at))
+                                         .arg(expectedOvers)));
+            }
+        }
+    }
 }
 
 void PcmTest::matchesReference_data()
