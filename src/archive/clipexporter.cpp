@@ -775,8 +775,12 @@ ClipExportResult ClipExporter::run(const Progress &progress, const std::atomic_b
         sink = std::make_unique<EncoderSink>(
             std::make_unique<WavEncoder>(WavEncoder::kMaxDataBytes, 0));
     } else if (format == QLatin1String("flac") && FlacEncoder::isSupported()) {
-        // A clip is written once and handed over: libFLAC's fastest level, the same audio.
-        sink = std::make_unique<EncoderSink>(std::make_unique<FlacEncoder>(1));
+        // A clip is written once and handed over: a fast level (the same audio), and the frames
+        // go to the file a megabyte at a time rather than one write each.
+        FlacEncoder::Options flac;
+        flac.compressionLevel = 1;
+        flac.bufferBytes = 1024 * 1024;
+        sink = std::make_unique<EncoderSink>(std::make_unique<FlacEncoder>(flac));
     } else {
         QStringList codecArgs;
         const Codec codec = codecFromText(format);

@@ -5,6 +5,8 @@
 #include <FLAC/stream_encoder.h>
 
 #include <algorithm>
+#include <cstring>
+#include <utility>
 #include <vector>
 
 struct FlacEncoder::State
@@ -36,11 +38,12 @@ struct FlacEncoder::State
     static FLAC__StreamEncoderSeekStatus seekCb(const FLAC__StreamEncoder *, FLAC__uint64 offset,
                                                 void *client)
     {
-        QFile &file = static_cast<State *>(client)->owner->m_file;
+        FlacEncoder *owner = static_cast<State *>(client)->owner;
+        QFile &file = owner->m_file;
         if (!file.isOpen() || file.isSequential())
             return FLAC__STREAM_ENCODER_SEEK_STATUS_UNSUPPORTED;
-        return file.seek(qint64(offset)) ? FLAC__STREAM_ENCODER_SEEK_STATUS_OK
-                                         : FLAC__STREAM_ENCODER_SEEK_STATUS_ERROR;
+        return owner->flush() && file.seek(qint64(offset)) ? FLAC__STREAM_ENCODER_SEEK_STATUS_OK
+                                                           : FLAC__STREAM_ENCODER_SEEK_STATUS_ERROR;
     }
 
     static FLAC__StreamEncoderTellStatus tellCb(const FLAC__StreamEncoder *, FLAC__uint64 *offset,
@@ -54,12 +57,25 @@ struct FlacEncoder::State
         }
         if (file.isSequential())
             return FLAC__STREAM_ENCODER_TELL_STATUS_UNSUPPORTED;
-        *offset = FLAC__uint64(file.pos());
+        *offset = FLAC__uint64(file.pos() + s->owner->m_buffer.size());
         return FLAC__STREAM_ENCODER_TELL_STATUS_OK;
     }
 };
 
-FlacEncoder::FlacEncoder(int compressionLevel) : m_level(qBound(0, compressionLevel, 8)) {}
+namespace {
+
+// Samples converted per call into libFLAC: the converted block stays in the cache.
+constexpr qint64 kChunkFrames = 8192;
+
+} // namespace
+
+FlacEncoder::FlacEncoder(int compressionLevel) : FlacEncoder(Options{compressionLevel, 0}) {}
+
+FlacEncoder::FlacEncoder(const Options &options)
+    : m_level(qBound(0, options.compressionLevel, 8)),
+      m_bufferBytes(qMax<qint64>(0, options.bufferBytes))
+{
+}
 
 FlacEncoder::~FlacEncoder()
 {
@@ -76,6 +92,11 @@ bool FlacEncoder::writeOut(const unsigned char *data, qint64 size)
     if (!m_file.isOpen()) {
         m_state->header.append(reinterpret_cast<const char *>(data), int(size));
         return true;
+    }
+    if (m_bufferBytes > 0) {
+        m_buffer.append(reinterpret_cast<const char *>(data), qsizetype(size));
+        m_bytesWritten = std::max(m_bytesWritten, m_file.pos() + m_buffer.size());
+        return m_buffer.size() < m_bufferBytes || flush();
     }
     qint64 done = 0;
     while (done < size) {
@@ -99,6 +120,9 @@ bool FlacEncoder::open(const QString &path, const AudioFormat &format)
     m_path = path;
     m_format = format;
     m_bytesWritten = 0;
+    m_buffer.clear();
+    if (m_bufferBytes > 0)
+        m_buffer.reserve(qsizetype(m_bufferBytes + 64 * 1024));
     m_errorString.clear();
     auto state = std::make_unique<State>();
     state->owner = this;
@@ -142,30 +166,80 @@ bool FlacEncoder::open(const QString &path, const AudioFormat &format)
     return true;
 }
 
+bool FlacEncoder::flush()
+{
+    qint64 done = 0;
+    while (done < m_buffer.size()) {
+        const qint64 n = m_file.write(m_buffer.constData() + done, m_buffer.size() - done);
+        if (n <= 0) {
+            m_errorString = m_file.errorString();
+            m_buffer.resize(0);
+            if (m_state)
+                m_state->failed = true;
+            return false;
+        }
+        done += n;
+    }
+    // Keeps its capacity for the next round.
+    m_buffer.resize(0);
+    return true;
+}
+
+bool FlacEncoder::encode(const char *pcm, qint64 frames)
+{
+    State &s = *m_state;
+    const int channels = m_format.channels;
+    s.samples.resize(size_t(std::min(frames, kChunkFrames) * channels));
+    while (frames > 0) {
+        const qint64 n = std::min(frames, kChunkFrames);
+        const qint64 count = n * channels;
+        FLAC__int32 *out = s.samples.data();
+        qint64 i = 0;
+        // Fixed runs through an aligned copy: the compiler turns them into vector code.
+        for (; i + 16 <= count; i += 16) {
+            qint16 run[16];
+            std::memcpy(run, pcm + 2 * i, sizeof run);
+            for (int k = 0; k < 16; ++k)
+                out[i + k] = qFromLittleEndian(run[k]);
+        }
+        for (; i < count; ++i)
+            out[i] = qFromLittleEndian<qint16>(pcm + 2 * i);
+        if (!FLAC__stream_encoder_process_interleaved(s.flac, out, uint32_t(n))) {
+            if (m_errorString.isEmpty())
+                m_errorString = tr("The FLAC encoder failed: %1.")
+                                    .arg(QString::fromLatin1(
+                                        FLAC__stream_encoder_get_resolved_state_string(s.flac)));
+            return false;
+        }
+        pcm += 2 * count;
+        frames -= n;
+    }
+    return true;
+}
+
 bool FlacEncoder::write(const QByteArray &pcm)
 {
     if (!m_file.isOpen() || !m_state || m_state->failed)
         return false;
     State &s = *m_state;
-    const int frameBytes = m_format.channels * 2;
-    const QByteArray block = s.carry + pcm;
-    const qint64 frames = block.size() / frameBytes;
-    s.carry = block.mid(int(frames * frameBytes));
-    if (frames == 0)
-        return true;
-    const qint64 count = frames * m_format.channels;
-    s.samples.resize(size_t(count));
-    const char *d = block.constData();
-    for (qint64 i = 0; i < count; ++i)
-        s.samples[size_t(i)] = qFromLittleEndian<qint16>(d + 2 * i);
-    if (!FLAC__stream_encoder_process_interleaved(s.flac, s.samples.data(), uint32_t(frames))) {
-        if (m_errorString.isEmpty())
-            m_errorString = tr("The FLAC encoder failed: %1.")
-                                .arg(QString::fromLatin1(
-                                    FLAC__stream_encoder_get_resolved_state_string(s.flac)));
-        return false;
+    const qint64 frameBytes = m_format.channels * 2;
+    const char *d = pcm.constData();
+    qint64 size = pcm.size();
+    // A frame split across blocks is completed first; the rest goes from the block itself.
+    if (!s.carry.isEmpty()) {
+        const qint64 need = qMin(frameBytes - s.carry.size(), size);
+        s.carry.append(d, qsizetype(need));
+        d += need;
+        size -= need;
+        if (s.carry.size() < frameBytes)
+            return true;
+        const QByteArray frame = std::exchange(s.carry, QByteArray());
+        if (!encode(frame.constData(), 1))
+            return false;
     }
-    return true;
+    const qint64 frames = size / frameBytes;
+    s.carry = QByteArray(d + frames * frameBytes, qsizetype(size - frames * frameBytes));
+    return frames == 0 || encode(d, frames);
 }
 
 void FlacEncoder::close()
@@ -173,8 +247,11 @@ void FlacEncoder::close()
     if (m_state && m_file.isOpen() && !m_state->failed) {
         // Writes the last frame and, the file being seekable, STREAMINFO with length and MD5.
         FLAC__stream_encoder_finish(m_state->flac);
+        if (!m_state->failed)
+            flush();
     }
     m_state.reset();
+    m_buffer.clear();
     if (m_file.isOpen())
         m_file.close();
 }

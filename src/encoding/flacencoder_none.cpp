@@ -8,6 +8,11 @@ struct FlacEncoder::State
 
 FlacEncoder::FlacEncoder(int compressionLevel) : m_level(compressionLevel) {}
 
+FlacEncoder::FlacEncoder(const Options &options)
+    : m_level(options.compressionLevel), m_bufferBytes(options.bufferBytes)
+{
+}
+
 FlacEncoder::~FlacEncoder() = default;
 
 bool FlacEncoder::isSupported()

@@ -4,6 +4,7 @@
 // carries its running number, so the clip shows where every frame came from: cut to the
 // frame, contiguous across the split, the gap silence of its exact length; the manifest's
 // hashes against the real sha256sum.
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -337,6 +338,21 @@ void ClipExportTest::acrossFilesAndAGap()
     const qint64 frames = pcm.size() / (2 * kChannels);
     // A lossy clip keeps its length to the frame through the encoder's gapless tag.
     QCOMPARE(frames, kClipFrames);
+    if (out.endsWith(QLatin1String(".flac"))) {
+        // STREAMINFO, rewritten once the rest is written: the length and the MD5 of the samples
+        // (for 16 bits, of the decoded PCM's bytes), which decoders check the file against.
+        QFile file(outPath);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray head = file.read(8 + 34);
+        QVERIFY(head.startsWith("fLaC"));
+        const auto *info = reinterpret_cast<const uchar *>(head.constData()) + 8;
+        qint64 total = info[13] & 0x0F;
+        for (int i = 14; i < 18; ++i)
+            total = (total << 8) | info[i];
+        QCOMPARE(total, kClipFrames);
+        QCOMPARE(head.mid(8 + 18, 16).toHex(),
+                 QCryptographicHash::hash(pcm, QCryptographicHash::Md5).toHex());
+    }
     const qint64 startB = kFramesFromA;
     const qint64 startGap = startB + kFramesB;
     const qint64 startC = startGap + kGapFrames;
