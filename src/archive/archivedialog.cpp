@@ -9,6 +9,8 @@
 #include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -27,6 +29,7 @@
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QSlider>
 #include <QStyle>
 #include <QTableView>
@@ -40,6 +43,8 @@
 #include "ui/daytimelinewidget.h"
 
 #include <limits>
+#include <memory>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -47,6 +52,8 @@ namespace {
 constexpr qint64 kSeekSlackMs = 250;
 // Position reports come about ten times a second; give up after a few seconds of them.
 constexpr int kMaxSeekAttempts = 30;
+// Loading a local file takes milliseconds; past this the player is left to itself.
+constexpr int kSettleMs = 3000;
 
 QString clockText(qint64 ms)
 {
@@ -82,8 +89,8 @@ bool playbackIsRecorded(CaptureSource source, const QByteArray &captureDeviceId,
 }
 
 ArchiveDialog::ArchiveDialog(ArchiveIndex *index, const CaptureConfig &capture, QWidget *parent,
-                             Clock clock)
-    : QDialog(parent), m_index(index), m_clock(std::move(clock))
+                             Clock clock, Options options)
+    : QDialog(parent), m_index(index), m_clock(std::move(clock)), m_options(std::move(options))
 {
     setWindowTitle(tr("Archive"));
     resize(760, 520);
@@ -211,22 +218,18 @@ ArchiveDialog::ArchiveDialog(ArchiveIndex *index, const CaptureConfig &capture, 
     layout->addWidget(m_recordedPlaybackLabel);
     layout->addLayout(playerRow);
 
-    m_player = new QMediaPlayer(this);
-    m_audioOutput = new QAudioOutput(this);
-    m_audioOutput->setVolume(1.0f);
     // A stored device that is not listed leaves the player on the default output.
-    QByteArray output;
     if (!capture.playbackId.isEmpty()) {
         const QList<QAudioDevice> outputs = QMediaDevices::audioOutputs();
         for (const QAudioDevice &device : outputs) {
             if (device.id() == capture.playbackId) {
-                m_audioOutput->setDevice(device);
-                output = device.id();
+                m_outputDevice = device;
                 break;
             }
         }
     }
-    m_player->setAudioOutput(m_audioOutput);
+    const QByteArray output = m_outputDevice.isNull() ? QByteArray() : m_outputDevice.id();
+    createPlayer();
     m_playsIntoRecording = playbackIsRecorded(capture.source, capture.deviceId, output,
                                               QMediaDevices::defaultAudioOutput().id());
     m_recordedPlaybackLabel->setVisible(m_playsIntoRecording);
@@ -241,10 +244,6 @@ ArchiveDialog::ArchiveDialog(ArchiveIndex *index, const CaptureConfig &capture, 
     connect(m_playButton, &QToolButton::clicked, this, &ArchiveDialog::playSelected);
     connect(m_pauseButton, &QToolButton::clicked, this, &ArchiveDialog::pausePlayback);
     connect(m_stopButton, &QToolButton::clicked, this, &ArchiveDialog::stopPlayback);
-    connect(m_player, &QMediaPlayer::positionChanged, this, &ArchiveDialog::onPositionChanged);
-    connect(m_player, &QMediaPlayer::durationChanged, this, &ArchiveDialog::onDurationChanged);
-    connect(m_player, &QMediaPlayer::mediaStatusChanged, this,
-            &ArchiveDialog::onMediaStatusChanged);
     connect(m_positionSlider, &QSlider::sliderMoved, this, &ArchiveDialog::onSliderMoved);
     connect(m_dayEdit, &QDateEdit::dateChanged, this, &ArchiveDialog::showDay);
     connect(m_timeline, &DayTimelineWidget::momentClicked, this, &ArchiveDialog::onMomentClicked);
@@ -289,6 +288,7 @@ ArchiveDialog::~ArchiveDialog()
     delete m_exporter;
     delete m_verifier;
     // Release the file before the player's children go.
+    settlePlayer();
     m_player->stop();
 }
 
@@ -431,7 +431,7 @@ void ArchiveDialog::playSelected()
     }
     m_currentRecord = RecordInfo();
     clearPendingSeek();
-    m_player->setSource(QUrl::fromLocalFile(path));
+    setPlayerSource(path);
     startPlayer();
 }
 
@@ -443,9 +443,9 @@ void ArchiveDialog::playRecord(const RecordInfo &info, qint64 offsetMs)
     }
     m_currentRecord = info;
     clearPendingSeek();
-    m_player->setSource(QUrl::fromLocalFile(info.path));
-    // Armed only now: replacing the source reports the old media's stop, which must not
-    // count as the new seek landing or failing.
+    setPlayerSource(info.path);
+    // Armed only now: the reports of replacing the source (the old media's stop) come queued
+    // and are judged by the player's state when they arrive, not as the new seek landing.
     m_pendingSeekMs = offsetMs;
     m_seekAttempts = 0;
     startPlayer();
@@ -459,6 +459,79 @@ void ArchiveDialog::startPlayer()
                            "is in the recording."));
     }
     m_player->play();
+}
+
+void ArchiveDialog::setPlayerSource(const QString &path)
+{
+    settlePlayer();
+    // setSource() stops first; here, where stopping is safe once the load is over.
+    m_player->stop();
+    const QUrl url = path.isEmpty() ? QUrl() : QUrl::fromLocalFile(path);
+    if (handOverSource(url))
+        return;
+    dropPlayer();
+    createPlayer();
+    if (!handOverSource(url)) {
+        dropPlayer();
+        createPlayer();
+    }
+}
+
+bool ArchiveDialog::handOverSource(const QUrl &url)
+{
+    // The thread may outlive this window, if the player hangs: it holds what it uses.
+    auto done = std::make_shared<QSemaphore>();
+    std::thread([player = m_player, url, done, setSource = m_options.setSource] {
+        if (setSource)
+            setSource(player, url);
+        else
+            player->setSource(url);
+        done->release();
+    }).detach();
+    // This thread does nothing else meanwhile, so the player is used by one thread at a time;
+    // what it reports arrives here queued.
+    return done->tryAcquire(1, m_options.sourceTimeoutMs);
+}
+
+void ArchiveDialog::createPlayer()
+{
+    m_player = new QMediaPlayer(this);
+    m_audioOutput = new QAudioOutput(this);
+    m_audioOutput->setVolume(1.0f);
+    if (!m_outputDevice.isNull())
+        m_audioOutput->setDevice(m_outputDevice);
+    m_player->setAudioOutput(m_audioOutput);
+    connect(m_player, &QMediaPlayer::positionChanged, this, &ArchiveDialog::onPositionChanged);
+    connect(m_player, &QMediaPlayer::durationChanged, this, &ArchiveDialog::onDurationChanged);
+    connect(m_player, &QMediaPlayer::mediaStatusChanged, this,
+            &ArchiveDialog::onMediaStatusChanged);
+}
+
+void ArchiveDialog::dropPlayer()
+{
+    // Reachable for good and never called again: deleting or stopping it would wait for the
+    // locks its threads hold. Its output goes with it, as a new player cannot take it over
+    // without calling the old one.
+    static auto *hung = new QList<QObject *>;
+    m_player->disconnect(this);
+    m_player->setParent(nullptr);
+    m_audioOutput->setParent(nullptr);
+    *hung << m_player << m_audioOutput;
+    m_player = nullptr;
+    m_audioOutput = nullptr;
+    clearPendingSeek();
+}
+
+void ArchiveDialog::settlePlayer()
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (m_player->mediaStatus() == QMediaPlayer::LoadingMedia && waited.elapsed() < kSettleMs) {
+        QEventLoop loop;
+        connect(m_player, &QMediaPlayer::mediaStatusChanged, &loop, &QEventLoop::quit);
+        QTimer::singleShot(int(kSettleMs - waited.elapsed()) + 1, &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
 }
 
 void ArchiveDialog::warnMissing(const QString &path)
@@ -477,6 +550,7 @@ void ArchiveDialog::pausePlayback()
 void ArchiveDialog::stopPlayback()
 {
     clearPendingSeek();
+    settlePlayer();
     m_player->stop();
     m_positionSlider->setValue(0);
 }
@@ -510,8 +584,13 @@ void ArchiveDialog::onDurationChanged(qint64 duration)
 
 void ArchiveDialog::onSliderMoved(int value)
 {
-    // The operator's choice replaces a seek still waiting to land.
+    // The operator's choice replaces a seek still waiting to land; while the file loads it
+    // waits for the load like any other.
     clearPendingSeek();
+    if (m_player->mediaStatus() == QMediaPlayer::LoadingMedia) {
+        m_pendingSeekMs = value;
+        return;
+    }
     m_player->setPosition(value);
 }
 
@@ -550,7 +629,7 @@ void ArchiveDialog::deleteSelected()
 
     // A file being played must be released before it can go.
     stopPlayback();
-    m_player->setSource(QUrl());
+    setPlayerSource(QString());
     m_currentRecord = RecordInfo();
     m_wallClockLabel->clear();
 
@@ -700,16 +779,17 @@ void ArchiveDialog::exportClip()
     const QString codec = QFileInfo(source.fileName).suffix().toLower();
 
     QDialog ask(this);
+    ask.setObjectName(QStringLiteral("exportDialog"));
     ask.setWindowTitle(tr("Export clip"));
     auto *form = new QFormLayout(&ask);
-    auto *fromEdit = new QDateTimeEdit(from, &ask);
-    auto *toEdit = new QDateTimeEdit(to, &ask);
+    auto *fromEdit = named(new QDateTimeEdit(from, &ask), "exportFromEdit");
+    auto *toEdit = named(new QDateTimeEdit(to, &ask), "exportToEdit");
     for (QDateTimeEdit *edit : {fromEdit, toEdit}) {
         edit->setCalendarPopup(true);
         edit->setDisplayFormat(tr("ddd d MMM yyyy  HH:mm:ss"));
     }
     auto *pathRow = new QHBoxLayout;
-    auto *pathEdit = new QLineEdit(&ask);
+    auto *pathEdit = named(new QLineEdit(&ask), "exportPathEdit");
     pathEdit->setText(QDir(QDir::homePath())
                           .filePath(QStringLiteral("clip-%1.wav")
                                         .arg(from.toString(QStringLiteral("yyyyMMdd-HHmmss")))));

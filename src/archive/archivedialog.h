@@ -1,13 +1,17 @@
 #pragma once
 
+#include <QAudioDevice>
 #include <QByteArray>
 #include <QDialog>
+#include <QUrl>
 
 #include "archive/archiveindex.h"
 #include "archive/archiveverifier.h"
 #include "archive/clipexporter.h"
 #include "capture/captureconfig.h"
 #include "core/clock.h"
+
+#include <functional>
 
 class ArchiveModel;
 class ArchiveRangeFilter;
@@ -34,6 +38,14 @@ bool playbackIsRecorded(CaptureSource source, const QByteArray &captureDeviceId,
                         const QByteArray &playbackDeviceId,
                         const QByteArray &defaultOutputId = QByteArray());
 
+struct ArchiveDialogOptions
+{
+    // How the player is given a file (empty: QMediaPlayer::setSource), on a thread of its own.
+    std::function<void(QMediaPlayer *, const QUrl &)> setSource;
+    // How long the window waits for that before it gives the player up for a new one.
+    int sourceTimeoutMs = 5000;
+};
+
 // The archive browser: the day's timeline (click to play from a moment), the table of
 // recordings, a search by time range with presets, playback from a chosen moment with a
 // wall-clock readout, reveal and deletion, a check of the files against their hashes and the
@@ -41,6 +53,13 @@ bool playbackIsRecorded(CaptureSource source, const QByteArray &captureDeviceId,
 // the player's output is the device being recorded, a line above the player says so, and the log
 // (logMessage) once, at the first playback. The widgets carry object names of their member names
 // without the m_ prefix. GUI thread only.
+//
+// The player (Qt 6.4 over GStreamer) can hang for good inside setSource(): it seeks from the
+// calling thread while its decoding thread joins the new stream to the output, each holding a
+// lock the other waits for. So setSource() runs on a thread of its own while this one waits a
+// bounded time; a player that does not come back is dropped (kept, never touched again: its
+// threads hold its locks) and a new one takes the file. Stopping or replacing a file while it
+// still loads meets the same locks, so that waits for the load.
 class ArchiveDialog : public QDialog
 {
     Q_OBJECT
@@ -48,8 +67,10 @@ class ArchiveDialog : public QDialog
 public:
     // index is not owned and may be null. capture names the player's output device and what
     // is being recorded. The clock is "now" for the presets and the initial range.
+    using Options = ArchiveDialogOptions;
+
     ArchiveDialog(ArchiveIndex *index, const CaptureConfig &capture, QWidget *parent = nullptr,
-                  Clock clock = systemClock());
+                  Clock clock = systemClock(), Options options = {});
     ~ArchiveDialog() override;
 
 signals:
@@ -92,9 +113,21 @@ private:
     void clearPendingSeek();
     // Starts the player; the first start into the recorded device is logged.
     void startPlayer();
+    // Hands the file to the player (an empty path: none, the last one is released).
+    void setPlayerSource(const QString &path);
+    // setSource() off this thread, waited for at most sourceTimeoutMs; false when it hung.
+    bool handOverSource(const QUrl &url);
+    // A player with its output on the chosen device, reporting to this window.
+    void createPlayer();
+    // Lets go of a player that hung, for good.
+    void dropPlayer();
+    // Returns once the player has finished loading its source, or after a bounded wait; user
+    // input waits meanwhile, everything else is served.
+    void settlePlayer();
 
     ArchiveIndex *m_index = nullptr;
     Clock m_clock;
+    Options m_options;
     ArchiveModel *m_model = nullptr;
     ArchiveRangeFilter *m_filter = nullptr;
 
@@ -126,6 +159,7 @@ private:
 
     QMediaPlayer *m_player = nullptr;
     QAudioOutput *m_audioOutput = nullptr;
+    QAudioDevice m_outputDevice; // null: the default output
 
     RecordInfo m_currentRecord;
     // Position to seek to once the media can take it; -1 = none. Some backends drop a seek

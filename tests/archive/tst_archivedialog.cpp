@@ -5,6 +5,7 @@
 #include <QAudioDevice>
 #include <QAudioOutput>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDateTimeEdit>
 #include <QDesktopServices>
 #include <QDir>
@@ -13,12 +14,16 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QMessageBox>
 #include <QProcess>
+#include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -32,10 +37,14 @@
 #include "app/translations.h"
 #include "archive/archivemodel.h"
 #include "capture/captureconfig.h"
+#include "files.h"
 #include "pulsefixture.h"
+#include "ui/daytimelinewidget.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -46,12 +55,12 @@ QDateTime local(int y, int mo, int d, int h, int mi, int s = 0)
 }
 
 // A mono 16-bit WAV holding a quiet sine tone.
-bool writeToneWav(const QString &path, int rate, qint64 ms)
+bool writeToneWav(const QString &path, int rate, qint64 ms, double hz = 440.0)
 {
     const qint64 frames = rate * ms / 1000;
     QByteArray data(int(frames * 2), Qt::Uninitialized);
     for (qint64 n = 0; n < frames; ++n)
-        qToLittleEndian<qint16>(qint16(3000 * std::sin(2 * M_PI * 440.0 * double(n) / rate)),
+        qToLittleEndian<qint16>(qint16(3000 * std::sin(2 * M_PI * hz * double(n) / rate)),
                                 data.data() + 2 * n);
     QByteArray h(44, '\0');
     char *p = h.data();
@@ -71,25 +80,53 @@ bool writeToneWav(const QString &path, int rate, qint64 ms)
     return f.open(QIODevice::WriteOnly) && f.write(h) == h.size() && f.write(data) == data.size();
 }
 
+// The samples of a WAV file's data chunk; empty when it has none.
+QByteArray wavData(const QByteArray &file, int *rate = nullptr, int *channels = nullptr)
+{
+    for (qsizetype at = 12; at + 8 <= file.size();) {
+        const QByteArray id = file.mid(at, 4);
+        const qsizetype size = qFromLittleEndian<quint32>(file.constData() + at + 4);
+        if (id == "fmt " && size >= 16) {
+            if (channels)
+                *channels = qFromLittleEndian<quint16>(file.constData() + at + 10);
+            if (rate)
+                *rate = int(qFromLittleEndian<quint32>(file.constData() + at + 12));
+        } else if (id == "data") {
+            return file.mid(at + 8, size);
+        }
+        at += 8 + size + (size & 1);
+    }
+    return {};
+}
+
 QString fileName(const QDateTime &start)
 {
     return start.toString(QStringLiteral("yyyyMMdd-HHmmss")) + QStringLiteral(".wav");
 }
 
 // Real WAV files of fileMs each, catalogued in records.json with lengths as the recorder
-// would have stored them, so an hour of programme costs a few kilobytes.
+// would have stored them, so an hour of programme costs a few kilobytes. Hashed: with each
+// file's hash as the recorder stores it once the file is closed.
 bool writeArchive(const QString &folder, const QList<QDateTime> &starts, qint64 catalogueMs,
-                  qint64 fileMs)
+                  qint64 fileMs, bool hashed = false)
 {
     QJsonArray records;
     for (const QDateTime &start : starts) {
         const QString name = fileName(start);
-        if (!writeToneWav(folder + QLatin1Char('/') + name, 8000, fileMs))
+        const QString file = folder + QLatin1Char('/') + name;
+        if (!writeToneWav(file, 8000, fileMs))
             return false;
-        records.append(QJsonObject{{QStringLiteral("file"), name},
-                                   {QStringLiteral("start"), start.toString(Qt::ISODate)},
-                                   {QStringLiteral("durationMs"), double(catalogueMs)},
-                                   {QStringLiteral("bytes"), double(44 + fileMs * 16)}});
+        QJsonObject record{{QStringLiteral("file"), name},
+                           {QStringLiteral("start"), start.toString(Qt::ISODate)},
+                           {QStringLiteral("durationMs"), double(catalogueMs)},
+                           {QStringLiteral("bytes"), double(44 + fileMs * 16)}};
+        if (hashed) {
+            const QString sha256 = sha256sum(file);
+            if (sha256.isEmpty())
+                return false;
+            record.insert(QStringLiteral("sha256"), sha256);
+        }
+        records.append(record);
     }
     QFile f(folder + QStringLiteral("/records.json"));
     return f.open(QIODevice::WriteOnly) &&
@@ -110,6 +147,8 @@ public:
     int count = 0;
     QString title;
     QString text;
+    QString details;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
 
 private:
@@ -121,6 +160,8 @@ private:
         ++count;
         title = box->windowTitle();
         text = box->text();
+        details = box->detailedText();
+        icon = box->icon();
         defaultButton = box->standardButton(box->defaultButton());
         if (QAbstractButton *b = box->button(answer))
             b->click();
@@ -129,6 +170,35 @@ private:
     }
 
     QMessageBox::StandardButton answer;
+    QTimer timer;
+};
+
+// Hands each modal dialog of the given name that opens while it lives to `fill` (which
+// accepts or rejects it), as an operator would fill it in.
+class DialogFiller : public QObject
+{
+public:
+    DialogFiller(const QString &name, std::function<void(QDialog *)> fill)
+        : name(name), fill(std::move(fill))
+    {
+        connect(&timer, &QTimer::timeout, this, &DialogFiller::poll);
+        timer.start(10);
+    }
+
+    int count = 0;
+
+private:
+    void poll()
+    {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible() || dialog->objectName() != name)
+            return;
+        ++count;
+        fill(dialog);
+    }
+
+    QString name;
+    std::function<void(QDialog *)> fill;
     QTimer timer;
 };
 
@@ -190,6 +260,12 @@ private slots:
     void playbackIsRecorded();
     void recordedPlaybackWarning_data();
     void recordedPlaybackWarning();
+    void hungPlayerIsReplaced();
+    void verify_data();
+    void verify();
+    void exportClip();
+    void timelineClick_data();
+    void timelineClick();
     void revealOpensFolder();
     void germanDates();
     void screenshot();
@@ -211,6 +287,9 @@ private:
     int rowOf(const QString &file) const;
     QString currentPath() const;
     void openDialog();
+    // Replaces the archive with `starts` (and a fresh index over it).
+    void rewriteArchive(const QList<QDateTime> &starts, qint64 catalogueMs, qint64 fileMs,
+                        bool hashed);
     // A second output device, ci_other, listed by the player's side.
     void addOtherSink();
 
@@ -258,6 +337,18 @@ void ArchiveDialogTest::openDialog()
     dialog = std::make_unique<ArchiveDialog>(index.get(), capture, nullptr, [this] { return now; });
     dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+}
+
+void ArchiveDialogTest::rewriteArchive(const QList<QDateTime> &newStarts, qint64 catalogueMs,
+                                       qint64 fileMs, bool hashed)
+{
+    index.reset();
+    for (const QDateTime &start : starts)
+        QFile::remove(path(start));
+    QVERIFY(writeArchive(dir->path(), newStarts, catalogueMs, fileMs, hashed));
+    index = std::make_unique<ArchiveIndex>(nullptr, [this] { return now; });
+    index->setFolder(dir->path());
+    QCOMPARE(index->records().size(), newStarts.size());
 }
 
 int ArchiveDialogTest::rowOf(const QString &file) const
@@ -727,6 +818,239 @@ void ArchiveDialogTest::recordedPlaybackWarning()
         QCOMPARE(log.at(0).at(0).toString(),
                  QStringLiteral("Archive playback goes to the device being recorded: what is "
                                 "played is in the recording."));
+}
+
+// A player that does not come back from taking its file is given up for a new one within the
+// bounded wait, and the new one plays it: the window never hangs on its player.
+void ArchiveDialogTest::hungPlayerIsReplaced()
+{
+    auto hang = std::make_shared<QSemaphore>();
+    auto calls = std::make_shared<std::atomic_int>(0);
+    const auto release = qScopeGuard([hang] { hang->release(); });
+    ArchiveDialog::Options options;
+    options.sourceTimeoutMs = 300;
+    options.setSource = [hang, calls](QMediaPlayer *p, const QUrl &url) {
+        if (calls->fetch_add(1) == 0) {
+            hang->acquire(); // as the toolkit's player does when its locks cross
+            return;
+        }
+        p->setSource(url);
+    };
+    dialog = std::make_unique<ArchiveDialog>(
+        index.get(), capture, nullptr, [this] { return now; }, options);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    const QString file = path(local(2024, 3, 4, 20, 0));
+    const QMediaPlayer *hung = player();
+    table()->selectRow(rowOf(file));
+
+    QElapsedTimer clicked;
+    clicked.start();
+    QTest::mouseClick(child<QToolButton>("playButton"), Qt::LeftButton);
+
+    QVERIFY2(clicked.elapsed() < 3000, qPrintable(QString::number(clicked.elapsed())));
+    QCOMPARE(calls->load(), 2);
+    QCOMPARE(dialog->findChildren<QMediaPlayer *>().size(), 1);
+    QVERIFY(player() != hung);
+    QCOMPARE(player()->source(), QUrl::fromLocalFile(file));
+    QCOMPARE(dialog->findChildren<QAudioOutput *>().size(), 1);
+    QCOMPARE(player()->audioOutput(), dialog->findChild<QAudioOutput *>());
+    QTRY_VERIFY(player()->position() > 200);
+    QCOMPARE(player()->playbackState(), QMediaPlayer::PlayingState);
+    // The new player reports to the window.
+    QTRY_COMPARE(child<QLabel>("wallClockLabel")->text().left(18),
+                 QStringLiteral("Mon 4 Mar  20:00:0"));
+}
+
+void ArchiveDialogTest::verify_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("summary");
+    QTest::addColumn<QString>("details");
+    const QString victim = fileName(local(2024, 3, 4, 20, 0));
+    const QString stray = fileName(local(2024, 3, 1, 9, 0));
+    QTest::newRow("untouched") << ""
+                               << "Archive check: 6 files verified, all unaltered"
+                               << "";
+    QTest::newRow("a byte flipped")
+        << "flip"
+        << "Archive check: 6 files verified, 1 changed"
+        << QStringLiteral("Changed since they were written:\n  %1").arg(victim);
+    QTest::newRow("a file missing") << "remove"
+                                    << "Archive check: 5 files verified, 1 missing"
+                                    << QStringLiteral("Missing:\n  %1").arg(victim);
+    QTest::newRow("a file not catalogued")
+        << "stray"
+        << "Archive check: 6 files verified, 1 not in the catalogue"
+        << QStringLiteral("Not in the catalogue:\n  %1").arg(stray);
+}
+
+// "Verify archive" reads the files against the hashes taken when they were written, off the
+// window's thread, and says what it found: in a box, details listing the files, and the log.
+void ArchiveDialogTest::verify()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, summary);
+    QFETCH(QString, details);
+    rewriteArchive(starts, 3600000, 10000, true);
+    // After the window has read the folder: a change it cannot know of.
+    openDialog();
+    const QString victim = path(local(2024, 3, 4, 20, 0));
+    if (fault == QLatin1String("flip")) {
+        QFile f(victim);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.seek(5000));
+        char byte = 0;
+        QVERIFY(f.getChar(&byte));
+        QVERIFY(f.seek(5000));
+        QVERIFY(f.putChar(char(byte ^ 0x01)));
+    } else if (fault == QLatin1String("remove")) {
+        QVERIFY(QFile::remove(victim));
+    } else if (fault == QLatin1String("stray")) {
+        QVERIFY(writeToneWav(dir->filePath(fileName(local(2024, 3, 1, 9, 0))), 8000, 1000));
+    }
+    QSignalSpy log(dialog.get(), &ArchiveDialog::logMessage);
+    BoxAnswerer boxes;
+    auto *button = child<QPushButton>("verifyButton");
+    auto *progress = child<QProgressBar>("verifyProgress");
+    QVERIFY(!progress->isVisible());
+
+    QTest::mouseClick(button, Qt::LeftButton);
+
+    // The pass runs apart: the window is back at once, its button off until the end.
+    QVERIFY(!button->isEnabled());
+    QVERIFY(progress->isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(boxes.count, 1, 20000);
+    QCOMPARE(boxes.title, QStringLiteral("Verify archive"));
+    QCOMPARE(boxes.text, summary);
+    QCOMPARE(boxes.details, details);
+    QCOMPARE(boxes.icon, fault.isEmpty() ? QMessageBox::Information : QMessageBox::Warning);
+    QVERIFY(button->isEnabled());
+    QVERIFY(!progress->isVisible());
+    QCOMPARE(log.size(), 2);
+    QCOMPARE(log.at(0).at(0).toString(),
+             QStringLiteral("Verifying the archive in %1...").arg(dir->path()));
+    QCOMPARE(log.at(1).at(0).toString(), summary);
+}
+
+// A clip across two files: the moments asked for, sample for sample, a manifest beside it, and
+// the window says where it went.
+void ArchiveDialogTest::exportClip()
+{
+    // Two files one after the other, of different tones, neither repeating within the clip.
+    const QDateTime first = local(2024, 3, 5, 0, 0, 0);
+    const QDateTime second = local(2024, 3, 5, 0, 0, 10);
+    rewriteArchive({first, second}, 10000, 10000, false);
+    QVERIFY(writeToneWav(path(first), 8000, 10000, 440.25));
+    QVERIFY(writeToneWav(path(second), 8000, 10000, 523.25));
+    openDialog();
+    QSignalSpy log(dialog.get(), &ArchiveDialog::logMessage);
+    const QString out = dir->filePath(QStringLiteral("clip.wav"));
+    DialogFiller ask(QStringLiteral("exportDialog"), [&](QDialog *d) {
+        d->findChild<QDateTimeEdit *>(QStringLiteral("exportFromEdit"))
+            ->setDateTime(local(2024, 3, 5, 0, 0, 6));
+        d->findChild<QDateTimeEdit *>(QStringLiteral("exportToEdit"))
+            ->setDateTime(local(2024, 3, 5, 0, 0, 13));
+        d->findChild<QLineEdit *>(QStringLiteral("exportPathEdit"))->setText(out);
+        d->accept();
+    });
+    BoxAnswerer boxes;
+
+    QTest::mouseClick(child<QPushButton>("exportButton"), Qt::LeftButton);
+
+    QCOMPARE(ask.count, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(boxes.count, 1, 20000);
+    QCOMPARE(boxes.title, QStringLiteral("Export clip"));
+    const QString manifest = dir->filePath(QStringLiteral("clip.manifest.json"));
+    const QString manifestText = dir->filePath(QStringLiteral("clip.manifest.txt"));
+    QCOMPARE(boxes.text, QStringLiteral("The clip is in %1.\nIts manifest is %2 (and %3 to read).")
+                             .arg(out, manifest, manifestText));
+    QCOMPARE(log.size(), 1);
+    QCOMPARE(log.at(0).at(0).toString(), QStringLiteral("Clip exported: %1").arg(out));
+    QTRY_VERIFY(!dialog->findChild<QProgressDialog *>(QStringLiteral("exportProgress")));
+    QVERIFY(child<QPushButton>("exportButton")->isEnabled());
+
+    // Seven seconds at 8 kHz: four from the first file from its sixth second, three from the
+    // start of the second.
+    int rate = 0;
+    int channels = 0;
+    const QByteArray clip = wavData(readAll(out), &rate, &channels);
+    QCOMPARE(rate, 8000);
+    QCOMPARE(channels, 1);
+    QCOMPARE(clip.size(), 7 * 8000 * 2);
+    const QByteArray a = wavData(readAll(path(first)));
+    const QByteArray b = wavData(readAll(path(second)));
+    QVERIFY(clip.left(4 * 16000) == a.mid(6 * 16000));
+    QVERIFY(clip.mid(4 * 16000) == b.left(3 * 16000));
+
+    const QJsonObject m = QJsonDocument::fromJson(readAll(manifest)).object();
+    QCOMPARE(m.value(QStringLiteral("clip")).toObject().value(QStringLiteral("frames")).toInt(),
+             7 * 8000);
+    QCOMPARE(m.value(QStringLiteral("clip")).toObject().value(QStringLiteral("sha256")).toString(),
+             sha256sum(out));
+    const QJsonArray sources = m.value(QStringLiteral("sources")).toArray();
+    QCOMPARE(sources.size(), 2);
+    QCOMPARE(sources.at(0).toObject().value(QStringLiteral("file")).toString(), fileName(first));
+    QCOMPARE(sources.at(1).toObject().value(QStringLiteral("file")).toString(), fileName(second));
+    QVERIFY(m.value(QStringLiteral("gaps")).toArray().isEmpty());
+    QVERIFY(QFileInfo(manifestText).size() > 0);
+}
+
+void ArchiveDialogTest::timelineClick_data()
+{
+    QTest::addColumn<QDateTime>("moment");
+    QTest::addColumn<QDateTime>("record"); // invalid: none covers it
+    QTest::newRow("in the evening's recording")
+        << local(2024, 3, 4, 20, 3) << local(2024, 3, 4, 20, 0);
+    QTest::newRow("in the late one") << local(2024, 3, 4, 23, 4) << local(2024, 3, 4, 23, 0);
+    QTest::newRow("in a gap") << local(2024, 3, 4, 15, 0) << QDateTime();
+}
+
+// A click on the day's timeline plays the recording covering that moment from that moment.
+void ArchiveDialogTest::timelineClick()
+{
+    QFETCH(QDateTime, moment);
+    QFETCH(QDateTime, record);
+    // Long enough to be played minutes in.
+    for (const QDateTime &start : {local(2024, 3, 4, 20, 0), local(2024, 3, 4, 23, 0)})
+        QVERIFY(writeToneWav(path(start), 8000, 8 * 60000));
+    openDialog();
+    BoxAnswerer boxes;
+    child<QDateEdit>("dayEdit")->setDate(moment.date());
+    auto *timeline = child<DayTimelineWidget>("timeline");
+    QCOMPARE(timeline->timeline().date(), moment.date());
+    const QPoint at(timeline->xOf(moment), timeline->bandRect().center().y());
+    // What lies under the pointer there: the minute asked for, to a pixel.
+    const QDateTime clicked = timeline->timeAt(at.x());
+    QVERIFY(qAbs(clicked.secsTo(moment)) <= 86400 / timeline->bandRect().width() + 1);
+
+    QTest::mouseClick(timeline, Qt::LeftButton, {}, at);
+
+    QCOMPARE(child<QDateTimeEdit>("fromEdit")->dateTime(), clicked);
+    if (!record.isValid()) {
+        QCOMPARE(boxes.count, 1);
+        QCOMPARE(boxes.title, QStringLiteral("Find by time"));
+        QVERIFY(player()->source().isEmpty());
+        return;
+    }
+    QCOMPARE(boxes.count, 0);
+    QCOMPARE(player()->source(), QUrl::fromLocalFile(path(record)));
+    QCOMPARE(currentPath(), path(record));
+    const qint64 offset = record.msecsTo(clicked);
+    QTRY_VERIFY_WITH_TIMEOUT(player()->position() >= offset, 5000);
+    QVERIFY2(player()->position() < offset + 3000,
+             qPrintable(QString::number(player()->position())));
+    // The wall clock reads the moment clicked (and on from there).
+    const auto showsClicked = [this, &clicked] {
+        const QString shown = child<QLabel>("wallClockLabel")->text();
+        for (int s = 0; s <= 3; ++s) {
+            if (shown ==
+                QLocale().toString(clicked.addSecs(s), QStringLiteral("ddd d MMM  HH:mm:ss")))
+                return true;
+        }
+        return false;
+    };
+    QTRY_VERIFY2(showsClicked(), qPrintable(child<QLabel>("wallClockLabel")->text()));
 }
 
 void ArchiveDialogTest::revealOpensFolder()
