@@ -332,8 +332,8 @@ private slots:
     void unityGainLeavesBlockAlone();
     void gainInPlace_data();
     void gainInPlace();
-    void gainInPlaceFindsLoneLoudSample_data();
-    void gainInPlaceFindsLoneLoudSample();
+    void loneLoudSampleTakesTheExactPath_data();
+    void loneLoudSampleTakesTheExactPath();
     void matchesReference_data();
     void matchesReference();
     void resamplerPassthrough();
@@ -540,7 +540,7 @@ void PcmTest::gainInPlace()
     QCOMPARE(counter, 3 + overs);
 }
 
-void PcmTest::gainInPlaceFindsLoneLoudSample_data()
+void PcmTest::loneLoudSampleTakesTheExactPath_data()
 {
     QTest::addColumn<double>("gain");
     QTest::addColumn<bool>("softLimit");
@@ -557,11 +557,11 @@ void PcmTest::gainInPlaceFindsLoneLoudSample_data()
     QTest::newRow("gain over the largest float") << 1e39 << true;
 }
 
-// In place, a single loud sample in a quiet block takes the exact path wherever it lies in a
-// pass (over the threshold it is counted and limited), and samples just under the loudness
-// that needs it are rounded as the reference rounds them: passes whose samples all stay under
-// it are not looked at again.
-void PcmTest::gainInPlaceFindsLoneLoudSample()
+// In 16-bit blocks, in place and converted, a single loud sample in a quiet block takes the
+// exact path wherever it lies in a pass (over the threshold it is counted and limited), and
+// samples just under the loudness that needs it are rounded as the reference rounds them:
+// passes whose samples all stay under it are not looked at again.
+void PcmTest::loneLoudSampleTakesTheExactPath()
 {
     QFETCH(double, gain);
     QFETCH(bool, softLimit);
@@ -596,19 +596,26 @@ void PcmTest::gainInPlaceFindsLoneLoudSample()
                 qint64 expectedOvers = 0;
                 const Samples expected =
                     referenceFastConvert(input, 1, 16, false, 1, gain, softLimit, expectedOvers);
-                QByteArray block = input;
-                qint64 overs = 0;
-                options.overloadCount = &overs;
-                pcm::applyGainS16(block, options);
-                if (samplesOf(block) != expected || overs != expectedOvers)
-                    QFAIL(qPrintable(QStringLiteral("%1 at %2: sample %3, over count %4, "
-                                                    "expected %5 and %6")
-                                         .arg(value)
-                                         .arg(at)
-                                         .arg(samplesOf(block).value(at))
-                                         .arg(overs)
-                                         .arg(expected.value(at))
-                                         .arg(expectedOvers)));
+                for (const bool inPlace : {true, false}) {
+                    qint64 overs = 0;
+                    options.overloadCount = &overs;
+                    QByteArray block = input;
+                    if (inPlace)
+                        pcm::applyGainS16(block, options);
+                    else
+                        block = pcm::toS16Raw(input.constData(), input.size(), 1, 16, false, 1,
+                                              options);
+                    if (samplesOf(block) != expected || overs != expectedOvers)
+                        QFAIL(qPrintable(QStringLiteral("%1 at %2%3: sample %4, over count %5, "
+                                                        "expected %6 and %7")
+                                             .arg(value)
+                                             .arg(at)
+                                             .arg(inPlace ? " in place" : "")
+                                             .arg(samplesOf(block).value(at))
+                                             .arg(overs)
+                                             .arg(expected.value(at))
+                                             .arg(expectedOvers)));
+                }
             }
         }
     }
