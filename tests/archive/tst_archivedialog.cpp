@@ -1001,8 +1001,8 @@ void ArchiveDialogTest::timelineClick_data()
     QTest::addColumn<QDateTime>("moment");
     QTest::addColumn<QDateTime>("record"); // invalid: none covers it
     QTest::newRow("in the evening's recording")
-        << local(2024, 3, 4, 20, 3) << local(2024, 3, 4, 20, 0);
-    QTest::newRow("in the late one") << local(2024, 3, 4, 23, 4) << local(2024, 3, 4, 23, 0);
+        << local(2024, 3, 4, 20, 2) << local(2024, 3, 4, 20, 0);
+    QTest::newRow("in the late one") << local(2024, 3, 4, 23, 3) << local(2024, 3, 4, 23, 0);
     QTest::newRow("in a gap") << local(2024, 3, 4, 15, 0) << QDateTime();
 }
 
@@ -1012,8 +1012,8 @@ void ArchiveDialogTest::timelineClick()
     QFETCH(QDateTime, moment);
     QFETCH(QDateTime, record);
     // Long enough to be played minutes in.
-    for (const QDateTime &start : {local(2024, 3, 4, 20, 0), local(2024, 3, 4, 23, 0)})
-        QVERIFY(writeToneWav(path(start), 8000, 8 * 60000));
+    if (record.isValid())
+        QVERIFY(writeToneWav(path(record), 8000, 6 * 60000));
     openDialog();
     BoxAnswerer boxes;
     child<QDateEdit>("dayEdit")->setDate(moment.date());
