@@ -56,10 +56,18 @@ public:
                 h[size_t(k)] = sinc * w;
                 sum += h[size_t(k)];
             }
-            for (int k = 0; k < kTaps; ++k)
+            double gain = 0;
+            for (int k = 0; k < kTaps; ++k) {
                 m_h[size_t(p)][size_t(k)] = float(h[size_t(k)] / sum);
+                gain += std::fabs(double(m_h[size_t(p)][size_t(k)]));
+            }
+            // A little over, for the float sums' rounding.
+            m_bound = std::max(m_bound, float(gain * 1.001));
         }
     }
+
+    // No point between samples of magnitude at most 1 is larger than this.
+    float bound() const { return m_bound; }
 
     // Largest magnitude of the samples in[kBefore .. kBefore + count) and of the points after
     // each of them; `in` holds kHistory + count samples. When `over` is given and that
@@ -113,6 +121,7 @@ private:
     }
 
     std::array<std::array<float, kTaps>, kPhases> m_h{};
+    float m_bound = 1;
 };
 
 const Oversampler &oversampler()
@@ -410,15 +419,27 @@ struct LoudnessMeter::State
     {
         State &s = *this;
         const Oversampler &os = oversampler();
-        float peak = 0;
+        // Most chunks cannot reach the true peak found so far, nor an over, whatever lies
+        // between their samples: those need no oversampling.
+        float reach = 0;
         for (std::vector<float> &in : s.input) {
             const float *data = in.data();
-            peak = std::max(peak, os.peak(data, count));
-            float sample = 0;
+            float sample = 0, all = 0;
             for (int i = 0; i < count; ++i)
                 sample = std::max(sample, std::fabs(data[Oversampler::kBefore + i]));
+            for (size_t i = 0; i < in.size(); ++i)
+                all = std::max(all, std::fabs(data[i]));
             s.samplePeak = std::max(s.samplePeak, sample);
+            reach = std::max(reach, all * os.bound());
         }
+        if (reach < s.truePeak && reach < s.overloadLinear) {
+            for (std::vector<float> &in : s.input)
+                in.erase(in.begin(), in.end() - Oversampler::kHistory);
+            return;
+        }
+        float peak = 0;
+        for (std::vector<float> &in : s.input)
+            peak = std::max(peak, os.peak(in.data(), count));
         s.truePeak = std::max(s.truePeak, peak);
         if (peak >= s.overloadLinear) {
             s.overFlags.assign(size_t(count), 0);
