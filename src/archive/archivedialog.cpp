@@ -38,6 +38,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "app/logcategories.h"
 #include "archive/archivemodel.h"
 #include "archive/daytimeline.h"
 #include "ui/daytimelinewidget.h"
@@ -513,6 +514,8 @@ void ArchiveDialog::dropPlayer()
     // locks its threads hold. Its output goes with it, as a new player cannot take it over
     // without calling the old one.
     static auto *hung = new QList<QObject *>;
+    qCWarning(lcArchive) << "The archive player did not come back from taking its file; a new one"
+                            " takes over.";
     m_player->disconnect(this);
     m_player->setParent(nullptr);
     m_audioOutput->setParent(nullptr);
