@@ -10,12 +10,14 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QSet>
 #include <QtEndian>
 
 #include <algorithm>
 #include <cstring>
 
 #include "archive/archivehasher.h"
+#include "archive/sha256.h"
 #include "buildconfig.h"
 #include "encoding/flacencoder.h"
 #include "encoding/wavencoder.h"
@@ -336,6 +338,19 @@ struct TakeReader
     const std::atomic_bool *cancel = nullptr;
     std::function<bool(const char *, qint64)> out; // false: stop
     QString error;
+    // Set for the next read: the whole file is read through and hashed on the way when the take
+    // is read straight from it (`hashed` then says so), and `onHashed` sees each chunk.
+    Sha256 *hash = nullptr;
+    bool hashed = false;
+    qint64 hashedBytes = 0;
+    std::function<void(qint64)> onHashed;
+
+    // Whether a take of `source` is read from the file as it is, rather than decoded.
+    bool direct(const SourceFormat &source) const
+    {
+        return source.pcm16 && source.sampleRate == format.sampleRate &&
+               source.channels == format.channels;
+    }
 
     qint64 read(const QString &path, const SourceFormat &source, qint64 startFrame, qint64 frames)
     {
@@ -350,8 +365,7 @@ struct TakeReader
         }
         if (frames == 0)
             return lead;
-        if (source.pcm16 && source.sampleRate == format.sampleRate &&
-            source.channels == format.channels) {
+        if (direct(source)) {
             const qint64 missing = readPcm(path, source, startFrame, frames);
             return missing < 0 ? -1 : lead + missing;
         }
@@ -455,13 +469,44 @@ struct TakeReader
         }
         const qint64 held = source.dataBytes / frameBytes;
         const qint64 available = qBound<qint64>(0, held - startFrame, frames);
-        if (available > 0 && !file.seek(source.dataOffset + startFrame * frameBytes)) {
+        qint64 needBytes = available * frameBytes;
+        if (hash) {
+            // The file from its first byte to its last, hashed; the take passed on as it goes
+            // by. One read of the file instead of two.
+            const qint64 takeFrom = source.dataOffset + startFrame * frameBytes;
+            const qint64 takeTo = takeFrom + needBytes;
+            QByteArray chunk(qsizetype(kBlockBytes), Qt::Uninitialized);
+            qint64 pos = 0;
+            for (;;) {
+                if (cancel && cancel->load(std::memory_order_relaxed))
+                    return -1;
+                const qint64 n = file.read(chunk.data(), chunk.size());
+                if (n < 0) {
+                    error = file.errorString();
+                    return -1;
+                }
+                if (n == 0)
+                    break;
+                hash->addData(chunk.constData(), n);
+                hashedBytes += n;
+                if (onHashed)
+                    onHashed(n);
+                const qint64 a = qMax(pos, takeFrom);
+                const qint64 b = qMin(pos + n, takeTo);
+                pos += n;
+                if (b > a) {
+                    if (!out(chunk.constData() + (a - (pos - n)), b - a))
+                        return -1;
+                    needBytes -= b - a;
+                }
+            }
+            hashed = true;
+        } else if (available > 0 && !file.seek(source.dataOffset + startFrame * frameBytes)) {
             error = file.errorString();
             return -1;
         }
-        qint64 needBytes = available * frameBytes;
-        QByteArray block(qsizetype(kBlockBytes), Qt::Uninitialized);
-        while (needBytes > 0) {
+        QByteArray block(qsizetype(needBytes > 0 ? kBlockBytes : 0), Qt::Uninitialized);
+        while (!hash && needBytes > 0) {
             if (cancel && cancel->load(std::memory_order_relaxed))
                 return -1;
             const qint64 n = file.read(block.data(), qMin<qint64>(block.size(), needBytes));
@@ -811,33 +856,59 @@ ClipExportResult ClipExporter::run(const Progress &progress, const std::atomic_b
             progress(state);
     };
     report();
+    TakeReader reader;
+    reader.program = m_options.ffmpegProgram;
+    reader.timeoutMs = m_options.processTimeoutMs;
+    reader.format = audio;
+    reader.cancel = cancel;
+    // A file of the clip's own PCM taken in one piece is hashed as it is read for the clip;
+    // every other file before.
+    QSet<QString> hashedInRead;
+    for (const ClipSource &source : std::as_const(sources)) {
+        const auto takes =
+            std::count_if(plan.pieces.cbegin(), plan.pieces.cend(), [&](const ClipPlan::Piece &p) {
+                return p.recorded && p.fileName == source.fileName;
+            });
+        if (takes == 1 && reader.direct(formats.value(source.fileName)))
+            hashedInRead.insert(source.fileName);
+    }
     QStringList changed;
-    for (ClipSource &source : sources) {
-        const archivehash::Result hash = archivehash::hashFile(source.path, cancel, [&](qint64 n) {
-            state.bytesHashed += n;
-            report();
-        });
-        if (cancelled())
-            return failure(Error::Cancelled, tr("The export was cancelled."));
-        if (!hash.ok())
-            return failure(
-                Error::SourceUnreadable,
-                tr("Cannot read %1: %2").arg(QDir::toNativeSeparators(source.path), hash.error));
-        source.sha256 = hash.sha256;
-        source.bytes = hash.bytes;
+    const auto takeHash = [&](ClipSource &source, const QString &sha256, qint64 bytes) {
+        source.sha256 = sha256;
+        source.bytes = bytes;
         source.changed =
             !source.catalogueSha256.isEmpty() && source.catalogueSha256 != source.sha256;
         if (source.changed)
             changed << source.fileName;
+    };
+    const auto hashFile = [&](ClipSource &source) {
+        const archivehash::Result hash = archivehash::hashFile(source.path, cancel, [&](qint64 n) {
+            state.bytesHashed += n;
+            report();
+        });
+        if (hash.ok())
+            takeHash(source, hash.sha256, hash.bytes);
+        else if (!cancelled())
+            reader.error = hash.error;
+        return hash.ok();
+    };
+    const auto changedText = [&] {
+        return tr("A recording has changed since it was catalogued (its SHA-256 differs): %1")
+            .arg(changed.join(QStringLiteral(", ")));
+    };
+    for (ClipSource &source : sources) {
+        if (hashedInRead.contains(source.fileName))
+            continue;
+        if (!hashFile(source)) {
+            if (cancelled())
+                return failure(Error::Cancelled, tr("The export was cancelled."));
+            return failure(
+                Error::SourceUnreadable,
+                tr("Cannot read %1: %2").arg(QDir::toNativeSeparators(source.path), reader.error));
+        }
     }
     if (!changed.isEmpty() && !m_options.allowChangedSources)
-        return failure(Error::SourceChanged,
-                       tr("A recording has changed since it was catalogued (its SHA-256 differs): "
-                          "%1")
-                           .arg(changed.join(QStringLiteral(", "))));
-    for (const QString &name : std::as_const(changed))
-        result.warnings
-            << tr("%1 has changed since it was catalogued and was used all the same.").arg(name);
+        return failure(Error::SourceChanged, changedText());
     for (const ClipSource &source : std::as_const(sources)) {
         if (source.sampleRate != audio.sampleRate || source.channels != audio.channels)
             result.warnings << tr("%1 was converted from %2 Hz and %3 channels.")
@@ -857,11 +928,10 @@ ClipExportResult ClipExporter::run(const Progress &progress, const std::atomic_b
                        tr("Cannot write %1: %2").arg(outName, sink->errorString()));
 
     bool sinkFailed = false;
-    TakeReader reader;
-    reader.program = m_options.ffmpegProgram;
-    reader.timeoutMs = m_options.processTimeoutMs;
-    reader.format = audio;
-    reader.cancel = cancel;
+    reader.onHashed = [&](qint64 n) {
+        state.bytesHashed += n;
+        report();
+    };
     reader.out = [&](const char *data, qint64 bytes) {
         if (!sink->write(data, bytes)) {
             sinkFailed = true;
@@ -886,8 +956,28 @@ ClipExportResult ClipExporter::run(const Progress &progress, const std::atomic_b
             return s.fileName == piece.fileName;
         });
         ClipTake take = piece.take;
+        Sha256 hash;
+        const bool hashHere = hashedInRead.contains(source->fileName);
+        reader.hash = hashHere ? &hash : nullptr;
+        reader.hashed = false;
+        reader.hashedBytes = 0;
         take.shortFrames = reader.read(source->path, formats.value(piece.fileName),
                                        take.fileStartFrame, take.frames);
+        reader.hash = nullptr;
+        if (take.shortFrames >= 0 && hashHere) {
+            if (reader.hashed) {
+                takeHash(*source, QString::fromLatin1(hash.result().toHex()), reader.hashedBytes);
+            } else if (!hashFile(*source)) {
+                // The take lay wholly before the file and did not read it; nor could this.
+                if (cancelled())
+                    return abandon(Error::Cancelled, tr("The export was cancelled."));
+                return abandon(Error::SourceUnreadable,
+                               tr("Cannot read %1: %2")
+                                   .arg(QDir::toNativeSeparators(source->path), reader.error));
+            }
+            if (source->changed && !m_options.allowChangedSources)
+                return abandon(Error::SourceChanged, changedText());
+        }
         if (take.shortFrames < 0) {
             if (sinkFailed)
                 return abandon(Error::EncodeFailed,
@@ -905,6 +995,12 @@ ClipExportResult ClipExporter::run(const Progress &progress, const std::atomic_b
                                    .arg(take.shortFrames);
         source->takes.append(take);
     }
+    // First among the warnings, as the sources' own.
+    QStringList changedWarnings;
+    for (const QString &name : std::as_const(changed))
+        changedWarnings
+            << tr("%1 has changed since it was catalogued and was used all the same.").arg(name);
+    result.warnings = changedWarnings + result.warnings;
     if (!sink->finish())
         return abandon(Error::EncodeFailed,
                        tr("Cannot write the clip: %1").arg(sink->errorString()));

@@ -60,8 +60,9 @@
 // "capture-error", "encoder-error", "not-running", "clock-step".
 //
 // A source whose hash no longer matches its catalogue entry is refused by default (the export
-// fails and says which file); with allowChangedSources it is used, and the manifest marks it
-// changed with both hashes.
+// fails, says which file and leaves nothing behind); with allowChangedSources it is used, and
+// the manifest marks it changed with both hashes. A file read for the clip as it is, in one take,
+// is hashed in that same read rather than in a pass of its own.
 
 struct ClipExportOptions
 {
@@ -131,9 +132,11 @@ struct ClipGap
 
 struct ClipExportProgress
 {
-    qint64 bytesHashed = 0; // sources are hashed first
+    // Sources are hashed first, or while their take is read (a file of the clip's own PCM in
+    // one take); the clip is written after or meanwhile.
+    qint64 bytesHashed = 0;
     qint64 bytesToHash = 0;
-    qint64 framesDone = 0; // then the clip is written
+    qint64 framesDone = 0;
     qint64 framesTotal = 0;
     int bytesPerFrame = 4;
 
