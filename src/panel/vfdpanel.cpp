@@ -345,6 +345,8 @@ void VfdPanel::setLevels(double left, double right)
     m_peakRight = std::max(m_peakRight, right);
     m_recentLeft = std::max(m_recentLeft, left);
     m_recentRight = std::max(m_recentRight, right);
+    m_lastLeft = left;
+    m_lastRight = right;
     const qint64 now = nowMs();
     if (left >= m_holdLeft || right >= m_holdRight) {
         m_holdLeft = std::max(m_holdLeft, left);
@@ -471,7 +473,7 @@ void VfdPanel::resetLevels()
 {
     ensureLayout();
     m_peakLeft = m_peakRight = m_holdLeft = m_holdRight = kFloorDb;
-    m_recentLeft = m_recentRight = kFloorDb;
+    m_recentLeft = m_recentRight = m_lastLeft = m_lastRight = kFloorDb;
     updateMeter();
     scheduleTick();
 }
@@ -485,7 +487,7 @@ void VfdPanel::setActive(bool active)
         m_dirty = QRegion();
         // Unseen, the bars would only have fallen back to rest by the time they are shown.
         m_peakLeft = m_peakRight = m_holdLeft = m_holdRight = kFloorDb;
-        m_recentLeft = m_recentRight = kFloorDb;
+        m_recentLeft = m_recentRight = m_lastLeft = m_lastRight = kFloorDb;
         m_meterShown = meterState();
     } else {
         const qint64 now = nowMs();
@@ -532,10 +534,14 @@ void VfdPanel::scheduleTick()
     m_tick->start(int(std::clamp<qint64>(due - now, 0, std::numeric_limits<int>::max())));
 }
 
-void VfdPanel::fallBack(double steps, qint64 now)
+void VfdPanel::fallBack(double steps, qint64 now, bool keepFresh)
 {
-    m_peakLeft = std::max({kFloorDb, m_peakLeft - steps * kPeakFallDb, m_recentLeft});
-    m_peakRight = std::max({kFloorDb, m_peakRight - steps * kPeakFallDb, m_recentRight});
+    const bool fresh = keepFresh && now - m_levelAt <= kLevelFreshMs;
+    const double standLeft = fresh ? m_lastLeft : kFloorDb;
+    const double standRight = fresh ? m_lastRight : kFloorDb;
+    m_peakLeft = std::max({kFloorDb, m_peakLeft - steps * kPeakFallDb, m_recentLeft, standLeft});
+    m_peakRight =
+        std::max({kFloorDb, m_peakRight - steps * kPeakFallDb, m_recentRight, standRight});
     m_recentLeft = m_recentRight = kFloorDb;
     const qint64 over = now - m_holdRaisedAt - kHoldMs;
     if (over > 0) {
@@ -551,7 +557,7 @@ void VfdPanel::tick()
     const qint64 now = nowMs();
     const qint64 elapsed = std::max<qint64>(0, now - m_lastFrameAt);
     m_lastFrameAt = now;
-    fallBack(double(elapsed) / kDecayIntervalMs, now);
+    fallBack(double(elapsed) / kDecayIntervalMs, now, true);
     updateMeter();
     if (m_recording && now >= m_nextBlinkAt) {
         m_blinkPhase = !m_blinkPhase;
@@ -576,7 +582,7 @@ void VfdPanel::tick()
 void VfdPanel::decayTick()
 {
     ensureLayout();
-    fallBack(1.0, nowMs());
+    fallBack(1.0, nowMs(), false);
     updateMeter();
     scheduleTick();
 }

@@ -61,6 +61,10 @@ public:
     // 20 Hz. The meter steps in whole segments and falls back in 50 ms steps, so faster levels
     // would not look smoother, only wake the program and the X server more often.
     static constexpr int kLevelIntervalMs = 50;
+    // The latest level stands until a newer one comes or it is this old: the levels come in
+    // the sound server's rounds, often some tens of ms late, and bars that fell back between
+    // two equal levels would be painted down and up again for a steady tone.
+    static constexpr int kLevelFreshMs = 150;
     static constexpr qint64 kHoldMs = 1300;
     static constexpr double kFloorDb = -40.0;
 
@@ -162,7 +166,8 @@ private:
     void updateMeter();
     // Lowers the bars by this many fall-back steps (not below the levels given since the last
     // frame) and the hold markers once their time is up.
-    void fallBack(double steps, qint64 now);
+    // keepFresh: bars stay up to the latest level while it is fresh (kLevelFreshMs).
+    void fallBack(double steps, qint64 now, bool keepFresh);
     // At once without the tick timer, else with the next frame.
     void invalidate(const QRect &rect);
     // Starts the tick for the next moment something would change, or stops it.
@@ -180,6 +185,9 @@ private:
     // The highest levels given since the last frame.
     double m_recentLeft = kFloorDb;
     double m_recentRight = kFloorDb;
+    // The latest levels given.
+    double m_lastLeft = kFloorDb;
+    double m_lastRight = kFloorDb;
 
     Timing m_timing;
     QTimer *m_tick = nullptr; // child

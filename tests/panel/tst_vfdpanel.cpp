@@ -561,9 +561,14 @@ void VfdPanelTest::steadyLevelPaintsOnce_data()
 {
     QTest::addColumn<double>("left");
     QTest::addColumn<double>("right");
-    QTest::newRow("sine at -6 dBFS") << -6.0 << -6.0;
-    QTest::newRow("unequal channels") << -21.0 << -2.5;
-    QTest::newRow("full scale") << 0.0 << 0.0;
+    QTest::addColumn<bool>("rounds");
+    QTest::newRow("sine at -6 dBFS") << -6.0 << -6.0 << false;
+    QTest::newRow("unequal channels") << -21.0 << -2.5 << false;
+    QTest::newRow("full scale") << 0.0 << 0.0 << false;
+    // As the program hands them on: two levels a round of the sound server, 50 ms apart, the
+    // rounds 80 to 160 ms apart, and the tick where its timer comes between them.
+    QTest::newRow("sine at -6 dBFS, in rounds") << -6.0 << -6.0 << true;
+    QTest::newRow("unequal channels, in rounds") << -21.0 << -2.5 << true;
 }
 
 void VfdPanelTest::steadyLevelPaintsOnce()
@@ -572,15 +577,24 @@ void VfdPanelTest::steadyLevelPaintsOnce()
     // back between two levels and rise again, which would repaint the meter at every frame.
     QFETCH(double, left);
     QFETCH(double, right);
+    QFETCH(bool, rounds);
     FakeTime time;
     auto panel = makePanel(time);
+    if (rounds) {
+        // Levels take the frames themselves, as in the program.
+        VfdPanel::Timing timing;
+        timing.wallClock = [] { return kNow; };
+        timing.monotonicMs = [&time] { return time.ms; };
+        panel = std::make_unique<VfdPanel>(std::move(timing));
+        panel->resize(panel->sizeHint());
+    }
     PaintSpy spy;
     panel->installEventFilter(&spy);
     panel->show();
     QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
     QTRY_VERIFY(!spy.regions.isEmpty());
 
-    const auto feed = [&](int ms) {
+    const auto evenly = [&](int ms) {
         for (int t = 0; t < ms; t += 20) {
             panel->setLevels(left, right);
             time.ms += 20;
@@ -589,6 +603,26 @@ void VfdPanelTest::steadyLevelPaintsOnce()
             QCoreApplication::processEvents();
         }
     };
+    const auto inRounds = [&](int ms) {
+        static constexpr int kGaps[] = {100, 120, 80, 160, 95, 110, 140, 100};
+        const int tickAfter = VfdPanel::kFrameMs + VfdPanel::kLevelIntervalMs;
+        for (int t = 0, i = 0; t < ms; ++i) {
+            const int gap = kGaps[i % std::size(kGaps)];
+            panel->setLevels(left, right);
+            time.ms += VfdPanel::kLevelIntervalMs;
+            panel->setLevels(left, right);
+            int rest = gap - VfdPanel::kLevelIntervalMs;
+            if (rest > tickAfter) {
+                time.ms += tickAfter;
+                panel->tick();
+                rest -= tickAfter;
+            }
+            time.ms += rest;
+            QCoreApplication::processEvents();
+            t += gap;
+        }
+    };
+    const auto feed = [&](int ms) { rounds ? inRounds(ms) : evenly(ms); };
     feed(200);
     spy.regions.clear();
     feed(2000);
@@ -724,7 +758,8 @@ void VfdPanelTest::levelChangesRepaintOnlyTheMeter()
     const QList<std::pair<const char *, std::function<void()>>> steps = {
         {"rise", [&] { panel.setLevels(-6, -12); }},
         {"rise further", [&] { panel.setLevels(-1, -3); }},
-        {"fall back", [&] { frame(); }},
+        // The latest level stands while it is fresh; then the bars fall back.
+        {"fall back", [&] { time.ms += VfdPanel::kLevelFreshMs; }},
         {"hold falls", [&] { time.ms += VfdPanel::kHoldMs; }},
         {"reset", [&] { panel.resetLevels(); }},
         {"one channel", [&] { panel.setLevels(-40, -9); }},
