@@ -18,6 +18,78 @@ double toDb(double linear)
     return linear > 0 ? 20.0 * std::log10(linear) : kMinusInf;
 }
 
+// The oversampler's work: the largest magnitude of the sample in[kBefore] and of the three
+// points after it, and of that over `count` samples. Plain float loops, eight samples at a time
+// with each lane's sums in order, so the compiler vectorises across the lanes without
+// reordering any float operation; built twice, for AVX2 and for any x86-64, with the same
+// results.
+constexpr int kOversampleTaps = 12;
+constexpr int kOversamplePhases = 3;
+using OversampleTaps = std::array<std::array<float, kOversampleTaps>, kOversamplePhases>;
+
+inline __attribute__((always_inline)) float oversampledMagnitude(const OversampleTaps &h,
+                                                                 const float *in, int before)
+{
+    float a0 = 0, a1 = 0, a2 = 0;
+    for (int k = 0; k < kOversampleTaps; ++k) {
+        const float v = in[k];
+        a0 += h[0][size_t(k)] * v;
+        a1 += h[1][size_t(k)] * v;
+        a2 += h[2][size_t(k)] * v;
+    }
+    const float x = std::fabs(in[before]);
+    a0 = std::fabs(a0);
+    a1 = std::fabs(a1);
+    a2 = std::fabs(a2);
+    const float m01 = a0 > a1 ? a0 : a1;
+    const float m2x = a2 > x ? a2 : x;
+    return m01 > m2x ? m01 : m2x;
+}
+
+inline __attribute__((always_inline)) float
+oversampledPeakOf(const OversampleTaps &h, const float *in, int count, int before)
+{
+    constexpr int kLanes = 8;
+    std::array<float, kLanes> lane{};
+    int i = 0;
+    for (; i + kLanes <= count; i += kLanes) {
+        for (int l = 0; l < kLanes; ++l) {
+            const float m = oversampledMagnitude(h, in + i + l, before);
+            lane[size_t(l)] = lane[size_t(l)] > m ? lane[size_t(l)] : m;
+        }
+    }
+    float m = 0;
+    for (; i < count; ++i)
+        m = std::max(m, oversampledMagnitude(h, in + i, before));
+    for (float l : lane)
+        m = std::max(m, l);
+    return m;
+}
+
+float oversampledPeakPlain(const OversampleTaps &h, const float *in, int count, int before)
+{
+    return oversampledPeakOf(h, in, count, before);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// No FMA: a fused multiply-add would round differently from the plain build.
+__attribute__((target("avx2"))) float oversampledPeakAvx2(const OversampleTaps &h, const float *in,
+                                                          int count, int before)
+{
+    return oversampledPeakOf(h, in, count, before);
+}
+#endif
+
+float oversampledPeak(const OversampleTaps &h, const float *in, int count, int before)
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const bool hasAvx2 = __builtin_cpu_supports("avx2");
+    if (hasAvx2)
+        return oversampledPeakAvx2(h, in, count, before);
+#endif
+    return oversampledPeakPlain(h, in, count, before);
+}
+
 // The 4x oversampler of the true peak: the three points between two samples, each from 12
 // samples around them (windowed sinc, each phase's gain 1 at DC). The filter keeps no state
 // but its input, so its cost is all in the multiplies: plain float loops the compiler
@@ -25,11 +97,11 @@ double toDb(double linear)
 class Oversampler
 {
 public:
-    static constexpr int kTaps = 12;
+    static constexpr int kTaps = kOversampleTaps;
     static constexpr int kBefore = kTaps / 2 - 1; // samples used before the left one
     static constexpr int kAfter = kTaps / 2;      // and from the left one on
     static constexpr int kHistory = kTaps - 1;
-    static constexpr int kPhases = 3;
+    static constexpr int kPhases = kOversamplePhases;
 
     Oversampler()
     {
@@ -74,23 +146,7 @@ public:
     // magnitude reaches `threshold` somewhere, over[i] is set for each such sample i.
     float peak(const float *in, int count) const
     {
-        // Eight samples at a time, each lane's sums in order: the compiler vectorises across
-        // the lanes without reordering any float operation.
-        constexpr int kLanes = 8;
-        std::array<float, kLanes> lane{};
-        int i = 0;
-        for (; i + kLanes <= count; i += kLanes) {
-            for (int l = 0; l < kLanes; ++l) {
-                const float m = magnitude(in + i + l);
-                lane[size_t(l)] = lane[size_t(l)] > m ? lane[size_t(l)] : m;
-            }
-        }
-        float m = 0;
-        for (; i < count; ++i)
-            m = std::max(m, magnitude(in + i));
-        for (float l : lane)
-            m = std::max(m, l);
-        return m;
+        return oversampledPeak(m_h, in, count, kBefore);
     }
 
     // Sets over[i] for each sample i (as peak()) at or above `threshold`, itself or after it.
@@ -101,26 +157,9 @@ public:
     }
 
 private:
-    // The largest magnitude of the sample in[kBefore] and of the three points after it.
-    float magnitude(const float *in) const
-    {
-        float a0 = 0, a1 = 0, a2 = 0;
-        for (int k = 0; k < kTaps; ++k) {
-            const float v = in[k];
-            a0 += m_h[0][size_t(k)] * v;
-            a1 += m_h[1][size_t(k)] * v;
-            a2 += m_h[2][size_t(k)] * v;
-        }
-        const float x = std::fabs(in[kBefore]);
-        a0 = std::fabs(a0);
-        a1 = std::fabs(a1);
-        a2 = std::fabs(a2);
-        const float m01 = a0 > a1 ? a0 : a1;
-        const float m2x = a2 > x ? a2 : x;
-        return m01 > m2x ? m01 : m2x;
-    }
+    float magnitude(const float *in) const { return oversampledMagnitude(m_h, in, kBefore); }
 
-    std::array<std::array<float, kTaps>, kPhases> m_h{};
+    OversampleTaps m_h{};
     float m_bound = 1;
 };
 
