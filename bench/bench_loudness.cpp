@@ -21,6 +21,7 @@
 
 #include "benchmain.h"
 #include "benchreference.h"
+#include "benchsignals.h"
 
 namespace {
 
@@ -28,27 +29,10 @@ constexpr int kRate = 48000;
 constexpr int kChannels = 2;
 constexpr int kBlockFrames = kRate / 50;
 
-// A minute of noise shaped like programme material: -3 dB per octave, peaks near -6 dBFS.
+// A minute of noise shaped like programme material.
 const QByteArray &minute()
 {
-    static const QByteArray pcm = [] {
-        const qint64 frames = qint64(kRate) * 60;
-        QByteArray out(frames * kChannels * 2, Qt::Uninitialized);
-        auto *p = reinterpret_cast<qint16 *>(out.data());
-        std::mt19937 gen(42);
-        std::normal_distribution<double> white(0.0, 1.0);
-        double b[kChannels][3] = {};
-        for (qint64 i = 0; i < frames * kChannels; ++i) {
-            double *s = b[i % kChannels];
-            const double w = white(gen);
-            s[0] = 0.99765 * s[0] + w * 0.0990460;
-            s[1] = 0.96300 * s[1] + w * 0.2965164;
-            s[2] = 0.57000 * s[2] + w * 1.0526913;
-            const double v = (s[0] + s[1] + s[2] + w * 0.1848) * 0.05 * 3277;
-            p[i] = qint16(std::clamp(std::lround(v), -32768L, 32767L));
-        }
-        return out;
-    }();
+    static const QByteArray pcm = programmeNoise(qint64(kRate) * 60, kChannels);
     return pcm;
 }
 
