@@ -611,7 +611,15 @@ void Recorder::onData(const QByteArray &pcmS16)
         emit blockWritten(part, at);
         m_dataBytes += part.size();
         m_framesWritten += part.size() / frameBytes;
+        m_uncheckedBytes += part.size();
         offset += part.size();
+    }
+    // Between two ticks a fast format could write the whole reserve away.
+    if (m_uncheckedBytes >= kReserveBytes / 4) {
+        m_uncheckedBytes = 0;
+        const QString problem = writeProblem();
+        if (!problem.isEmpty())
+            failWrite(problem);
     }
 }
 
@@ -629,6 +637,7 @@ void Recorder::onTick()
 {
     if (m_recording) {
         checkClock(m_options.clock());
+        m_uncheckedBytes = 0;
         const QString problem = writeProblem();
         if (!problem.isEmpty()) {
             failWrite(problem);

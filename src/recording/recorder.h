@@ -222,7 +222,8 @@ private:
     QDateTime m_startedAt;
     QElapsedTimer m_elapsed;
     QDateTime m_nextSplit;
-    qint64 m_nextSplitMs = 0; // m_nextSplit in ms since the epoch: read with every block
+    qint64 m_nextSplitMs = 0;    // m_nextSplit in ms since the epoch: read with every block
+    qint64 m_uncheckedBytes = 0; // written since the free space was last checked
     qint64 m_framesWritten = 0;
     qint64 m_dataBytes = 0;
     bool m_currentSeen = false; // the current file has been seen on disk
