@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <exception>
+#include <string>
 
 #include <csignal>
 #include <cstdlib>
@@ -47,8 +48,31 @@ void fatalSignalHandler(int sig)
     _exit(sig + 128);
 }
 
+// Says what ended the program, as the default handler would have (on stderr, which the
+// service manager's journal and the tests keep); the exit code alone tells nothing.
+void tellWhyTerminated()
+{
+    const char *what = "no exception";
+    std::string text;
+    if (const std::exception_ptr e = std::current_exception()) {
+        try {
+            std::rethrow_exception(e);
+        } catch (const std::exception &ex) {
+            text = ex.what();
+            what = text.c_str();
+        } catch (...) {
+            what = "an exception of an unknown type";
+        }
+    }
+    const char prefix[] = "corvelle: terminate called: ";
+    [[maybe_unused]] ssize_t n = write(STDERR_FILENO, prefix, sizeof prefix - 1);
+    n = write(STDERR_FILENO, what, std::strlen(what));
+    n = write(STDERR_FILENO, "\n", 1);
+}
+
 void terminateHandler()
 {
+    tellWhyTerminated();
     if (restartWanted())
         relaunchSelf();
     _exit(1);
@@ -98,7 +122,9 @@ void install(const QString &program, const bool *restartFlag)
     prepareSpawn(program);
     prepareAltStack();
 
-    struct sigaction action{};
+    struct sigaction action
+    {
+    };
     action.sa_handler = fatalSignalHandler;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_ONSTACK;

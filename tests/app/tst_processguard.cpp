@@ -228,11 +228,12 @@ void ProcessGuardTest::secondInstanceExitsAndFirstKeepsRunning()
     // The second copy shows its message box and nothing else.
     QProcess search;
     search.setProcessEnvironment(env);
-    search.start(xdotool, {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-                           QStringLiteral("--pid"), QString::number(second->processId())});
+    search.start(xdotool, {QStringLiteral("search"), QStringLiteral("--sync"),
+                           QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                           QString::number(second->processId())});
     QVERIFY(search.waitForFinished(30000));
-    const QStringList windows =
-        QString::fromLatin1(search.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList windows = QString::fromLatin1(search.readAllStandardOutput())
+                                    .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(windows.size(), 1);
     // A copy that queued on the lock would wait for the first to end and not be here at all; the
     // bound leaves room for a slow start on a loaded machine under the sanitizers.
@@ -249,7 +250,8 @@ void ProcessGuardTest::secondInstanceExitsAndFirstKeepsRunning()
     // OK closes the box, and the copy ends with 0.
     QProcess press;
     press.setProcessEnvironment(env);
-    press.start(xdotool, {QStringLiteral("key"), QStringLiteral("--window"), windows.first(), QStringLiteral("Return")});
+    press.start(xdotool, {QStringLiteral("key"), QStringLiteral("--window"), windows.first(),
+                          QStringLiteral("Return")});
     QVERIFY(press.waitForFinished(5000));
     QVERIFY(second->waitForFinished(5000));
     QCOMPARE(second->exitStatus(), QProcess::NormalExit);
@@ -337,7 +339,8 @@ void ProcessGuardTest::guardHandlesRealFaults_data()
     QTest::newRow("division by zero") << QStringLiteral("fpe") << true << int(SIGFPE) + 128;
     QTest::newRow("illegal instruction") << QStringLiteral("ill") << true << int(SIGILL) + 128;
     QTest::newRow("uncaught exception") << QStringLiteral("throw") << true << 1;
-    QTest::newRow("null write, restart off") << QStringLiteral("segv") << false << int(SIGSEGV) + 128;
+    QTest::newRow("null write, restart off")
+        << QStringLiteral("segv") << false << int(SIGSEGV) + 128;
     QTest::newRow("uncaught exception, restart off") << QStringLiteral("throw") << false << 1;
 }
 
@@ -347,12 +350,17 @@ void ProcessGuardTest::guardHandlesRealFaults()
     QFETCH(bool, restart);
     QFETCH(int, exitCode);
 
-    QProcess *helper = start(kCrashHelper, {mode, restart ? QStringLiteral("1") : QStringLiteral("0")},
-                             environment(), QStringLiteral("helper.log"));
+    QProcess *helper =
+        start(kCrashHelper, {mode, restart ? QStringLiteral("1") : QStringLiteral("0")},
+              environment(), QStringLiteral("helper.log"));
     QVERIFY(helper);
     QVERIFY(helper->waitForFinished(10000));
     QCOMPARE(helper->exitStatus(), QProcess::NormalExit);
     QCOMPARE(helper->exitCode(), exitCode);
+    // The exit code alone does not tell which exception it was.
+    if (mode == QLatin1String("throw"))
+        QVERIFY(readAll(m_root->filePath(QStringLiteral("helper.log")))
+                    .contains("corvelle: terminate called: uncaught\n"));
 
     // A restarted helper either still runs or has left its marker.
     QDir dir(m_root->path());

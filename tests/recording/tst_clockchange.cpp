@@ -276,7 +276,8 @@ void ClockChangeTest::recorded()
     QVERIFY2(qAbs(afterMs - (r.stoppedAtMs - change)) <= kToleranceMs, qPrintable(figures));
 
     QVERIFY2(r.endedInOrder,
-             qPrintable(r.ending + QLatin1Char('\n') + QString::fromLocal8Bit(readAll(r.log()))));
+             qPrintable(r.ending + QLatin1Char('\n') + QString::fromLocal8Bit(readAll(r.log())) +
+                        QString::fromLocal8Bit(r.program->readAllStandardError())));
 
     // The archive has both with their local start and their length.
     const QByteArray index = readAll(QDir(r.folder()).filePath(QStringLiteral("records.json")));
