@@ -316,21 +316,27 @@ void IcecastFixture::killSource()
 
 bool IcecastFixture::start(QString *error)
 {
-    // Another program may take the chosen port before the server binds it: then pick anew.
-    for (int tries = 0;; ++tries) {
-        if (startServer(error))
-            break;
-        if (tries == 2 || !m_dir)
+    // Another program may take the chosen port before the server binds it, or answer on it in
+    // the server's place (the source is then turned away for good): then pick anew.
+    constexpr int kTries = 3;
+    for (int tries = 1;; ++tries) {
+        const bool last = tries == kTries;
+        if (!startServer(error)) {
+            if (last || !m_dir)
+                return false;
+        } else if (!startSource(error)) {
             return false;
+        } else if (waitForMount(last ? 30000 : 15000)) {
+            return true;
+        } else if (last) {
+            return fail(error,
+                        QStringLiteral("the mount did not come up: ") + serverLog() + sourceLog());
+        }
+        killSource();
+        killServer();
         m_dir.reset();
         m_port = 0;
     }
-    if (!startSource(error))
-        return false;
-    if (!waitForMount())
-        return fail(error,
-                    QStringLiteral("the mount did not come up: ") + serverLog() + sourceLog());
-    return true;
 }
 
 bool IcecastFixture::restart(QString *error)
