@@ -111,7 +111,9 @@ bool ArchiveHasher::waitForIdle(int timeoutMs)
         if (deadline.hasExpired())
             return false;
         m_pool.waitForDone(10);
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        // Only the hashes' own results: whatever else the event loop would run meanwhile (a
+        // schedule starting a recording again while the program ends) waits.
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     }
     return true;
 }

@@ -51,7 +51,8 @@ public:
     // Queues the file; hashed() or failed() follows.
     void hash(const QString &path);
     int pending() const { return m_pending; }
-    // Waits until the queue is done and its results delivered (shutdown, tests).
+    // Waits until the queue is done and its results delivered (shutdown, tests); runs no other
+    // event meanwhile.
     bool waitForIdle(int timeoutMs);
 
 signals:

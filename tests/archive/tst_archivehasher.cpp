@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
 #include <memory>
 
@@ -56,6 +57,7 @@ private slots:
     void matchesSha256sum_data();
     void matchesSha256sum();
     void storedInTheCatalogue();
+    void waitingRunsNothingElse();
     void recoveryHashesWhatItRepairs();
 
 private:
@@ -155,6 +157,23 @@ void ArchiveHasherTest::storedInTheCatalogue()
 
 // A WAV a killed writer left is repaired and catalogued at start-up, with the hash of what it
 // holds after the repair.
+// The program waits for the last file's hash as it ends: a schedule or a trigger that decided
+// meanwhile would start a recording again while the program is ending.
+void ArchiveHasherTest::waitingRunsNothingElse()
+{
+    const QString path = m_dir->filePath(QStringLiteral("a.mp3"));
+    QVERIFY(writeFile(path, randomBytes(300000, 3)));
+    ArchiveHasher hasher;
+    QSignalSpy hashed(&hasher, &ArchiveHasher::hashed);
+    bool otherRan = false;
+    QTimer::singleShot(0, this, [&otherRan] { otherRan = true; });
+    hasher.hash(path);
+    QVERIFY(hasher.waitForIdle(10000));
+    QCOMPARE(hashed.size(), 1);
+    QVERIFY(!otherRan);
+    QTRY_VERIFY(otherRan);
+}
+
 void ArchiveHasherTest::recoveryHashesWhatItRepairs()
 {
     const QString folder = m_dir->path();
